@@ -1,0 +1,15 @@
+#!/bin/sh
+# Installs the Debian 12 packages the build, the tests and the till need,
+# only those that are missing.
+set -e
+PKGS="g++ cmake ninja-build ccache pkg-config qt6-base-dev qt6-charts-dev libgl-dev
+ qcoro-qt6-dev libsqlcipher-dev qtkeychain-qt6-dev nlohmann-json3-dev libphonenumber-dev
+ libzint-dev libcups2-dev libcpp-httplib-dev gnome-keyring dbus-bin sqlite3 fonts-dejavu-core"
+missing=""
+for p in $PKGS; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+if [ -n "$missing" ]; then
+  apt-get update
+  DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $missing
+fi
