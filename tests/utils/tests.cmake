@@ -1,3 +1,4 @@
 # Pure rules of the base layer: money and dates, phones, invoice numbers,
 # pricing, barcodes.
 pos_test(utils_fmt_test LIBS app_base SOURCES ${TEST_DIR}/fmt_test.cpp)
+pos_test(utils_phone_test LIBS app_base SOURCES ${TEST_DIR}/phone_test.cpp)
