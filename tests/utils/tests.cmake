@@ -2,3 +2,4 @@
 # pricing, barcodes.
 pos_test(utils_fmt_test LIBS app_base SOURCES ${TEST_DIR}/fmt_test.cpp)
 pos_test(utils_phone_test LIBS app_base SOURCES ${TEST_DIR}/phone_test.cpp)
+pos_test(utils_invoice_number_test LIBS app_base SOURCES ${TEST_DIR}/invoice_number_test.cpp)
