@@ -3,3 +3,4 @@
 pos_test(utils_fmt_test LIBS app_base SOURCES ${TEST_DIR}/fmt_test.cpp)
 pos_test(utils_phone_test LIBS app_base SOURCES ${TEST_DIR}/phone_test.cpp)
 pos_test(utils_invoice_number_test LIBS app_base SOURCES ${TEST_DIR}/invoice_number_test.cpp)
+pos_test(utils_price_bill_test LIBS app_base SOURCES ${TEST_DIR}/price_bill_test.cpp)
