@@ -1,16 +1,64 @@
 #pragma once
 
+#include "fake_backend/backend_state.h"
+#include "fake_backend/wire.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
-namespace httplib { class Server; }
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+} // namespace httplib
 
 namespace fakebackend {
 
-// An in-memory stand-in for the cloud backend on a loopback port.
+// One request as the backend received it.
+struct LoggedRequest {
+    std::string method;
+    // Decoded, below "/api/v1": "/terminal/returns/bills/INV/0001".
+    std::string path;
+    // The decoded path segments below "/api/v1": a "%2F" stays inside its
+    // segment.
+    std::vector<std::string> segments;
+    // The request target exactly as sent.
+    std::string target;
+    // Decoded, in the order sent.
+    std::vector<std::pair<std::string, std::string>> query;
+    // Names in lower case.
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string body;
+
+    std::optional<std::string> header(const std::string& name) const;
+    std::optional<std::string> queryValue(const std::string& key) const;
+    // The body as JSON; null when it is not JSON.
+    Json json() const;
+};
+
+struct TokenGrant {
+    std::string accessToken;
+    std::string refreshToken;
+    int expiresIn = 0;
+};
+
+// An in-memory stand-in for the cloud backend on a loopback port, answering
+// the till's endpoints under "/api/v1". Safe to use from any thread: the
+// server answers on its own threads.
 class FakeBackend {
 public:
+    // The terminal every backend starts with.
+    static constexpr auto kTerminalId = "term_blr01_t1";
+
     FakeBackend();
     ~FakeBackend();
     FakeBackend(const FakeBackend&) = delete;
@@ -23,10 +71,119 @@ public:
     // "http://127.0.0.1:<port>/api/v1"
     std::string baseUrl() const;
 
+    // The demo business: a pairing code, cashiers, an Indian grocery catalog
+    // with stock, customers and a wholesale price list.
+    void seedDemo();
+
+    // --- State -------------------------------------------------------------
+    void update(const std::function<void(BackendState&)>& change);
+    BackendState snapshot() const;
+
+    // Adds a pairing code for a terminal; `uses` -1 never runs out.
+    void addPairingCode(const std::string& code, const std::string& terminalId, int uses = 1);
+    // Pairs the terminal with the install and issues a token pair, as a
+    // successful pairing would.
+    TokenGrant issueTokens(const std::string& terminalId, const std::string& installId);
+    // Every access token issued so far is refused from now on.
+    void expireAccessTokens();
+    bool isAccessTokenValid(const std::string& token) const;
+    // A cashier with a PBKDF2 verifier of `pin`; returns the cashier's id.
+    std::string addCashier(const std::string& name, const std::string& pin, std::vector<std::string> roles,
+                           std::vector<std::string> permissions, int iterations = 210000);
+    // Replaces the catalog and moves its version on.
+    void setCatalog(std::vector<Json> items);
+    void setStock(const std::string& variantId, long long available, long long reserved = 0, long long inTransit = 0);
+    void setSaleVerdict(const std::string& eventId, SaleVerdict verdict);
+
+    // --- Test controls -----------------------------------------------------
+    // The next `times` requests to METHOD path (decoded path below the base,
+    // e.g. "/terminal/me") get this answer instead; `times` -1 keeps it.
+    void forceAnswer(const std::string& method, const std::string& path, int status, std::string body, int times = 1,
+                     std::vector<std::pair<std::string, std::string>> headers = {});
+    void forceAnswer(const std::string& method, const std::string& path, int status, const Json& body, int times = 1);
+    // Holds every answer to METHOD path (an empty path: every request) this
+    // long before answering.
+    void setDelay(const std::string& method, const std::string& path, std::chrono::milliseconds delay);
+    int callCount(const std::string& method, const std::string& path) const;
+    std::vector<LoggedRequest> requests() const;
+    std::vector<LoggedRequest> requestsTo(const std::string& method, const std::string& path) const;
+    void clearLog();
+
 private:
+    struct Forced {
+        int status = 200;
+        std::string body;
+        std::vector<std::pair<std::string, std::string>> headers;
+        int times = 1;
+    };
+    struct Access {
+        std::string terminalId;
+        Clock::time_point expiresAt;
+    };
+    // What a handler gives back: status and JSON body.
+    struct Reply {
+        int status = 200;
+        Json body;
+    };
+    using Segments = std::vector<std::string>;
+
+    void serve(const httplib::Request& req, httplib::Response& res);
+    LoggedRequest record(const httplib::Request& req);
+    void wait(std::chrono::milliseconds delay);
+    Reply route(const LoggedRequest& request);
+
+    // All below run with m_mutex held.
+    TokenGrant grantTokens(TerminalRecord& terminal);
+    // The calling terminal, or the refusal to answer with.
+    std::pair<TerminalRecord*, std::optional<Reply>> authorise(const LoggedRequest& request);
+    std::optional<Reply> blocked() const;
+    Json terminalJson(const TerminalRecord& terminal) const;
+    Json judgeSale(const Json& sale, TerminalRecord& terminal);
+
+    Reply pair(const LoggedRequest& request);
+    Reply refresh(const LoggedRequest& request);
+    Reply handover(const LoggedRequest& request);
+    Reply me(TerminalRecord& terminal);
+    Reply cashiers();
+    Reply catalog(const LoggedRequest& request);
+    Reply stock(const LoggedRequest& request);
+    Reply wholesale(const LoggedRequest& request);
+    Reply sales(const LoggedRequest& request, TerminalRecord& terminal);
+    Reply heartbeat(const LoggedRequest& request);
+    Reply backOffice(const LoggedRequest& request, TerminalRecord& terminal);
+
+    Reply customers(const LoggedRequest& request);
+    Reply customerDetail(const std::string& id);
+    Reply accountCredit(const std::string& accountId);
+    Reply dashboard();
+    Reply reports(const LoggedRequest& request);
+    Reply stockMovements(const LoggedRequest& request);
+    Reply orders(const LoggedRequest& request);
+    Reply orderDetail(const std::string& id);
+    Reply returnLookup(const LoggedRequest& request);
+    Reply returnBill(const std::string& reference);
+    Reply takeReturn(const LoggedRequest& request);
+    Reply returnsList(const LoggedRequest& request);
+    Reply returnDetail(const std::string& id);
+    Reply closeDay(const LoggedRequest& request);
+    static Reply notFound(const std::string& what);
+    const AcceptedSale* findSale(const std::string& reference) const;
+    Json orderRow(const AcceptedSale& sale) const;
+
     std::unique_ptr<httplib::Server> m_server;
     std::thread m_thread;
     int m_port = 0;
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_stopping;
+    bool m_stopped = false;
+    BackendState m_state;
+    std::map<std::string, Access> m_access;
+    std::map<std::string, std::string> m_refresh;
+    std::map<std::string, Forced> m_forced;
+    std::map<std::string, std::chrono::milliseconds> m_delays;
+    std::map<std::string, int> m_counts;
+    std::vector<LoggedRequest> m_log;
 };
 
 } // namespace fakebackend

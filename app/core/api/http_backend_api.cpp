@@ -1,0 +1,420 @@
+#include "core/api/http_backend_api.h"
+
+#include "core/api/auth_interceptor.h"
+#include "core/api/base_address.h"
+#include "core/api/json_reader.h"
+#include "core/api/request_failure.h"
+#include "utils/clock.h"
+
+#include <QNetworkAccessManager>
+#include <QUrl>
+
+namespace pos {
+
+namespace {
+
+// Query entries in the order an operation adds them.
+class Query {
+public:
+    Query& add(const char* key, const QString& value)
+    {
+        m_items.append({QString::fromLatin1(key), value});
+        return *this;
+    }
+    Query& add(const char* key, qint64 value) { return add(key, QString::number(value)); }
+    Query& flag(const char* key) { return add(key, QStringLiteral("true")); }
+    Query& given(const char* key, const std::optional<QString>& value)
+    {
+        return value ? add(key, *value) : *this;
+    }
+    // The text trimmed, only when something is left.
+    Query& trimmed(const char* key, const std::optional<QString>& value)
+    {
+        if (value && !value->trimmed().isEmpty()) {
+            add(key, value->trimmed());
+        }
+        return *this;
+    }
+    QList<std::pair<QString, QString>> items() const { return m_items; }
+
+private:
+    QList<std::pair<QString, QString>> m_items;
+};
+
+ApiRequest get(QString path, const Query& query = {})
+{
+    ApiRequest r;
+    r.path = std::move(path);
+    r.query = query.items();
+    return r;
+}
+
+ApiRequest post(QString path, Json body)
+{
+    ApiRequest r;
+    r.method = "POST";
+    r.path = std::move(path);
+    r.body = std::move(body);
+    return r;
+}
+
+QString seg(const QString& id) { return BackendApi::pathSegment(id); }
+
+// "2026-01-15T04:30:00.250Z"; Qt keeps milliseconds, so there are never
+// microseconds to add.
+QString utcIso(const QDateTime& time)
+{
+    return time.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + QLatin1Char('Z');
+}
+
+QString day(const QDate& date)
+{
+    return QStringLiteral("%1-%2-%3")
+        .arg(date.year(), 4, 10, QLatin1Char('0'))
+        .arg(date.month(), 2, 10, QLatin1Char('0'))
+        .arg(date.day(), 2, 10, QLatin1Char('0'));
+}
+
+// The text form of a back-office query value; none drops the entry.
+std::optional<QString> queryText(const Json& value)
+{
+    if (value.is_null()) {
+        return std::nullopt;
+    }
+    if (value.is_string()) {
+        return toQt(value.get<std::string>());
+    }
+    return toQt(value.dump());
+}
+
+Json jsonArray(std::vector<Json> entries)
+{
+    Json list = Json::array();
+    for (Json& entry : entries) {
+        list.push_back(std::move(entry));
+    }
+    return list;
+}
+
+} // namespace
+
+QString BackendApi::pathSegment(const QString& id) { return QString::fromLatin1(QUrl::toPercentEncoding(id)); }
+
+std::unique_ptr<HttpBackendApi> HttpBackendApi::create(AuthCallbacks callbacks, DeviceReporter& reporter,
+                                                       SecureStore& store, HttpBackendOptions options)
+{
+    HttpOptions base;
+    base.baseUrl = checkedBaseAddress(options.baseUrl.isEmpty() ? backendBaseAddress() : options.baseUrl);
+    base.connectTimeout = options.connectTimeout;
+    base.receiveTimeout = options.receiveTimeout;
+
+    std::unique_ptr<HttpBackendApi> api(new HttpBackendApi());
+    QNetworkAccessManager* transport = options.transport;
+    if (!transport) {
+        api->m_ownTransport = std::make_unique<QNetworkAccessManager>();
+        transport = api->m_ownTransport.get();
+    }
+    api->m_clock = options.clock ? options.clock : &SystemClock::instance();
+    api->m_plain = std::make_unique<HttpClient>(base, *transport);
+    api->m_authorised = std::make_unique<HttpClient>(base, *transport);
+    api->m_auth = std::make_shared<AuthInterceptor>(store, *api->m_plain, reporter, std::move(callbacks), *api->m_clock);
+    api->m_authorised->addInterceptor(api->m_auth);
+    return api;
+}
+
+HttpBackendApi::~HttpBackendApi() = default;
+
+bool HttpBackendApi::refreshing() const { return m_auth->refreshing(); }
+
+QCoro::Task<ApiResponse> HttpBackendApi::send(ApiRequest request)
+{
+    co_return co_await m_authorised->send(std::move(request));
+}
+
+QCoro::Task<Json> HttpBackendApi::fetchObject(ApiRequest request)
+{
+    const ApiResponse answer = co_await send(request);
+    if (!answer.body) {
+        throw RecordFormatException("The answer to " + request.path.toStdString() + " has no body");
+    }
+    if (!answer.body->is_object()) {
+        throw RequestFailure(RequestFailure::Kind::Other, request, std::nullopt,
+                             QStringLiteral("The answer to %1 is not a JSON object").arg(request.path));
+    }
+    co_return std::move(*answer.body);
+}
+
+QCoro::Task<void> HttpBackendApi::sendIgnoringAnswer(ApiRequest request)
+{
+    const ApiResponse answer = co_await send(request);
+    if (answer.body && !answer.body->is_object()) {
+        throw RequestFailure(RequestFailure::Kind::Other, request, std::nullopt,
+                             QStringLiteral("The answer to %1 is not a JSON object").arg(request.path));
+    }
+}
+
+QCoro::Task<PairResult> HttpBackendApi::pair(QString code, QString installId, QString platform, Json deviceReport)
+{
+    // The operation's own keys win over any the report holds.
+    Json body = deviceReport.is_object() ? std::move(deviceReport) : Json::object();
+    body["code"] = toStd(code);
+    body["install_id"] = toStd(installId);
+    body["platform"] = toStd(platform);
+    ApiRequest request = post(QStringLiteral("/terminal/pair"), std::move(body));
+    request.skipAuth = true;
+    co_return PairResult::fromJson(co_await fetchObject(std::move(request)), *m_clock);
+}
+
+QCoro::Task<TerminalInfo> HttpBackendApi::me()
+{
+    co_return TerminalInfo::fromJson(co_await fetchObject(get(QStringLiteral("/terminal/me"))));
+}
+
+QCoro::Task<CashierSync> HttpBackendApi::cashiers()
+{
+    co_return CashierSync::fromJson(co_await fetchObject(get(QStringLiteral("/terminal/cashiers"))));
+}
+
+QCoro::Task<void> HttpBackendApi::heartbeat(Json body)
+{
+    co_await sendIgnoringAnswer(post(QStringLiteral("/terminal/heartbeat"), std::move(body)));
+}
+
+QCoro::Task<QSet<QString>> HttpBackendApi::handOver(QString installId, QString refreshToken, std::vector<Json> sales)
+{
+    Json body = Json::object();
+    body["refresh_token"] = toStd(refreshToken);
+    body["install_id"] = toStd(installId);
+    body["sales"] = jsonArray(std::move(sales));
+    ApiRequest request = post(QStringLiteral("/terminal/handover"), std::move(body));
+    request.skipAuth = true;
+    const Json answer = co_await fetchObject(std::move(request));
+
+    QSet<QString> received;
+    const detail::JsonReader r(answer, "Handover");
+    r.objects<int>("results", [&received](const Json& entry) {
+        const auto status = entry.find("status");
+        const auto eventId = entry.find("event_id");
+        if (status != entry.end() && *status == "received" && eventId != entry.end() && eventId->is_string()) {
+            received.insert(toQt(eventId->get<std::string>()));
+        }
+        return 0;
+    });
+    co_return received;
+}
+
+QCoro::Task<CatalogPage> HttpBackendApi::catalog(std::optional<qint64> knownVersion, qint64 offset)
+{
+    Query q;
+    q.add("limit", 500).add("offset", offset);
+    if (knownVersion) {
+        q.add("known_version", *knownVersion);
+    }
+    co_return CatalogPage::fromJson(co_await fetchObject(get(QStringLiteral("/terminal/catalog"), q)));
+}
+
+QCoro::Task<StockPage> HttpBackendApi::stock(std::optional<QString> cursor, std::optional<QDateTime> since)
+{
+    Query q;
+    q.add("limit", 500);
+    if (since) {
+        q.add("since", utcIso(*since));
+    }
+    q.given("cursor", cursor);
+    co_return StockPage::fromJson(co_await fetchObject(get(QStringLiteral("/terminal/stock"), q)));
+}
+
+QCoro::Task<WholesaleFeed> HttpBackendApi::wholesaleFeed(std::optional<QString> knownVersion)
+{
+    Query q;
+    q.given("known_version", knownVersion);
+    co_return WholesaleFeed::fromJson(co_await fetchObject(get(QStringLiteral("/terminal/wholesale"), q)));
+}
+
+QCoro::Task<QList<SaleUploadResult>> HttpBackendApi::uploadSales(std::vector<Json> sales)
+{
+    Json body = Json::object();
+    body["sales"] = jsonArray(std::move(sales));
+    const Json answer = co_await fetchObject(post(QStringLiteral("/terminal/sales"), std::move(body)));
+    co_return detail::JsonReader(answer, "SalesUpload").objects<SaleUploadResult>("results", &SaleUploadResult::fromJson);
+}
+
+QCoro::Task<std::optional<CustomerMatch>> HttpBackendApi::customerByPhone(QString phone)
+{
+    const Json answer = co_await fetchObject(get(QStringLiteral("/terminal/customers"), Query().add("phone", phone)));
+    const QList<CustomerMatch> found
+        = detail::JsonReader(answer, "CustomerLookup").objects<CustomerMatch>("customers", &CustomerMatch::fromJson);
+    co_return found.isEmpty() ? std::nullopt : std::optional(found.first());
+}
+
+QCoro::Task<AccountCredit> HttpBackendApi::accountCredit(QString accountId)
+{
+    const QString path = QStringLiteral("/terminal/customer-accounts/%1/credit").arg(seg(accountId));
+    co_return AccountCredit::fromJson(co_await fetchObject(get(path)));
+}
+
+QCoro::Task<Json> HttpBackendApi::customers(QString query, std::optional<QString> segment)
+{
+    Query q;
+    q.trimmed("q", query).given("segment", segment).flag("counts").add("limit", 50).add("offset", 0);
+    co_return co_await fetchObject(get(QStringLiteral("/terminal/customers"), q));
+}
+
+QCoro::Task<Json> HttpBackendApi::customerDetail(QString customerId)
+{
+    co_return co_await fetchObject(get(QStringLiteral("/terminal/customers/") + seg(customerId)));
+}
+
+QCoro::Task<Json> HttpBackendApi::dashboard() { co_return co_await fetchObject(get(QStringLiteral("/terminal/dashboard"))); }
+
+QCoro::Task<Json> HttpBackendApi::report(std::optional<QDate> from, std::optional<QString> period, std::optional<QDate> to)
+{
+    Query q;
+    if (!from) {
+        q.given("period", period);
+    }
+    if (from && to) {
+        q.add("date_from", day(*from)).add("date_to", day(*to));
+    }
+    co_return co_await fetchObject(get(QStringLiteral("/terminal/reports"), q));
+}
+
+QCoro::Task<Json> HttpBackendApi::stockMovements(std::optional<QString> group)
+{
+    Query q;
+    q.given("group", group).add("limit", 50);
+    co_return co_await fetchObject(get(QStringLiteral("/terminal/stock/movements"), q));
+}
+
+QCoro::Task<Json> HttpBackendApi::suppliers(SupplierQuery query)
+{
+    Query q;
+    q.trimmed("q", query.q).given("status", query.status);
+    if (query.counts) {
+        q.flag("counts");
+    }
+    q.add("limit", 100);
+    co_return co_await fetchObject(get(QStringLiteral("/terminal/suppliers"), q));
+}
+
+QCoro::Task<Json> HttpBackendApi::supplierDetail(QString supplierId)
+{
+    co_return co_await fetchObject(get(QStringLiteral("/terminal/suppliers/") + seg(supplierId)));
+}
+
+QCoro::Task<Json> HttpBackendApi::purchases(PurchaseQuery query)
+{
+    Query q;
+    q.trimmed("q", query.q).given("stock", query.stock).add("period", query.period).flag("stats").add("limit", 100);
+    co_return co_await fetchObject(get(QStringLiteral("/terminal/purchases"), q));
+}
+
+QCoro::Task<Json> HttpBackendApi::purchaseDetail(QString purchaseId)
+{
+    co_return co_await fetchObject(get(QStringLiteral("/terminal/purchases/") + seg(purchaseId)));
+}
+
+QCoro::Task<Json> HttpBackendApi::purchaseReturns(QString period, QString query)
+{
+    Query q;
+    q.add("period", period).trimmed("q", query).add("limit", 100);
+    co_return co_await fetchObject(get(QStringLiteral("/terminal/purchase-returns"), q));
+}
+
+QCoro::Task<Json> HttpBackendApi::returns(ReturnQuery query)
+{
+    Query q;
+    q.given("kind", query.kind).add("period", query.period).trimmed("q", query.q);
+    if (query.mine) {
+        q.flag("mine");
+    }
+    q.add("limit", 100);
+    co_return co_await fetchObject(get(QStringLiteral("/terminal/returns"), q));
+}
+
+QCoro::Task<Json> HttpBackendApi::returnDetail(QString returnId)
+{
+    co_return co_await fetchObject(get(QStringLiteral("/terminal/returns/") + seg(returnId)));
+}
+
+QCoro::Task<Json> HttpBackendApi::returnBill(QString reference)
+{
+    co_return co_await fetchObject(get(QStringLiteral("/terminal/returns/bills/") + seg(reference)));
+}
+
+QCoro::Task<Json> HttpBackendApi::returnLookup(QString query)
+{
+    co_return co_await fetchObject(get(QStringLiteral("/terminal/returns/lookup"), Query().add("q", query.trimmed())));
+}
+
+QCoro::Task<Json> HttpBackendApi::takeReturn(Json body)
+{
+    co_return co_await fetchObject(post(QStringLiteral("/terminal/returns"), std::move(body)));
+}
+
+QCoro::Task<Json> HttpBackendApi::orders(OrderQuery query)
+{
+    Query q;
+    q.trimmed("q", query.q)
+        .given("status", query.status)
+        .add("period", query.period)
+        .flag("stats")
+        .add("limit", 100)
+        .add("offset", 0);
+    co_return co_await fetchObject(get(QStringLiteral("/terminal/orders"), q));
+}
+
+QCoro::Task<Json> HttpBackendApi::orderDetail(QString orderId)
+{
+    co_return co_await fetchObject(get(QStringLiteral("/terminal/orders/") + seg(orderId)));
+}
+
+QCoro::Task<void> HttpBackendApi::closeDay(Json body)
+{
+    co_await sendIgnoringAnswer(post(QStringLiteral("/terminal/day-close"), std::move(body)));
+}
+
+QCoro::Task<Json> HttpBackendApi::salesOrders(QString query, QString status)
+{
+    Query q;
+    q.add("status", status).trimmed("q", query);
+    co_return co_await fetchObject(get(QStringLiteral("/terminal/sales-orders"), q));
+}
+
+QCoro::Task<Json> HttpBackendApi::salesOrderDetail(QString salesOrderId)
+{
+    co_return co_await fetchObject(get(QStringLiteral("/terminal/sales-orders/") + seg(salesOrderId)));
+}
+
+QCoro::Task<Json> HttpBackendApi::dispatchSalesOrder(QString salesOrderId, Json body)
+{
+    const QString path = QStringLiteral("/terminal/sales-orders/%1/dispatch").arg(seg(salesOrderId));
+    co_return co_await fetchObject(post(path, std::move(body)));
+}
+
+QCoro::Task<std::optional<Json>> HttpBackendApi::backOffice(QByteArray method, QString path, BackOfficeRequest options)
+{
+    ApiRequest request;
+    request.method = method.toUpper();
+    // Escapes what a path cannot hold ("?", "#", spaces) and keeps the
+    // caller's own escapes.
+    request.path = QStringLiteral("/terminal")
+                   + QString::fromLatin1(QUrl::toPercentEncoding(path, QByteArrayLiteral("/%!$&'()*+,;=:@")));
+    if (options.query && options.query->is_object()) {
+        for (auto it = options.query->begin(); it != options.query->end(); ++it) {
+            const std::optional<QString> text = queryText(*it);
+            // Only the blank test trims; the value goes out as given.
+            if (text && !text->trimmed().isEmpty()) {
+                request.query.append({toQt(it.key()), *text});
+            }
+        }
+    }
+    request.body = std::move(options.body);
+    if (options.idempotencyKey) {
+        request.setHeader("Idempotency-Key", options.idempotencyKey->toUtf8());
+    }
+    const ApiResponse answer = co_await send(std::move(request));
+    co_return answer.body;
+}
+
+} // namespace pos

@@ -1,0 +1,183 @@
+#include "core/api/http_client.h"
+
+#include <QCoroNetworkReply>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+#include <QUrl>
+
+namespace pos {
+
+namespace {
+
+struct LaterDeleter {
+    void operator()(QNetworkReply* reply) const { reply->deleteLater(); }
+};
+
+std::optional<Json> decodeBody(const QByteArray& raw)
+{
+    if (raw.trimmed().isEmpty()) {
+        return std::nullopt;
+    }
+    Json json = Json::parse(raw.constBegin(), raw.constEnd(), nullptr, false);
+    if (json.is_discarded()) {
+        // Not JSON: keep the text, as a JSON string, for whoever reads it.
+        return Json(raw.toStdString());
+    }
+    return json;
+}
+
+RequestFailure::Kind kindOf(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::SslHandshakeFailedError:
+        return RequestFailure::Kind::BadCertificate;
+    case QNetworkReply::OperationCanceledError:
+        return RequestFailure::Kind::Cancel;
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::BackgroundRequestNotAllowedError:
+    case QNetworkReply::UnknownNetworkError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+        return RequestFailure::Kind::ConnectionError;
+    default:
+        return RequestFailure::Kind::Other;
+    }
+}
+
+} // namespace
+
+HttpClient::HttpClient(HttpOptions options, QNetworkAccessManager& transport)
+    : m_options(std::move(options)), m_transport(transport)
+{
+}
+
+void HttpClient::addInterceptor(std::shared_ptr<HttpInterceptor> interceptor)
+{
+    m_interceptors.push_back(std::move(interceptor));
+}
+
+QUrl HttpClient::urlFor(const ApiRequest& request) const
+{
+    QByteArray encoded = m_options.baseUrl.toUtf8() + request.path.toUtf8();
+    for (qsizetype i = 0; i < request.query.size(); ++i) {
+        const auto& [key, value] = request.query.at(i);
+        encoded += (i == 0 ? '?' : '&');
+        // Everything but the unreserved characters is escaped, so a "+" in a
+        // phone number does not arrive as a space.
+        encoded += QUrl::toPercentEncoding(key) + '=' + QUrl::toPercentEncoding(value);
+    }
+    return QUrl::fromEncoded(encoded, QUrl::StrictMode);
+}
+
+QCoro::Task<ApiResponse> HttpClient::send(ApiRequest request)
+{
+    for (const auto& interceptor : m_interceptors) {
+        request = co_await interceptor->onRequest(std::move(request));
+    }
+    std::optional<RequestFailure> failure;
+    try {
+        co_return co_await transmit(request);
+    } catch (const RequestFailure& f) {
+        failure.emplace(f);
+    }
+    for (const auto& interceptor : m_interceptors) {
+        if (auto answer = co_await interceptor->onError(*failure)) {
+            co_return std::move(*answer);
+        }
+    }
+    throw *failure;
+}
+
+QCoro::Task<ApiResponse> HttpClient::transmit(ApiRequest request)
+{
+    const QUrl url = urlFor(request);
+    if (!url.isValid()) {
+        throw RequestFailure(RequestFailure::Kind::Other, request, std::nullopt,
+                             QStringLiteral("Invalid request address: %1").arg(url.errorString()));
+    }
+    QNetworkRequest out(url);
+    // The bearer token must never follow a redirect to another origin.
+    out.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+    out.setRawHeader("Accept", "application/json");
+    QByteArray payload;
+    if (request.body) {
+        out.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+        payload = QByteArray::fromStdString(request.body->dump());
+    }
+    for (const auto& [name, value] : request.headers) {
+        out.setRawHeader(name, value);
+    }
+
+    std::unique_ptr<QNetworkReply, LaterDeleter> reply(
+        request.body ? m_transport.sendCustomRequest(out, request.method, payload)
+                     : m_transport.sendCustomRequest(out, request.method));
+
+    std::optional<RequestFailure::Kind> timedOut;
+    QTimer connectTimer;
+    QTimer receiveTimer;
+    connectTimer.setSingleShot(true);
+    receiveTimer.setSingleShot(true);
+    QNetworkReply* r = reply.get();
+    QObject::connect(&connectTimer, &QTimer::timeout, r, [&timedOut, r] {
+        timedOut = RequestFailure::Kind::ConnectTimeout;
+        r->abort();
+    });
+    QObject::connect(&receiveTimer, &QTimer::timeout, r, [&timedOut, r] {
+        timedOut = RequestFailure::Kind::ReceiveTimeout;
+        r->abort();
+    });
+    // Once the request is out, only the receive limit applies; every chunk of
+    // the answer restarts it.
+    const auto receiving = [&connectTimer, &receiveTimer, this] {
+        connectTimer.stop();
+        receiveTimer.start(m_options.receiveTimeout);
+    };
+    QObject::connect(r, &QNetworkReply::requestSent, r, receiving);
+    QObject::connect(r, &QNetworkReply::metaDataChanged, r, receiving);
+    QObject::connect(r, &QNetworkReply::readyRead, r, receiving);
+    QObject::connect(r, &QNetworkReply::uploadProgress, r, [&connectTimer](qint64 sent, qint64) {
+        if (sent > 0) {
+            connectTimer.stop();
+        }
+    });
+    connectTimer.start(m_options.connectTimeout);
+
+    if (!r->isFinished()) {
+        co_await qCoro(r).waitForFinished();
+    }
+    connectTimer.stop();
+    receiveTimer.stop();
+    // The timers die with this frame; nothing may reach them afterwards.
+    QObject::disconnect(r, nullptr, nullptr, nullptr);
+
+    if (timedOut) {
+        const QString what = *timedOut == RequestFailure::Kind::ConnectTimeout
+                                 ? QStringLiteral("Connecting to the server took too long")
+                                 : QStringLiteral("The server took too long to answer");
+        throw RequestFailure(*timedOut, request, std::nullopt, what);
+    }
+    const QVariant status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid()) {
+        ApiResponse answer;
+        answer.status = status.toInt();
+        answer.raw = r->readAll();
+        answer.body = decodeBody(answer.raw);
+        if (answer.status >= 200 && answer.status <= 299) {
+            co_return answer;
+        }
+        const QString what = QStringLiteral("The server answered %1").arg(answer.status);
+        throw RequestFailure(RequestFailure::Kind::BadResponse, request, std::move(answer), what);
+    }
+    throw RequestFailure(kindOf(r->error()), request, std::nullopt, r->errorString());
+}
+
+} // namespace pos

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/api/api_request.h"
+#include "core/api/http_interceptor.h"
+
+#include <QCoroTask>
+#include <QString>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+class QNetworkAccessManager;
+
+namespace pos {
+
+// What every client of the backend shares.
+struct HttpOptions {
+    // Ends "/api/v1", no trailing slash.
+    QString baseUrl;
+    std::chrono::milliseconds connectTimeout{10000};
+    // Longest wait for the answer to begin and between its chunks.
+    std::chrono::milliseconds receiveTimeout{20000};
+};
+
+// JSON over HTTP below one base address. A status from 200 to 299 succeeds;
+// anything else throws RequestFailure after the interceptors had their say.
+class HttpClient {
+public:
+    HttpClient(HttpOptions options, QNetworkAccessManager& transport);
+
+    void addInterceptor(std::shared_ptr<HttpInterceptor> interceptor);
+    const HttpOptions& options() const { return m_options; }
+
+    QCoro::Task<ApiResponse> send(ApiRequest request);
+
+    // The full address of a request, query included.
+    QUrl urlFor(const ApiRequest& request) const;
+
+private:
+    QCoro::Task<ApiResponse> transmit(ApiRequest request);
+
+    HttpOptions m_options;
+    QNetworkAccessManager& m_transport;
+    std::vector<std::shared_ptr<HttpInterceptor>> m_interceptors;
+};
+
+} // namespace pos

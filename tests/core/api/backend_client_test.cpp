@@ -1,0 +1,408 @@
+#include "core/api/api_errors.h"
+#include "core/api/base_address.h"
+#include "core/api/http_backend_api.h"
+#include "core/api/request_failure.h"
+#include "support/backend_fixture.h"
+#include "support/pending_task.h"
+
+#include <QElapsedTimer>
+#include <QTimeZone>
+#include <QTest>
+#include <functional>
+
+using namespace pos;
+using pos::test::BackendFixture;
+using pos::test::settle;
+
+namespace {
+
+using Call = std::function<QCoro::Task<void>(BackendApi&)>;
+
+QStringList segmentsOf(const fakebackend::LoggedRequest& r)
+{
+    QStringList out;
+    for (const auto& s : r.segments) {
+        out.append(QString::fromStdString(s));
+    }
+    return out;
+}
+
+QStringList queryOf(const fakebackend::LoggedRequest& r)
+{
+    QStringList out;
+    for (const auto& [k, v] : r.query) {
+        out.append(QString::fromStdString(k + "=" + v));
+    }
+    return out;
+}
+
+Json sale(const char* eventId)
+{
+    return {{"event_id", eventId},
+            {"invoice_number", "BLR01-T1/00001"},
+            {"items", {{{"variant_id", "v1"}, {"quantity", 1}, {"line_total_minor", 100}}}},
+            {"totals", {{"total_minor", 100}}},
+            {"payments", Json::array()}};
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Call)
+
+class BackendClientTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void operationsSendTheirRequests_data();
+    void operationsSendTheirRequests();
+    void identifiersAndQueryValuesAreEscaped();
+    void answerShapes();
+    void handOverKeepsOnlyReceivedTextIds();
+    void errorAnswersReachTheCaller();
+    void receiveTimeoutIsANetworkError();
+    void refusedConnectionIsANetworkError();
+    void redirectToAnotherOriginIsNotFollowed();
+    void baseAddressRules_data();
+    void baseAddressRules();
+};
+
+void BackendClientTest::operationsSendTheirRequests_data()
+{
+    QTest::addColumn<Call>("call");
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QStringList>("segments");
+    QTest::addColumn<QStringList>("query");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<bool>("bearer");
+
+    const auto row = [](const char* name, Call call, const char* method, const QString& path, QStringList query,
+                        const char* body = "", bool bearer = true) {
+        QTest::newRow(name) << call << QString::fromLatin1(method) << path.split(QLatin1Char('|')) << query
+                            << QString::fromUtf8(body) << bearer;
+    };
+    const QDate from(2026, 1, 1);
+    const QDate to(2026, 1, 31);
+
+    row("catalog first page", [](BackendApi& a) -> QCoro::Task<void> { co_await a.catalog(std::nullopt, 0); }, "GET",
+        "terminal|catalog", {"limit=500", "offset=0"});
+    row("catalog known version", [](BackendApi& a) -> QCoro::Task<void> { co_await a.catalog(7, 500); }, "GET",
+        "terminal|catalog", {"limit=500", "offset=500", "known_version=7"});
+    row("stock full", [](BackendApi& a) -> QCoro::Task<void> { co_await a.stock(std::nullopt, std::nullopt); }, "GET",
+        "terminal|stock", {"limit=500"});
+    row("stock changes",
+        [](BackendApi& a) -> QCoro::Task<void> {
+            co_await a.stock(QStringLiteral("500@17"),
+                             QDateTime(QDate(2026, 1, 10), QTime(13, 30, 0, 250), QTimeZone(5 * 3600 + 1800)));
+        },
+        "GET", "terminal|stock", {"limit=500", "since=2026-01-10T08:00:00.250Z", "cursor=500@17"});
+    row("wholesale", [](BackendApi& a) -> QCoro::Task<void> { co_await a.wholesaleFeed(QStringLiteral("w1")); },
+        "GET", "terminal|wholesale", {"known_version=w1"});
+    row("customers", [](BackendApi& a) -> QCoro::Task<void> { co_await a.customers(QStringLiteral("  rao "), QStringLiteral("vip")); },
+        "GET", "terminal|customers", {"q=rao", "segment=vip", "counts=true", "limit=50", "offset=0"});
+    row("customers blank", [](BackendApi& a) -> QCoro::Task<void> { co_await a.customers(QStringLiteral("   "), std::nullopt); },
+        "GET", "terminal|customers", {"counts=true", "limit=50", "offset=0"});
+    row("report range",
+        [from, to](BackendApi& a) -> QCoro::Task<void> { co_await a.report(from, QStringLiteral("today"), to); }, "GET",
+        "terminal|reports", {"date_from=2026-01-01", "date_to=2026-01-31"});
+    row("report period", [](BackendApi& a) -> QCoro::Task<void> { co_await a.report(std::nullopt, QStringLiteral("7d"), std::nullopt); },
+        "GET", "terminal|reports", {"period=7d"});
+    row("report from without to",
+        [from](BackendApi& a) -> QCoro::Task<void> { co_await a.report(from, QStringLiteral("7d"), std::nullopt); }, "GET",
+        "terminal|reports", {});
+    row("movements", [](BackendApi& a) -> QCoro::Task<void> { co_await a.stockMovements(std::nullopt); }, "GET",
+        "terminal|stock|movements", {"limit=50"});
+    row("suppliers plain", [](BackendApi& a) -> QCoro::Task<void> { co_await a.suppliers(SupplierQuery()); }, "GET",
+        "terminal|suppliers", {"limit=100"});
+    row("suppliers all",
+        [](BackendApi& a) -> QCoro::Task<void> {
+            const SupplierQuery query{QStringLiteral(" metro "), QStringLiteral("active"), true};
+            co_await a.suppliers(query);
+        },
+        "GET", "terminal|suppliers", {"q=metro", "status=active", "counts=true", "limit=100"});
+    row("purchases",
+        [](BackendApi& a) -> QCoro::Task<void> {
+            const PurchaseQuery query{QStringLiteral("30d"), QString(), QStringLiteral("pending")};
+            co_await a.purchases(query);
+        },
+        "GET", "terminal|purchases", {"stock=pending", "period=30d", "stats=true", "limit=100"});
+    row("purchase returns",
+        [](BackendApi& a) -> QCoro::Task<void> { co_await a.purchaseReturns(QStringLiteral("all"), QStringLiteral(" x ")); },
+        "GET", "terminal|purchase-returns", {"period=all", "q=x", "limit=100"});
+    row("returns mine",
+        [](BackendApi& a) -> QCoro::Task<void> {
+            const ReturnQuery query{QStringLiteral("today"), std::nullopt, std::nullopt, true};
+            co_await a.returns(query);
+        },
+        "GET", "terminal|returns", {"period=today", "mine=true", "limit=100"});
+    row("returns filtered",
+        [](BackendApi& a) -> QCoro::Task<void> {
+            const ReturnQuery query{QStringLiteral("7d"), QStringLiteral("exchange"), QStringLiteral("INV"), false};
+            co_await a.returns(query);
+        },
+        "GET", "terminal|returns", {"kind=exchange", "period=7d", "q=INV", "limit=100"});
+    row("return lookup blank", [](BackendApi& a) -> QCoro::Task<void> { co_await a.returnLookup(QStringLiteral("  ")); },
+        "GET", "terminal|returns|lookup", {"q="});
+    row("orders",
+        [](BackendApi& a) -> QCoro::Task<void> {
+            const OrderQuery query{QStringLiteral("all"), QStringLiteral(" 42 "), QStringLiteral("open")};
+            co_await a.orders(query);
+        },
+        "GET", "terminal|orders", {"q=42", "status=open", "period=all", "stats=true", "limit=100", "offset=0"});
+    row("sales orders", [](BackendApi& a) -> QCoro::Task<void> { co_await a.salesOrders(QString(), QStringLiteral("draft")); },
+        "GET", "terminal|sales-orders", {"status=draft"});
+    row("account credit", [](BackendApi& a) -> QCoro::Task<void> { co_await a.accountCredit(QStringLiteral("acc/1")); },
+        "GET", "terminal|customer-accounts|acc/1|credit", {});
+    row("detail ids", [](BackendApi& a) -> QCoro::Task<void> { co_await a.orderDetail(QStringLiteral("ord 1?x")); },
+        "GET", "terminal|orders|ord 1?x", {});
+    row("dispatch",
+        [](BackendApi& a) -> QCoro::Task<void> {
+            Json body = Json::object();
+            body["lines"] = Json::array();
+            co_await a.dispatchSalesOrder(QStringLiteral("so/7"), body);
+        },
+        "POST", "terminal|sales-orders|so/7|dispatch", {}, R"({"lines":[]})");
+    row("heartbeat", [](BackendApi& a) -> QCoro::Task<void> { co_await a.heartbeat(Json::parse(R"({"unsent_bills":2})")); },
+        "POST", "terminal|heartbeat", {}, R"({"unsent_bills":2})");
+    row("upload",
+        [](BackendApi& a) -> QCoro::Task<void> {
+            std::vector<Json> sales{Json::parse(R"({"event_id":"e1"})")};
+            co_await a.uploadSales(sales);
+        }, "POST",
+        "terminal|sales", {}, R"({"sales":[{"event_id":"e1"}]})");
+    row("day close", [](BackendApi& a) -> QCoro::Task<void> { co_await a.closeDay(Json::parse(R"({"business_date":"2026-01-15"})")); },
+        "POST", "terminal|day-close", {}, R"({"business_date":"2026-01-15"})");
+    row("take return", [](BackendApi& a) -> QCoro::Task<void> { co_await a.takeReturn(Json::parse(R"({"order_id":"o1"})")); },
+        "POST", "terminal|returns", {}, R"({"order_id":"o1"})");
+    row("pair: own keys win",
+        [](BackendApi& a) -> QCoro::Task<void> {
+            co_await a.pair(QStringLiteral("ABC-123"), QStringLiteral("inst"), QStringLiteral("windows"),
+                            Json::parse(R"({"app_version":"1.0","code":"stale","platform":"linux"})"));
+        },
+        "POST", "terminal|pair", {},
+        R"({"app_version":"1.0","code":"ABC-123","platform":"windows","install_id":"inst"})", false);
+    row("hand over",
+        [](BackendApi& a) -> QCoro::Task<void> {
+            std::vector<Json> sales{Json::parse(R"({"event_id":"e1"})")};
+            co_await a.handOver(QStringLiteral("inst"), QStringLiteral("rt"), sales);
+        },
+        "POST", "terminal|handover", {}, R"({"refresh_token":"rt","install_id":"inst","sales":[{"event_id":"e1"}]})",
+        false);
+    row("back office",
+        [](BackendApi& a) -> QCoro::Task<void> {
+            BackOfficeRequest r;
+            r.query = Json::parse(R"({"blank":"  ","n":2,"none":null,"pad":" x ","on":true})");
+            r.body = Json::parse(R"({"name":"Metro"})");
+            r.idempotencyKey = QStringLiteral("k-1");
+            co_await a.backOffice("patch", QStringLiteral("/suppliers/s1"), r);
+        },
+        "PATCH", "terminal|suppliers|s1", {"n=2", "pad= x ", "on=true"}, R"({"name":"Metro"})");
+}
+
+void BackendClientTest::operationsSendTheirRequests()
+{
+    QFETCH(Call, call);
+    QFETCH(QString, method);
+    QFETCH(QStringList, segments);
+    QFETCH(QStringList, query);
+    QFETCH(QString, body);
+    QFETCH(bool, bearer);
+
+    BackendFixture f;
+    const auto grant = f.signIn();
+    settle(call(*f.api)); // the answer does not matter here
+
+    const auto log = f.backend.requests();
+    QCOMPARE(int(log.size()), 1);
+    const auto& sent = log.front();
+    QCOMPARE(QString::fromStdString(sent.method), method);
+    QCOMPARE(segmentsOf(sent), segments);
+    QCOMPARE(queryOf(sent), query);
+    if (body.isEmpty()) {
+        QVERIFY(sent.body.empty());
+    } else {
+        QCOMPARE(QString::fromStdString(sent.body), body);
+    }
+    QCOMPARE(sent.header("authorization").value_or(""), bearer ? "Bearer " + grant.accessToken : std::string());
+    if (method == QLatin1String("PATCH")) {
+        QCOMPARE(sent.header("idempotency-key").value_or(""), std::string("k-1"));
+    } else {
+        QVERIFY(!sent.header("idempotency-key"));
+    }
+}
+
+void BackendClientTest::identifiersAndQueryValuesAreEscaped()
+{
+    BackendFixture f;
+    f.signIn();
+    settle(f.api->returnBill(QStringLiteral("BLR01/T1/10042")));
+    settle(f.api->customerByPhone(QStringLiteral("+91 98450&12345")));
+    BackOfficeRequest r;
+    r.query = Json{{"q", "a+b=c#d"}};
+    settle(f.api->backOffice("GET", QStringLiteral("/label-requests?draft"), r));
+
+    const auto log = f.backend.requests();
+    QCOMPARE(int(log.size()), 3);
+    QVERIFY2(log[0].target == "/api/v1/terminal/returns/bills/BLR01%2FT1%2F10042", log[0].target.c_str());
+    QCOMPARE(int(log[0].segments.size()), 4);
+    // A "+" must not arrive as a space, nor "&" split the value.
+    QCOMPARE(log[1].queryValue("phone").value_or(""), std::string("+91 98450&12345"));
+    QCOMPARE(int(log[1].query.size()), 1);
+    // "?" in a back-office path stays in the path.
+    QCOMPARE(log[2].path, std::string("/terminal/label-requests?draft"));
+    QCOMPARE(log[2].queryValue("q").value_or(""), std::string("a+b=c#d"));
+}
+
+void BackendClientTest::answerShapes()
+{
+    BackendFixture f;
+    f.signIn();
+    const auto force = [&f](const char* method, const char* path, int status, const char* body) {
+        f.backend.forceAnswer(method, path, status, std::string(body));
+    };
+
+    force("GET", "/terminal/customers", 200, R"({"customers":[]})");
+    auto none = settle(f.api->customerByPhone(QStringLiteral("+919000000000")));
+    QVERIFY(!none.value());
+
+    force("GET", "/terminal/customers", 200, R"({"matches":[]})");
+    QVERIFY(settle(f.api->customerByPhone(QStringLiteral("+919000000000"))).failure<RecordFormatException>());
+
+    force("GET", "/terminal/me", 200, "[1,2]");
+    auto list = settle(f.api->me());
+    const auto notObject = list.failure<RequestFailure>();
+    QVERIFY(notObject);
+    QCOMPARE(notObject->kind(), RequestFailure::Kind::Other);
+    QVERIFY(!notObject->response());
+
+    force("GET", "/terminal/me", 200, "");
+    QVERIFY(settle(f.api->me()).failure<RecordFormatException>());
+
+    force("GET", "/terminal/dashboard", 200, R"({"date":"2026-01-15"})");
+    QCOMPARE(settle(f.api->dashboard()).value().value("date", ""), std::string("2026-01-15"));
+
+    force("POST", "/terminal/day-close", 204, "");
+    QVERIFY(!settle(f.api->closeDay(Json::object())).failed());
+    force("POST", "/terminal/heartbeat", 200, R"({"whatever":[1]})");
+    QVERIFY(!settle(f.api->heartbeat(Json::object())).failed());
+    force("POST", "/terminal/heartbeat", 200, "[]");
+    QVERIFY(settle(f.api->heartbeat(Json::object())).failure<RequestFailure>());
+
+    force("GET", "/terminal/a", 204, "");
+    QVERIFY(!settle(f.api->backOffice("GET", QStringLiteral("/a"))).value());
+    force("GET", "/terminal/a", 200, "[1,2]");
+    QVERIFY(*settle(f.api->backOffice("GET", QStringLiteral("/a"))).value() == Json::array({1, 2}));
+    force("GET", "/terminal/a", 200, "plain words");
+    QVERIFY(*settle(f.api->backOffice("GET", QStringLiteral("/a"))).value() == Json("plain words"));
+}
+
+void BackendClientTest::handOverKeepsOnlyReceivedTextIds()
+{
+    BackendFixture f;
+    f.backend.forceAnswer("POST", "/terminal/handover", 200,
+                          std::string(R"({"results":[{"event_id":"a","status":"received"},)"
+                                      R"({"event_id":7,"status":"received"},{"event_id":"c","status":"rejected"}]})"));
+    auto received = settle(f.api->handOver(QStringLiteral("i"), QStringLiteral("r"), {}));
+    QCOMPARE(received.value(), QSet<QString>{QStringLiteral("a")});
+
+    f.backend.forceAnswer("POST", "/terminal/handover", 200, std::string(R"({"results":[1]})"));
+    QVERIFY(settle(f.api->handOver(QStringLiteral("i"), QStringLiteral("r"), {})).failure<RecordFormatException>());
+}
+
+void BackendClientTest::errorAnswersReachTheCaller()
+{
+    BackendFixture f;
+    f.signIn();
+    f.backend.forceAnswer("POST", "/terminal/sales", 409, std::string(R"({"error":{"message":"Duplicate bill","code":"dup"}})"));
+    auto upload = settle(f.api->uploadSales({sale("e1")}));
+    const auto failure = upload.failure<RequestFailure>();
+    QVERIFY(failure);
+    QCOMPARE(failure->status(), 409);
+    QCOMPARE(failure->request().path, QStringLiteral("/terminal/sales"));
+    QCOMPARE(apiErrorMessage(*failure), QStringLiteral("Duplicate bill"));
+    QCOMPARE(apiErrorCode(*failure), QStringLiteral("dup"));
+    QVERIFY(!isNetworkError(*failure));
+
+    // A 404 is no different from any other failing status.
+    auto missing = settle(f.api->supplierDetail(QStringLiteral("nope")));
+    QCOMPARE(missing.failure<RequestFailure>()->status(), 404);
+}
+
+void BackendClientTest::receiveTimeoutIsANetworkError()
+{
+    HttpBackendOptions options;
+    options.receiveTimeout = std::chrono::milliseconds(200);
+    BackendFixture f(options);
+    f.signIn();
+    f.backend.setDelay("GET", "/terminal/me", std::chrono::milliseconds(5000));
+
+    QElapsedTimer clock;
+    clock.start();
+    auto me = settle(f.api->me());
+    QVERIFY(clock.elapsed() < 4000);
+    const auto failure = me.failure<RequestFailure>();
+    QVERIFY(failure);
+    QCOMPARE(failure->kind(), RequestFailure::Kind::ReceiveTimeout);
+    QVERIFY(isNetworkError(*failure));
+    QVERIFY(!apiErrorMessage(*failure));
+}
+
+void BackendClientTest::refusedConnectionIsANetworkError()
+{
+    int port = 0;
+    {
+        fakebackend::FakeBackend closed;
+        port = closed.start();
+    }
+    HttpBackendOptions options;
+    options.baseUrl = QStringLiteral("http://127.0.0.1:%1/api/v1").arg(port);
+    BackendFixture f(options);
+    auto me = settle(f.api->me());
+    const auto failure = me.failure<RequestFailure>();
+    QVERIFY(failure);
+    QCOMPARE(failure->kind(), RequestFailure::Kind::ConnectionError);
+    QVERIFY(isNetworkError(*failure));
+}
+
+void BackendClientTest::redirectToAnotherOriginIsNotFollowed()
+{
+    fakebackend::FakeBackend elsewhere;
+    QVERIFY(elsewhere.start() > 0);
+    BackendFixture f;
+    f.signIn();
+    f.backend.forceAnswer("GET", "/terminal/me", 302, std::string(), 1,
+                          {{"Location", elsewhere.baseUrl() + "/terminal/me"}});
+    auto me = settle(f.api->me());
+    const auto failure = me.failure<RequestFailure>();
+    QVERIFY(failure);
+    QCOMPARE(failure->status(), 302);
+    QVERIFY(elsewhere.requests().empty());
+}
+
+void BackendClientTest::baseAddressRules_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("accepted");
+    QTest::newRow("https") << "https://api.example.in/api/v1/" << "https://api.example.in/api/v1";
+    QTest::newRow("loopback v4") << "http://127.0.0.1:8080/api/v1" << "http://127.0.0.1:8080/api/v1";
+    QTest::newRow("localhost") << "http://localhost:8080/api/v1" << "http://localhost:8080/api/v1";
+    QTest::newRow("loopback v6") << "http://[::1]:8080/api/v1" << "http://[::1]:8080/api/v1";
+    QTest::newRow("plain http elsewhere") << "http://api.example.in/api/v1" << "";
+    QTest::newRow("lookalike host") << "http://127.0.0.1.example.in/api/v1" << "";
+    QTest::newRow("other scheme") << "ftp://api.example.in/api/v1" << "";
+    QTest::newRow("not an address") << "api/v1" << "";
+}
+
+void BackendClientTest::baseAddressRules()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, accepted);
+    QString result;
+    try {
+        result = checkedBaseAddress(address);
+    } catch (const std::invalid_argument&) {
+    }
+    QCOMPARE(result, accepted);
+}
+
+QTEST_GUILESS_MAIN(BackendClientTest)
+#include "backend_client_test.moc"

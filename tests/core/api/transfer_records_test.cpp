@@ -1,0 +1,346 @@
+#include "core/api/account_credit.h"
+#include "core/api/cashier_sync.h"
+#include "core/api/catalog_page.h"
+#include "core/api/customer_match.h"
+#include "core/api/pair_result.h"
+#include "core/api/sale_upload_result.h"
+#include "core/api/stock_page.h"
+#include "core/api/terminal_info.h"
+#include "core/api/wholesale_feed.h"
+#include "support/fake_clock.h"
+
+#include <QTest>
+#include <functional>
+#include <map>
+
+using namespace pos;
+
+namespace {
+
+Json parse(const char* text) { return Json::parse(text); }
+
+const char* const kTerminal = R"({"terminal_id":"t1","code":"BLR01-T1","name":"Counter 1","tenant_id":"ten",
+    "tenant_name":"Sharma Kirana","branch_id":"b1","branch_name":"Indiranagar","branch_code":"BLR01",
+    "currency":"INR","timezone":"Asia/Kolkata")";
+
+// The terminal answer with extra keys spliced in.
+std::string terminalWith(const char* extra)
+{
+    return std::string(kTerminal) + (*extra ? "," : "") + extra + "}";
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to)
+{
+    return text.replace(text.find(from), from.size(), to);
+}
+
+const std::map<std::string, std::function<void(const Json&)>>& readers()
+{
+    static test::FakeClock clock;
+    static const std::map<std::string, std::function<void(const Json&)>> all = {
+        {"TokenPair", [](const Json& j) { TokenPair::fromJson(j, clock); }},
+        {"TerminalInfo", [](const Json& j) { TerminalInfo::fromJson(j); }},
+        {"CatalogPage", [](const Json& j) { CatalogPage::fromJson(j); }},
+        {"StockPage", [](const Json& j) { StockPage::fromJson(j); }},
+        {"WholesaleFeed", [](const Json& j) { WholesaleFeed::fromJson(j); }},
+        {"CashierSync", [](const Json& j) { CashierSync::fromJson(j); }},
+        {"SaleUploadResult", [](const Json& j) { SaleUploadResult::fromJson(j); }},
+        {"CustomerMatch", [](const Json& j) { CustomerMatch::fromJson(j); }},
+        {"AccountCredit", [](const Json& j) { AccountCredit::fromJson(j); }},
+    };
+    return all;
+}
+
+const char* const kCashier = R"({"id":"u1","name":"Asha","roles":["cashier"],"permissions":[],
+    "pin":{"scheme":"pbkdf2_sha256","iterations":1000,"salt":"00","hash":"ab"},"pin_version":1,
+    "updated_at":"2026-01-10T08:00:00Z"})";
+
+} // namespace
+
+class TransferRecordsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void strictReading_data();
+    void strictReading();
+    void terminalDefaults();
+    void nullCountsAsAbsent();
+    void tokenExpiryDropsTheFraction();
+    void catalogItemBarcodesAndNames_data();
+    void catalogItemBarcodesAndNames();
+    void wholesaleDefaults();
+    void saleResults();
+    void numberAndIntegerDiffer();
+    void timesWithAndWithoutZone();
+    void storedJsonTexts();
+    void equalityOfModulesAndBranding();
+    void oneLineAddress_data();
+    void oneLineAddress();
+};
+
+void TransferRecordsTest::strictReading_data()
+{
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<QString>("json");
+    QTest::addColumn<bool>("readable");
+
+    const auto row = [](const char* name, const char* record, const std::string& json, bool ok) {
+        QTest::newRow(name) << QString::fromLatin1(record) << QString::fromStdString(json) << ok;
+    };
+    row("terminal minimal", "TerminalInfo", terminalWith(""), true);
+    row("terminal without id", "TerminalInfo", R"({"code":"x"})", false);
+    row("terminal code a number", "TerminalInfo", replaced(terminalWith(""), R"("code":"BLR01-T1")", R"("code":7)"), false);
+    row("optional text of another type", "TerminalInfo", terminalWith(R"("legal_name":5)"), false);
+    row("unkept key still checked", "TerminalInfo", terminalWith(R"("portal_url":true)"), false);
+    row("modules not an object", "TerminalInfo", terminalWith(R"("modules":"all")"), false);
+    row("module flag not boolean", "TerminalInfo", terminalWith(R"("modules":{"inventory":1})"), false);
+    row("branding version text", "TerminalInfo", terminalWith(R"("branding":{"version":"3"})"), false);
+    row("token without expiry", "TokenPair", R"({"access_token":"a","refresh_token":"r"})", false);
+    row("token expiry text", "TokenPair", R"({"access_token":"a","refresh_token":"r","expires_in":"60"})", false);
+    row("catalog without version", "CatalogPage", R"({"items":[]})", false);
+    row("catalog entry not object", "CatalogPage", R"({"items":[1],"version":2})", false);
+    row("catalog item without price", "CatalogPage", R"({"items":[{"id":"v","product_id":"p","name":"n"}],"version":2})", false);
+    row("catalog barcodes not texts", "CatalogPage",
+        R"({"items":[{"id":"v","product_id":"p","name":"n","price_minor":1,"barcodes":[5]}],"version":2})", false);
+    row("price past 64 bits", "CatalogPage",
+        R"({"items":[{"id":"v","product_id":"p","name":"n","price_minor":1e20}],"version":2})", false);
+    row("stock time not ISO", "StockPage", R"({"items":[],"next_since":"yesterday"})", false);
+    row("stock level without time", "StockPage",
+        R"({"items":[{"variant_id":"v","available":1}],"next_since":"2026-01-10T08:00:00Z"})", false);
+    row("stock full flag text", "StockPage", R"({"items":[],"next_since":"2026-01-10T08:00:00Z","full":"yes"})", false);
+    row("stock page minimal", "StockPage", R"({"items":[],"next_since":"2026-01-10T08:00:00Z"})", true);
+    row("wholesale empty object", "WholesaleFeed", "{}", true);
+    row("account without legal name", "WholesaleFeed",
+        R"({"accounts":[{"id":"a","customer_id":"c","account_code":"BA1"}]})", false);
+    row("cashiers", "CashierSync", std::string(R"({"cashiers":[)") + kCashier + "]}", true);
+    row("cashiers missing", "CashierSync", "{}", false);
+    row("pin policy length text", "CashierSync", R"({"cashiers":[],"pin_policy":{"length":"6"}})", false);
+    row("cashier role a number", "CashierSync",
+        std::string(R"({"cashiers":[)") + replaced(kCashier, R"(["cashier"])", "[7]") + "]}",
+        false);
+    row("sale error as text", "SaleUploadResult", R"({"event_id":"e","status":"rejected","error":"no"})", false);
+    row("sale flag without code", "SaleUploadResult", R"({"event_id":"e","status":"accepted","flags":[{}]})", false);
+    row("sale status a number", "SaleUploadResult", R"({"event_id":"e","status":1})", true);
+    row("customer total orders 3.0", "CustomerMatch",
+        R"({"id":"c","total_orders":3.0,"total_spent_minor":0,"store_credit_minor":0})", false);
+    row("customer without id", "CustomerMatch", R"({"total_orders":3,"total_spent_minor":0,"store_credit_minor":0})", false);
+    row("customer spent missing", "CustomerMatch", R"({"id":"c","total_orders":3,"store_credit_minor":0})", false);
+    row("credit overdue text", "AccountCredit", R"({"outstanding_minor":0,"overdue_minor":"1"})", false);
+    row("credit outstanding missing", "AccountCredit", R"({"available_minor":1})", false);
+    row("not an object", "AccountCredit", "[]", false);
+}
+
+void TransferRecordsTest::strictReading()
+{
+    QFETCH(QString, record);
+    QFETCH(QString, json);
+    QFETCH(bool, readable);
+    const Json value = Json::parse(json.toStdString());
+    bool read = true;
+    try {
+        readers().at(record.toStdString())(value);
+    } catch (const RecordFormatException&) {
+        read = false;
+    }
+    QCOMPARE(read, readable);
+}
+
+void TransferRecordsTest::terminalDefaults()
+{
+    const TerminalInfo t = TerminalInfo::fromJson(Json::parse(terminalWith("")));
+    QCOMPARE(t.branchCode, QStringLiteral("BLR01"));
+    QVERIFY(!t.legalName);
+    QVERIFY(t.pricesIncludeTax);
+    QCOMPARE(t.lastInvoiceSeq, 0);
+    QVERIFY(!t.wholesale);
+    QVERIFY(t.modules == TillModules{});
+    QVERIFY(t.modules.procurement && t.modules.inventory);
+    QVERIFY(t.branding == PosBranding{});
+    QCOMPARE(t.branding.appName, QStringLiteral("TORV POS"));
+    QCOMPARE(t.branding.primaryColor, QStringLiteral("#2F6FED"));
+    QVERIFY(t.branding.showPoweredBy);
+    QCOMPARE(t.branch.toJsonString(), BranchDetails{}.toJsonString());
+
+    test::FakeClock clock;
+    const PairResult paired = PairResult::fromJson(
+        Json::parse(terminalWith(R"("access_token":"a","refresh_token":"r","expires_in":60)")), clock);
+    QCOMPARE(paired.terminal.terminalId, QStringLiteral("t1"));
+    QCOMPARE(paired.tokens.accessToken, QStringLiteral("a"));
+}
+
+void TransferRecordsTest::nullCountsAsAbsent()
+{
+    const TerminalInfo t = TerminalInfo::fromJson(Json::parse(terminalWith(
+        R"("legal_name":null,"prices_include_tax":null,"modules":null,"branding":{"app_name":null,"version":2.7})")));
+    QVERIFY(t.pricesIncludeTax);
+    QVERIFY(t.modules.inventory);
+    QCOMPARE(t.branding.appName, QStringLiteral("TORV POS"));
+    QCOMPARE(t.branding.version, 2);
+}
+
+void TransferRecordsTest::tokenExpiryDropsTheFraction()
+{
+    test::FakeClock clock;
+    const TokenPair pair = TokenPair::fromJson(parse(R"({"access_token":"a","refresh_token":"r","expires_in":3600.9})"), clock);
+    QCOMPARE(clock.now().secsTo(pair.expiresAt), 3600);
+    QCOMPARE(pair.refreshToken, QStringLiteral("r"));
+}
+
+void TransferRecordsTest::catalogItemBarcodesAndNames_data()
+{
+    QTest::addColumn<QString>("extra");
+    QTest::addColumn<QStringList>("barcodes");
+    QTest::addColumn<QString>("productName");
+    QTest::addColumn<QString>("variantName");
+
+    QTest::newRow("both: list only") << R"("barcode":"X","barcodes":["Y","Z"])" << QStringList{"Y", "Z"} << "Atta"
+                                     << "Default";
+    QTest::newRow("barcode alone") << R"("barcode":"X","product_name":"Aashirvaad")" << QStringList{"X"}
+                                   << "Aashirvaad" << "Default";
+    QTest::newRow("neither") << R"("variant_name":"5 kg")" << QStringList{} << "Atta" << "5 kg";
+    QTest::newRow("empty list wins") << R"("barcode":"X","barcodes":[])" << QStringList{} << "Atta" << "Default";
+}
+
+void TransferRecordsTest::catalogItemBarcodesAndNames()
+{
+    QFETCH(QString, extra);
+    QFETCH(QStringList, barcodes);
+    QFETCH(QString, productName);
+    QFETCH(QString, variantName);
+    const std::string json = R"({"id":"v","product_id":"p","name":"Atta","price_minor":26500,)" + extra.toStdString() + "}";
+    const CatalogItem item = CatalogItem::fromJson(Json::parse(json));
+    QCOMPARE(item.barcodes, barcodes);
+    QCOMPARE(item.productName, productName);
+    QCOMPARE(item.variantName, variantName);
+    QCOMPARE(item.sku, QString());
+    QCOMPARE(item.taxRateBps, 0);
+    QVERIFY(!item.trackStock);
+}
+
+void TransferRecordsTest::wholesaleDefaults()
+{
+    const WholesaleFeed feed = WholesaleFeed::fromJson(parse(R"({"enabled":true,"version":"v7",
+        "accounts":[{"id":"a","customer_id":"c","account_code":"BA1","legal_name":"Lakshmi Hotel"}],
+        "price_lists":[{"id":"pl","name":"Hotels"}],
+        "prices":[{"price_list_id":"pl","variant_id":"v","min_qty":10.0,"price_minor":24500}]})"));
+    QVERIFY(feed.enabled);
+    QVERIFY(!feed.unchanged);
+    QCOMPARE(feed.version, QStringLiteral("v7"));
+    QCOMPARE(feed.accounts.first().status, QStringLiteral("active"));
+    QCOMPARE(feed.accounts.first().customerName, QString());
+    QCOMPARE(feed.accounts.first().creditDays, 0);
+    QVERIFY(!feed.priceLists.first().pricesIncludeTax);
+    QCOMPARE(feed.prices.first().minQty, 10);
+
+    const WholesaleFeed empty = WholesaleFeed::fromJson(Json::object());
+    QVERIFY(!empty.enabled && !empty.version && empty.accounts.isEmpty() && empty.prices.isEmpty());
+}
+
+void TransferRecordsTest::saleResults()
+{
+    const SaleUploadResult ok = SaleUploadResult::fromJson(parse(R"({"event_id":"e1","status":"accepted",
+        "order_number":"ORD-1","flags":[{"code":"price_differs"},{"code":"clock_ahead","message":"Clock ahead"}],
+        "duplicate":true})"));
+    QVERIFY(ok.accepted);
+    QCOMPARE(ok.orderNumber, QStringLiteral("ORD-1"));
+    QCOMPARE(ok.flags.size(), 2);
+    QVERIFY(!ok.flags.at(0).message);
+    QCOMPARE(ok.flags.at(1).message, QStringLiteral("Clock ahead"));
+
+    const SaleUploadResult refused
+        = SaleUploadResult::fromJson(parse(R"({"event_id":"e2","status":"Accepted","error":{"message":"Bad bill"}})"));
+    QVERIFY(!refused.accepted);
+    QCOMPARE(refused.message, QStringLiteral("Bad bill"));
+
+    const SaleUploadResult bare = SaleUploadResult::fromJson(Json::object());
+    QVERIFY(!bare.eventId && !bare.accepted && !bare.message && bare.flags.isEmpty());
+}
+
+void TransferRecordsTest::numberAndIntegerDiffer()
+{
+    const AccountCredit credit = AccountCredit::fromJson(parse(R"({"outstanding_minor":-2.9,"available_minor":3.0})"));
+    QCOMPARE(credit.availableMinor, 3);
+    QCOMPARE(credit.outstandingMinor, -2); // towards zero
+    QVERIFY(!credit.blockedReason);
+
+    const CustomerMatch match = CustomerMatch::fromJson(
+        parse(R"({"id":"c","name":null,"total_orders":3,"total_spent_minor":100,"store_credit_minor":1500})"));
+    QCOMPARE(match.name, QString());
+    QCOMPARE(match.totalOrders, 3);
+    QCOMPARE(match.storeCreditMinor, 1500);
+}
+
+void TransferRecordsTest::timesWithAndWithoutZone()
+{
+    const StockLevel zoned = StockLevel::fromJson(
+        parse(R"({"variant_id":"v","available":4,"updated_at":"2026-01-10T10:30:00.250+05:30"})"));
+    QCOMPARE(zoned.updatedAt.timeSpec(), Qt::UTC);
+    QCOMPARE(zoned.updatedAt, QDateTime(QDate(2026, 1, 10), QTime(5, 0, 0, 250), Qt::UTC));
+    QCOMPARE(zoned.reserved, 0);
+    QVERIFY(!zoned.reorderLevel);
+
+    const StockLevel local = StockLevel::fromJson(parse(R"({"variant_id":"v","available":4,"updated_at":"2026-01-10T10:30:00"})"));
+    QCOMPARE(local.updatedAt.timeSpec(), Qt::LocalTime);
+    QCOMPARE(local.updatedAt.time(), QTime(10, 30));
+}
+
+void TransferRecordsTest::storedJsonTexts()
+{
+    QCOMPARE(TillModules{}.toJsonString(), QStringLiteral(R"({"procurement":true,"inventory":true})"));
+    QCOMPARE(PosBranding{}.toJsonString(),
+             QStringLiteral(R"({"app_name":"TORV POS","primary_color":"#2F6FED","sidebar_color":null,)"
+                            R"("logo_url":null,"show_powered_by":true,"version":0})"));
+    BranchDetails branch;
+    branch.city = QStringLiteral("Bengaluru");
+    QCOMPARE(branch.toJsonString(),
+             QStringLiteral(R"({"address_line":null,"address_line2":null,"city":"Bengaluru","state":null,)"
+                            R"("pincode":null,"phone":null,"email":null,"gstin":null,"receipt_header":null,)"
+                            R"("receipt_footer":null})"));
+    QCOMPARE(BranchDetails::fromJsonString(branch.toJsonString()).city, QStringLiteral("Bengaluru"));
+    QVERIFY(!BranchDetails::fromJsonString(QString()).city);
+
+    PosBranding brand;
+    brand.sidebarColor = QStringLiteral("#112233");
+    brand.version = 4;
+    QVERIFY(PosBranding::fromJsonString(brand.toJsonString()) == brand);
+
+    QVERIFY_THROWS_EXCEPTION(RecordFormatException, TillModules::fromJsonString(QStringLiteral("[1]")));
+    QVERIFY_THROWS_EXCEPTION(RecordFormatException, PosBranding::fromJsonString(QStringLiteral("not json")));
+}
+
+void TransferRecordsTest::equalityOfModulesAndBranding()
+{
+    const TillModules fromEmpty = TillModules::fromJsonString(QString());
+    const TillModules fromObject = TillModules::fromJsonString(QStringLiteral("{}"));
+    QVERIFY(fromEmpty == fromObject);
+    QCOMPARE(fromEmpty.toJsonString(), fromObject.toJsonString());
+    QCOMPARE(qHash(fromEmpty), qHash(fromObject));
+    QVERIFY(!(TillModules{false, true} == TillModules{}));
+
+    PosBranding a;
+    PosBranding b;
+    b.version = 1;
+    QVERIFY(!(a == b));
+}
+
+void TransferRecordsTest::oneLineAddress_data()
+{
+    QTest::addColumn<QString>("json");
+    QTest::addColumn<QString>("address");
+    QTest::newRow("everything") << R"({"address_line":"12, 100 Feet Road","address_line2":"HAL 2nd Stage",)"
+                                   R"("city":"Bengaluru","state":"Karnataka","pincode":"560038"})"
+                                << "12, 100 Feet Road, HAL 2nd Stage, Bengaluru, Karnataka 560038";
+    QTest::newRow("no state or pincode") << R"({"address_line":"MG Road","city":"Pune"})" << "MG Road, Pune";
+    QTest::newRow("pincode only, empty line") << R"({"address_line":"","pincode":"411001"})" << "411001";
+    QTest::newRow("nothing") << "{}" << "";
+}
+
+void TransferRecordsTest::oneLineAddress()
+{
+    QFETCH(QString, json);
+    QFETCH(QString, address);
+    QCOMPARE(BranchDetails::fromJson(Json::parse(json.toStdString())).oneLineAddress(), address);
+}
+
+QTEST_GUILESS_MAIN(TransferRecordsTest)
+#include "transfer_records_test.moc"

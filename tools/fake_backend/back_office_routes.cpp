@@ -1,0 +1,571 @@
+// The back-office endpoints: customers, accounts, sales history, returns,
+// reports and the lists a till may show. Sales come from the uploads.
+#include "fake_backend/fake_backend.h"
+
+#include <algorithm>
+#include <map>
+
+namespace fakebackend {
+
+namespace {
+
+long long integerOr(const Json& object, const char* key, long long fallback)
+{
+    if (!object.is_object() || !object.contains(key) || !object[key].is_number()) {
+        return fallback;
+    }
+    return object[key].get<long long>();
+}
+
+std::string textOr(const Json& object, const char* key, const std::string& fallback = {})
+{
+    if (!object.is_object() || !object.contains(key) || !object[key].is_string()) {
+        return fallback;
+    }
+    return object[key].get<std::string>();
+}
+
+// The earliest time a period code ("today", "7d", "30d", "90d") still shows.
+std::optional<Clock::time_point> periodStart(const std::optional<std::string>& period)
+{
+    const auto now = Clock::now();
+    if (period == "today") {
+        return wire::parseIso(wire::isoDay(now));
+    }
+    for (const auto& [code, days] : {std::pair{"7d", 7}, {"30d", 30}, {"90d", 90}}) {
+        if (period == code) {
+            return now - std::chrono::hours(24 * days);
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+FakeBackend::Reply FakeBackend::notFound(const std::string& what)
+{
+    return {404, wire::errorBody(what + " was not found.", "not_found")};
+}
+
+const AcceptedSale* FakeBackend::findSale(const std::string& reference) const
+{
+    for (const auto& [eventId, sale] : m_state.acceptedSales) {
+        if (sale.orderId == reference || sale.orderNumber == reference || eventId == reference
+            || textOr(sale.payload, "invoice_number") == reference) {
+            return &sale;
+        }
+    }
+    return nullptr;
+}
+
+Json FakeBackend::orderRow(const AcceptedSale& sale) const
+{
+    long long items = 0;
+    for (const Json& line : sale.payload.value("items", Json::array())) {
+        items += integerOr(line, "quantity", 0);
+    }
+    const Json customer = sale.payload.value("customer", Json());
+    return {{"id", sale.orderId},
+            {"number", textOr(sale.payload, "invoice_number", sale.orderNumber)},
+            {"channel", "pos"},
+            {"status", "completed"},
+            {"payment_status", "paid"},
+            {"placed_at", textOr(sale.payload, "created_at", wire::isoUtc(sale.receivedAt))},
+            {"customer_name", customer.is_object() ? customer.value("name", Json()) : Json()},
+            {"items", items},
+            {"total_minor", integerOr(sale.payload.value("totals", Json()), "total_minor", 0)}};
+}
+
+FakeBackend::Reply FakeBackend::backOffice(const LoggedRequest& request, TerminalRecord&)
+{
+    const Segments& s = request.segments;
+    const std::string& m = request.method;
+    const std::string& what = s[1];
+    const std::size_t n = s.size();
+
+    if (m == "GET") {
+        if (what == "customers") {
+            return n == 2 ? customers(request) : n == 3 ? customerDetail(s[2]) : notFound("The page");
+        }
+        if (what == "customer-accounts" && n == 4 && s[3] == "credit") {
+            return accountCredit(s[2]);
+        }
+        if (what == "dashboard" && n == 2) {
+            return dashboard();
+        }
+        if (what == "reports" && n == 2) {
+            return reports(request);
+        }
+        if (what == "stock" && n == 3 && s[2] == "movements") {
+            return stockMovements(request);
+        }
+        if (what == "orders") {
+            return n == 2 ? orders(request) : n == 3 ? orderDetail(s[2]) : notFound("The page");
+        }
+        if (what == "returns") {
+            if (n == 2) {
+                return returnsList(request);
+            }
+            if (n == 3 && s[2] == "lookup") {
+                return returnLookup(request);
+            }
+            if (n == 4 && s[2] == "bills") {
+                return returnBill(s[3]);
+            }
+            if (n == 3) {
+                return returnDetail(s[2]);
+            }
+        }
+        if (what == "suppliers" && n == 2) {
+            return {200, Json{{"suppliers", Json::array()}, {"counts", {{"all", 0}, {"active", 0}, {"inactive", 0}}}}};
+        }
+        if (what == "purchases" && n == 2) {
+            return {200, Json{{"purchases", Json::array()},
+                              {"stats", {{"total", 0}, {"open", 0}, {"received", 0}, {"value_minor", 0}}}}};
+        }
+        if (what == "purchase-returns" && n == 2) {
+            return {200, Json{{"purchase_returns", Json::array()}}};
+        }
+        if (what == "sales-orders" && n == 2) {
+            return {200, Json{{"sales_orders", Json::array()}, {"counts", Json::object()}}};
+        }
+        if (n == 3 && (what == "suppliers" || what == "purchases" || what == "sales-orders")) {
+            return notFound("The record");
+        }
+    }
+    if (m == "POST") {
+        if (what == "returns" && n == 2) {
+            return takeReturn(request);
+        }
+        if (what == "day-close" && n == 2) {
+            return closeDay(request);
+        }
+        if (what == "sales-orders" && n == 4 && s[3] == "dispatch") {
+            return notFound("The sales order");
+        }
+    }
+    return notFound("The page");
+}
+
+FakeBackend::Reply FakeBackend::customers(const LoggedRequest& request)
+{
+    if (const auto phone = request.queryValue("phone")) {
+        Json found = Json::array();
+        for (const Json& c : m_state.customers) {
+            if (textOr(c, "phone") == *phone) {
+                found.push_back(c);
+            }
+        }
+        return {200, Json{{"customers", found}}};
+    }
+    const std::string q = request.queryValue("q").value_or("");
+    const auto segment = request.queryValue("segment");
+    std::map<std::string, long long> counts{{"all", 0}, {"regular", 0}, {"vip", 0}, {"new", 0}};
+    Json list = Json::array();
+    for (const Json& c : m_state.customers) {
+        const std::string seg = textOr(c, "segment", "regular");
+        const bool matches = q.empty() || wire::containsFolded(textOr(c, "name"), q)
+                             || wire::containsFolded(textOr(c, "phone"), q);
+        if (!matches) {
+            continue;
+        }
+        ++counts["all"];
+        ++counts[seg];
+        if (!segment || *segment == seg) {
+            list.push_back(c);
+        }
+    }
+    Json countJson = Json::object();
+    for (const char* k : {"all", "regular", "vip", "new"}) {
+        countJson[k] = counts[k];
+    }
+    return {200, Json{{"customers", list}, {"counts", countJson}}};
+}
+
+FakeBackend::Reply FakeBackend::customerDetail(const std::string& id)
+{
+    for (const Json& c : m_state.customers) {
+        if (textOr(c, "id") == id) {
+            return {200, c};
+        }
+    }
+    return notFound("The customer");
+}
+
+FakeBackend::Reply FakeBackend::accountCredit(const std::string& accountId)
+{
+    const Json accounts = m_state.wholesale.value("accounts", Json::array());
+    const auto account = std::find_if(accounts.begin(), accounts.end(),
+                                      [&](const Json& a) { return textOr(a, "id") == accountId; });
+    if (account == accounts.end()) {
+        return notFound("The business account");
+    }
+    // What went on the account and was not paid is outstanding.
+    long long outstanding = integerOr(*account, "opening_outstanding_minor", 0);
+    for (const auto& [eventId, sale] : m_state.acceptedSales) {
+        if (textOr(sale.payload, "customer_account_id") != accountId) {
+            continue;
+        }
+        for (const Json& p : sale.payload.value("payments", Json::array())) {
+            if (textOr(p, "method") == "on_account") {
+                outstanding += integerOr(p, "amount_minor", 0);
+            }
+        }
+    }
+    Json answer = {{"outstanding_minor", outstanding}, {"overdue_minor", 0}};
+    const Json limit = account->value("credit_limit_minor", Json());
+    answer["credit_limit_minor"] = limit;
+    answer["available_minor"] = limit.is_number() ? Json(limit.get<long long>() - outstanding) : Json();
+    if (textOr(*account, "status", "active") != "active") {
+        answer["blocked_reason"] = "This account is on hold: " + textOr(*account, "hold_reason", "ask the office") + ".";
+    } else if (limit.is_number() && limit.get<long long>() - outstanding <= 0) {
+        answer["blocked_reason"] = "This account has used up its credit limit.";
+    } else {
+        answer["blocked_reason"] = nullptr;
+    }
+    return {200, answer};
+}
+
+FakeBackend::Reply FakeBackend::dashboard()
+{
+    const std::string today = wire::isoDay(Clock::now());
+    long long orders = 0;
+    long long salesMinor = 0;
+    long long items = 0;
+    std::map<std::string, long long> byMethod;
+    for (const auto& [eventId, sale] : m_state.acceptedSales) {
+        if (textOr(sale.payload, "created_at").substr(0, 10) != today) {
+            continue;
+        }
+        ++orders;
+        salesMinor += integerOr(sale.payload.value("totals", Json()), "total_minor", 0);
+        for (const Json& line : sale.payload.value("items", Json::array())) {
+            items += integerOr(line, "quantity", 0);
+        }
+        for (const Json& p : sale.payload.value("payments", Json::array())) {
+            byMethod[textOr(p, "method", "other")] += integerOr(p, "amount_minor", 0);
+        }
+    }
+    Json modes = Json::array();
+    for (const auto& [method, amount] : byMethod) {
+        modes.push_back({{"method", method}, {"amount_minor", amount}});
+    }
+    Json lowStock = Json::array();
+    for (const auto& [variant, level] : m_state.stock) {
+        if (integerOr(level, "available", 0) <= integerOr(level, "reorder_level", 0)) {
+            lowStock.push_back(level);
+        }
+    }
+    return {200, Json{{"date", today},
+                      {"orders", orders},
+                      {"items", items},
+                      {"sales_minor", salesMinor},
+                      {"avg_bill_minor", orders ? salesMinor / orders : 0},
+                      {"payment_modes", modes},
+                      {"low_stock", lowStock}}};
+}
+
+FakeBackend::Reply FakeBackend::reports(const LoggedRequest& request)
+{
+    const auto from = request.queryValue("date_from");
+    const auto to = request.queryValue("date_to");
+    const auto start = from ? wire::parseIso(*from) : periodStart(request.queryValue("period"));
+    const auto end = to ? wire::parseIso(*to) : std::nullopt;
+    if ((from && !start) || (to && !end)) {
+        return {400, wire::errorBody("The report dates are not ISO-8601 days.", "bad_request")};
+    }
+    const auto now = Clock::now();
+    Json totals = {{"orders", 0},         {"items", 0},     {"subtotal_minor", 0},     {"discount_minor", 0},
+                   {"tax_minor", 0},      {"sales_minor", 0}, {"gross_profit_minor", 0}, {"avg_bill_minor", 0}};
+    Json previous = totals;
+    std::map<std::string, long long> byDay;
+    std::map<std::string, long long> byMethod;
+    std::map<std::string, long long> byCategory;
+    for (const auto& [eventId, sale] : m_state.acceptedSales) {
+        const auto placed = wire::parseIso(textOr(sale.payload, "created_at")).value_or(sale.receivedAt);
+        if ((start && placed < *start) || (end && placed >= *end + std::chrono::hours(24))) {
+            continue;
+        }
+        const Json t = sale.payload.value("totals", Json::object());
+        totals["orders"] = totals["orders"].get<long long>() + 1;
+        for (const char* k : {"subtotal_minor", "discount_minor", "tax_minor"}) {
+            totals[k] = totals[k].get<long long>() + integerOr(t, k, 0);
+        }
+        totals["sales_minor"] = totals["sales_minor"].get<long long>() + integerOr(t, "total_minor", 0);
+        byDay[wire::isoDay(placed)] += integerOr(t, "total_minor", 0);
+        for (const Json& line : sale.payload.value("items", Json::array())) {
+            totals["items"] = totals["items"].get<long long>() + integerOr(line, "quantity", 0);
+            std::string category = "Other";
+            for (const Json& c : m_state.catalog) {
+                if (textOr(c, "id") == textOr(line, "variant_id")) {
+                    category = textOr(c, "category_name", "Other");
+                }
+            }
+            byCategory[category] += integerOr(line, "line_total_minor", 0);
+        }
+        for (const Json& p : sale.payload.value("payments", Json::array())) {
+            byMethod[textOr(p, "method", "other")] += integerOr(p, "amount_minor", 0);
+        }
+    }
+    const long long orders = totals["orders"];
+    totals["avg_bill_minor"] = orders ? totals["sales_minor"].get<long long>() / orders : 0;
+    Json points = Json::array();
+    for (const auto& [dayText, amount] : byDay) {
+        points.push_back({{"start", dayText + "T00:00:00"}, {"sales_minor", amount}});
+    }
+    Json categories = Json::array();
+    for (const auto& [name, amount] : byCategory) {
+        categories.push_back({{"name", name}, {"amount_minor", amount}});
+    }
+    Json modes = Json::array();
+    for (const auto& [method, amount] : byMethod) {
+        modes.push_back({{"method", method}, {"amount_minor", amount}});
+    }
+    Json channel = {{"channel", "pos"},
+                    {"orders", totals["orders"]},
+                    {"items", totals["items"]},
+                    {"subtotal_minor", totals["subtotal_minor"]},
+                    {"discount_minor", totals["discount_minor"]},
+                    {"tax_minor", totals["tax_minor"]},
+                    {"net_minor", totals["sales_minor"]}};
+    return {200, Json{{"trend", {{"unit", "day"}, {"points", points}}},
+                      {"branch_name", m_state.branchName},
+                      {"date_from", start ? wire::isoDay(*start) : std::string("2020-01-01")},
+                      {"date_to", end ? wire::isoDay(*end) : wire::isoDay(now)},
+                      {"totals", totals},
+                      {"previous", previous},
+                      {"categories", categories},
+                      {"payment_modes", modes},
+                      {"channels", Json::array({channel})}}};
+}
+
+FakeBackend::Reply FakeBackend::stockMovements(const LoggedRequest& request)
+{
+    long long limit = 50;
+    try {
+        limit = std::stoll(request.queryValue("limit").value_or("50"));
+    } catch (...) {
+    }
+    Json movements = Json::array();
+    for (auto it = m_state.acceptedOrder.rbegin(); it != m_state.acceptedOrder.rend(); ++it) {
+        const AcceptedSale& sale = m_state.acceptedSales.at(*it);
+        for (const Json& line : sale.payload.value("items", Json::array())) {
+            if (static_cast<long long>(movements.size()) >= limit) {
+                break;
+            }
+            movements.push_back({{"id", sale.orderId + "-" + textOr(line, "variant_id")},
+                                 {"variant_id", textOr(line, "variant_id")},
+                                 {"sku", textOr(line, "sku")},
+                                 {"type", "sale"},
+                                 {"quantity", -integerOr(line, "quantity", 0)},
+                                 {"reference", textOr(sale.payload, "invoice_number")},
+                                 {"created_at", textOr(sale.payload, "created_at", wire::isoUtc(sale.receivedAt))}});
+        }
+    }
+    return {200, Json{{"movements", movements}}};
+}
+
+FakeBackend::Reply FakeBackend::orders(const LoggedRequest& request)
+{
+    const std::string q = request.queryValue("q").value_or("");
+    const auto status = request.queryValue("status");
+    const auto start = periodStart(request.queryValue("period"));
+    Json rows = Json::array();
+    long long salesMinor = 0;
+    for (auto it = m_state.acceptedOrder.rbegin(); it != m_state.acceptedOrder.rend(); ++it) {
+        const AcceptedSale& sale = m_state.acceptedSales.at(*it);
+        const Json row = orderRow(sale);
+        const auto placed = wire::parseIso(row["placed_at"].get<std::string>()).value_or(sale.receivedAt);
+        const std::string name = row["customer_name"].is_string() ? row["customer_name"].get<std::string>() : "";
+        if ((start && placed < *start) || (status && *status != "completed")
+            || !(q.empty() || wire::containsFolded(row["number"], q) || wire::containsFolded(name, q))) {
+            continue;
+        }
+        salesMinor += row["total_minor"].get<long long>();
+        rows.push_back(row);
+    }
+    const long long count = static_cast<long long>(rows.size());
+    const Json group = {{"orders", 0}, {"amount_minor", 0}};
+    return {200, Json{{"orders", rows},
+                      {"stats",
+                       {{"total_orders", count},
+                        {"sales_minor", salesMinor},
+                        {"sales_orders", 0},
+                        {"completed", {{"orders", count}, {"amount_minor", salesMinor}}},
+                        {"open", group},
+                        {"closed", group}}}}};
+}
+
+FakeBackend::Reply FakeBackend::orderDetail(const std::string& id)
+{
+    const AcceptedSale* sale = findSale(id);
+    if (!sale) {
+        return notFound("The order");
+    }
+    const Json& p = sale->payload;
+    const Json t = p.value("totals", Json::object());
+    Json items = Json::array();
+    for (const Json& line : p.value("items", Json::array())) {
+        std::string name = textOr(line, "sku");
+        for (const Json& c : m_state.catalog) {
+            if (textOr(c, "id") == textOr(line, "variant_id")) {
+                name = textOr(c, "name", name);
+            }
+        }
+        items.push_back({{"name", name},
+                         {"sku", textOr(line, "sku")},
+                         {"quantity", integerOr(line, "quantity", 0)},
+                         {"unit_price_minor", integerOr(line, "unit_price_minor", 0)},
+                         {"line_total_minor", integerOr(line, "line_total_minor", 0)}});
+    }
+    Json payments = Json::array();
+    for (const Json& pay : p.value("payments", Json::array())) {
+        payments.push_back({{"method", textOr(pay, "method", "cash")},
+                            {"amount_minor", integerOr(pay, "amount_minor", 0)},
+                            {"status", "captured"},
+                            {"reference", pay.value("reference", Json())}});
+    }
+    const Json row = orderRow(*sale);
+    return {200, Json{{"number", row["number"]},
+                      {"channel", "pos"},
+                      {"status", "completed"},
+                      {"payment_status", "paid"},
+                      {"placed_at", row["placed_at"]},
+                      {"customer", p.value("customer", Json())},
+                      {"notes", p.value("notes", Json())},
+                      {"subtotal_minor", integerOr(t, "subtotal_minor", 0)},
+                      {"discount_minor", integerOr(t, "discount_minor", 0)},
+                      {"tax_minor", integerOr(t, "tax_minor", 0)},
+                      {"total_minor", integerOr(t, "total_minor", 0)},
+                      {"paid_minor", integerOr(t, "total_minor", 0)},
+                      {"refunded_minor", 0},
+                      {"items", items},
+                      {"payments", payments}}};
+}
+
+FakeBackend::Reply FakeBackend::returnLookup(const LoggedRequest& request)
+{
+    const std::string q = request.queryValue("q").value_or("");
+    Json bills = Json::array();
+    for (auto it = m_state.acceptedOrder.rbegin(); it != m_state.acceptedOrder.rend() && bills.size() < 20; ++it) {
+        const AcceptedSale& sale = m_state.acceptedSales.at(*it);
+        const Json customer = sale.payload.value("customer", Json());
+        const std::string phone = customer.is_object() ? textOr(customer, "phone") : "";
+        const Json row = orderRow(sale);
+        if (!q.empty() && !wire::containsFolded(row["number"], q) && !wire::containsFolded(phone, q)) {
+            continue;
+        }
+        bills.push_back({{"order_id", sale.orderId},
+                         {"number", row["number"]},
+                         {"placed_at", row["placed_at"]},
+                         {"customer_name", row["customer_name"]},
+                         {"total_minor", row["total_minor"]}});
+    }
+    return {200, Json{{"bills", bills}}};
+}
+
+FakeBackend::Reply FakeBackend::returnBill(const std::string& reference)
+{
+    const AcceptedSale* sale = findSale(reference);
+    if (!sale) {
+        return notFound("The bill");
+    }
+    std::map<std::string, long long> returned;
+    for (const Json& r : m_state.bookedReturns) {
+        for (const Json& line : r.value("request", Json::object()).value("items", Json::array())) {
+            returned[textOr(line, "order_item_id")] += integerOr(line, "quantity", 0);
+        }
+    }
+    Json items = Json::array();
+    int index = 0;
+    for (const Json& line : sale->payload.value("items", Json::array())) {
+        const std::string lineId = sale->orderId + "-" + std::to_string(++index);
+        const long long qty = integerOr(line, "quantity", 0);
+        const long long total = integerOr(line, "line_total_minor", 0);
+        std::string name = textOr(line, "sku");
+        for (const Json& c : m_state.catalog) {
+            if (textOr(c, "id") == textOr(line, "variant_id")) {
+                name = textOr(c, "name", name);
+            }
+        }
+        items.push_back({{"order_item_id", lineId},
+                         {"variant_id", textOr(line, "variant_id")},
+                         {"sku", textOr(line, "sku")},
+                         {"name", name},
+                         {"quantity", qty},
+                         {"returned_quantity", returned[lineId]},
+                         {"returnable_quantity", std::max(0LL, qty - returned[lineId])},
+                         {"unit_refund_minor", qty ? total / qty : 0},
+                         {"serialization_type", "NONE"},
+                         {"line_total_minor", total},
+                         {"tax_minor", integerOr(line, "tax_minor", 0)}});
+    }
+    const Json row = orderRow(*sale);
+    return {200, Json{{"order_id", sale->orderId},
+                      {"number", row["number"]},
+                      {"placed_at", row["placed_at"]},
+                      {"customer", sale->payload.value("customer", Json())},
+                      {"items", items}}};
+}
+
+FakeBackend::Reply FakeBackend::takeReturn(const LoggedRequest& request)
+{
+    const Json body = request.json();
+    if (!body.is_object()) {
+        return {400, wire::errorBody("The return must be a JSON object.", "bad_request")};
+    }
+    char number[32];
+    std::snprintf(number, sizeof number, "RET-%05zu", m_state.bookedReturns.size() + 1);
+    const bool exchange = body.contains("replacement") && !body["replacement"].is_null();
+    Json booked = {{"id", "ret_" + wire::randomHex(8)},
+                   {"return_number", number},
+                   {"kind", exchange ? "exchange" : "return"},
+                   {"refund_minor", integerOr(body, "refund_minor", 0)},
+                   {"refund_mode", textOr(body, "refund_mode", "cash")},
+                   {"exchange_order_number", exchange ? Json("ORD-X" + std::string(number).substr(4)) : Json()},
+                   {"created_at", wire::isoUtc(Clock::now())},
+                   {"request", body}};
+    m_state.bookedReturns.push_back(booked);
+    booked.erase("request");
+    return {200, booked};
+}
+
+FakeBackend::Reply FakeBackend::returnsList(const LoggedRequest& request)
+{
+    const auto kind = request.queryValue("kind");
+    Json list = Json::array();
+    long long returns = 0;
+    long long exchanges = 0;
+    for (Json r : m_state.bookedReturns) {
+        (r["kind"] == "exchange" ? exchanges : returns) += 1;
+        if (kind && r["kind"] != *kind) {
+            continue;
+        }
+        r.erase("request");
+        list.push_back(r);
+    }
+    return {200, Json{{"returns", list}, {"counts", {{"returns", returns}, {"exchanges", exchanges}}}}};
+}
+
+FakeBackend::Reply FakeBackend::returnDetail(const std::string& id)
+{
+    for (Json r : m_state.bookedReturns) {
+        if (textOr(r, "id") == id) {
+            r.erase("request");
+            return {200, r};
+        }
+    }
+    return notFound("The return");
+}
+
+FakeBackend::Reply FakeBackend::closeDay(const LoggedRequest& request)
+{
+    const Json body = request.json();
+    if (!body.is_object()) {
+        return {400, wire::errorBody("The day close must be a JSON object.", "bad_request")};
+    }
+    m_state.dayCloses.push_back(body);
+    return {200, Json{{"ok", true}}};
+}
+
+} // namespace fakebackend

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "fake_backend/wire.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace fakebackend {
+
+struct TerminalRecord {
+    std::string id;
+    std::string code;
+    std::string name;
+    // The install it is paired with; empty until paired.
+    std::string installId;
+    bool revoked = false;
+    // The backend no longer takes this terminal's unsent bills.
+    bool handoverClosed = false;
+    long long lastInvoiceSeq = 0;
+    // The device report of its last pairing or refresh.
+    Json deviceReport = Json::object();
+};
+
+struct PairingCode {
+    std::string code;
+    std::string terminalId;
+    // -1: any number of times (the demo's code).
+    int usesLeft = 1;
+};
+
+// What the backend answers to one uploaded event id instead of judging it.
+struct SaleVerdict {
+    enum class Kind { Accept, Reject, Omit };
+    Kind kind = Kind::Accept;
+    std::string message;
+    Json flags = Json::array();
+};
+
+struct AcceptedSale {
+    std::string orderId;
+    std::string orderNumber;
+    std::string terminalId;
+    Json flags = Json::array();
+    Json payload;
+    Clock::time_point receivedAt;
+};
+
+// Everything the fake backend knows. Tests change it through
+// FakeBackend::update and read it through FakeBackend::snapshot.
+struct BackendState {
+    std::string tenantId = "ten_demo";
+    std::string tenantName = "Sharma Kirana";
+    std::string legalName = "Sharma Kirana Stores Pvt Ltd";
+    std::string branchId = "br_blr01";
+    std::string branchName = "Indiranagar";
+    std::string branchCode = "BLR01";
+    std::string currency = "INR";
+    std::string timezone = "Asia/Kolkata";
+    std::string portalUrl = "https://admin.example.in";
+    Json branch = Json::object();
+    Json modules = Json::object();
+    Json branding = Json::object();
+    bool pricesIncludeTax = true;
+    bool branchActive = true;
+    bool tenantActive = true;
+    int accessTokenLifetimeSecs = 3600;
+    // Wrong pairing codes allowed per install before 429.
+    int pairingAttemptLimit = 5;
+
+    std::vector<TerminalRecord> terminals;
+    std::vector<PairingCode> pairingCodes;
+    std::vector<Json> cashiers;
+    std::vector<Json> catalog;
+    long long catalogVersion = 1;
+    // Stock level objects by variant id; "updated_at" is ISO text.
+    std::map<std::string, Json> stock;
+    // {"enabled", "version", "accounts", "price_lists", "prices"}
+    Json wholesale = Json::object();
+    std::vector<Json> customers;
+
+    std::map<std::string, SaleVerdict> saleVerdicts;
+    std::map<std::string, AcceptedSale> acceptedSales;
+    std::vector<std::string> acceptedOrder;
+    long long nextOrderNumber = 1;
+    std::vector<Json> heartbeats;
+    std::vector<Json> dayCloses;
+    std::vector<Json> bookedReturns;
+    std::map<std::string, int> wrongPairingCodes;
+
+    TerminalRecord* terminal(const std::string& id);
+};
+
+} // namespace fakebackend
