@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/db/sql_database.h"
+#include "core/db/tables/all_tables.h"
+#include "core/storage/secure_store.h"
+
+#include <QCoroTask>
+#include <memory>
+#include <optional>
+
+namespace pos {
+
+// The one handle on the till's encrypted database "vantrel.sqlite". Opening
+// is lazy: nothing is read, written or asked of the secure store until the
+// first statement.
+class AppDb : public SqlDatabase {
+    Q_OBJECT
+public:
+    static constexpr int schemaVersion = 12;
+    static constexpr auto fileName = "vantrel.sqlite";
+
+    // folder: where the file lives; empty means the per-user
+    // application-support folder.
+    static std::unique_ptr<AppDb> encrypted(std::shared_ptr<SecureStore> store, QString folder = {});
+    AppDb(std::shared_ptr<SecureStore> store, QString folder);
+
+    // Empties every table but device_prefs in one transaction, then VACUUMs.
+    // A failing VACUUM is ignored: the rows are gone either way.
+    QCoro::Task<void> wipe();
+
+    QCoro::Task<std::optional<QString>> getPref(QString name);
+    // With none, deletes the preference.
+    QCoro::Task<void> setPref(QString name, std::optional<QString> value);
+
+    // How many times the opening's secure-store steps ran; for tests.
+    int openingRuns() const { return m_openingRuns; }
+    QString path() const;
+
+protected:
+    QCoro::Task<OpenTarget> prepareOpen() override;
+    void initialize(Connection& c) override;
+    virtual void vacuum(Connection& c);
+
+private:
+    std::shared_ptr<SecureStore> m_store;
+    QString m_folder;
+    int m_openingRuns = 0;
+};
+
+} // namespace pos

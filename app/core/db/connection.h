@@ -1,0 +1,231 @@
+#pragma once
+
+#include "core/db/database_exception.h"
+#include "core/db/sql_value.h"
+#include "core/db/table.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace pos {
+
+using SqlParams = std::vector<SqlValue>;
+
+// One row of a running query; valid only inside the row callback.
+class ResultRow {
+public:
+    explicit ResultRow(sqlite3_stmt* stmt) : m_stmt(stmt) {}
+    int columnCount() const;
+    QString columnName(int i) const;
+    int indexOf(QStringView name) const; // -1 when absent
+    SqlValue value(int i) const;
+    SqlValue value(QStringView name) const;
+    bool isNull(int i) const;
+    qint64 integer(int i) const { return value(i).toInteger(); }
+    QString text(int i) const { return value(i).toText(); }
+
+    // The row record of a declared table, its columns named as in the table,
+    // or with "<prefix>." before each name for a joined table.
+    template <class Table>
+    typename Table::Row as(const QString& prefix = {}) const
+    {
+        return mapRow<Table>([&](const QString& name) {
+            const int i = indexOf(prefix.isEmpty() ? name : prefix + QLatin1Char('.') + name);
+            if (i < 0) {
+                throw DatabaseException(QStringLiteral("Result has no column %1").arg(name));
+            }
+            return value(i);
+        });
+    }
+
+private:
+    sqlite3_stmt* m_stmt;
+};
+
+// The single SQLite connection. Lives on the database worker thread and is
+// only ever touched there; every method may throw DatabaseException with
+// the engine's message.
+class Connection {
+public:
+    // Opens (and creates) the file. Nothing is read from it yet.
+    static std::unique_ptr<Connection> open(const QString& path);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Runs SQL text without parameters (may hold several statements).
+    void exec(const QString& sql);
+    // Runs one statement with bound parameters to completion.
+    void execute(const QString& sql, const SqlParams& params = {});
+    void query(const QString& sql, const SqlParams& params, const std::function<void(const ResultRow&)>& onRow);
+    // First column of the first row; none without rows.
+    std::optional<SqlValue> scalar(const QString& sql, const SqlParams& params = {});
+
+    template <class Table>
+    std::vector<typename Table::Row> select(const QString& sql, const SqlParams& params = {})
+    {
+        std::vector<typename Table::Row> rows;
+        query(sql, params, [&](const ResultRow& r) { rows.push_back(r.as<Table>()); });
+        return rows;
+    }
+
+    qint64 lastInsertRowid() const;
+    int changes() const;
+    int userVersion();
+    void setUserVersion(int version);
+
+    // Writes the present columns; absent ones take their default. Returns the
+    // new row id.
+    template <class Table>
+    qint64 insert(const Companion<Table>& values)
+    {
+        values.checkIntegrity(true);
+        const auto cols = values.columnValues();
+        QStringList names, marks;
+        SqlParams params;
+        for (const auto& [name, value] : cols) {
+            names << QLatin1Char('"') + name + QLatin1Char('"');
+            marks << QStringLiteral("?");
+            params.push_back(value);
+        }
+        const QString sql = cols.empty()
+            ? QStringLiteral("INSERT INTO \"%1\" DEFAULT VALUES").arg(QLatin1String(Table::sqlName))
+            : QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
+                  .arg(QLatin1String(Table::sqlName), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        execute(sql, params);
+        markChanged(QLatin1String(Table::sqlName));
+        return lastInsertRowid();
+    }
+
+    // Sets the present columns on the rows the condition selects; returns
+    // how many rows it changed.
+    template <class Table>
+    int update(const Companion<Table>& values, const QString& where = {}, const SqlParams& whereParams = {})
+    {
+        values.checkIntegrity(false);
+        const auto cols = values.columnValues();
+        if (cols.empty()) {
+            return 0;
+        }
+        QStringList sets;
+        SqlParams params;
+        for (const auto& [name, value] : cols) {
+            sets << QLatin1Char('"') + name + QStringLiteral("\" = ?");
+            params.push_back(value);
+        }
+        params.insert(params.end(), whereParams.begin(), whereParams.end());
+        QString sql = QStringLiteral("UPDATE \"%1\" SET %2").arg(QLatin1String(Table::sqlName), sets.join(QStringLiteral(", ")));
+        if (!where.isEmpty()) {
+            sql += QStringLiteral(" WHERE ") + where;
+        }
+        execute(sql, params);
+        const int n = changes();
+        if (n > 0) {
+            markChanged(QLatin1String(Table::sqlName));
+        }
+        return n;
+    }
+
+    // Insert-or-update on the primary key with only the present columns: an
+    // existing row keeps its absent columns. (The engine predates native
+    // upsert, and INSERT OR REPLACE would blank the absent columns.)
+    template <class Table>
+    void upsert(const Companion<Table>& values)
+    {
+        const auto cols = values.columnValues();
+        const QStringList key = Table::primaryKey();
+        QStringList conds;
+        SqlParams keyParams;
+        for (const auto& k : key) {
+            auto it = std::find_if(cols.begin(), cols.end(), [&](const auto& p) { return p.first == k; });
+            if (it == cols.end()) {
+                throw InvalidDataException(QStringLiteral("Upsert without key column %1 in %2").arg(k, values.toString()));
+            }
+            conds << QLatin1Char('"') + k + QStringLiteral("\" = ?");
+            keyParams.push_back(it->second);
+        }
+        const QString where = conds.join(QStringLiteral(" AND "));
+        transaction([&] {
+            bool exists;
+            if (cols.size() > std::size_t(key.size())) {
+                exists = update(values, where, keyParams) > 0;
+            } else {
+                exists = scalar(QStringLiteral("SELECT 1 FROM \"%1\" WHERE %2").arg(QLatin1String(Table::sqlName), where), keyParams)
+                             .has_value();
+            }
+            if (!exists) {
+                insert(values);
+            }
+        });
+    }
+
+    template <class Table>
+    void deleteAll()
+    {
+        execute(QStringLiteral("DELETE FROM \"%1\"").arg(QLatin1String(Table::sqlName)));
+        markChanged(QLatin1String(Table::sqlName));
+    }
+
+    // Runs f as one transaction, or as a savepoint inside the caller's. Any
+    // exception rolls back this level whole and is rethrown.
+    template <class F>
+    auto transaction(F&& f) -> std::invoke_result_t<F>
+    {
+        const int level = m_depth;
+        begin(level);
+        ++m_depth;
+        try {
+            if constexpr (std::is_void_v<std::invoke_result_t<F>>) {
+                f();
+                --m_depth;
+                commit(level);
+            } else {
+                auto result = f();
+                --m_depth;
+                commit(level);
+                return result;
+            }
+        } catch (...) {
+            if (m_depth > level) {
+                --m_depth;
+            }
+            rollback(level);
+            throw;
+        }
+    }
+
+    bool inTransaction() const { return m_depth > 0; }
+
+    // Records a write to a table; watchers hear of it once it commits.
+    void markChanged(const QString& table);
+    // Called on this thread with the tables written by each committed write.
+    void setCommitListener(std::function<void(const QSet<QString>&)> listener) { m_onCommit = std::move(listener); }
+
+    sqlite3* handle() const { return m_db; }
+
+private:
+    explicit Connection(sqlite3* db);
+    sqlite3_stmt* prepare(const QString& sql, bool& cached);
+    void bind(sqlite3_stmt* stmt, const SqlParams& params);
+    [[noreturn]] void fail(int rc, const QString& context) const;
+    void begin(int level);
+    void commit(int level);
+    void rollback(int level);
+    void publish();
+
+    sqlite3* m_db;
+    QHash<QString, sqlite3_stmt*> m_cache;
+    int m_depth = 0;
+    QSet<QString> m_pending;
+    std::function<void(const QSet<QString>&)> m_onCommit;
+};
+
+} // namespace pos

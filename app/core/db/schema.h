@@ -1,0 +1,20 @@
+#pragma once
+
+namespace pos {
+
+class Connection;
+
+// How a file reaches the current schema: a new file gets every table at
+// once, an older one runs the upgrade steps after its version.
+class Schema {
+public:
+    static constexpr int version = 12;
+
+    // Creates every table in registration order.
+    static void create(Connection& c);
+    // Brings a file at an older version up to date. A version above the
+    // current one finds no step to run.
+    static void upgrade(Connection& c, int from);
+};
+
+} // namespace pos

@@ -1,0 +1,12 @@
+#include "core/storage/secure_store_provider.h"
+
+#include "core/storage/keychain_secret_backend.h"
+
+namespace pos {
+
+const Provider<SecureStore> secureStoreProvider{
+    "secureStoreProvider",
+    [](ProviderContainer&) { return std::make_shared<SecureStore>(std::make_shared<KeychainSecretBackend>()); },
+};
+
+} // namespace pos

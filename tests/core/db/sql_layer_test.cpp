@@ -1,0 +1,208 @@
+#include "core/db/sql_database.h"
+#include "core/db/tables/all_tables.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "support/db_support.h"
+
+using namespace pos;
+using pos::test::runNow;
+using pos::test::transactNow;
+
+namespace {
+
+// A plain database with every table, no encryption: the layer under test.
+class PlainDb : public SqlDatabase {
+public:
+    explicit PlainDb(QString path) : m_path(std::move(path)) {}
+
+protected:
+    QCoro::Task<OpenTarget> prepareOpen() override
+    {
+        OpenTarget target{m_path, {}};
+        co_return target;
+    }
+    void initialize(Connection& c) override
+    {
+        std::apply([&](auto... t) { (c.exec(createTableSql<decltype(t)>()), ...); }, AllTables{});
+    }
+
+private:
+    QString m_path;
+};
+
+TerminalConfigsCompanion terminalRow(const QString& terminalId)
+{
+    return TerminalConfigsCompanion()
+        .set(&TerminalConfig::id, qint64(1))
+        .set(&TerminalConfig::terminalId, terminalId)
+        .set(&TerminalConfig::tenantId, QStringLiteral("ten"))
+        .set(&TerminalConfig::branchId, QStringLiteral("br"))
+        .set(&TerminalConfig::branchName, QStringLiteral("Main"))
+        .set(&TerminalConfig::pairedAt, QDateTime::fromSecsSinceEpoch(1700000000))
+        .set(&TerminalConfig::installId, QStringLiteral("inst"));
+}
+
+} // namespace
+
+class SqlLayerTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<PlainDb> m_db;
+
+private slots:
+    void init() { m_db = std::make_unique<PlainDb>(m_dir.filePath(QStringLiteral("t%1.sqlite").arg(QDateTime::currentMSecsSinceEpoch()))); }
+    void cleanup() { m_db.reset(); }
+
+    void tableDefinitionComesFromTheDeclaration()
+    {
+        QCOMPARE(createTableSql<PinAttempts>(),
+                 QStringLiteral("CREATE TABLE IF NOT EXISTS \"pin_attempts\" (\"user_id\" TEXT NOT NULL, "
+                                "\"failed\" INTEGER NOT NULL DEFAULT 0, \"locked_until\" INTEGER NULL, PRIMARY KEY (\"user_id\"));"));
+        QCOMPARE(createTableSql<HardwareEvents>().left(93),
+                 QStringLiteral("CREATE TABLE IF NOT EXISTS \"hardware_events\" (\"id\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT"));
+        QVERIFY(createTableSql<Sales>().endsWith(QStringLiteral("PRIMARY KEY (\"id\"), UNIQUE (\"invoice_number\"));")));
+        QVERIFY(createTableSql<TerminalConfigs>().contains(
+            QStringLiteral("\"prices_include_tax\" INTEGER NOT NULL DEFAULT 1 CHECK (\"prices_include_tax\" IN (0, 1))")));
+    }
+
+    void changeSetsKnowAbsentValueAndNull()
+    {
+        auto cs = TerminalConfigsCompanion().set(&TerminalConfig::logoPath, QStringLiteral("/x.png")).setNull(&TerminalConfig::legalName);
+        const auto values = cs.columnValues();
+        QCOMPARE(values.size(), std::size_t(2));
+        QCOMPARE(values[0].first, QStringLiteral("legal_name")); // declaration order
+        QVERIFY(values[0].second.isNull());
+        QVERIFY(!cs.isPresent(&TerminalConfig::terminalId));
+        QVERIFY(cs.toString().startsWith(QStringLiteral("TerminalConfigsCompanion(id: Value.absent(), ")));
+        QVERIFY(cs.toString().contains(QStringLiteral("logoPath: Value(/x.png)")));
+        QVERIFY(UsersCompanion().toString().endsWith(QStringLiteral("rowid: Value.absent())")));
+    }
+
+    void integrityCheckRefusesBeforeAnySql()
+    {
+        auto missing = terminalRow(QStringLiteral("t1")).setAbsent(&TerminalConfig::installId);
+        try {
+            missing.checkIntegrity(true);
+            QFAIL("expected a refusal");
+        } catch (const InvalidDataException& e) {
+            QVERIFY(e.message().contains(QStringLiteral("installId: missing required value")));
+        }
+        auto nulled = TerminalConfigsCompanion().setNull(&TerminalConfig::terminalId);
+        QVERIFY_THROWS_EXCEPTION(InvalidDataException, nulled.checkIntegrity(false));
+        // A nullable column may be nulled; a defaulted one may be left out.
+        TerminalConfigsCompanion().setNull(&TerminalConfig::logoPath).checkIntegrity(false);
+        terminalRow(QStringLiteral("t1")).checkIntegrity(true);
+    }
+
+    void rowRecordsMapEqualAndPrint()
+    {
+        auto rows = runNow(*m_db, [](Connection& c) {
+            c.insert(terminalRow(QStringLiteral("t1")));
+            return c.select<TerminalConfigs>(QStringLiteral("SELECT * FROM terminal_config"));
+        });
+        QCOMPARE(rows.size(), std::size_t(1));
+        const TerminalConfig& row = rows[0];
+        QCOMPARE(row.currency, QStringLiteral("INR"));
+        QCOMPARE(row.pricesIncludeTax, true);
+        QVERIFY(!row.logoPath.has_value());
+        QCOMPARE(row.pairedAt.toSecsSinceEpoch(), 1700000000);
+        TerminalConfig other = row;
+        QCOMPARE(other, row);
+        other.code = QStringLiteral("X");
+        QVERIFY(!(other == row));
+        const auto json = rowJson<TerminalConfigs>(row);
+        QCOMPARE(json.size(), std::size_t(26));
+        QCOMPARE(json["pairedAt"].get<qint64>(), qint64(1700000000000));
+        QVERIFY(rowText<TerminalConfigs>(row).startsWith(QStringLiteral("TerminalConfig(id: 1, terminalId: t1, ")));
+    }
+
+    void upsertKeepsAbsentColumns()
+    {
+        auto row = runNow(*m_db, [](Connection& c) {
+            c.upsert(terminalRow(QStringLiteral("t1")).set(&TerminalConfig::logoPath, QStringLiteral("/logo")));
+            c.upsert(TerminalConfigsCompanion().set(&TerminalConfig::id, qint64(1)).set(&TerminalConfig::code, QStringLiteral("C2")));
+            return c.select<TerminalConfigs>(QStringLiteral("SELECT * FROM terminal_config"));
+        });
+        QCOMPARE(row.size(), std::size_t(1));
+        QCOMPARE(row[0].code, QStringLiteral("C2"));
+        QCOMPARE(row[0].logoPath, std::optional<QString>(QStringLiteral("/logo")));
+        QCOMPARE(row[0].terminalId, QStringLiteral("t1"));
+    }
+
+    void failedTransactionLeavesNothing()
+    {
+        bool threw = false;
+        try {
+            transactNow(*m_db, [](Connection& c) {
+                c.insert(terminalRow(QStringLiteral("t1")));
+                c.execute(QStringLiteral("INSERT INTO held_bills (id, created_at, label, payload_json) VALUES ('h', 1, 'a', '{}')"));
+                c.execute(QStringLiteral("INSERT INTO no_such_table VALUES (1)"));
+            });
+        } catch (const DatabaseException& e) {
+            threw = true;
+            QVERIFY2(e.message().contains(QStringLiteral("no such table")), qPrintable(e.message())); // the engine's words
+        }
+        QVERIFY(threw);
+        const auto counts = runNow(*m_db, [](Connection& c) {
+            return c.scalar(QStringLiteral("SELECT (SELECT count(*) FROM terminal_config) + (SELECT count(*) FROM held_bills)"))->toInteger();
+        });
+        QCOMPARE(counts, qint64(0));
+    }
+
+    void nestedFailureUndoesOnlyItsLevelWhenCaught()
+    {
+        const auto n = transactNow(*m_db, [](Connection& c) {
+            c.execute(QStringLiteral("INSERT INTO held_bills VALUES ('a', 1, 'a', '{}')"));
+            try {
+                c.transaction([&] {
+                    c.execute(QStringLiteral("INSERT INTO held_bills VALUES ('b', 1, 'b', '{}')"));
+                    throw DatabaseException(QStringLiteral("inner"));
+                });
+            } catch (const DatabaseException&) {
+            }
+            return c.scalar(QStringLiteral("SELECT group_concat(id) FROM held_bills"))->toText();
+        });
+        QCOMPARE(n, QStringLiteral("a"));
+    }
+
+    void watchRerunsOnceAfterCommitAndNotAfterRollback()
+    {
+        auto watch = m_db->watch<qint64>({QStringLiteral("held_bills")}, [](Connection& c) {
+            return c.scalar(QStringLiteral("SELECT count(*) FROM held_bills"))->toInteger();
+        });
+        QSignalSpy spy(watch.get(), &QueryWatchBase::updated);
+        QVERIFY(spy.wait());
+        QCOMPARE(*watch->value(), qint64(0));
+
+        // A committed write to the table: exactly one re-run.
+        transactNow(*m_db, [](Connection& c) {
+            c.execute(QStringLiteral("INSERT INTO held_bills VALUES ('a', 1, 'a', '{}')"));
+            c.execute(QStringLiteral("INSERT INTO held_bills VALUES ('b', 1, 'b', '{}')"));
+        });
+        QTRY_COMPARE(spy.count(), 2);
+        QCOMPARE(*watch->value(), qint64(2));
+
+        // A rolled-back write and a write to another table: no re-run.
+        try {
+            transactNow(*m_db, [](Connection& c) {
+                c.execute(QStringLiteral("INSERT INTO held_bills VALUES ('c', 1, 'c', '{}')"));
+                throw DatabaseException(QStringLiteral("abort"));
+            });
+        } catch (const DatabaseException&) {
+        }
+        runNow(*m_db, [](Connection& c) { c.deleteAll<Users>(); });
+        // A marker write queued behind them proves their notifications (if any) arrived.
+        auto marker = m_db->watch<qint64>({QStringLiteral("users")}, [](Connection&) { return qint64(1); });
+        QSignalSpy markerSpy(marker.get(), &QueryWatchBase::updated);
+        QVERIFY(markerSpy.wait());
+        QCOMPARE(spy.count(), 2);
+        QCOMPARE(watch->runs(), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(SqlLayerTest)
+#include "sql_layer_test.moc"
