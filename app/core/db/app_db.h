@@ -1,6 +1,14 @@
 #pragma once
 
+#include "core/db/cashier_store.h"
+#include "core/db/catalog_store.h"
+#include "core/db/device_log_store.h"
+#include "core/db/held_bill_store.h"
+#include "core/db/outbox_store.h"
+#include "core/db/sales_store.h"
 #include "core/db/sql_database.h"
+#include "core/db/terminal_config_store.h"
+#include "core/db/wholesale_store.h"
 #include "core/db/tables/all_tables.h"
 #include "core/storage/secure_store.h"
 
@@ -12,8 +20,17 @@ namespace pos {
 
 // The one handle on the till's encrypted database "vantrel.sqlite". Opening
 // is lazy: nothing is read, written or asked of the secure store until the
-// first statement.
-class AppDb : public SqlDatabase {
+// first statement. Each area's operations live in a store class of its own;
+// AppDb is all of them on one connection.
+class AppDb : public SqlDatabase,
+              public TerminalConfigStore,
+              public CashierStore,
+              public HeldBillStore,
+              public DeviceLogStore,
+              public SalesStore,
+              public OutboxStore,
+              public CatalogStore,
+              public WholesaleStore {
     Q_OBJECT
 public:
     static constexpr int schemaVersion = 12;
@@ -21,8 +38,9 @@ public:
 
     // folder: where the file lives; empty means the per-user
     // application-support folder.
-    static std::unique_ptr<AppDb> encrypted(std::shared_ptr<SecureStore> store, QString folder = {});
-    AppDb(std::shared_ptr<SecureStore> store, QString folder);
+    static std::unique_ptr<AppDb> encrypted(std::shared_ptr<SecureStore> store, QString folder = {},
+                                            const Clock& clock = SystemClock::instance());
+    AppDb(std::shared_ptr<SecureStore> store, QString folder, const Clock& clock = SystemClock::instance());
 
     // Empties every table but device_prefs in one transaction, then VACUUMs.
     // A failing VACUUM is ignored: the rows are gone either way.
@@ -35,6 +53,7 @@ public:
     // How many times the opening's secure-store steps ran; for tests.
     int openingRuns() const { return m_openingRuns; }
     QString path() const;
+    const Clock& clock() const { return m_clock; }
 
 protected:
     QCoro::Task<OpenTarget> prepareOpen() override;
@@ -44,6 +63,7 @@ protected:
 private:
     std::shared_ptr<SecureStore> m_store;
     QString m_folder;
+    const Clock& m_clock;
     int m_openingRuns = 0;
 };
 
