@@ -25,7 +25,8 @@ public:
     QCoro::Task<Json> collect() override
     {
         ++calls;
-        co_return report;
+        Json copy = report;
+        co_return copy;
     }
 };
 

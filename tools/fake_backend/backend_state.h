@@ -75,6 +75,8 @@ struct BackendState {
     long long catalogVersion = 1;
     // Stock level objects by variant id; "updated_at" is ISO text.
     std::map<std::string, Json> stock;
+    // When the last stock read began; later changes are stamped after it.
+    Clock::time_point lastStockRead{};
     // {"enabled", "version", "accounts", "price_lists", "prices"}
     Json wholesale = Json::object();
     std::vector<Json> customers;

@@ -196,7 +196,15 @@ void FakeBackend::setStock(const std::string& variantId, long long available, lo
                                 {"reserved", reserved},
                                 {"in_transit", inTransit},
                                 {"reorder_level", nullptr},
-                                {"updated_at", wire::isoUtc(Clock::now())}};
+                                {"updated_at", stockStamp()}};
+}
+
+std::string FakeBackend::stockStamp() const
+{
+    // A change always lands after the last read began, so a change pull from
+    // that read's "next_since" finds it, and nothing the read already had.
+    const auto now = std::chrono::floor<std::chrono::milliseconds>(Clock::now());
+    return wire::isoUtc(std::max<Clock::time_point>(now, m_state.lastStockRead + std::chrono::milliseconds(1)));
 }
 
 void FakeBackend::setSaleVerdict(const std::string& eventId, SaleVerdict verdict)

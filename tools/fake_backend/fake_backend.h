@@ -134,6 +134,8 @@ private:
 
     // All below run with m_mutex held.
     TokenGrant grantTokens(TerminalRecord& terminal);
+    // The "updated_at" of a stock change made now.
+    std::string stockStamp() const;
     // The calling terminal, or the refusal to answer with.
     std::pair<TerminalRecord*, std::optional<Reply>> authorise(const LoggedRequest& request);
     std::optional<Reply> blocked() const;

@@ -211,7 +211,8 @@ FakeBackend::Reply FakeBackend::stock(const LoggedRequest& request)
     long long limit = 0;
     long long offset = 0;
     std::optional<Clock::time_point> since;
-    Clock::time_point snapshot = Clock::now();
+    Clock::time_point snapshot = std::chrono::floor<std::chrono::milliseconds>(Clock::now());
+    bool firstPage = true;
     try {
         limit = toInteger(request.queryValue("limit")).value_or(500);
         if (auto text = request.queryValue("since")) {
@@ -227,17 +228,21 @@ FakeBackend::Reply FakeBackend::stock(const LoggedRequest& request)
                 return {400, wire::errorBody("Unknown cursor.", "bad_cursor")};
             }
             offset = *toInteger(parts[0]);
+            firstPage = false;
             snapshot = Clock::time_point(std::chrono::milliseconds(*toInteger(parts[1])));
         }
     } catch (const std::invalid_argument&) {
         return {400, wire::errorBody("Unreadable paging values.", "bad_request")};
     }
     limit = std::clamp<long long>(limit <= 0 ? 500 : limit, 1, 500);
+    if (firstPage) {
+        m_state.lastStockRead = std::max(m_state.lastStockRead, snapshot);
+    }
 
     std::vector<const Json*> changed;
     for (const auto& [variant, level] : m_state.stock) {
         const auto updated = wire::parseIso(level.value("updated_at", std::string()));
-        if (!since || (updated && *updated >= *since)) {
+        if (!since || (updated && *updated > *since)) {
             changed.push_back(&level);
         }
     }
@@ -361,7 +366,7 @@ Json FakeBackend::judgeSale(const Json& sale, TerminalRecord& terminal)
     }
 
     // The sale takes its goods off the shelf.
-    const std::string now = wire::isoUtc(Clock::now());
+    const std::string now = stockStamp();
     for (const Json& line : sale["items"]) {
         const auto level = m_state.stock.find(line["variant_id"].get<std::string>());
         if (level != m_state.stock.end()) {

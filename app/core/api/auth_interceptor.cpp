@@ -106,7 +106,9 @@ QCoro::Task<std::optional<TokenPair>> AuthInterceptor::sharedRefresh()
     if (pending->error) {
         std::rethrow_exception(pending->error);
     }
-    co_return pending->result;
+    // co_return moves from what it is given; every waiter needs its own copy.
+    std::optional<TokenPair> result = pending->result;
+    co_return result;
 }
 
 QCoro::Task<std::optional<TokenPair>> AuthInterceptor::refresh()

@@ -107,7 +107,6 @@ QCoro::Task<ApiResponse> HttpClient::transmit(ApiRequest request)
     QNetworkRequest out(url);
     // The bearer token must never follow a redirect to another origin.
     out.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
-    out.setRawHeader("Accept", "application/json");
     QByteArray payload;
     if (request.body) {
         out.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));

@@ -36,8 +36,10 @@ QCoro::Task<Json> PlatformDeviceReporter::collect()
     if (!m_cached) {
         m_cached = build();
     }
-    // Callers get their own copy to add keys to.
-    co_return *m_cached;
+    // Callers get their own copy to add keys to (co_return would move the
+    // cached one away).
+    Json copy = *m_cached;
+    co_return copy;
 }
 
 Json PlatformDeviceReporter::build() const
