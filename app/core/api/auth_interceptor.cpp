@@ -79,7 +79,8 @@ QCoro::Task<std::optional<ApiResponse>> AuthInterceptor::onError(RequestFailure 
     request.setHeader("Authorization", bearer(tokens->accessToken));
     // The plain client has no interceptor: the retry's failure goes straight
     // to the caller.
-    co_return co_await m_plain.send(std::move(request));
+    ApiResponse answer = co_await m_plain.send(std::move(request));
+    co_return answer;
 }
 
 QCoro::Task<std::optional<TokenPair>> AuthInterceptor::sharedRefresh()

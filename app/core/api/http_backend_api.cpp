@@ -128,7 +128,8 @@ bool HttpBackendApi::refreshing() const { return m_auth->refreshing(); }
 
 QCoro::Task<ApiResponse> HttpBackendApi::send(ApiRequest request)
 {
-    co_return co_await m_authorised->send(std::move(request));
+    ApiResponse answer = co_await m_authorised->send(std::move(request));
+    co_return answer;
 }
 
 QCoro::Task<Json> HttpBackendApi::fetchObject(ApiRequest request)
@@ -141,7 +142,8 @@ QCoro::Task<Json> HttpBackendApi::fetchObject(ApiRequest request)
         throw RequestFailure(RequestFailure::Kind::Other, request, std::nullopt,
                              QStringLiteral("The answer to %1 is not a JSON object").arg(request.path));
     }
-    co_return std::move(*answer.body);
+    Json object = std::move(*answer.body);
+    co_return object;
 }
 
 QCoro::Task<void> HttpBackendApi::sendIgnoringAnswer(ApiRequest request)
@@ -162,17 +164,23 @@ QCoro::Task<PairResult> HttpBackendApi::pair(QString code, QString installId, QS
     body["platform"] = toStd(platform);
     ApiRequest request = post(QStringLiteral("/terminal/pair"), std::move(body));
     request.skipAuth = true;
-    co_return PairResult::fromJson(co_await fetchObject(std::move(request)), *m_clock);
+    const Json answer = co_await fetchObject(std::move(request));
+    PairResult result = PairResult::fromJson(answer, *m_clock);
+    co_return result;
 }
 
 QCoro::Task<TerminalInfo> HttpBackendApi::me()
 {
-    co_return TerminalInfo::fromJson(co_await fetchObject(get(QStringLiteral("/terminal/me"))));
+    const Json answer = co_await fetchObject(get(QStringLiteral("/terminal/me")));
+    TerminalInfo record = TerminalInfo::fromJson(answer);
+    co_return record;
 }
 
 QCoro::Task<CashierSync> HttpBackendApi::cashiers()
 {
-    co_return CashierSync::fromJson(co_await fetchObject(get(QStringLiteral("/terminal/cashiers"))));
+    const Json answer = co_await fetchObject(get(QStringLiteral("/terminal/cashiers")));
+    CashierSync record = CashierSync::fromJson(answer);
+    co_return record;
 }
 
 QCoro::Task<void> HttpBackendApi::heartbeat(Json body)
@@ -210,7 +218,9 @@ QCoro::Task<CatalogPage> HttpBackendApi::catalog(std::optional<qint64> knownVers
     if (knownVersion) {
         q.add("known_version", *knownVersion);
     }
-    co_return CatalogPage::fromJson(co_await fetchObject(get(QStringLiteral("/terminal/catalog"), q)));
+    const Json answer = co_await fetchObject(get(QStringLiteral("/terminal/catalog"), q));
+    CatalogPage record = CatalogPage::fromJson(answer);
+    co_return record;
 }
 
 QCoro::Task<StockPage> HttpBackendApi::stock(std::optional<QString> cursor, std::optional<QDateTime> since)
@@ -221,14 +231,18 @@ QCoro::Task<StockPage> HttpBackendApi::stock(std::optional<QString> cursor, std:
         q.add("since", utcIso(*since));
     }
     q.given("cursor", cursor);
-    co_return StockPage::fromJson(co_await fetchObject(get(QStringLiteral("/terminal/stock"), q)));
+    const Json answer = co_await fetchObject(get(QStringLiteral("/terminal/stock"), q));
+    StockPage record = StockPage::fromJson(answer);
+    co_return record;
 }
 
 QCoro::Task<WholesaleFeed> HttpBackendApi::wholesaleFeed(std::optional<QString> knownVersion)
 {
     Query q;
     q.given("known_version", knownVersion);
-    co_return WholesaleFeed::fromJson(co_await fetchObject(get(QStringLiteral("/terminal/wholesale"), q)));
+    const Json answer = co_await fetchObject(get(QStringLiteral("/terminal/wholesale"), q));
+    WholesaleFeed record = WholesaleFeed::fromJson(answer);
+    co_return record;
 }
 
 QCoro::Task<QList<SaleUploadResult>> HttpBackendApi::uploadSales(std::vector<Json> sales)
@@ -236,7 +250,9 @@ QCoro::Task<QList<SaleUploadResult>> HttpBackendApi::uploadSales(std::vector<Jso
     Json body = Json::object();
     body["sales"] = jsonArray(std::move(sales));
     const Json answer = co_await fetchObject(post(QStringLiteral("/terminal/sales"), std::move(body)));
-    co_return detail::JsonReader(answer, "SalesUpload").objects<SaleUploadResult>("results", &SaleUploadResult::fromJson);
+    QList<SaleUploadResult> results
+        = detail::JsonReader(answer, "SalesUpload").objects<SaleUploadResult>("results", &SaleUploadResult::fromJson);
+    co_return results;
 }
 
 QCoro::Task<std::optional<CustomerMatch>> HttpBackendApi::customerByPhone(QString phone)
@@ -244,28 +260,40 @@ QCoro::Task<std::optional<CustomerMatch>> HttpBackendApi::customerByPhone(QStrin
     const Json answer = co_await fetchObject(get(QStringLiteral("/terminal/customers"), Query().add("phone", phone)));
     const QList<CustomerMatch> found
         = detail::JsonReader(answer, "CustomerLookup").objects<CustomerMatch>("customers", &CustomerMatch::fromJson);
-    co_return found.isEmpty() ? std::nullopt : std::optional(found.first());
+    std::optional<CustomerMatch> first;
+    if (!found.isEmpty()) {
+        first = found.first();
+    }
+    co_return first;
 }
 
 QCoro::Task<AccountCredit> HttpBackendApi::accountCredit(QString accountId)
 {
     const QString path = QStringLiteral("/terminal/customer-accounts/%1/credit").arg(seg(accountId));
-    co_return AccountCredit::fromJson(co_await fetchObject(get(path)));
+    const Json answer = co_await fetchObject(get(path));
+    AccountCredit record = AccountCredit::fromJson(answer);
+    co_return record;
 }
 
 QCoro::Task<Json> HttpBackendApi::customers(QString query, std::optional<QString> segment)
 {
     Query q;
     q.trimmed("q", query).given("segment", segment).flag("counts").add("limit", 50).add("offset", 0);
-    co_return co_await fetchObject(get(QStringLiteral("/terminal/customers"), q));
+    Json answer = co_await fetchObject(get(QStringLiteral("/terminal/customers"), q));
+    co_return answer;
 }
 
 QCoro::Task<Json> HttpBackendApi::customerDetail(QString customerId)
 {
-    co_return co_await fetchObject(get(QStringLiteral("/terminal/customers/") + seg(customerId)));
+    Json answer = co_await fetchObject(get(QStringLiteral("/terminal/customers/") + seg(customerId)));
+    co_return answer;
 }
 
-QCoro::Task<Json> HttpBackendApi::dashboard() { co_return co_await fetchObject(get(QStringLiteral("/terminal/dashboard"))); }
+QCoro::Task<Json> HttpBackendApi::dashboard()
+{
+    Json answer = co_await fetchObject(get(QStringLiteral("/terminal/dashboard")));
+    co_return answer;
+}
 
 QCoro::Task<Json> HttpBackendApi::report(std::optional<QDate> from, std::optional<QString> period, std::optional<QDate> to)
 {
@@ -276,14 +304,16 @@ QCoro::Task<Json> HttpBackendApi::report(std::optional<QDate> from, std::optiona
     if (from && to) {
         q.add("date_from", day(*from)).add("date_to", day(*to));
     }
-    co_return co_await fetchObject(get(QStringLiteral("/terminal/reports"), q));
+    Json answer = co_await fetchObject(get(QStringLiteral("/terminal/reports"), q));
+    co_return answer;
 }
 
 QCoro::Task<Json> HttpBackendApi::stockMovements(std::optional<QString> group)
 {
     Query q;
     q.given("group", group).add("limit", 50);
-    co_return co_await fetchObject(get(QStringLiteral("/terminal/stock/movements"), q));
+    Json answer = co_await fetchObject(get(QStringLiteral("/terminal/stock/movements"), q));
+    co_return answer;
 }
 
 QCoro::Task<Json> HttpBackendApi::suppliers(SupplierQuery query)
@@ -294,31 +324,36 @@ QCoro::Task<Json> HttpBackendApi::suppliers(SupplierQuery query)
         q.flag("counts");
     }
     q.add("limit", 100);
-    co_return co_await fetchObject(get(QStringLiteral("/terminal/suppliers"), q));
+    Json answer = co_await fetchObject(get(QStringLiteral("/terminal/suppliers"), q));
+    co_return answer;
 }
 
 QCoro::Task<Json> HttpBackendApi::supplierDetail(QString supplierId)
 {
-    co_return co_await fetchObject(get(QStringLiteral("/terminal/suppliers/") + seg(supplierId)));
+    Json answer = co_await fetchObject(get(QStringLiteral("/terminal/suppliers/") + seg(supplierId)));
+    co_return answer;
 }
 
 QCoro::Task<Json> HttpBackendApi::purchases(PurchaseQuery query)
 {
     Query q;
     q.trimmed("q", query.q).given("stock", query.stock).add("period", query.period).flag("stats").add("limit", 100);
-    co_return co_await fetchObject(get(QStringLiteral("/terminal/purchases"), q));
+    Json answer = co_await fetchObject(get(QStringLiteral("/terminal/purchases"), q));
+    co_return answer;
 }
 
 QCoro::Task<Json> HttpBackendApi::purchaseDetail(QString purchaseId)
 {
-    co_return co_await fetchObject(get(QStringLiteral("/terminal/purchases/") + seg(purchaseId)));
+    Json answer = co_await fetchObject(get(QStringLiteral("/terminal/purchases/") + seg(purchaseId)));
+    co_return answer;
 }
 
 QCoro::Task<Json> HttpBackendApi::purchaseReturns(QString period, QString query)
 {
     Query q;
     q.add("period", period).trimmed("q", query).add("limit", 100);
-    co_return co_await fetchObject(get(QStringLiteral("/terminal/purchase-returns"), q));
+    Json answer = co_await fetchObject(get(QStringLiteral("/terminal/purchase-returns"), q));
+    co_return answer;
 }
 
 QCoro::Task<Json> HttpBackendApi::returns(ReturnQuery query)
@@ -329,27 +364,32 @@ QCoro::Task<Json> HttpBackendApi::returns(ReturnQuery query)
         q.flag("mine");
     }
     q.add("limit", 100);
-    co_return co_await fetchObject(get(QStringLiteral("/terminal/returns"), q));
+    Json answer = co_await fetchObject(get(QStringLiteral("/terminal/returns"), q));
+    co_return answer;
 }
 
 QCoro::Task<Json> HttpBackendApi::returnDetail(QString returnId)
 {
-    co_return co_await fetchObject(get(QStringLiteral("/terminal/returns/") + seg(returnId)));
+    Json answer = co_await fetchObject(get(QStringLiteral("/terminal/returns/") + seg(returnId)));
+    co_return answer;
 }
 
 QCoro::Task<Json> HttpBackendApi::returnBill(QString reference)
 {
-    co_return co_await fetchObject(get(QStringLiteral("/terminal/returns/bills/") + seg(reference)));
+    Json answer = co_await fetchObject(get(QStringLiteral("/terminal/returns/bills/") + seg(reference)));
+    co_return answer;
 }
 
 QCoro::Task<Json> HttpBackendApi::returnLookup(QString query)
 {
-    co_return co_await fetchObject(get(QStringLiteral("/terminal/returns/lookup"), Query().add("q", query.trimmed())));
+    Json answer = co_await fetchObject(get(QStringLiteral("/terminal/returns/lookup"), Query().add("q", query.trimmed())));
+    co_return answer;
 }
 
 QCoro::Task<Json> HttpBackendApi::takeReturn(Json body)
 {
-    co_return co_await fetchObject(post(QStringLiteral("/terminal/returns"), std::move(body)));
+    Json answer = co_await fetchObject(post(QStringLiteral("/terminal/returns"), std::move(body)));
+    co_return answer;
 }
 
 QCoro::Task<Json> HttpBackendApi::orders(OrderQuery query)
@@ -361,12 +401,14 @@ QCoro::Task<Json> HttpBackendApi::orders(OrderQuery query)
         .flag("stats")
         .add("limit", 100)
         .add("offset", 0);
-    co_return co_await fetchObject(get(QStringLiteral("/terminal/orders"), q));
+    Json answer = co_await fetchObject(get(QStringLiteral("/terminal/orders"), q));
+    co_return answer;
 }
 
 QCoro::Task<Json> HttpBackendApi::orderDetail(QString orderId)
 {
-    co_return co_await fetchObject(get(QStringLiteral("/terminal/orders/") + seg(orderId)));
+    Json answer = co_await fetchObject(get(QStringLiteral("/terminal/orders/") + seg(orderId)));
+    co_return answer;
 }
 
 QCoro::Task<void> HttpBackendApi::closeDay(Json body)
@@ -378,18 +420,21 @@ QCoro::Task<Json> HttpBackendApi::salesOrders(QString query, QString status)
 {
     Query q;
     q.add("status", status).trimmed("q", query);
-    co_return co_await fetchObject(get(QStringLiteral("/terminal/sales-orders"), q));
+    Json answer = co_await fetchObject(get(QStringLiteral("/terminal/sales-orders"), q));
+    co_return answer;
 }
 
 QCoro::Task<Json> HttpBackendApi::salesOrderDetail(QString salesOrderId)
 {
-    co_return co_await fetchObject(get(QStringLiteral("/terminal/sales-orders/") + seg(salesOrderId)));
+    Json answer = co_await fetchObject(get(QStringLiteral("/terminal/sales-orders/") + seg(salesOrderId)));
+    co_return answer;
 }
 
 QCoro::Task<Json> HttpBackendApi::dispatchSalesOrder(QString salesOrderId, Json body)
 {
     const QString path = QStringLiteral("/terminal/sales-orders/%1/dispatch").arg(seg(salesOrderId));
-    co_return co_await fetchObject(post(path, std::move(body)));
+    Json answer = co_await fetchObject(post(path, std::move(body)));
+    co_return answer;
 }
 
 QCoro::Task<std::optional<Json>> HttpBackendApi::backOffice(QByteArray method, QString path, BackOfficeRequest options)
@@ -413,8 +458,9 @@ QCoro::Task<std::optional<Json>> HttpBackendApi::backOffice(QByteArray method, Q
     if (options.idempotencyKey) {
         request.setHeader("Idempotency-Key", options.idempotencyKey->toUtf8());
     }
-    const ApiResponse answer = co_await send(std::move(request));
-    co_return answer.body;
+    ApiResponse answer = co_await send(std::move(request));
+    std::optional<Json> decoded = std::move(answer.body);
+    co_return decoded;
 }
 
 } // namespace pos

@@ -85,13 +85,15 @@ QCoro::Task<ApiResponse> HttpClient::send(ApiRequest request)
     }
     std::optional<RequestFailure> failure;
     try {
-        co_return co_await transmit(request);
+        ApiResponse answer = co_await transmit(request);
+        co_return answer;
     } catch (const RequestFailure& f) {
         failure.emplace(f);
     }
     for (const auto& interceptor : m_interceptors) {
         if (auto answer = co_await interceptor->onError(*failure)) {
-            co_return std::move(*answer);
+            ApiResponse resolved = std::move(*answer);
+            co_return resolved;
         }
     }
     throw *failure;

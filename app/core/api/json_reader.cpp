@@ -62,7 +62,7 @@ std::optional<qint64> truncatedNumber(const Json& value)
 
 std::optional<QDateTime> parseIsoTime(const QString& text)
 {
-    QDateTime t = QDateTime::fromString(text.trimmed(), Qt::ISODateWithMs);
+    QDateTime t = QDateTime::fromString(text, Qt::ISODateWithMs);
     if (!t.isValid()) {
         return std::nullopt;
     }
