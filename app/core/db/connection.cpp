@@ -65,7 +65,12 @@ Connection::Connection(sqlite3* db) : m_db(db)
     sqlite3_update_hook(
         m_db,
         [](void* self, int, const char*, const char* table, sqlite3_int64) {
-            static_cast<Connection*>(self)->m_pending.insert(QString::fromUtf8(table));
+            // Called per row: skip the conversion when the table is the last one seen.
+            auto* c = static_cast<Connection*>(self);
+            if (c->m_lastHooked != table) {
+                c->m_lastHooked = table;
+                c->m_pending.insert(QString::fromUtf8(table));
+            }
         },
         this);
 }
@@ -99,10 +104,18 @@ void Connection::exec(const QString& sql)
 
 sqlite3_stmt* Connection::prepare(const QString& sql, bool& cached)
 {
-    // A statement already running (a nested query of the same text) gets a
-    // private copy instead of the cached one.
+    // Repeated statements (a loop of inserts) share their text's data, so
+    // the last one is found without hashing the text again. A statement
+    // already running (a nested query of the same text) gets a private copy
+    // instead of the cached one.
+    if (m_lastStmt && sql.constData() == m_lastSql.constData() && sql.size() == m_lastSql.size() && !sqlite3_stmt_busy(m_lastStmt)) {
+        cached = true;
+        return m_lastStmt;
+    }
     auto it = m_cache.constFind(sql);
     if (it != m_cache.constEnd() && !sqlite3_stmt_busy(*it)) {
+        m_lastSql = sql;
+        m_lastStmt = *it;
         cached = true;
         return *it;
     }
@@ -115,6 +128,8 @@ sqlite3_stmt* Connection::prepare(const QString& sql, bool& cached)
     cached = it == m_cache.constEnd();
     if (cached) {
         m_cache.insert(sql, stmt);
+        m_lastSql = sql;
+        m_lastStmt = stmt;
     }
     return stmt;
 }
@@ -212,7 +227,10 @@ void Connection::setUserVersion(int version) { exec(QStringLiteral("PRAGMA user_
 
 void Connection::markChanged(const QString& table)
 {
-    m_pending.insert(table);
+    if (m_lastMarked != table || m_depth == 0) {
+        m_lastMarked = table;
+        m_pending.insert(table);
+    }
     if (m_depth == 0) {
         publish();
     }
@@ -241,6 +259,8 @@ void Connection::rollback(int level)
             sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         }
         m_pending.clear();
+        m_lastHooked.clear();
+        m_lastMarked.clear();
     } else {
         const QByteArray sp = QStringLiteral("ROLLBACK TO sp%1; RELEASE sp%1;").arg(level).toUtf8();
         sqlite3_exec(m_db, sp.constData(), nullptr, nullptr, nullptr);
@@ -253,6 +273,8 @@ void Connection::publish()
         return;
     }
     const QSet<QString> tables = std::exchange(m_pending, {});
+    m_lastHooked.clear();
+    m_lastMarked.clear();
     if (m_onCommit) {
         m_onCommit(tables);
     }

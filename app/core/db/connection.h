@@ -88,19 +88,22 @@ public:
     qint64 insert(const Companion<Table>& values)
     {
         values.checkIntegrity(true);
-        const auto cols = values.columnValues();
-        QStringList names, marks;
-        SqlParams params;
-        for (const auto& [name, value] : cols) {
-            names << QLatin1Char('"') + name + QLatin1Char('"');
-            marks << QStringLiteral("?");
-            params.push_back(value);
+        // One statement text per set of present columns, made once per thread.
+        thread_local QHash<quint64, QString> texts;
+        const quint64 mask = values.presentMask();
+        auto it = texts.constFind(mask);
+        if (it == texts.constEnd()) {
+            QStringList names, marks;
+            for (const auto& [name, value] : values.columnValues()) {
+                names << QLatin1Char('"') + name + QLatin1Char('"');
+                marks << QStringLiteral("?");
+            }
+            it = texts.insert(mask, names.isEmpty() ? QStringLiteral("INSERT INTO \"%1\" DEFAULT VALUES").arg(QLatin1String(Table::sqlName))
+                                                     : QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
+                                                           .arg(QLatin1String(Table::sqlName), names.join(QStringLiteral(", ")),
+                                                                marks.join(QStringLiteral(", "))));
         }
-        const QString sql = cols.empty()
-            ? QStringLiteral("INSERT INTO \"%1\" DEFAULT VALUES").arg(QLatin1String(Table::sqlName))
-            : QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
-                  .arg(QLatin1String(Table::sqlName), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-        execute(sql, params);
+        execute(*it, values.presentValues());
         markChanged(QLatin1String(Table::sqlName));
         return lastInsertRowid();
     }
@@ -223,8 +226,12 @@ private:
 
     sqlite3* m_db;
     QHash<QString, sqlite3_stmt*> m_cache;
+    QString m_lastSql;
+    sqlite3_stmt* m_lastStmt = nullptr;
     int m_depth = 0;
     QSet<QString> m_pending;
+    QByteArray m_lastHooked; // last table the update hook recorded
+    QString m_lastMarked;
     std::function<void(const QSet<QString>&)> m_onCommit;
 };
 

@@ -204,6 +204,31 @@ public:
         return out;
     }
 
+    // Bit i set when column i is present; with presentValues() this lets
+    // the hot insert path reuse its statement text.
+    quint64 presentMask() const
+    {
+        static_assert(N <= 64);
+        quint64 mask = 0;
+        for (std::size_t i = 0; i < N; ++i) {
+            if (m_values[i]) {
+                mask |= quint64(1) << i;
+            }
+        }
+        return mask;
+    }
+    std::vector<SqlValue> presentValues() const
+    {
+        std::vector<SqlValue> out;
+        out.reserve(N);
+        for (const auto& v : m_values) {
+            if (v) {
+                out.push_back(*v);
+            }
+        }
+        return out;
+    }
+
     // Refuses, before any SQL runs, a null where none is allowed or (on
     // insert) a missing required column.
     void checkIntegrity(bool inserting) const

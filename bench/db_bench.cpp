@@ -1,0 +1,127 @@
+// Inserts 10,000 rows in one transaction through the SQL layer and the same
+// statements on a raw SQLCipher handle, and prints both times and the ratio.
+
+#include "core/db/app_db.h"
+#include "core/storage/memory_secret_backend.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <sqlite3.h>
+
+using namespace pos;
+
+namespace {
+
+constexpr int kRows = 10000;
+const char* kKey = "00112233445566778899aabbccddeeff";
+
+SaleItemsCompanion line(int i)
+{
+    return SaleItemsCompanion()
+        .set(&SaleItemRow::saleId, QStringLiteral("sale-%1").arg(i / 10))
+        .set(&SaleItemRow::variantId, QStringLiteral("variant-%1").arg(i % 500))
+        .set(&SaleItemRow::sku, QStringLiteral("SKU%1").arg(i % 500))
+        .set(&SaleItemRow::name, QStringLiteral("Item %1").arg(i % 500))
+        .set(&SaleItemRow::quantity, qint64(1 + i % 3))
+        .set(&SaleItemRow::unitPriceMinor, qint64(4999))
+        .set(&SaleItemRow::discountMinor, qint64(0))
+        .set(&SaleItemRow::taxRateBps, qint64(1800))
+        .set(&SaleItemRow::taxMinor, qint64(763))
+        .set(&SaleItemRow::lineTotalMinor, qint64(4999));
+}
+
+template <class T>
+T wait(QCoro::Task<T> task)
+{
+    // A benchmark may block: there is no user to keep responsive.
+    QEventLoop loop;
+    std::optional<T> out;
+    auto drive = [](QCoro::Task<T>* t, std::optional<T>* o, QEventLoop* l) -> QCoro::Task<void> {
+        o->emplace(co_await *t);
+        l->quit();
+    };
+    auto d = drive(&task, &out, &loop);
+    if (!out) {
+        loop.exec();
+    }
+    return *out;
+}
+
+double layerMillis(const QString& folder)
+{
+    auto secrets = std::make_shared<MemorySecretBackend>();
+    secrets->entries.insert(QStringLiteral("db_key"), QLatin1String(kKey));
+    auto db = AppDb::encrypted(std::make_shared<SecureStore>(secrets), folder);
+    const auto open = [](Connection& c) { return c.userVersion(); };
+    wait(db->run(open));
+    const auto insertAll = [](Connection& c) {
+        QElapsedTimer t;
+        t.start();
+        c.transaction([&] {
+            for (int i = 0; i < kRows; ++i) {
+                c.insert(line(i));
+            }
+        });
+        return double(t.nsecsElapsed()) / 1e6;
+    };
+    return wait(db->run(insertAll));
+}
+
+double rawMillis(const QString& path)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &db);
+    sqlite3_exec(db, (QStringLiteral("PRAGMA key = '%1'; PRAGMA secure_delete = ON;").arg(QLatin1String(kKey))).toUtf8().constData(), nullptr, nullptr, nullptr);
+    sqlite3_exec(db, createTableSql<SaleItems>().toUtf8().constData(), nullptr, nullptr, nullptr);
+    QElapsedTimer t;
+    t.start();
+    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO \"sale_items\" (\"sale_id\", \"variant_id\", \"sku\", \"name\", \"quantity\", \"unit_price_minor\", "
+                       "\"discount_minor\", \"tax_rate_bps\", \"tax_minor\", \"line_total_minor\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                       -1, &st, nullptr);
+    for (int i = 0; i < kRows; ++i) {
+        const QByteArray sale = QStringLiteral("sale-%1").arg(i / 10).toUtf8();
+        const QByteArray variant = QStringLiteral("variant-%1").arg(i % 500).toUtf8();
+        const QByteArray sku = QStringLiteral("SKU%1").arg(i % 500).toUtf8();
+        const QByteArray name = QStringLiteral("Item %1").arg(i % 500).toUtf8();
+        sqlite3_bind_text(st, 1, sale.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, variant.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 3, sku.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 4, name.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int64(st, 5, 1 + i % 3);
+        sqlite3_bind_int64(st, 6, 4999);
+        sqlite3_bind_int64(st, 7, 0);
+        sqlite3_bind_int64(st, 8, 1800);
+        sqlite3_bind_int64(st, 9, 763);
+        sqlite3_bind_int64(st, 10, 4999);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    sqlite3_close(db);
+    return ms;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int rounds = 5;
+    double layerBest = 1e18, rawBest = 1e18;
+    for (int r = 0; r < rounds; ++r) {
+        QTemporaryDir a, b;
+        layerBest = std::min(layerBest, layerMillis(a.path()));
+        rawBest = std::min(rawBest, rawMillis(b.filePath(QStringLiteral("raw.sqlite"))));
+    }
+    std::printf("insert %d rows in one transaction (best of %d)\n", kRows, rounds);
+    std::printf("  layer: %8.2f ms\n  raw:   %8.2f ms\n  ratio: %8.2fx (target <= 1.30x)\n", layerBest, rawBest, layerBest / rawBest);
+    return 0;
+}

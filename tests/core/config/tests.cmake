@@ -1,0 +1,2 @@
+pos_test(env_test LIBS app_core SOURCES ${TEST_DIR}/env_test.cpp)
+target_compile_definitions(env_test PRIVATE VANTREL_TEST_VERSION="${PROJECT_VERSION}")

@@ -1,0 +1,1 @@
+pos_test(secure_store_test LIBS app_core SOURCES ${TEST_DIR}/secure_store_test.cpp KEYRING)
