@@ -129,6 +129,11 @@ void Schema::upgrade(Connection& c, int from)
     if (from < 12) {
         createTable<HardwareEvents>(c);
     }
+    // Tables made or kept by the steps get the same lookup indexes as a new
+    // file; a file from a newer program is left as it is.
+    if (from < version) {
+        createIndexes(c);
+    }
 }
 
 } // namespace pos
