@@ -1,0 +1,47 @@
+#include "core/db/held_bill_store.h"
+
+#include <QUuid>
+
+namespace pos {
+
+qint64 HeldBillStore::holdBillIn(Connection& c, const QString& id, const QDateTime& createdAt, const QString& label,
+                                 const QString& payloadJson)
+{
+    // A plain insert: an id already taken fails rather than replacing a bill.
+    return c.insert(HeldBillsCompanion::fromRow(HeldBillRow{id, createdAt, label, payloadJson}));
+}
+
+std::vector<HeldBillRow> HeldBillStore::heldBillsIn(Connection& c)
+{
+    // Bills held within the same second: the later one first.
+    return c.select<HeldBills>(QStringLiteral("SELECT * FROM \"held_bills\" ORDER BY \"created_at\" DESC, rowid DESC"));
+}
+
+void HeldBillStore::deleteHeldBillIn(Connection& c, const QString& id)
+{
+    c.execute(QStringLiteral("DELETE FROM \"held_bills\" WHERE \"id\" = ?"), {id});
+    if (c.changes() > 0) {
+        c.markChanged(QStringLiteral("held_bills"));
+    }
+}
+
+QCoro::Task<qint64> HeldBillStore::holdBill(QString label, QString payloadJson)
+{
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QDateTime now = m_clock.now();
+    const auto job = [id, now, label, payloadJson](Connection& c) { return holdBillIn(c, id, now, label, payloadJson); };
+    co_return co_await m_db.run(job);
+}
+
+std::unique_ptr<HeldBillStore::HeldBillsWatch> HeldBillStore::watchHeldBills()
+{
+    return m_db.watch<std::vector<HeldBillRow>>({QStringLiteral("held_bills")}, &HeldBillStore::heldBillsIn);
+}
+
+QCoro::Task<void> HeldBillStore::deleteHeldBill(QString id)
+{
+    const auto job = [id](Connection& c) { deleteHeldBillIn(c, id); };
+    co_await m_db.run(job);
+}
+
+} // namespace pos
