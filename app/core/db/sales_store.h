@@ -2,14 +2,82 @@
 
 #include "core/db/sql_database.h"
 #include "core/db/tables/all_tables.h"
+#include "models/new_sale.h"
 #include "utils/clock.h"
 
+#include <QCoroTask>
+#include <exception>
+#include <optional>
+
 namespace pos {
+
+// An invoice number taken ahead of a booking, and the counter value it came from.
+struct InvoiceReservation {
+    QString number;
+    qint64 sequence = 0;
+};
+
+// A sale the backend booked itself (an exchange's replacement sale), to be
+// kept on the till as already uploaded.
+struct BookedSale {
+    QDateTime createdAt;
+    QString saleId;        // a new random UUID made by the caller
+    QString invoiceNumber; // from reserveInvoiceNumber
+    QString payloadJson;   // SalePayload::forBookedSale
+    NewSale sale;
+    std::optional<QString> serverRef; // the backend's order number for it
+};
 
 // Saving sales, looking them up, and invoice numbers.
 // Part of AppDb; every operation runs on the database worker.
 class SalesStore {
 public:
+    // In one transaction: raises the invoice counter, makes the invoice
+    // number, writes the sale, its lines and payments, and queues its
+    // payload. Throws StateException "This till is not paired." without a
+    // terminal row; any failure leaves the counter and every table as it was.
+    QCoro::Task<SavedSale> saveSale(NewSale sale);
+    static SavedSale saveSaleIn(Connection& c, const NewSale& sale, const Clock& clock);
+
+    // A stored sale rebuilt for a reprint, or none. The rebuilt account has
+    // no price list and 0 credit days; the time has whole seconds.
+    QCoro::Task<std::optional<SavedSale>> savedSaleByInvoice(QString invoiceNumber);
+    static std::optional<SavedSale> savedSaleByInvoiceIn(Connection& c, const QString& invoiceNumber);
+
+    // The invoice number of the newest sale, or none.
+    QCoro::Task<std::optional<QString>> latestInvoiceNumber();
+
+    // Takes the next invoice number for a sale the backend will book.
+    // Throws StateException "This till is not paired." without a terminal row.
+    QCoro::Task<InvoiceReservation> reserveInvoiceNumber();
+    static InvoiceReservation reserveInvoiceNumberIn(Connection& c);
+
+    // Gives a reserved number back: the counter steps back by one only while
+    // it still equals `sequence`; otherwise nothing changes and the numbering
+    // keeps a gap. Never fails for a missing terminal row.
+    //
+    // Call it only after a definite refusal of the booking (an HTTP error
+    // answer, see isDefiniteRefusal). After a network failure or a time-out
+    // the backend may have booked the number, and handing it out again would
+    // make two bills with one number; a gap is the lesser harm.
+    QCoro::Task<void> releaseInvoiceNumber(qint64 sequence);
+    static void releaseInvoiceNumberIn(Connection& c, qint64 sequence);
+
+    // releaseInvoiceNumber when `failure` is a definite refusal, else
+    // nothing. Returns whether the number was offered back.
+    QCoro::Task<bool> releaseInvoiceNumberAfter(qint64 sequence, std::exception_ptr failure);
+
+    // True only for a request the backend answered with a 4xx status: it
+    // read the request and refused it. No answer (connection lost, time-out,
+    // cancelled), a 5xx (the backend or a gateway may have failed after
+    // booking) and anything that is not a request failure (such as a
+    // success answer that could not be read) are not.
+    static bool isDefiniteRefusal(const std::exception_ptr& failure);
+
+    // Stores a sale the backend already booked, with its queue entry marked
+    // sent, in one transaction. The invoice counter does not move.
+    QCoro::Task<void> recordBookedSale(BookedSale booked);
+    static void recordBookedSaleIn(Connection& c, const BookedSale& booked, const Clock& clock);
 
 protected:
     SalesStore(SqlDatabase& db, const Clock& clock) : m_db(db), m_clock(clock) {}

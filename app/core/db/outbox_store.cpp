@@ -1,0 +1,269 @@
+#include "core/db/outbox_store.h"
+
+namespace pos {
+
+namespace {
+
+const QString kPending = QStringLiteral("pending");
+const QString kSent = QStringLiteral("sent");
+const QString kRejected = QStringLiteral("rejected");
+const QString kBlank = QStringLiteral("{}");
+
+// Keeps each statement well under the engine's limit of 999 bound values.
+constexpr qsizetype kIdsPerStatement = 500;
+
+QString marks(qsizetype n)
+{
+    QString out;
+    out.reserve(n * 2);
+    for (qsizetype i = 0; i < n; ++i) {
+        out += i ? QStringLiteral(",?") : QStringLiteral("?");
+    }
+    return out;
+}
+
+// Calls fn(chunk) for slices of ids small enough for one statement.
+template <class F>
+void inChunks(const QList<qint64>& ids, F&& fn)
+{
+    for (qsizetype from = 0; from < ids.size(); from += kIdsPerStatement) {
+        fn(ids.mid(from, kIdsPerStatement));
+    }
+}
+
+void appendIds(SqlParams& params, const QList<qint64>& ids)
+{
+    for (qint64 id : ids) {
+        params.emplace_back(id);
+    }
+}
+
+std::optional<QDateTime> optionalTime(const SqlValue& v)
+{
+    if (v.isNull()) {
+        return std::nullopt;
+    }
+    return QDateTime::fromSecsSinceEpoch(v.toInteger());
+}
+
+std::optional<QString> optionalText(const SqlValue& v)
+{
+    if (v.isNull()) {
+        return std::nullopt;
+    }
+    return v.toText();
+}
+
+qint64 countWithStatus(Connection& c, const QString& status)
+{
+    const auto n = c.scalar(QStringLiteral("SELECT COUNT(\"id\") FROM \"sync_outbox\" WHERE \"status\" = ?"), {status});
+    return n && !n->isNull() ? n->toInteger() : 0;
+}
+
+} // namespace
+
+qint64 OutboxStore::enqueueIn(Connection& c, const QString& payloadJson, const QDateTime& now)
+{
+    return c.insert(SyncOutboxCompanion()
+                        .set(&OutboxEntry::type, QStringLiteral("sale"))
+                        .set(&OutboxEntry::payloadJson, payloadJson)
+                        .set(&OutboxEntry::createdAt, now));
+}
+
+QCoro::Task<qint64> OutboxStore::enqueue(QString payloadJson)
+{
+    const Clock& clock = m_clock;
+    const auto job = [payloadJson, &clock](Connection& c) { return enqueueIn(c, payloadJson, clock.now()); };
+    const qint64 id = co_await m_db.run(job);
+    co_return id;
+}
+
+QList<OutboxEntry> OutboxStore::pendingOutboxIn(Connection& c)
+{
+    QList<OutboxEntry> entries;
+    c.query(QStringLiteral("SELECT * FROM \"sync_outbox\" WHERE \"status\" = ? ORDER BY \"id\" LIMIT ?"), {kPending, uploadBatch},
+            [&](const ResultRow& r) { entries.append(r.as<SyncOutbox>()); });
+    return entries;
+}
+
+QCoro::Task<QList<OutboxEntry>> OutboxStore::pendingOutbox()
+{
+    const auto job = [](Connection& c) { return pendingOutboxIn(c); };
+    QList<OutboxEntry> entries = co_await m_db.run(job);
+    co_return entries;
+}
+
+void OutboxStore::markSentIn(Connection& c, const QList<qint64>& ids, const Clock& clock)
+{
+    c.transaction([&] {
+        inChunks(ids, [&](const QList<qint64>& chunk) {
+            // Only pending entries move; an entry already sent keeps its
+            // times and its sale keeps its uploaded_at.
+            SqlParams pick{kPending};
+            appendIds(pick, chunk);
+            QList<qint64> pending;
+            c.query(QStringLiteral("SELECT \"id\" FROM \"sync_outbox\" WHERE \"status\" = ? AND \"id\" IN (%1)").arg(marks(chunk.size())),
+                    pick, [&](const ResultRow& r) { pending.append(r.integer(0)); });
+            if (pending.isEmpty()) {
+                return;
+            }
+            SqlParams entries{kSent, clock.now()};
+            appendIds(entries, pending);
+            c.execute(QStringLiteral("UPDATE \"sync_outbox\" SET \"status\" = ?, \"sent_at\" = ? WHERE \"id\" IN (%1)").arg(marks(pending.size())),
+                      entries);
+            c.markChanged(QLatin1String(SyncOutbox::sqlName));
+            SqlParams sales{clock.now()};
+            appendIds(sales, pending);
+            c.execute(QStringLiteral("UPDATE \"sales\" SET \"uploaded_at\" = ? WHERE \"outbox_id\" IN (%1)").arg(marks(pending.size())), sales);
+            if (c.changes() > 0) {
+                c.markChanged(QLatin1String(Sales::sqlName));
+            }
+        });
+    });
+}
+
+QCoro::Task<void> OutboxStore::markSent(QList<qint64> ids)
+{
+    const Clock& clock = m_clock;
+    const auto job = [ids, &clock](Connection& c) { markSentIn(c, ids, clock); };
+    co_await m_db.run(job);
+}
+
+void OutboxStore::markRejectedIn(Connection& c, const QMap<qint64, QString>& refusals, const Clock& clock)
+{
+    c.transaction([&] {
+        for (auto it = refusals.constBegin(); it != refusals.constEnd(); ++it) {
+            c.update(SyncOutboxCompanion()
+                         .set(&OutboxEntry::status, kRejected)
+                         .set(&OutboxEntry::lastError, it.value())
+                         .set(&OutboxEntry::sentAt, clock.now()),
+                     QStringLiteral("\"id\" = ? AND \"status\" = ?"), {it.key(), kPending});
+        }
+    });
+}
+
+QCoro::Task<void> OutboxStore::markRejected(QMap<qint64, QString> refusals)
+{
+    const Clock& clock = m_clock;
+    const auto job = [refusals, &clock](Connection& c) { markRejectedIn(c, refusals, clock); };
+    co_await m_db.run(job);
+}
+
+int OutboxStore::bumpAttemptsIn(Connection& c, const QList<qint64>& ids)
+{
+    int changed = 0;
+    inChunks(ids, [&](const QList<qint64>& chunk) {
+        SqlParams params;
+        appendIds(params, chunk);
+        params.emplace_back(kPending);
+        c.execute(QStringLiteral("UPDATE sync_outbox SET attempts = attempts + 1 WHERE id IN (%1) AND status = ?").arg(marks(chunk.size())),
+                  params);
+        changed += c.changes();
+        c.markChanged(QLatin1String(SyncOutbox::sqlName));
+    });
+    return changed;
+}
+
+QCoro::Task<int> OutboxStore::bumpAttempts(QList<qint64> ids)
+{
+    const auto job = [ids](Connection& c) { return bumpAttemptsIn(c, ids); };
+    const int changed = co_await m_db.run(job);
+    co_return changed;
+}
+
+void OutboxStore::saveAnswersIn(Connection& c, const QMap<qint64, SaleAnswer>& answers)
+{
+    c.transaction([&] {
+        for (auto it = answers.constBegin(); it != answers.constEnd(); ++it) {
+            c.update(SyncOutboxCompanion()
+                         .set(&OutboxEntry::serverRef, it.value().orderNumber)
+                         .set(&OutboxEntry::flagsJson, flagsToJson(it.value().flags)),
+                     QStringLiteral("\"id\" = ? AND \"status\" = ?"), {it.key(), kSent});
+        }
+    });
+}
+
+QCoro::Task<void> OutboxStore::saveAnswers(QMap<qint64, SaleAnswer> answers)
+{
+    const auto job = [answers](Connection& c) { saveAnswersIn(c, answers); };
+    co_await m_db.run(job);
+}
+
+int OutboxStore::scrubOldPayloadsIn(Connection& c, const Clock& clock)
+{
+    const QDateTime cutoff = clock.now().addSecs(-retentionSecs);
+    c.execute(QStringLiteral("UPDATE sync_outbox SET payload_json = ? WHERE status = ? AND payload_json <> ? AND sent_at < ?"),
+              {kBlank, kSent, kBlank, cutoff});
+    const int changed = c.changes();
+    c.markChanged(QLatin1String(SyncOutbox::sqlName));
+    return changed;
+}
+
+QCoro::Task<int> OutboxStore::scrubOldPayloads()
+{
+    const Clock& clock = m_clock;
+    const auto job = [&clock](Connection& c) { return scrubOldPayloadsIn(c, clock); };
+    const int changed = co_await m_db.run(job);
+    co_return changed;
+}
+
+std::unique_ptr<QueryWatch<qint64>> OutboxStore::watchPendingCount()
+{
+    return m_db.watch<qint64>(QSet<QString>{QLatin1String(SyncOutbox::sqlName)},
+                              [](Connection& c) { return countWithStatus(c, kPending); });
+}
+
+std::unique_ptr<QueryWatch<qint64>> OutboxStore::watchRejectedCount()
+{
+    return m_db.watch<qint64>(QSet<QString>{QLatin1String(SyncOutbox::sqlName)},
+                              [](Connection& c) { return countWithStatus(c, kRejected); });
+}
+
+std::unique_ptr<QueryWatch<QList<SyncLogRow>>> OutboxStore::watchSyncLog()
+{
+    const QDateTime since = m_clock.now().addSecs(-retentionSecs);
+    const auto read = [since](Connection& c) {
+        QList<SyncLogRow> rows;
+        c.query(QStringLiteral("SELECT s.\"invoice_number\", s.\"total_minor\", s.\"created_at\", o.\"status\", o.\"attempts\", "
+                               "o.\"sent_at\", o.\"last_error\", o.\"server_ref\", o.\"flags_json\" "
+                               "FROM \"sales\" s INNER JOIN \"sync_outbox\" o ON o.\"id\" = s.\"outbox_id\" "
+                               "WHERE s.\"created_at\" >= ? ORDER BY s.\"created_at\" DESC, o.\"id\" DESC LIMIT ?"),
+                {since, syncLogLimit}, [&](const ResultRow& r) {
+                    SyncLogRow row;
+                    row.invoiceNumber = r.text(0);
+                    row.totalMinor = r.integer(1);
+                    row.createdAt = QDateTime::fromSecsSinceEpoch(r.integer(2));
+                    row.status = r.text(3);
+                    row.attempts = r.integer(4);
+                    row.sentAt = optionalTime(r.value(5));
+                    row.lastError = optionalText(r.value(6));
+                    row.serverRef = optionalText(r.value(7));
+                    row.flags = flagsFromJson(optionalText(r.value(8)));
+                    rows.append(row);
+                });
+        return rows;
+    };
+    return m_db.watch<QList<SyncLogRow>>(QSet<QString>{QLatin1String(Sales::sqlName), QLatin1String(SyncOutbox::sqlName)}, read);
+}
+
+QueueReport OutboxStore::queueReportIn(Connection& c)
+{
+    QueueReport report;
+    c.query(QStringLiteral("SELECT COALESCE(SUM(status = ?), 0) AS unsent, COALESCE(SUM(status = ?), 0) AS refused, "
+                           "MIN(CASE WHEN status = ? THEN created_at END) AS oldest FROM sync_outbox"),
+            {kPending, kRejected, kPending}, [&](const ResultRow& r) {
+                report.unsent = r.integer(0);
+                report.refused = r.integer(1);
+                report.oldest = optionalTime(r.value(2));
+            });
+    return report;
+}
+
+QCoro::Task<QueueReport> OutboxStore::queueReport()
+{
+    const auto job = [](Connection& c) { return queueReportIn(c); };
+    QueueReport report = co_await m_db.run(job);
+    co_return report;
+}
+
+} // namespace pos
