@@ -119,7 +119,8 @@ std::optional<PinAttempt> CashierStore::pinAttemptsForIn(Connection& c, const QS
     return std::move(rows.front());
 }
 
-void CashierStore::savePinAttemptsIn(Connection& c, const QString& userId, qint64 failed, const std::optional<QDateTime>& lockedUntil)
+void CashierStore::savePinAttemptsIn(
+    Connection& c, const QString& userId, qint64 failed, const std::optional<QDateTime>& lockedUntil)
 {
     c.upsert(PinAttemptsCompanion::fromRow(PinAttempt{userId, failed, lockedUntil}));
 }

@@ -36,7 +36,8 @@ public:
     static void replaceCashiersIn(Connection& c, const QList<ServerCashier>& cashiers);
     static std::optional<AppUser> findActiveUserIn(Connection& c, const QString& id);
     static std::optional<PinAttempt> pinAttemptsForIn(Connection& c, const QString& userId);
-    static void savePinAttemptsIn(Connection& c, const QString& userId, qint64 failed, const std::optional<QDateTime>& lockedUntil);
+    static void savePinAttemptsIn(
+        Connection& c, const QString& userId, qint64 failed, const std::optional<QDateTime>& lockedUntil);
     static void clearPinAttemptsIn(Connection& c, const QString& userId);
     static std::vector<AppUser> activeUsersIn(Connection& c);
 
@@ -46,7 +47,7 @@ public:
     static QString encodePermissions(const QStringList& permissions);
 
 protected:
-    CashierStore(SqlDatabase& db, const Clock& clock) : m_db(db), m_clock(clock) {}
+    CashierStore(SqlDatabase& db, const Clock& clock) : m_db(db), m_clock(clock) { }
 
     SqlDatabase& m_db;
     const Clock& m_clock;

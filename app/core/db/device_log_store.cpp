@@ -39,8 +39,8 @@ QCoro::Task<void> DeviceLogStore::addHardwareEvent(HardwareEventsCompanion event
 
 std::unique_ptr<DeviceLogStore::EventsWatch> DeviceLogStore::watchHardwareEvents(bool problemsOnly)
 {
-    return m_db.watch<std::vector<HardwareEventRow>>(
-        {QStringLiteral("hardware_events")}, [problemsOnly](Connection& c) { return hardwareEventsIn(c, problemsOnly, watchLimit); });
+    return m_db.watch<std::vector<HardwareEventRow>>({QStringLiteral("hardware_events")},
+        [problemsOnly](Connection& c) { return hardwareEventsIn(c, problemsOnly, watchLimit); });
 }
 
 QCoro::Task<std::vector<HardwareEventRow>> DeviceLogStore::hardwareEventsNow()

@@ -36,7 +36,7 @@ public:
     static std::vector<HardwareEventRow> hardwareEventsIn(Connection& c, bool problemsOnly, std::optional<int> limit);
 
 protected:
-    DeviceLogStore(SqlDatabase& db, const Clock& clock) : m_db(db), m_clock(clock) {}
+    DeviceLogStore(SqlDatabase& db, const Clock& clock) : m_db(db), m_clock(clock) { }
 
     SqlDatabase& m_db;
     const Clock& m_clock;

@@ -4,8 +4,8 @@
 
 namespace pos {
 
-qint64 HeldBillStore::holdBillIn(Connection& c, const QString& id, const QDateTime& createdAt, const QString& label,
-                                 const QString& payloadJson)
+qint64 HeldBillStore::holdBillIn(
+    Connection& c, const QString& id, const QDateTime& createdAt, const QString& label, const QString& payloadJson)
 {
     // A plain insert: an id already taken fails rather than replacing a bill.
     return c.insert(HeldBillsCompanion::fromRow(HeldBillRow{id, createdAt, label, payloadJson}));

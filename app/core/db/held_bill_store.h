@@ -25,13 +25,13 @@ public:
     QCoro::Task<void> deleteHeldBill(QString id);
 
     // Worker-side forms, for callers composing one transaction.
-    static qint64 holdBillIn(Connection& c, const QString& id, const QDateTime& createdAt, const QString& label,
-                             const QString& payloadJson);
+    static qint64 holdBillIn(
+        Connection& c, const QString& id, const QDateTime& createdAt, const QString& label, const QString& payloadJson);
     static std::vector<HeldBillRow> heldBillsIn(Connection& c);
     static void deleteHeldBillIn(Connection& c, const QString& id);
 
 protected:
-    HeldBillStore(SqlDatabase& db, const Clock& clock) : m_db(db), m_clock(clock) {}
+    HeldBillStore(SqlDatabase& db, const Clock& clock) : m_db(db), m_clock(clock) { }
 
     SqlDatabase& m_db;
     const Clock& m_clock;

@@ -51,7 +51,8 @@ class CashierStoreTest : public QObject {
     {
         return runNow(*m_db, [](Connection& c) {
             QStringList ids;
-            c.query(QStringLiteral("SELECT user_id FROM pin_attempts ORDER BY user_id"), {}, [&](const ResultRow& r) { ids << r.text(0); });
+            c.query(QStringLiteral("SELECT user_id FROM pin_attempts ORDER BY user_id"), {},
+                [&](const ResultRow& r) { ids << r.text(0); });
             return ids;
         });
     }
@@ -97,10 +98,12 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("readBack");
         QTest::newRow("none") << QStringList{} << "[]" << QStringList{};
-        QTest::newRow("in order, no spaces") << QStringList{"orders:discount", "reports:view"} << R"(["orders:discount","reports:view"])"
-                                             << QStringList{"orders:discount", "reports:view"};
+        QTest::newRow("in order, no spaces")
+            << QStringList{"orders:discount", "reports:view"} << R"(["orders:discount","reports:view"])"
+            << QStringList{"orders:discount", "reports:view"};
         QTest::newRow("double quotes dropped") << QStringList{"a\"b\""} << R"(["ab"])" << QStringList{"ab"};
-        QTest::newRow("backslash and tab still read back") << QStringList{"a\\b\tc"} << R"(["a\\b\u0009c"])" << QStringList{"a\\b\tc"};
+        QTest::newRow("backslash and tab still read back")
+            << QStringList{"a\\b\tc"} << R"(["a\\b\u0009c"])" << QStringList{"a\\b\tc"};
     }
     void permissionText()
     {
@@ -191,9 +194,11 @@ private slots:
         await(m_db->replaceCashiers({cashier("a", "Amit", 1), cashier("b", "Bina", 1)}));
         await(m_db->savePinAttempts("a", 3));
         runNow(*m_db, [](Connection& c) {
-            c.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON users WHEN NEW.id = 'bad' BEGIN SELECT RAISE(FAIL, 'refused'); END"));
+            c.execute(QStringLiteral(
+                "CREATE TRIGGER refuse BEFORE INSERT ON users WHEN NEW.id = 'bad' BEGIN SELECT RAISE(FAIL, 'refused'); END"));
         });
-        QVERIFY_THROWS_EXCEPTION(DatabaseException, await(m_db->replaceCashiers({cashier("a", "Amit", 2), cashier("bad", "Bad", 1)})));
+        QVERIFY_THROWS_EXCEPTION(
+            DatabaseException, await(m_db->replaceCashiers({cashier("a", "Amit", 2), cashier("bad", "Bad", 1)})));
         QCOMPARE(userIds(), (QStringList{"a", "b"}));
         QCOMPARE(await(m_db->pinAttemptsFor("a"))->failed, qint64(3));
 

@@ -16,7 +16,8 @@ namespace {
 
 constexpr qint64 kThirtyDays = 30 * 24 * 3600;
 
-HardwareEventsCompanion logRow(const QDateTime& at, const QString& outcome = QStringLiteral("ok"), const QString& message = QStringLiteral("Printed"))
+HardwareEventsCompanion logRow(
+    const QDateTime& at, const QString& outcome = QStringLiteral("ok"), const QString& message = QStringLiteral("Printed"))
 {
     return HardwareEventsCompanion()
         .set(&HardwareEventRow::at, at)
@@ -75,7 +76,8 @@ private slots:
     void refusedRowSkipsThePurge()
     {
         runNow(*m_db, [](Connection& c) {
-            c.execute(QStringLiteral("INSERT INTO hardware_events (at, device, action, outcome, message) VALUES (1, 'scanner', 'scan', 'ok', 'ancient')"));
+            c.execute(QStringLiteral("INSERT INTO hardware_events (at, device, action, outcome, message) VALUES (1, 'scanner', "
+                                     "'scan', 'ok', 'ancient')"));
         });
         auto incomplete = logRow(m_clock.now()).setAbsent(&HardwareEventRow::message);
         QVERIFY_THROWS_EXCEPTION(InvalidDataException, await(m_db->addHardwareEvent(incomplete)));

@@ -18,11 +18,9 @@ const QString kKey = QStringLiteral("0123456789abcdef0123456789abcdef");
 // columns each version added to a table that already existed.
 int bornIn(const QString& table)
 {
-    static const QHash<QString, int> born = {
-        {"pin_attempts", 2},     {"catalog_items", 3},     {"catalog_barcodes", 4},  {"stock_levels", 4},
-        {"sales", 5},            {"sale_items", 5},        {"sale_payments", 5},     {"held_bills", 5},
-        {"business_accounts", 8}, {"price_lists", 8},      {"price_list_prices", 8}, {"device_prefs", 9},
-        {"hardware_events", 12}};
+    static const QHash<QString, int> born = {{"pin_attempts", 2}, {"catalog_items", 3}, {"catalog_barcodes", 4},
+        {"stock_levels", 4}, {"sales", 5}, {"sale_items", 5}, {"sale_payments", 5}, {"held_bills", 5}, {"business_accounts", 8},
+        {"price_lists", 8}, {"price_list_prices", 8}, {"device_prefs", 9}, {"hardware_events", 12}};
     return born.value(table, 1);
 }
 
@@ -55,7 +53,8 @@ void createAsOf(Connection& c, int v)
         return;
     }
     if (name == QLatin1String("catalog_items") && v == 3) {
-        c.exec(QStringLiteral("CREATE TABLE catalog_items (id TEXT NOT NULL PRIMARY KEY, title TEXT NOT NULL, price INTEGER NOT NULL)"));
+        c.exec(QStringLiteral(
+            "CREATE TABLE catalog_items (id TEXT NOT NULL PRIMARY KEY, title TEXT NOT NULL, price INTEGER NOT NULL)"));
         return;
     }
     QStringList later;
@@ -89,7 +88,7 @@ QStringList tableNames(Connection& c)
 {
     QStringList names;
     c.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name <> 'sqlite_sequence' ORDER BY name"), {},
-            [&](const ResultRow& r) { names << r.text(0); });
+        [&](const ResultRow& r) { names << r.text(0); });
     return names;
 }
 
@@ -100,11 +99,13 @@ QMap<QString, QStringList> schemaOf(Connection& c)
     QMap<QString, QStringList> schema;
     for (const auto& t : tableNames(c)) {
         c.query(QStringLiteral("PRAGMA table_info(\"%1\")").arg(t), {}, [&](const ResultRow& r) {
-            schema[t] << QStringList{r.text(1), r.text(2), r.text(3), r.isNull(4) ? QStringLiteral("<none>") : r.text(4), r.text(5)}.join('|');
+            schema[t] << QStringList{r.text(1), r.text(2), r.text(3), r.isNull(4) ? QStringLiteral("<none>") : r.text(4),
+                r.text(5)}
+                             .join('|');
         });
     }
     c.query(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name"), {},
-            [&](const ResultRow& r) { schema[QStringLiteral("(indexes)")] << r.text(0); });
+        [&](const ResultRow& r) { schema[QStringLiteral("(indexes)")] << r.text(0); });
     return schema;
 }
 
@@ -135,16 +136,19 @@ void buildFile(const QString& path, int v)
             insertAnyRow(*c, t);
         }
     }
-    c->execute(QStringLiteral("INSERT INTO terminal_config (terminal_id, tenant_id, branch_id, branch_name, paired_at, last_sync_at, install_id) "
-                              "VALUES ('term-1', 'ten-1', 'br-1', 'Main Road', ?, ?, 'inst-1')"),
-               {kPaired, kPaired.addSecs(500)});
+    c->execute(
+        QStringLiteral(
+            "INSERT INTO terminal_config (terminal_id, tenant_id, branch_id, branch_name, paired_at, last_sync_at, install_id) "
+            "VALUES ('term-1', 'ten-1', 'br-1', 'Main Road', ?, ?, 'inst-1')"),
+        {kPaired, kPaired.addSecs(500)});
     c->execute(QStringLiteral("INSERT INTO users (id, name, role, pin_hash, pin_salt, is_active, updated_at) "
                               "VALUES ('u1', 'Asha', 'Cashier', 'h', 's', 1, 1700000000)"));
     c->execute(QStringLiteral("INSERT INTO sync_outbox (type, payload_json, created_at, status, attempts) "
                               "VALUES ('sale', '{\"event_id\":\"e1\"}', 1700000000, 'pending', 1)"));
     // Values in columns that later versions brought must survive too.
     if (v >= 2) {
-        c->exec(QStringLiteral("UPDATE terminal_config SET code = 'MR-T1', legal_name = 'Acme Pvt'; UPDATE users SET pin_version = 3"));
+        c->exec(QStringLiteral(
+            "UPDATE terminal_config SET code = 'MR-T1', legal_name = 'Acme Pvt'; UPDATE users SET pin_version = 3"));
     }
     if (v >= 4) {
         c->exec(QStringLiteral("UPDATE terminal_config SET catalog_version = 9"));
@@ -265,11 +269,13 @@ private slots:
             }
             QCOMPARE(runNow(*db, [t](Connection& c) { return count(c, t); }), expected);
         }
-        const auto terminal = runNow(*db, [](Connection& c) { return c.select<TerminalConfigs>(QStringLiteral("SELECT * FROM terminal_config")); });
+        const auto terminal = runNow(
+            *db, [](Connection& c) { return c.select<TerminalConfigs>(QStringLiteral("SELECT * FROM terminal_config")); });
         QCOMPARE(terminal.size(), std::size_t(1));
         QCOMPARE(rowText<TerminalConfigs>(terminal[0]), rowText<TerminalConfigs>(expectedTerminal(from)));
 
-        const auto outbox = runNow(*db, [](Connection& c) { return c.select<SyncOutbox>(QStringLiteral("SELECT * FROM sync_outbox")); });
+        const auto outbox
+            = runNow(*db, [](Connection& c) { return c.select<SyncOutbox>(QStringLiteral("SELECT * FROM sync_outbox")); });
         QCOMPARE(outbox.size(), std::size_t(1));
         QCOMPARE(outbox[0].payloadJson, QStringLiteral("{\"event_id\":\"e1\"}"));
         QCOMPARE(outbox[0].lastError, from >= 6 ? std::optional<QString>(QStringLiteral("timeout")) : std::nullopt);
@@ -304,7 +310,8 @@ private slots:
         {
             // The first step's last statement, deleting the cashiers, fails.
             auto c = openRaw(dbPath());
-            c->exec(QStringLiteral("CREATE TRIGGER keep_users BEFORE DELETE ON users BEGIN SELECT RAISE(FAIL, 'users are kept'); END"));
+            c->exec(QStringLiteral(
+                "CREATE TRIGGER keep_users BEFORE DELETE ON users BEGIN SELECT RAISE(FAIL, 'users are kept'); END"));
         }
         {
             auto db = openDb();
