@@ -1,0 +1,99 @@
+#include "core/db/terminal_config_store.h"
+
+#include "utils/invoice_number.h"
+
+namespace pos {
+
+std::optional<TerminalConfig> TerminalConfigStore::getConfigIn(Connection& c)
+{
+    const auto rows = c.select<TerminalConfigs>(QStringLiteral("SELECT * FROM \"terminal_config\""));
+    if (rows.size() > 1) {
+        // Only row 1 is ever written; a second row means the file was
+        // changed behind the till's back.
+        throw DatabaseException(QStringLiteral("The terminal table holds %1 rows instead of one").arg(rows.size()));
+    }
+    if (rows.empty()) {
+        return std::nullopt;
+    }
+    return rows.front();
+}
+
+std::unique_ptr<TerminalConfigStore::ConfigWatch> TerminalConfigStore::watchConfig()
+{
+    return m_db.watch<std::optional<TerminalConfig>>({QStringLiteral("terminal_config")}, &getConfigIn);
+}
+
+QCoro::Task<std::optional<TerminalConfig>> TerminalConfigStore::getConfig()
+{
+    const auto read = [](Connection& c) { return getConfigIn(c); };
+    co_return co_await m_db.run(read);
+}
+
+void TerminalConfigStore::saveTerminalIn(Connection& c, const TerminalInfo& info, const QString& installId,
+                                         const QDateTime& syncTime, const QDateTime& pairingTime)
+{
+    // The read and the write belong together; inside the caller's
+    // transaction this is a savepoint.
+    c.transaction([&] {
+        using R = TerminalConfig;
+        const auto stored = getConfigIn(c);
+        const bool sameTerminal = stored && stored->terminalId == info.terminalId;
+        const bool terminalChanged = stored && !sameTerminal;
+
+        const QDateTime pairedAt = sameTerminal ? stored->pairedAt : pairingTime;
+        const qint64 localCounter = sameTerminal ? stored->invoiceCounter : 0;
+        const qint64 serverCounter = invoiceCounterFromServer(info.branchCode, info.lastInvoiceSeq, info.code);
+
+        TerminalConfigsCompanion row;
+        row.set(&R::id, qint64(1))
+            .set(&R::terminalId, info.terminalId)
+            .set(&R::tenantId, info.tenantId)
+            .set(&R::branchId, info.branchId)
+            .set(&R::branchName, info.branchName)
+            .set(&R::code, info.code)
+            .set(&R::name, info.name)
+            .set(&R::branchCode, info.branchCode)
+            .set(&R::tenantName, info.tenantName)
+            .set(&R::currency, info.currency)
+            .set(&R::timezone, info.timezone)
+            .set(&R::legalName, info.legalName)
+            .set(&R::pairedAt, pairedAt)
+            .set(&R::lastSyncAt, syncTime)
+            .set(&R::installId, installId)
+            .set(&R::branchJson, info.branch.toJsonString())
+            .set(&R::modulesJson, info.modules.toJsonString())
+            .set(&R::brandingJson, info.branding.toJsonString())
+            .set(&R::pricesIncludeTax, info.pricesIncludeTax)
+            .set(&R::wholesaleEnabled, info.wholesale)
+            .set(&R::invoiceCounter, std::max(localCounter, serverCounter));
+        if (terminalChanged) {
+            // Another terminal's cursors mean nothing here: pull everything again.
+            row.setNull(&R::catalogVersion).setNull(&R::stockSince).setNull(&R::stockFullAt);
+        }
+        c.upsert(row);
+    });
+}
+
+QCoro::Task<void> TerminalConfigStore::saveTerminal(TerminalInfo info, QString installId, QDateTime syncTime,
+                                                    QDateTime pairingTime)
+{
+    const auto write = [info, installId, syncTime, pairingTime](Connection& c) {
+        saveTerminalIn(c, info, installId, syncTime, pairingTime);
+    };
+    co_await m_db.transaction(write);
+}
+
+void TerminalConfigStore::setLogoPathIn(Connection& c, const std::optional<QString>& path)
+{
+    TerminalConfigsCompanion change;
+    change.set(&TerminalConfig::logoPath, path);
+    c.update(change);
+}
+
+QCoro::Task<void> TerminalConfigStore::setLogoPath(std::optional<QString> path)
+{
+    const auto write = [path](Connection& c) { setLogoPathIn(c, path); };
+    co_await m_db.run(write);
+}
+
+} // namespace pos
