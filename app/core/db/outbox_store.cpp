@@ -1,5 +1,7 @@
 #include "core/db/outbox_store.h"
 
+#include "core/api/json.h"
+
 namespace pos {
 
 namespace {
@@ -7,7 +9,6 @@ namespace {
 const QString kPending = QStringLiteral("pending");
 const QString kSent = QStringLiteral("sent");
 const QString kRejected = QStringLiteral("rejected");
-const QString kBlank = QStringLiteral("{}");
 
 // Keeps each statement well under the engine's limit of 999 bound values.
 constexpr qsizetype kIdsPerStatement = 500;
@@ -58,6 +59,43 @@ qint64 countWithStatus(Connection& c, const QString& status)
 {
     const auto n = c.scalar(QStringLiteral("SELECT COUNT(\"id\") FROM \"sync_outbox\" WHERE \"status\" = ?"), {status});
     return n && !n->isNull() ? n->toInteger() : 0;
+}
+
+// Sets uploaded_at on the sales of the given entries. A sale's id is its
+// payload's "event_id", so each is found by its key; only an entry whose
+// payload does not lead to its sale falls back to a search by outbox_id,
+// which reads every sale.
+void markSalesUploaded(Connection& c, const QList<qint64>& entryIds, const QDateTime& now)
+{
+    SqlParams pick;
+    appendIds(pick, entryIds);
+    QList<std::pair<qint64, QString>> entries;
+    c.query(QStringLiteral("SELECT \"id\", \"payload_json\" FROM \"sync_outbox\" WHERE \"id\" IN (%1)").arg(marks(entryIds.size())), pick,
+            [&](const ResultRow& r) { entries.append({r.integer(0), r.text(1)}); });
+    int changed = 0;
+    QList<qint64> unmatched;
+    for (const auto& [entryId, payload] : entries) {
+        const Json j = Json::parse(payload.toStdString(), nullptr, false);
+        const auto event = j.is_object() ? j.find("event_id") : j.end();
+        if (j.is_object() && event != j.end() && event->is_string()) {
+            c.execute(QStringLiteral("UPDATE \"sales\" SET \"uploaded_at\" = ? WHERE \"id\" = ? AND \"outbox_id\" = ?"),
+                      {now, QString::fromStdString(event->get<std::string>()), entryId});
+            if (c.changes() > 0) {
+                changed += c.changes();
+                continue;
+            }
+        }
+        unmatched.append(entryId);
+    }
+    if (!unmatched.isEmpty()) {
+        SqlParams params{now};
+        appendIds(params, unmatched);
+        c.execute(QStringLiteral("UPDATE \"sales\" SET \"uploaded_at\" = ? WHERE \"outbox_id\" IN (%1)").arg(marks(unmatched.size())), params);
+        changed += c.changes();
+    }
+    if (changed > 0) {
+        c.markChanged(QLatin1String(Sales::sqlName));
+    }
 }
 
 } // namespace
@@ -112,12 +150,7 @@ void OutboxStore::markSentIn(Connection& c, const QList<qint64>& ids, const Cloc
             c.execute(QStringLiteral("UPDATE \"sync_outbox\" SET \"status\" = ?, \"sent_at\" = ? WHERE \"id\" IN (%1)").arg(marks(pending.size())),
                       entries);
             c.markChanged(QLatin1String(SyncOutbox::sqlName));
-            SqlParams sales{clock.now()};
-            appendIds(sales, pending);
-            c.execute(QStringLiteral("UPDATE \"sales\" SET \"uploaded_at\" = ? WHERE \"outbox_id\" IN (%1)").arg(marks(pending.size())), sales);
-            if (c.changes() > 0) {
-                c.markChanged(QLatin1String(Sales::sqlName));
-            }
+            markSalesUploaded(c, pending, clock.now());
         });
     });
 }
@@ -192,8 +225,11 @@ QCoro::Task<void> OutboxStore::saveAnswers(QMap<qint64, SaleAnswer> answers)
 int OutboxStore::scrubOldPayloadsIn(Connection& c, const Clock& clock)
 {
     const QDateTime cutoff = clock.now().addSecs(-retentionSecs);
-    c.execute(QStringLiteral("UPDATE sync_outbox SET payload_json = ? WHERE status = ? AND payload_json <> ? AND sent_at < ?"),
-              {kBlank, kSent, kBlank, cutoff});
+    // The constants stay in the text so an index limited to payloads not
+    // yet blanked can serve it: the engine matches such an index only
+    // against literal terms.
+    c.execute(QStringLiteral("UPDATE sync_outbox SET payload_json = '{}' WHERE status = 'sent' AND payload_json <> '{}' AND sent_at < ?"),
+              {cutoff});
     const int changed = c.changes();
     c.markChanged(QLatin1String(SyncOutbox::sqlName));
     return changed;
@@ -249,8 +285,11 @@ std::unique_ptr<QueryWatch<QList<SyncLogRow>>> OutboxStore::watchSyncLog()
 QueueReport OutboxStore::queueReportIn(Connection& c)
 {
     QueueReport report;
-    c.query(QStringLiteral("SELECT COALESCE(SUM(status = ?), 0) AS unsent, COALESCE(SUM(status = ?), 0) AS refused, "
-                           "MIN(CASE WHEN status = ? THEN created_at END) AS oldest FROM sync_outbox"),
+    // Three lookups by status rather than one pass over every entry, so the
+    // cost follows the unsent and refused entries, not the whole history.
+    c.query(QStringLiteral("SELECT (SELECT COUNT(*) FROM sync_outbox WHERE status = ?) AS unsent, "
+                           "(SELECT COUNT(*) FROM sync_outbox WHERE status = ?) AS refused, "
+                           "(SELECT MIN(created_at) FROM sync_outbox WHERE status = ?) AS oldest"),
             {kPending, kRejected, kPending}, [&](const ResultRow& r) {
                 report.unsent = r.integer(0);
                 report.refused = r.integer(1);

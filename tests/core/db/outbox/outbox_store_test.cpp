@@ -101,6 +101,33 @@ private slots:
         QCOMPARE(entriesAfter, entriesBefore);
     }
 
+    // The sale is found by its payload's event id, and by its link when the
+    // payload does not lead to it.
+    void markSentFindsTheSaleWhateverThePayload_data()
+    {
+        QTest::addColumn<QString>("payload"); // %1: the other sale's id
+        QTest::newRow("intact") << QString();
+        QTest::newRow("not JSON") << "{\"event_id\":";
+        QTest::newRow("no event id") << R"({"invoice_number":"BLR01-T2/00001"})";
+        QTest::newRow("another sale's event id") << R"({"event_id":"%1"})";
+    }
+    void markSentFindsTheSaleWhateverThePayload()
+    {
+        QFETCH(QString, payload);
+        SaleDb db;
+        db.pair();
+        await(db->saveSale(walkInSale()));
+        await(db->saveSale(walkInSale()));
+        const auto sales = db.rows<Sales>();
+        if (!payload.isEmpty()) {
+            db.exec("UPDATE sync_outbox SET payload_json = ? WHERE id = ?", {payload.arg(sales[1].id), *sales[0].outboxId});
+        }
+        await(db->markSent({*sales[0].outboxId}));
+        const auto after = db.rows<Sales>();
+        QVERIFY(after[0].uploadedAt);
+        QVERIFY(!after[1].uploadedAt);
+    }
+
     // A rejected entry never changes again; a sent one is not sent twice.
     void statusRulesHold()
     {
