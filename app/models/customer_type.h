@@ -1,0 +1,17 @@
+#pragma once
+
+#include "models/rgb.h"
+
+#include <QString>
+
+namespace pos {
+
+// A retail customer's segment.
+enum class CustomerType { regular, vip, newcomer, inactive };
+
+QString label(CustomerType value);
+Rgb color(CustomerType value);
+// "CustomerType.regular"
+QString textForm(CustomerType value);
+
+} // namespace pos

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "models/rgb.h"
+
+#include <QList>
+#include <QString>
+
+namespace pos {
+
+enum class PaymentMethod { cash, card, upi, split, other };
+
+QString label(PaymentMethod value);
+Rgb color(PaymentMethod value);
+// "PaymentMethod.cash"
+QString textForm(PaymentMethod value);
+
+// The methods offered at the counter, and switched on by default: every one
+// but `other`, in order.
+QList<PaymentMethod> counterPaymentMethods();
+
+} // namespace pos

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "models/rgb.h"
+
+#include <QString>
+
+namespace pos {
+
+// Billing and payment state of a purchase order.
+enum class PaymentStatus { paid, pending, notBilled };
+
+QString label(PaymentStatus value);
+Rgb color(PaymentStatus value);
+// "PaymentStatus.paid"
+QString textForm(PaymentStatus value);
+
+} // namespace pos

@@ -1,0 +1,197 @@
+#include "models/category_stat.h"
+#include "models/customer.h"
+#include "models/movement_type.h"
+#include "models/payment_method.h"
+#include "models/purchase.h"
+#include "models/supplier.h"
+
+#include <QJsonDocument>
+#include <QSet>
+#include <QTest>
+#include <stdexcept>
+
+using namespace pos;
+
+namespace {
+
+Product productIn(const char* category)
+{
+    Product p;
+    p.category = ProductCategory::named(category ? std::optional<QString>(QString::fromUtf8(category)) : std::nullopt);
+    return p;
+}
+
+QJsonObject json(const char* text) { return QJsonDocument::fromJson(QByteArray(text)).object(); }
+
+} // namespace
+
+class ViewModelsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void categoryNamesAndColours_data()
+    {
+        QTest::addColumn<std::optional<QString>>("name");
+        QTest::addColumn<QString>("expectedName");
+        QTest::addColumn<QString>("colour");
+        QTest::newRow("none") << std::optional<QString>() << "Uncategorised"
+                              << "#64748B";
+        QTest::newRow("empty") << std::optional<QString>(QString()) << "Uncategorised"
+                               << "#64748B";
+        QTest::newRow("blank") << std::optional<QString>(QStringLiteral("   ")) << "Uncategorised"
+                               << "#64748B";
+        QTest::newRow("sent as Uncategorised") << std::optional<QString>(QStringLiteral("Uncategorised")) << "Uncategorised"
+                                               << "#64748B";
+        QTest::newRow("trimmed") << std::optional<QString>(QStringLiteral(" Dairy ")) << "Dairy"
+                                 << "#8B5CF6";
+        QTest::newRow("h = 65") << std::optional<QString>(QStringLiteral("A")) << "A"
+                                << "#10B981";
+        QTest::newRow("h = 3105") << std::optional<QString>(QStringLiteral("ab")) << "ab"
+                                  << "#EF4444";
+        // Long enough for h * 31 to pass 2^31 many times over (h = 1828243533).
+        QTest::newRow("wraps at 31 bits") << std::optional<QString>(QStringLiteral("Fruits & Vegetables"))
+                                          << "Fruits & Vegetables"
+                                          << "#EF4444";
+    }
+    void categoryNamesAndColours()
+    {
+        QFETCH(std::optional<QString>, name);
+        QFETCH(QString, expectedName);
+        QFETCH(QString, colour);
+        const ProductCategory c = ProductCategory::named(name);
+        QCOMPARE(c.name(), expectedName);
+        QCOMPARE(c.color().name(), colour);
+    }
+
+    void categoriesCountByName()
+    {
+        QCOMPARE(ProductCategory::named(QStringLiteral("Dairy")), ProductCategory::named(QStringLiteral(" Dairy")));
+        QCOMPARE(qHash(ProductCategory::named(QStringLiteral("Dairy"))), qHash(ProductCategory::named(QStringLiteral("Dairy "))));
+        const auto stats = CategoryStat::breakdown({productIn("Snacks"), productIn("Dairy"), productIn(" Dairy "),
+            productIn(nullptr), productIn("Dairy"), productIn("")});
+        QCOMPARE(stats.size(), 3);
+        QCOMPARE(stats[0].name, QStringLiteral("Dairy"));
+        QCOMPARE(stats[0].count, qint64(3));
+        QCOMPARE(stats[0].color.name(), QStringLiteral("#8B5CF6"));
+        QCOMPARE(stats[1].name, QStringLiteral("Uncategorised"));
+        QCOMPARE(stats[1].count, qint64(2));
+        QCOMPARE(stats[2].count, qint64(1));
+        QVERIFY(CategoryStat::breakdown({}).isEmpty());
+    }
+
+    void initials_data()
+    {
+        QTest::addColumn<bool>("supplier");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("initials");
+        QTest::newRow("customer, three words") << false << "green leaf cafe"
+                                               << "GC";
+        QTest::newRow("customer, one word") << false << "walk-in"
+                                            << "W";
+        QTest::newRow("customer, extra spaces") << false << "  ravi \t kumar "
+                                                << "RK";
+        QTest::newRow("supplier abbreviation") << true << "ABC Traders"
+                                               << "ABC";
+        QTest::newRow("supplier lower-case") << true << "abc traders"
+                                             << "AT";
+        QTest::newRow("supplier first two words") << true << "Metro Wholesale Co"
+                                                  << "MW";
+        QTest::newRow("supplier long capitals") << true << "ABCD Foods"
+                                                << "AF";
+        QTest::newRow("blank customer") << false << "   "
+                                        << "";
+        QTest::newRow("blank supplier") << true << ""
+                                        << "";
+    }
+    void initials()
+    {
+        QFETCH(bool, supplier);
+        QFETCH(QString, name);
+        QFETCH(QString, initials);
+        if (supplier) {
+            Supplier s;
+            s.name = name;
+            QCOMPARE(s.initials(), initials);
+        } else {
+            Customer c;
+            c.name = name;
+            QCOMPARE(c.initials(), initials);
+        }
+    }
+
+    void supplierTerms()
+    {
+        QCOMPARE(Supplier::termsText(0), QStringLiteral("Payment on receipt"));
+        QCOMPARE(Supplier::termsText(30), QStringLiteral("30 days"));
+        QCOMPARE(Supplier::termsText(std::nullopt), QString());
+    }
+
+    void purchaseTotalAndReceiptLabel()
+    {
+        Purchase p;
+        p.listedTotal = 99;
+        QCOMPARE(p.total(), 99.0);
+        p.items = {PurchaseItem{"a", "A", 2, 10.5}, PurchaseItem{"b", "B", 3, 1}};
+        QCOMPARE(p.total(), 24.0);
+        p.stock = StockReceipt::cancelled;
+        QCOMPARE(p.grnLabel(), QStringLiteral("GRN Cancelled"));
+        p.stock = StockReceipt::partial;
+        QCOMPARE(p.grnLabel(), QStringLiteral("GRN Partial"));
+    }
+
+    void paymentMethodsAtTheCounter()
+    {
+        const QList<PaymentMethod> counter = counterPaymentMethods();
+        QCOMPARE(
+            counter, (QList<PaymentMethod>{PaymentMethod::cash, PaymentMethod::card, PaymentMethod::upi, PaymentMethod::split}));
+        QCOMPARE(textForm(PaymentMethod::upi), QStringLiteral("PaymentMethod.upi"));
+        QCOMPARE(label(PaymentMethod::split), QStringLiteral("Split Payment"));
+        QCOMPARE(textForm(MovementType::returned), QStringLiteral("MovementType.returned"));
+        QCOMPARE(label(MovementType::returned), QStringLiteral("Return"));
+    }
+
+    void businessAccountFromJson()
+    {
+        const CustomerBusiness bare
+            = CustomerBusiness::fromJson(json(R"({"account_code": "ACC-1", "legal_name": "Anand Stores"})"));
+        QCOMPARE(bare.outstandingMinor, qint64(0));
+        QCOMPARE(bare.overdueMinor, qint64(0));
+        QCOMPARE(bare.availableMinor, std::nullopt);
+        QCOMPARE(bare.creditDays, qint64(0));
+        QCOMPARE(bare.status, QStringLiteral("active"));
+        QCOMPARE(bare.creditLimitMinor, std::nullopt);
+
+        const CustomerBusiness full = CustomerBusiness::fromJson(json(R"({
+            "account_code": "ACC-2", "legal_name": "Bharat", "gstin": "29ABCDE1234F1Z5", "billing_state": "Karnataka",
+            "price_list_name": "Trade", "credit_limit_minor": 1500.7, "credit_days": 30.9, "status": "on_hold",
+            "hold_reason": "Overdue", "credit": {"outstanding_minor": 120000, "overdue_minor": -5.5, "available_minor": 0}})"));
+        QCOMPARE(full.gstin, QStringLiteral("29ABCDE1234F1Z5"));
+        QCOMPARE(full.billingState, QStringLiteral("Karnataka"));
+        QCOMPARE(full.priceListName, QStringLiteral("Trade"));
+        QCOMPARE(full.creditLimitMinor, qint64(1500));
+        QCOMPARE(full.creditDays, qint64(30));
+        QCOMPARE(full.status, QStringLiteral("on_hold"));
+        QCOMPARE(full.holdReason, QStringLiteral("Overdue"));
+        QCOMPARE(full.outstandingMinor, qint64(120000));
+        QCOMPARE(full.overdueMinor, qint64(-5));
+        QCOMPARE(full.availableMinor, qint64(0));
+    }
+
+    void businessAccountRefusesBadJson_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("no account code") << R"({"legal_name": "X"})";
+        QTest::newRow("legal name not text") << R"({"account_code": "A", "legal_name": 5})";
+        QTest::newRow("credit days as text") << R"({"account_code": "A", "legal_name": "X", "credit_days": "30"})";
+        QTest::newRow("credit not an object") << R"({"account_code": "A", "legal_name": "X", "credit": [1]})";
+        QTest::newRow("amount as text") << R"({"account_code": "A", "legal_name": "X", "credit": {"overdue_minor": "1"}})";
+    }
+    void businessAccountRefusesBadJson()
+    {
+        QFETCH(QString, text);
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, CustomerBusiness::fromJson(json(text.toUtf8().constData())));
+    }
+};
+
+QTEST_GUILESS_MAIN(ViewModelsTest)
+#include "view_models_test.moc"
