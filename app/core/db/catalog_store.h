@@ -1,8 +1,17 @@
 #pragma once
 
+#include "core/api/catalog_page.h"
+#include "core/api/stock_page.h"
+#include "core/db/catalog_entry.h"
 #include "core/db/sql_database.h"
 #include "core/db/tables/all_tables.h"
 #include "utils/clock.h"
+
+#include <QCoroTask>
+#include <QHash>
+#include <QList>
+#include <memory>
+#include <optional>
 
 namespace pos {
 
@@ -10,9 +19,40 @@ namespace pos {
 // Part of AppDb; every operation runs on the database worker.
 class CatalogStore {
 public:
+    using CatalogWatch = QueryWatch<QList<CatalogEntry>>;
+    using HsnCodes = QHash<QString, std::optional<QString>>;
+
+    // Every variant in catalog order (name, then SKU), again after every
+    // committed write to the catalog, stock, sales or upload queue.
+    std::unique_ptr<CatalogWatch> watchCatalog();
+    // The exact stored code first, then its scanner variants ignoring case.
+    QCoro::Task<std::optional<CatalogEntry>> findByBarcode(QString code);
+    // Ignores case; of several matches, the first in catalog order.
+    QCoro::Task<std::optional<CatalogEntry>> findBySku(QString sku);
+    QCoro::Task<std::optional<CatalogEntry>> entryById(QString variantId);
+    // HSN code per found variant id; unknown ids are left out.
+    QCoro::Task<HsnCodes> hsnCodes(QStringList variantIds);
+
+    // Makes the catalog exactly the given items and stores their version.
+    QCoro::Task<void> replaceCatalog(QList<CatalogItem> items, qint64 version);
+    // Writes stock figures (after emptying the table for a full snapshot)
+    // and moves the stock cursors.
+    QCoro::Task<void> applyStock(QList<StockLevel> levels, bool full, QDateTime nextSince);
+
+    // Worker-side forms, for callers composing one transaction.
+    static QList<CatalogEntry> allEntriesIn(Connection& c);
+    // `trimmed` is the code without surrounding white space; `variants` its
+    // barcodeVariants().
+    static std::optional<CatalogEntry> findByBarcodeIn(Connection& c, const QString& trimmed, const QStringList& variants);
+    static std::optional<CatalogEntry> findBySkuIn(Connection& c, const QString& trimmedSku);
+    static std::optional<CatalogEntry> entryByIdIn(Connection& c, const QString& variantId);
+    static HsnCodes hsnCodesIn(Connection& c, const QStringList& variantIds);
+    static void replaceCatalogIn(Connection& c, const QList<CatalogItem>& items, qint64 version);
+    static void applyStockIn(
+        Connection& c, const QList<StockLevel>& levels, bool full, const QDateTime& nextSince, const QDateTime& now);
 
 protected:
-    CatalogStore(SqlDatabase& db, const Clock& clock) : m_db(db), m_clock(clock) {}
+    CatalogStore(SqlDatabase& db, const Clock& clock) : m_db(db), m_clock(clock) { }
 
     SqlDatabase& m_db;
     const Clock& m_clock;

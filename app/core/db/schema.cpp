@@ -17,6 +17,11 @@ void Schema::createIndexes(Connection& c)
     c.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS \"catalog_barcodes_variant\" ON \"catalog_barcodes\" (\"variant_id\");"));
     // The case-blind barcode lookup compares upper(barcode).
     c.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS \"catalog_barcodes_upper\" ON \"catalog_barcodes\" (upper(\"barcode\"));"));
+    // The quantity sold but not yet uploaded: per variant for a single
+    // lookup, and from the few unsent sales for the whole catalog list.
+    c.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS \"sale_items_variant\" ON \"sale_items\" (\"variant_id\");"));
+    c.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS \"sale_items_sale\" ON \"sale_items\" (\"sale_id\");"));
+    c.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS \"sales_uploaded_at\" ON \"sales\" (\"uploaded_at\");"));
 }
 
 namespace {

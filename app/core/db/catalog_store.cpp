@@ -1,0 +1,353 @@
+#include "core/db/catalog_store.h"
+
+#include "utils/barcode_variants.h"
+
+namespace pos {
+
+namespace {
+
+// Column list of a declared table, each prefixed with an alias and, when
+// `as` is set, renamed "<alias>.<column>".
+template <class Table>
+QString selectList(const QString& alias, bool renamed)
+{
+    QStringList cols;
+    for (const QString& name : columnNames<Table>()) {
+        QString col = QStringLiteral("%1.\"%2\"").arg(alias, name);
+        if (renamed) {
+            col += QStringLiteral(" AS \"%1.%2\"").arg(alias, name);
+        }
+        cols << col;
+    }
+    return cols.join(QStringLiteral(", "));
+}
+
+// How the catalog query finds the quantity sold here that the backend has
+// not received: a sale not uploaded whose upload entry was not refused.
+// Both forms give the same figure; the whole list sums once over the few
+// unsent sales, a single lookup sums only its own variant's lines.
+enum class Unsent { PerList, PerVariant };
+
+// The catalog query: one row per catalog item with its stock row, its unsent
+// quantity and its barcodes joined by U+001F. Its first placeholder is the
+// rejected status; the filter's follow.
+QString entriesSql(Unsent unsent, const QString& filter, bool firstOnly)
+{
+    static const QString columns
+        = QStringLiteral("SELECT %1, %2, ")
+              .arg(selectList<CatalogItems>(QStringLiteral("c"), false), selectList<StockLevels>(QStringLiteral("s"), true));
+    static const QString barcodes
+        = QStringLiteral("(SELECT group_concat(b.\"barcode\", char(31)) FROM \"catalog_barcodes\" b WHERE b.\"variant_id\" = "
+                         "c.\"id\") AS \"barcodes\" "
+                         "FROM \"catalog_items\" c LEFT JOIN \"stock_levels\" s ON s.\"variant_id\" = c.\"id\" ");
+    static const QString notRefused = QStringLiteral(
+        "sa.\"uploaded_at\" IS NULL "
+        "AND NOT EXISTS (SELECT 1 FROM \"sync_outbox\" o WHERE o.\"id\" = sa.\"outbox_id\" AND o.\"status\" = ?)");
+    QString sql = columns;
+    if (unsent == Unsent::PerVariant) {
+        sql += QStringLiteral(
+                   "COALESCE((SELECT SUM(i.\"quantity\") FROM \"sale_items\" i JOIN \"sales\" sa ON sa.\"id\" = i.\"sale_id\" "
+                   "WHERE i.\"variant_id\" = c.\"id\" AND %1), 0) AS \"unsent\", ")
+                   .arg(notRefused)
+            + barcodes;
+    } else {
+        sql += QStringLiteral("COALESCE(u.\"qty\", 0) AS \"unsent\", ") + barcodes
+            + QStringLiteral(
+                "LEFT JOIN (SELECT i.\"variant_id\" AS \"v\", SUM(i.\"quantity\") AS \"qty\" FROM \"sales\" sa "
+                "JOIN \"sale_items\" i ON i.\"sale_id\" = sa.\"id\" WHERE %1 GROUP BY i.\"variant_id\") u ON u.\"v\" = c.\"id\" ")
+                  .arg(notRefused);
+    }
+    sql += filter + QStringLiteral(" ORDER BY c.\"name\", c.\"sku\"");
+    if (firstOnly) {
+        sql += QStringLiteral(" LIMIT 1");
+    }
+    return sql;
+}
+
+// Reads one row of the catalog query by position: the select list follows
+// the tables' declaration order.
+CatalogEntry readEntry(const ResultRow& r)
+{
+    int i = 0;
+    const auto next = [&](auto) { return r.value(i++); };
+    CatalogEntry e;
+    e.item = mapRow<CatalogItems>(next);
+    if (r.isNull(i)) {
+        i += int(columnCount<StockLevels>());
+    } else {
+        e.stock = mapRow<StockLevels>(next);
+    }
+    e.unsent = r.integer(i++);
+    if (!r.isNull(i)) {
+        e.barcodes = r.text(i).split(QChar(0x1F), Qt::SkipEmptyParts);
+    }
+    return e;
+}
+
+QList<CatalogEntry> runEntries(Connection& c, Unsent unsent, const QString& filter, SqlParams filterParams, bool firstOnly)
+{
+    SqlParams params{QStringLiteral("rejected")};
+    params.insert(params.end(), filterParams.begin(), filterParams.end());
+    QList<CatalogEntry> out;
+    c.query(entriesSql(unsent, filter, firstOnly), params, [&](const ResultRow& r) { out.append(readEntry(r)); });
+    return out;
+}
+
+std::optional<CatalogEntry> firstEntry(Connection& c, const QString& filter, SqlParams params)
+{
+    auto rows = runEntries(c, Unsent::PerVariant, filter, std::move(params), true);
+    if (rows.isEmpty()) {
+        return std::nullopt;
+    }
+    return std::move(rows.first());
+}
+
+// "INSERT INTO t (every column) VALUES (?, ...)", with an optional conflict clause.
+template <class Table>
+QString insertSql(const QString& verb)
+{
+    QStringList names, marks;
+    for (const QString& name : columnNames<Table>()) {
+        names << QLatin1Char('"') + name + QLatin1Char('"');
+        marks << QStringLiteral("?");
+    }
+    return QStringLiteral("%1 INTO \"%2\" (%3) VALUES (%4)")
+        .arg(verb, QLatin1String(Table::sqlName), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+}
+
+template <class Table>
+SqlParams rowParams(const typename Table::Row& row)
+{
+    SqlParams params;
+    params.reserve(columnCount<Table>());
+    forEachColumn<Table>([&](const auto& col) { params.push_back(col.toSql(row)); });
+    return params;
+}
+
+const QString& catalogItemInsert()
+{
+    static const QString sql = insertSql<CatalogItems>(QStringLiteral("INSERT"));
+    return sql;
+}
+
+const QString& barcodeInsert()
+{
+    static const QString sql = insertSql<CatalogBarcodes>(QStringLiteral("INSERT"));
+    return sql;
+}
+
+const QString& stockInsert()
+{
+    static const QString sql = insertSql<StockLevels>(QStringLiteral("INSERT"));
+    return sql;
+}
+
+const QString& stockReplace()
+{
+    // A change pull replaces the variant's row whole.
+    static const QString sql = insertSql<StockLevels>(QStringLiteral("INSERT OR REPLACE"));
+    return sql;
+}
+
+} // namespace
+
+QList<CatalogEntry> CatalogStore::allEntriesIn(Connection& c) { return runEntries(c, Unsent::PerList, {}, {}, false); }
+
+std::unique_ptr<CatalogStore::CatalogWatch> CatalogStore::watchCatalog()
+{
+    // catalog_barcodes is only ever written with catalog_items.
+    const QSet<QString> tables{QStringLiteral("catalog_items"), QStringLiteral("stock_levels"), QStringLiteral("sale_items"),
+        QStringLiteral("sales"), QStringLiteral("sync_outbox")};
+    return m_db.watch<QList<CatalogEntry>>(tables, &allEntriesIn);
+}
+
+std::optional<CatalogEntry> CatalogStore::findByBarcodeIn(Connection& c, const QString& trimmed, const QStringList& variants)
+{
+    if (trimmed.isEmpty()) {
+        return std::nullopt;
+    }
+    auto exact = firstEntry(
+        c, QStringLiteral("WHERE c.\"id\" = (SELECT \"variant_id\" FROM \"catalog_barcodes\" WHERE \"barcode\" = ?)"), {trimmed});
+    if (exact || variants.isEmpty()) {
+        return exact;
+    }
+    QStringList marks;
+    SqlParams params;
+    for (const QString& v : variants) {
+        marks << QStringLiteral("?");
+        params.push_back(v);
+    }
+    // Of several matching codes the first stored wins (rowid order is
+    // storage order, whichever index serves the lookup).
+    return firstEntry(c,
+        QStringLiteral("WHERE c.\"id\" = (SELECT \"variant_id\" FROM \"catalog_barcodes\" WHERE upper(\"barcode\") IN (%1) "
+                       "ORDER BY rowid LIMIT 1)")
+            .arg(marks.join(QStringLiteral(", "))),
+        std::move(params));
+}
+
+QCoro::Task<std::optional<CatalogEntry>> CatalogStore::findByBarcode(QString code)
+{
+    const QString trimmed = code.trimmed();
+    if (trimmed.isEmpty()) {
+        std::optional<CatalogEntry> none;
+        co_return none;
+    }
+    const QStringList variants = barcodeVariants(code);
+    const auto find = [trimmed, variants](Connection& c) { return findByBarcodeIn(c, trimmed, variants); };
+    co_return co_await m_db.run(find);
+}
+
+std::optional<CatalogEntry> CatalogStore::findBySkuIn(Connection& c, const QString& trimmedSku)
+{
+    if (trimmedSku.isEmpty()) {
+        return std::nullopt;
+    }
+    return firstEntry(c, QStringLiteral("WHERE lower(c.\"sku\") = lower(?)"), {trimmedSku});
+}
+
+QCoro::Task<std::optional<CatalogEntry>> CatalogStore::findBySku(QString sku)
+{
+    const QString trimmed = sku.trimmed();
+    if (trimmed.isEmpty()) {
+        std::optional<CatalogEntry> none;
+        co_return none;
+    }
+    const auto find = [trimmed](Connection& c) { return findBySkuIn(c, trimmed); };
+    co_return co_await m_db.run(find);
+}
+
+std::optional<CatalogEntry> CatalogStore::entryByIdIn(Connection& c, const QString& variantId)
+{
+    return firstEntry(c, QStringLiteral("WHERE c.\"id\" = ?"), {variantId});
+}
+
+QCoro::Task<std::optional<CatalogEntry>> CatalogStore::entryById(QString variantId)
+{
+    const auto find = [variantId](Connection& c) { return entryByIdIn(c, variantId); };
+    co_return co_await m_db.run(find);
+}
+
+CatalogStore::HsnCodes CatalogStore::hsnCodesIn(Connection& c, const QStringList& variantIds)
+{
+    QStringList ids = variantIds;
+    ids.removeDuplicates();
+    HsnCodes codes;
+    // The engine takes at most 999 bound values in one statement.
+    constexpr qsizetype chunk = 500;
+    for (qsizetype from = 0; from < ids.size(); from += chunk) {
+        QStringList marks;
+        SqlParams params;
+        for (const QString& id : ids.mid(from, chunk)) {
+            marks << QStringLiteral("?");
+            params.push_back(id);
+        }
+        c.query(QStringLiteral("SELECT \"id\", \"hsn_code\" FROM \"catalog_items\" WHERE \"id\" IN (%1)")
+                    .arg(marks.join(QStringLiteral(", "))),
+            params,
+            [&](const ResultRow& r) { codes.insert(r.text(0), r.isNull(1) ? std::nullopt : std::optional<QString>(r.text(1))); });
+    }
+    return codes;
+}
+
+QCoro::Task<CatalogStore::HsnCodes> CatalogStore::hsnCodes(QStringList variantIds)
+{
+    variantIds.removeDuplicates();
+    if (variantIds.isEmpty()) {
+        HsnCodes none;
+        co_return none;
+    }
+    const auto read = [variantIds](Connection& c) { return hsnCodesIn(c, variantIds); };
+    co_return co_await m_db.run(read);
+}
+
+void CatalogStore::replaceCatalogIn(Connection& c, const QList<CatalogItem>& items, qint64 version)
+{
+    c.transaction([&] {
+        c.deleteAll<CatalogItems>();
+        c.deleteAll<CatalogBarcodes>();
+        // A repeated item id fails the plain insert, and the whole replacement with it.
+        for (const CatalogItem& item : items) {
+            const CatalogRow row{item.id, item.productId, item.sku, item.name, item.productName, item.variantName, item.barcode,
+                item.hsnCode, item.categoryId, item.categoryName, item.priceMinor, item.mrpMinor, item.taxRateBps,
+                item.trackStock, item.imageUrl};
+            c.execute(catalogItemInsert(), rowParams<CatalogItems>(row));
+        }
+        // A code listed twice belongs to its last listing, stored in that
+        // listing's place: what insert-or-replace in list order leaves, but
+        // written with plain inserts, which the engine runs far faster.
+        struct Listing {
+            const QString* code;
+            const CatalogItem* item;
+        };
+        std::vector<Listing> listings;
+        QHash<QString, std::size_t> last;
+        for (const CatalogItem& item : items) {
+            for (const QString& code : item.barcodes) {
+                last.insert(code, listings.size());
+                listings.push_back({&code, &item});
+            }
+        }
+        for (std::size_t i = 0; i < listings.size(); ++i) {
+            const auto& [code, item] = listings[i];
+            if (last.value(*code) == i) {
+                c.execute(barcodeInsert(), {*code, item->id, item->barcode && *item->barcode == *code});
+            }
+        }
+        c.markChanged(QStringLiteral("catalog_items"));
+        c.markChanged(QStringLiteral("catalog_barcodes"));
+        TerminalConfigsCompanion cursor;
+        cursor.set(&TerminalConfig::catalogVersion, version);
+        c.update(cursor);
+    });
+}
+
+QCoro::Task<void> CatalogStore::replaceCatalog(QList<CatalogItem> items, qint64 version)
+{
+    const auto write = [items, version](Connection& c) { replaceCatalogIn(c, items, version); };
+    co_await m_db.run(write);
+}
+
+void CatalogStore::applyStockIn(
+    Connection& c, const QList<StockLevel>& levels, bool full, const QDateTime& nextSince, const QDateTime& now)
+{
+    c.transaction([&] {
+        if (full) {
+            c.deleteAll<StockLevels>();
+        }
+        // The later of two levels for one variant wins. After emptying the
+        // table plain inserts do, and run far faster than insert-or-replace.
+        QHash<QString, qsizetype> last;
+        for (qsizetype i = 0; i < levels.size(); ++i) {
+            last.insert(levels[i].variantId, i);
+        }
+        const QString& insert = full ? stockInsert() : stockReplace();
+        for (qsizetype i = 0; i < levels.size(); ++i) {
+            const StockLevel& level = levels[i];
+            if (last.value(level.variantId) != i) {
+                continue;
+            }
+            const StockRow row{
+                level.variantId, level.available, level.reserved, level.inTransit, level.reorderLevel, level.updatedAt};
+            c.execute(insert, rowParams<StockLevels>(row));
+        }
+        if (!levels.isEmpty()) {
+            c.markChanged(QStringLiteral("stock_levels"));
+        }
+        TerminalConfigsCompanion cursors;
+        cursors.set(&TerminalConfig::stockSince, nextSince);
+        if (full) {
+            cursors.set(&TerminalConfig::stockFullAt, now);
+        }
+        c.update(cursors);
+    });
+}
+
+QCoro::Task<void> CatalogStore::applyStock(QList<StockLevel> levels, bool full, QDateTime nextSince)
+{
+    const QDateTime now = m_clock.now();
+    const auto write = [levels, full, nextSince, now](Connection& c) { applyStockIn(c, levels, full, nextSince, now); };
+    co_await m_db.run(write);
+}
+
+} // namespace pos

@@ -1,0 +1,363 @@
+// The catalog on a till with a large range: 100,000 items with two barcodes
+// and a stock row each, and 20,000 stored sales of 5 lines of which 500 are
+// not yet uploaded. Prints the barcode lookup times (through the async API,
+// worker round trip included), the catalog replacement against the same rows
+// written on a raw SQLCipher handle, and one emission of the catalog watch.
+//
+//   catalog_bench [--items N] [--rounds N] [--lookups N] [--without-indexes]
+//
+// --without-indexes drops the lookup indexes first, to show what they buy;
+// the catalog watch is then skipped (it reads every item's barcodes).
+
+#include "core/db/app_db.h"
+#include "core/storage/memory_secret_backend.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <sqlite3.h>
+
+using namespace pos;
+
+namespace {
+
+const char* kKey = "00112233445566778899aabbccddeeff";
+
+template <class T>
+T wait(QCoro::Task<T> task)
+{
+    // A benchmark may block: there is no user to keep responsive.
+    QEventLoop loop;
+    std::optional<T> out;
+    auto drive = [](QCoro::Task<T>* t, std::optional<T>* o, QEventLoop* l) -> QCoro::Task<void> {
+        o->emplace(co_await *t);
+        l->quit();
+    };
+    auto d = drive(&task, &out, &loop);
+    if (!out) {
+        loop.exec();
+    }
+    return std::move(*out);
+}
+
+void waitVoid(QCoro::Task<void> task)
+{
+    QEventLoop loop;
+    bool done = false;
+    auto drive = [](QCoro::Task<void>* t, bool* d, QEventLoop* l) -> QCoro::Task<void> {
+        co_await *t;
+        *d = true;
+        l->quit();
+    };
+    auto d = drive(&task, &done, &loop);
+    if (!done) {
+        loop.exec();
+    }
+}
+
+QString ean(int i) { return QStringLiteral("890%1").arg(i, 10, 10, QLatin1Char('0')); }
+
+QList<CatalogItem> makeCatalog(int n)
+{
+    QRandomGenerator rng(42);
+    QList<CatalogItem> items;
+    items.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        CatalogItem it;
+        it.id = QStringLiteral("var-%1").arg(i, 6, 10, QLatin1Char('0'));
+        it.productId = QStringLiteral("prod-%1").arg(i / 3);
+        it.sku = QStringLiteral("SKU-%1").arg(i);
+        it.name = QStringLiteral("Item %1").arg(rng.bounded(1000000));
+        it.productName = it.name;
+        it.variantName = QStringLiteral("Default");
+        it.barcode = ean(i);
+        it.barcodes = {ean(i), QStringLiteral("alt-%1").arg(i)};
+        it.hsnCode = QStringLiteral("0401");
+        it.categoryId = QStringLiteral("cat-%1").arg(i % 40);
+        it.categoryName = QStringLiteral("Category %1").arg(i % 40);
+        it.priceMinor = 1000 + i % 5000;
+        it.mrpMinor = it.priceMinor + 100;
+        it.taxRateBps = 1800;
+        it.trackStock = i % 10 != 0;
+        items.append(it);
+    }
+    return items;
+}
+
+QList<StockLevel> makeStock(int n, const QDateTime& at)
+{
+    QList<StockLevel> levels;
+    levels.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        StockLevel s;
+        s.variantId = QStringLiteral("var-%1").arg(i, 6, 10, QLatin1Char('0'));
+        s.available = i % 50;
+        s.reorderLevel = 5;
+        s.updatedAt = at;
+        levels.append(s);
+    }
+    return levels;
+}
+
+void storeSales(AppDb& db, int items, int sales, int pending, const QDateTime& at)
+{
+    const auto write = [=](Connection& c) {
+        QRandomGenerator rng(7);
+        c.transaction([&] {
+            for (int s = 0; s < sales; ++s) {
+                const bool unsent = s >= sales - pending;
+                std::optional<qint64> outbox;
+                if (unsent) {
+                    outbox = c.insert(SyncOutboxCompanion()
+                                          .set(&OutboxEntry::type, QStringLiteral("sale"))
+                                          .set(&OutboxEntry::payloadJson, QStringLiteral("{}"))
+                                          .set(&OutboxEntry::createdAt, at));
+                }
+                const QString id = QStringLiteral("sale-%1").arg(s);
+                SaleRow sale;
+                sale.id = id;
+                sale.invoiceNumber = QStringLiteral("BR1-T1/%1").arg(s + 1, 5, 10, QLatin1Char('0'));
+                sale.createdAt = at;
+                sale.cashierId = QStringLiteral("u1");
+                sale.cashierName = QStringLiteral("Asha");
+                sale.pricesIncludeTax = true;
+                sale.totalMinor = 5000;
+                sale.outboxId = outbox;
+                if (!unsent) {
+                    sale.uploadedAt = at;
+                }
+                c.insert(SalesCompanion::fromRow(sale));
+                for (int l = 0; l < 5; ++l) {
+                    const int v = int(rng.bounded(items));
+                    c.insert(SaleItemsCompanion()
+                                 .set(&SaleItemRow::saleId, id)
+                                 .set(&SaleItemRow::variantId, QStringLiteral("var-%1").arg(v, 6, 10, QLatin1Char('0')))
+                                 .set(&SaleItemRow::sku, QStringLiteral("SKU-%1").arg(v))
+                                 .set(&SaleItemRow::name, QStringLiteral("Item"))
+                                 .set(&SaleItemRow::quantity, qint64(1))
+                                 .set(&SaleItemRow::unitPriceMinor, qint64(1000))
+                                 .set(&SaleItemRow::discountMinor, qint64(0))
+                                 .set(&SaleItemRow::taxRateBps, qint64(1800))
+                                 .set(&SaleItemRow::taxMinor, qint64(153))
+                                 .set(&SaleItemRow::lineTotalMinor, qint64(1000)));
+                }
+            }
+        });
+    };
+    waitVoid(db.run(write));
+}
+
+struct Spread {
+    double median;
+    double p99;
+};
+
+Spread spread(std::vector<double> us)
+{
+    std::sort(us.begin(), us.end());
+    return {us[us.size() / 2], us[std::min(us.size() - 1, us.size() * 99 / 100)]};
+}
+
+Spread timeLookups(AppDb& db, const QStringList& codes, bool expectHit)
+{
+    std::vector<double> us;
+    us.reserve(codes.size());
+    for (const QString& code : codes) {
+        QElapsedTimer t;
+        t.start();
+        const auto entry = wait(db.findByBarcode(code));
+        us.push_back(double(t.nsecsElapsed()) / 1e3);
+        if (entry.has_value() != expectHit) {
+            std::printf("unexpected %s for %s\n", entry ? "hit" : "miss", qPrintable(code));
+            std::exit(1);
+        }
+    }
+    return spread(std::move(us));
+}
+
+// The same rows as replaceCatalog writes (the bench catalog lists no code
+// twice), on a raw handle with one prepared statement per table.
+double rawReplace(const QString& path, const QList<CatalogItem>& items, qint64 version)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &db);
+    sqlite3_exec(db,
+        QStringLiteral("PRAGMA key = '%1'; PRAGMA secure_delete = ON;").arg(QLatin1String(kKey)).toUtf8().constData(), nullptr,
+        nullptr, nullptr);
+    sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    QElapsedTimer t;
+    t.start();
+    sqlite3_exec(
+        db, "BEGIN IMMEDIATE; DELETE FROM \"catalog_items\"; DELETE FROM \"catalog_barcodes\";", nullptr, nullptr, nullptr);
+    sqlite3_stmt* item = nullptr;
+    sqlite3_prepare_v2(db,
+        "INSERT INTO \"catalog_items\" (\"id\", \"product_id\", \"sku\", \"name\", \"product_name\", \"variant_name\", "
+        "\"barcode\", \"hsn_code\", \"category_id\", \"category_name\", \"price_minor\", \"mrp_minor\", \"tax_rate_bps\", "
+        "\"track_stock\", \"image_url\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        -1, &item, nullptr);
+    sqlite3_stmt* code = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO \"catalog_barcodes\" (\"barcode\", \"variant_id\", \"is_primary\") VALUES (?, ?, ?)", -1,
+        &code, nullptr);
+    const auto text = [](sqlite3_stmt* st, int i, const std::optional<QString>& v) {
+        if (!v) {
+            sqlite3_bind_null(st, i);
+            return;
+        }
+        const QByteArray b = v->toUtf8();
+        sqlite3_bind_text(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+    };
+    const auto number = [](sqlite3_stmt* st, int i, const std::optional<qint64>& v) {
+        v ? sqlite3_bind_int64(st, i, *v) : sqlite3_bind_null(st, i);
+    };
+    for (const CatalogItem& it : items) {
+        text(item, 1, it.id);
+        text(item, 2, it.productId);
+        text(item, 3, it.sku);
+        text(item, 4, it.name);
+        text(item, 5, it.productName);
+        text(item, 6, it.variantName);
+        text(item, 7, it.barcode);
+        text(item, 8, it.hsnCode);
+        text(item, 9, it.categoryId);
+        text(item, 10, it.categoryName);
+        number(item, 11, it.priceMinor);
+        number(item, 12, it.mrpMinor);
+        number(item, 13, it.taxRateBps);
+        number(item, 14, it.trackStock ? 1 : 0);
+        text(item, 15, it.imageUrl);
+        sqlite3_step(item);
+        sqlite3_reset(item);
+    }
+    for (const CatalogItem& it : items) {
+        for (const QString& b : it.barcodes) {
+            text(code, 1, b);
+            text(code, 2, it.id);
+            number(code, 3, it.barcode && *it.barcode == b ? 1 : 0);
+            sqlite3_step(code);
+            sqlite3_reset(code);
+        }
+    }
+    sqlite3_finalize(item);
+    sqlite3_finalize(code);
+    sqlite3_stmt* cursor = nullptr;
+    sqlite3_prepare_v2(db, "UPDATE \"terminal_config\" SET \"catalog_version\" = ?", -1, &cursor, nullptr);
+    sqlite3_bind_int64(cursor, 1, version);
+    sqlite3_step(cursor);
+    sqlite3_finalize(cursor);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    sqlite3_close(db);
+    return ms;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+int argValue(const QStringList& args, const QString& name, int fallback)
+{
+    const int i = int(args.indexOf(name));
+    return i >= 0 && i + 1 < args.size() ? args.at(i + 1).toInt() : fallback;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const int items = argValue(args, QStringLiteral("--items"), 100000);
+    const int rounds = argValue(args, QStringLiteral("--rounds"), 3);
+    const int lookups = argValue(args, QStringLiteral("--lookups"), 2000);
+    const bool withoutIndexes = args.contains(QStringLiteral("--without-indexes"));
+    const int sales = 20000, linesPending = 500;
+
+    QTemporaryDir dir;
+    auto secrets = std::make_shared<MemorySecretBackend>();
+    secrets->entries.insert(QStringLiteral("db_key"), QLatin1String(kKey));
+    auto db = AppDb::encrypted(std::make_shared<SecureStore>(secrets), dir.path());
+    const QDateTime now = QDateTime::currentDateTime();
+
+    TerminalInfo info;
+    info.terminalId = QStringLiteral("t1");
+    info.code = QStringLiteral("BR1-T1");
+    info.branchCode = QStringLiteral("BR1");
+    info.tenantId = QStringLiteral("tenant");
+    info.branchId = QStringLiteral("branch");
+    info.branchName = QStringLiteral("Main");
+    waitVoid(db->saveTerminal(info, QStringLiteral("install"), now, now));
+
+    std::printf("setting up %d items, %d sales (%d not uploaded)...\n", items, sales, linesPending);
+    const QList<CatalogItem> catalog = makeCatalog(items);
+    waitVoid(db->replaceCatalog(catalog, 1));
+    waitVoid(db->applyStock(makeStock(items, now), true, now));
+    storeSales(*db, items, sales, linesPending, now);
+    if (withoutIndexes) {
+        const auto drop = [](Connection& c) {
+            QStringList names;
+            c.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"), {},
+                [&](const ResultRow& r) { names << r.text(0); });
+            for (const QString& n : names) {
+                c.exec(QStringLiteral("DROP INDEX \"%1\"").arg(n));
+            }
+            return names;
+        };
+        std::printf("dropped indexes: %s\n", qPrintable(wait(db->run(drop)).join(QStringLiteral(", "))));
+    }
+
+    // Lookups.
+    QRandomGenerator rng(99);
+    QStringList exact, prefixed, miss;
+    for (int i = 0; i < lookups; ++i) {
+        const int v = int(rng.bounded(items));
+        exact << ean(v);
+        prefixed << QStringLiteral("]E0") + ean(v);
+        miss << QStringLiteral("777%1").arg(rng.bounded(1000000000), 10, 10, QLatin1Char('0'));
+    }
+    timeLookups(*db, exact.mid(0, 50), true); // warm the statement cache and pages
+    const Spread hit = timeLookups(*db, exact, true);
+    const Spread variant = timeLookups(*db, prefixed, true);
+    const Spread missed = timeLookups(*db, miss, false);
+    std::printf("findByBarcode over %d lookups each (target median < 1 ms)\n", lookups);
+    std::printf("  hit, exact code:     median %7.3f ms   p99 %7.3f ms\n", hit.median / 1e3, hit.p99 / 1e3);
+    std::printf("  hit, through prefix: median %7.3f ms   p99 %7.3f ms\n", variant.median / 1e3, variant.p99 / 1e3);
+    std::printf("  miss:                median %7.3f ms   p99 %7.3f ms\n", missed.median / 1e3, missed.p99 / 1e3);
+
+    // Replacement of the whole catalog, layer against raw handle, alternated.
+    std::vector<double> layerMs, rawMs;
+    for (int r = 0; r < rounds; ++r) {
+        QElapsedTimer t;
+        t.start();
+        waitVoid(db->replaceCatalog(catalog, 2 + r));
+        layerMs.push_back(double(t.nsecsElapsed()) / 1e6);
+        rawMs.push_back(rawReplace(db->path(), catalog, 100 + r));
+    }
+    const double layer = median(layerMs), raw = median(rawMs);
+    std::printf("replaceCatalog of %d items (median of %d; target < 5000 ms and <= 1.50x raw)\n", items, rounds);
+    std::printf("  layer: %8.1f ms\n  raw:   %8.1f ms\n  ratio: %8.2fx\n", layer, raw, layer / raw);
+
+    if (!withoutIndexes) {
+        std::vector<double> emitMs;
+        qsizetype count = 0;
+        for (int r = 0; r < rounds; ++r) {
+            QElapsedTimer t;
+            t.start();
+            auto watch = db->watchCatalog();
+            QEventLoop loop;
+            QObject::connect(watch.get(), &QueryWatchBase::updated, &loop, &QEventLoop::quit);
+            QObject::connect(watch.get(), &QueryWatchBase::failed, &loop, &QEventLoop::quit);
+            loop.exec();
+            emitMs.push_back(double(t.nsecsElapsed()) / 1e6);
+            count = watch->value() ? watch->value()->size() : -1;
+        }
+        std::printf("watchCatalog, one emission of %lld entries (median of %d; target < 1500 ms)\n", qlonglong(count), rounds);
+        std::printf("  %8.1f ms\n", median(emitMs));
+    }
+    return 0;
+}

@@ -1,0 +1,435 @@
+#include "core/db/app_db.h"
+#include "core/storage/memory_secret_backend.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "support/db_support.h"
+#include "support/fake_clock.h"
+
+using namespace pos;
+using pos::test::await;
+using pos::test::runNow;
+
+namespace {
+
+const QDateTime kAt = QDateTime::fromSecsSinceEpoch(1767000000);
+
+CatalogItem item(const QString& id, const QString& name, QStringList barcodes = {}, const QString& sku = {})
+{
+    CatalogItem i;
+    i.id = id;
+    i.productId = QStringLiteral("p-") + id;
+    i.sku = sku.isEmpty() ? QStringLiteral("SKU-") + id : sku;
+    i.name = name;
+    i.productName = name;
+    i.variantName = QStringLiteral("Default");
+    i.barcodes = std::move(barcodes);
+    i.priceMinor = 5000;
+    i.taxRateBps = 1800;
+    i.trackStock = true;
+    return i;
+}
+
+StockLevel level(const QString& variantId, qint64 available)
+{
+    StockLevel s;
+    s.variantId = variantId;
+    s.available = available;
+    s.updatedAt = kAt;
+    return s;
+}
+
+enum class Upload { NoEntry, Pending, Rejected, Sent };
+
+QString ids(const std::optional<CatalogEntry>& e) { return e ? e->item.id : QStringLiteral("none"); }
+
+} // namespace
+
+class CatalogStoreTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    test::FakeClock m_clock;
+    std::unique_ptr<AppDb> m_db;
+    int m_sales = 0;
+
+    void pair()
+    {
+        TerminalInfo info;
+        info.terminalId = QStringLiteral("t1");
+        info.tenantId = QStringLiteral("ten");
+        info.branchId = QStringLiteral("br");
+        info.branchName = QStringLiteral("Main");
+        await(m_db->saveTerminal(info, QStringLiteral("inst"), kAt, kAt));
+    }
+    void replace(const QList<CatalogItem>& items, qint64 version = 1) { await(m_db->replaceCatalog(items, version)); }
+    std::optional<CatalogEntry> byId(const QString& id) { return await(m_db->entryById(id)); }
+    TerminalConfig config() { return *await(m_db->getConfig()); }
+
+    // A stored sale of one line, in the given upload state.
+    void sell(const QString& variantId, qint64 quantity, Upload upload)
+    {
+        const QString saleId = QStringLiteral("sale-%1").arg(++m_sales);
+        const int n = m_sales;
+        runNow(*m_db, [=](Connection& c) {
+            std::optional<qint64> outbox;
+            if (upload == Upload::Pending || upload == Upload::Rejected) {
+                outbox = c.insert(SyncOutboxCompanion()
+                                      .set(&OutboxEntry::type, QStringLiteral("sale"))
+                                      .set(&OutboxEntry::payloadJson, QStringLiteral("{}"))
+                                      .set(&OutboxEntry::createdAt, kAt)
+                                      .set(&OutboxEntry::status,
+                                          upload == Upload::Rejected ? QStringLiteral("rejected") : QStringLiteral("pending")));
+            }
+            SaleRow sale;
+            sale.id = saleId;
+            sale.invoiceNumber = QStringLiteral("T1/%1").arg(n);
+            sale.createdAt = kAt;
+            sale.cashierId = QStringLiteral("u1");
+            sale.cashierName = QStringLiteral("Asha");
+            sale.outboxId = outbox;
+            if (upload == Upload::Sent) {
+                sale.uploadedAt = kAt;
+            }
+            c.insert(SalesCompanion::fromRow(sale));
+            c.insert(SaleItemsCompanion()
+                         .set(&SaleItemRow::saleId, saleId)
+                         .set(&SaleItemRow::variantId, variantId)
+                         .set(&SaleItemRow::sku, QStringLiteral("sku"))
+                         .set(&SaleItemRow::name, QStringLiteral("name"))
+                         .set(&SaleItemRow::quantity, quantity)
+                         .set(&SaleItemRow::unitPriceMinor, qint64(100))
+                         .set(&SaleItemRow::discountMinor, qint64(0))
+                         .set(&SaleItemRow::taxRateBps, qint64(0))
+                         .set(&SaleItemRow::taxMinor, qint64(0))
+                         .set(&SaleItemRow::lineTotalMinor, qint64(100)));
+        });
+    }
+
+    QList<CatalogEntry> listed()
+    {
+        return runNow(*m_db, [](Connection& c) { return CatalogStore::allEntriesIn(c); });
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        auto store = std::make_shared<SecureStore>(std::make_shared<MemorySecretBackend>());
+        m_db = AppDb::encrypted(store, m_dir->path(), m_clock);
+        m_sales = 0;
+    }
+    void cleanup() { m_db.reset(); }
+
+    void sellableRule_data()
+    {
+        QTest::addColumn<bool>("tracks");
+        QTest::addColumn<std::optional<qint64>>("available");
+        QTest::addColumn<qint64>("unsent");
+        QTest::addColumn<qint64>("sellable");
+        QTest::newRow("untracked with stock row")
+            << false << std::optional<qint64>(3) << qint64(9) << CatalogEntry::unlimitedStock;
+        QTest::newRow("untracked without stock row")
+            << false << std::optional<qint64>() << qint64(0) << CatalogEntry::unlimitedStock;
+        QTest::newRow("tracked without stock row") << true << std::optional<qint64>() << qint64(0) << qint64(0);
+        QTest::newRow("some sold unsent") << true << std::optional<qint64>(5) << qint64(2) << qint64(3);
+        QTest::newRow("oversold stays at 0") << true << std::optional<qint64>(5) << qint64(6) << qint64(0);
+    }
+    void sellableRule()
+    {
+        QFETCH(bool, tracks);
+        QFETCH(std::optional<qint64>, available);
+        QFETCH(qint64, unsent);
+        QFETCH(qint64, sellable);
+        CatalogEntry e;
+        e.item.trackStock = tracks;
+        if (available) {
+            e.stock = StockRow{QStringLiteral("v"), *available, 0, 0, std::nullopt, kAt};
+        }
+        e.unsent = unsent;
+        QCOMPARE(e.sellable(), sellable);
+    }
+
+    // Unsent counts sales not uploaded whose entry was not refused; the list
+    // and the single lookups must agree on it.
+    void unsentCountsOnlySalesStillOnTheirWay()
+    {
+        pair();
+        replace({item("a", "Atta"), item("b", "Bread")});
+        await(m_db->applyStock({level("a", 5), level("b", 10)}, true, kAt));
+        sell("a", 2, Upload::Pending);
+        sell("a", 4, Upload::NoEntry);
+        sell("a", 3, Upload::Sent);
+        sell("a", 7, Upload::Rejected);
+        sell("b", 1, Upload::Rejected);
+
+        const auto a = byId("a");
+        QCOMPARE(a->unsent, qint64(6));
+        QCOMPARE(a->sellable(), qint64(0));
+        QCOMPARE(byId("b")->unsent, qint64(0));
+        QCOMPARE(byId("b")->sellable(), qint64(10));
+        const auto list = listed();
+        QCOMPARE(list.size(), 2);
+        QCOMPARE(list[0].unsent, qint64(6));
+        QCOMPARE(list[1].unsent, qint64(0));
+        QCOMPARE(await(m_db->findByBarcode(QStringLiteral("nothing"))), std::nullopt);
+
+        // The upload queue marks the pending one sent: it stops counting.
+        runNow(*m_db, [](Connection& c) {
+            c.execute(QStringLiteral("UPDATE sales SET uploaded_at = ? WHERE outbox_id IS NOT NULL"), {kAt});
+        });
+        QCOMPARE(byId("a")->unsent, qint64(4));
+        QCOMPARE(listed()[0].unsent, qint64(4));
+    }
+
+    void entryCarriesRowStockAndBarcodes()
+    {
+        pair();
+        auto a = item("a", "Atta", {QStringLiteral("890123"), QStringLiteral("ATTA-5KG")});
+        a.barcode = QStringLiteral("890123");
+        a.hsnCode = QStringLiteral("1101");
+        a.mrpMinor = 5500;
+        replace({a, item("b", "Bread")});
+        StockLevel s = level("a", 12);
+        s.reserved = 2;
+        s.inTransit = 4;
+        s.reorderLevel = 3;
+        await(m_db->applyStock({s}, true, kAt));
+
+        const auto e = byId("a");
+        QCOMPARE(e->item.barcode, QStringLiteral("890123"));
+        QCOMPARE(e->item.hsnCode, QStringLiteral("1101"));
+        QCOMPARE(e->item.mrpMinor, qint64(5500));
+        QCOMPARE(e->stock, (StockRow{QStringLiteral("a"), 12, 2, 4, qint64(3), kAt}));
+        QCOMPARE(e->barcodes, (QStringList{QStringLiteral("890123"), QStringLiteral("ATTA-5KG")}));
+        const auto b = byId("b");
+        QCOMPARE(b->stock, std::nullopt);
+        QCOMPARE(b->barcodes, QStringList());
+        QCOMPARE(byId("zz"), std::nullopt);
+    }
+
+    void barcodeLookup_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("found");
+        // Stored: a "8901234567890" and "abc-1", b "036000291452" (12 digits),
+        // c "0036000291459" (13 digits with a leading 0), d "ABC-1".
+        QTest::newRow("exact") << "8901234567890"
+                               << "a";
+        QTest::newRow("exact with spaces around") << "  8901234567890 \t"
+                                                  << "a";
+        QTest::newRow("exact is case-sensitive") << "abc-1"
+                                                 << "a";
+        QTest::newRow("same code in upper case") << "ABC-1"
+                                                 << "d";
+        QTest::newRow("case differs from both") << "Abc-1"
+                                                << "a";
+        QTest::newRow("symbology prefix") << "]E08901234567890"
+                                          << "a";
+        QTest::newRow("control characters") << "\x02"
+                                               "8901234567890\r"
+                                            << "a";
+        QTest::newRow("12 digits finds leading-0 form") << "036000291459"
+                                                        << "c";
+        QTest::newRow("13 digits with 0 finds 12") << "0036000291452"
+                                                   << "b";
+        QTest::newRow("miss") << "7777777777777"
+                              << "none";
+        QTest::newRow("white space only") << "  \t "
+                                          << "none";
+    }
+    void barcodeLookup()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, found);
+        pair();
+        // "abc-1" is stored before "ABC-1", so the case-blind step picks a.
+        replace({item("a", "Atta", {QStringLiteral("8901234567890"), QStringLiteral("abc-1")}),
+            item("b", "Bread", {QStringLiteral("036000291452")}), item("c", "Chana", {QStringLiteral("0036000291459")}),
+            item("d", "Dal", {QStringLiteral("ABC-1")})});
+        QCOMPARE(ids(await(m_db->findByBarcode(code))), found);
+    }
+
+    void caseBlindTieGoesToTheFirstStoredCode()
+    {
+        pair();
+        replace({item("d", "Dal", {QStringLiteral("ABC-1")}), item("a", "Atta", {QStringLiteral("abc-1")})});
+        QCOMPARE(ids(await(m_db->findByBarcode(QStringLiteral("Abc-1")))), QStringLiteral("d"));
+    }
+
+    void blankInputsNeverTouchTheDatabase()
+    {
+        QCOMPARE(await(m_db->findByBarcode(QStringLiteral(" \t "))), std::nullopt);
+        QCOMPARE(await(m_db->findBySku(QStringLiteral("   "))), std::nullopt);
+        QVERIFY(await(m_db->hsnCodes({})).isEmpty());
+        QCOMPARE(m_db->openingRuns(), 0);
+    }
+
+    void skuLookupIgnoresCaseAndPrefersCatalogOrder()
+    {
+        pair();
+        replace({item("x", "Zeera", {}, QStringLiteral("ab-1")), item("y", "Moong", {}, QStringLiteral("AB-1")),
+            item("z", "Moong", {}, QStringLiteral("Ab-1")), item("w", "Rice", {}, QStringLiteral("RICE-5"))});
+        QCOMPARE(ids(await(m_db->findBySku(QStringLiteral(" rice-5 ")))), QStringLiteral("w"));
+        // Three SKUs equal but for case: the first by name, then SKU.
+        QCOMPARE(ids(await(m_db->findBySku(QStringLiteral("aB-1")))), QStringLiteral("y"));
+        QCOMPARE(ids(await(m_db->findBySku(QStringLiteral("nope")))), QStringLiteral("none"));
+    }
+
+    void hsnCodesOfKnownIdsOnce()
+    {
+        pair();
+        auto a = item("a", "Atta");
+        a.hsnCode = QStringLiteral("1101");
+        replace({a, item("b", "Bread")});
+        const auto codes
+            = await(m_db->hsnCodes({QStringLiteral("a"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("zz")}));
+        QCOMPARE(codes.size(), 2);
+        QCOMPARE(codes.value(QStringLiteral("a")), QStringLiteral("1101"));
+        QVERIFY(codes.contains(QStringLiteral("b")));
+        QCOMPARE(codes.value(QStringLiteral("b")), std::nullopt);
+    }
+
+    void catalogOrderIsByteWiseNameThenSku()
+    {
+        pair();
+        replace({item("1", "apple"), item("2", "Banana"), item("3", "Cumin", {}, QStringLiteral("B")),
+            item("4", "Cumin", {}, QStringLiteral("A"))});
+        QStringList order;
+        for (const CatalogEntry& e : listed()) {
+            order << e.item.id;
+        }
+        QCOMPARE(order, (QStringList{"2", "4", "3", "1"}));
+    }
+
+    void replaceCatalogBarcodeOwnershipAndPrimary()
+    {
+        pair();
+        auto first = item("a", "Atta", {QStringLiteral("A"), QStringLiteral("B")});
+        first.barcode = QStringLiteral("A");
+        auto second = item("b", "Bread", {QStringLiteral("B"), QStringLiteral("C")});
+        second.barcode = QStringLiteral("X");
+        auto third = item("c", "Chana", {QStringLiteral("Z"), QStringLiteral("A2"), QStringLiteral("Y")});
+        auto fourth = item("d", "Dal", {QStringLiteral("A2")});
+        replace({first, second, third, fourth}, 7);
+
+        QCOMPARE(byId("a")->barcodes, QStringList{QStringLiteral("A")});
+        QCOMPARE(byId("b")->barcodes, (QStringList{QStringLiteral("B"), QStringLiteral("C")}));
+        QCOMPARE(byId("c")->barcodes, (QStringList{QStringLiteral("Z"), QStringLiteral("Y")}));
+        QCOMPARE(byId("d")->barcodes, QStringList{QStringLiteral("A2")});
+        const auto rows = runNow(*m_db, [](Connection& c) {
+            return c.select<CatalogBarcodes>(QStringLiteral("SELECT * FROM catalog_barcodes ORDER BY rowid"));
+        });
+        QStringList stored;
+        for (const CatalogBarcode& r : rows) {
+            stored << QStringLiteral("%1:%2:%3").arg(r.barcode, r.variantId).arg(r.isPrimary);
+        }
+        // Storage order as insert-or-replace in list order leaves it.
+        QCOMPARE(stored, (QStringList{"A:a:1", "B:b:0", "C:b:0", "Z:c:0", "Y:c:0", "A2:d:0"}));
+        QCOMPARE(config().catalogVersion, qint64(7));
+    }
+
+    void replaceCatalogIsAllOrNothing()
+    {
+        pair();
+        replace({item("a", "Atta", {QStringLiteral("111")})}, 3);
+        QVERIFY_THROWS_EXCEPTION(
+            DatabaseException, await(m_db->replaceCatalog({item("b", "Bread"), item("b", "Bun", {QStringLiteral("222")})}, 4)));
+        QCOMPARE(listed().size(), 1);
+        QCOMPARE(ids(await(m_db->findByBarcode(QStringLiteral("111")))), QStringLiteral("a"));
+        QCOMPARE(config().catalogVersion, qint64(3));
+
+        replace({}, 5);
+        QVERIFY(listed().isEmpty());
+        QCOMPARE(
+            runNow(*m_db,
+                [](Connection& c) { return c.scalar(QStringLiteral("SELECT count(*) FROM catalog_barcodes"))->toInteger(); }),
+            qint64(0));
+        QCOMPARE(config().catalogVersion, qint64(5));
+    }
+
+    void fullAndChangeStockPulls()
+    {
+        pair();
+        replace({item("a", "Atta"), item("b", "Bread"), item("c", "Chana")});
+        const QDateTime since = QDateTime::fromMSecsSinceEpoch(kAt.toMSecsSinceEpoch() + 750);
+        await(m_db->applyStock({level("a", 1), level("b", 2), level("gone", 9)}, true, since));
+        QCOMPARE(config().stockSince, kAt);
+        QCOMPARE(config().stockFullAt, m_clock.now());
+
+        // A change pull replaces what it lists, keeps the rest, keeps stock_full_at.
+        const QDateTime fullAt = m_clock.now();
+        m_clock.advanceSecs(600);
+        await(m_db->applyStock({level("b", 20), level("c", 3), level("c", 30)}, false, kAt.addSecs(600)));
+        QCOMPARE(byId("a")->stock->available, qint64(1));
+        QCOMPARE(byId("b")->stock->available, qint64(20));
+        QCOMPARE(byId("c")->stock->available, qint64(30));
+        QCOMPARE(config().stockSince, kAt.addSecs(600));
+        QCOMPARE(config().stockFullAt, fullAt);
+        QCOMPARE(runNow(*m_db,
+                     [](Connection& c) { return c.scalar(QStringLiteral("SELECT count(*) FROM stock_levels"))->toInteger(); }),
+            qint64(4));
+
+        // A full pull drops the rows it does not list; the later of a repeat wins.
+        await(m_db->applyStock({level("a", 4), level("a", 5)}, true, kAt.addSecs(900)));
+        QCOMPARE(byId("a")->stock->available, qint64(5));
+        QCOMPARE(byId("b")->stock, std::nullopt);
+        QCOMPARE(config().stockFullAt, m_clock.now());
+        QCOMPARE(runNow(*m_db,
+                     [](Connection& c) { return c.scalar(QStringLiteral("SELECT count(*) FROM stock_levels"))->toInteger(); }),
+            qint64(1));
+    }
+
+    void watchFollowsCatalogStockAndSales()
+    {
+        pair();
+        auto watch = m_db->watchCatalog();
+        QSignalSpy spy(watch.get(), &QueryWatchBase::updated);
+        QVERIFY(spy.wait());
+        QVERIFY(watch->value()->isEmpty());
+
+        replace({item("a", "Atta")});
+        QVERIFY(spy.wait());
+        QCOMPARE(watch->value()->size(), 1);
+
+        await(m_db->applyStock({level("a", 5)}, true, kAt));
+        QVERIFY(spy.wait());
+        QCOMPARE(watch->value()->first().sellable(), qint64(5));
+
+        sell("a", 2, Upload::Pending);
+        QVERIFY(spy.wait());
+        QCOMPARE(watch->value()->first().sellable(), qint64(3));
+    }
+
+    void catalogViews()
+    {
+        CatalogEntry e;
+        e.item = CatalogRow{QStringLiteral("v1"), QStringLiteral("p1"), QStringLiteral("SKU"), QStringLiteral("Atta"),
+            QStringLiteral("Atta"), QStringLiteral("Default"), QStringLiteral("890"), std::nullopt, std::nullopt,
+            QStringLiteral("  "), 12345, std::nullopt, 1250, true, std::nullopt};
+        e.stock = StockRow{QStringLiteral("v1"), 2, 1, 4, qint64(3), kAt};
+        e.barcodes = {QStringLiteral("890"), QStringLiteral("891")};
+        e.unsent = 5;
+        const Product p = toProduct(e);
+        QCOMPARE(p.price, 123.45);
+        QCOMPARE(p.taxPercent, qint64(13));
+        QCOMPARE(p.stock, qint64(-3));
+        QCOMPARE(p.category.name(), QStringLiteral("Uncategorised"));
+        QCOMPARE(p.barcode, QStringLiteral("890"));
+        QCOMPARE(p.barcodes, e.barcodes);
+        const InventoryItem i = toInventoryItem(e);
+        QCOMPARE(i.available, qint64(-3));
+        QCOMPARE(i.reserved, qint64(1));
+        QCOMPARE(i.inTransit, qint64(4));
+        QCOMPARE(i.reorderLevel, qint64(3));
+        QCOMPARE(i.category, QStringLiteral("Uncategorised"));
+        e.stock.reset();
+        QCOMPARE(toInventoryItem(e).reorderLevel, std::nullopt);
+        QCOMPARE(toProduct(e).stock, qint64(-5));
+    }
+};
+
+QTEST_GUILESS_MAIN(CatalogStoreTest)
+#include "catalog_store_test.moc"

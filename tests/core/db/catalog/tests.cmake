@@ -1,0 +1,1 @@
+pos_test(catalog_store_test LIBS app_core SOURCES ${TEST_DIR}/catalog_store_test.cpp)
