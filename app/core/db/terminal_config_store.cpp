@@ -29,8 +29,8 @@ QCoro::Task<std::optional<TerminalConfig>> TerminalConfigStore::getConfig()
     co_return co_await m_db.run(read);
 }
 
-void TerminalConfigStore::saveTerminalIn(Connection& c, const TerminalInfo& info, const QString& installId,
-                                         const QDateTime& syncTime, const QDateTime& pairingTime)
+void TerminalConfigStore::saveTerminalIn(
+    Connection& c, const TerminalInfo& info, const QString& installId, const QDateTime& syncTime, const QDateTime& pairingTime)
 {
     // The read and the write belong together; inside the caller's
     // transaction this is a savepoint.
@@ -74,12 +74,11 @@ void TerminalConfigStore::saveTerminalIn(Connection& c, const TerminalInfo& info
     });
 }
 
-QCoro::Task<void> TerminalConfigStore::saveTerminal(TerminalInfo info, QString installId, QDateTime syncTime,
-                                                    QDateTime pairingTime)
+QCoro::Task<void> TerminalConfigStore::saveTerminal(
+    TerminalInfo info, QString installId, QDateTime syncTime, QDateTime pairingTime)
 {
-    const auto write = [info, installId, syncTime, pairingTime](Connection& c) {
-        saveTerminalIn(c, info, installId, syncTime, pairingTime);
-    };
+    const auto write
+        = [info, installId, syncTime, pairingTime](Connection& c) { saveTerminalIn(c, info, installId, syncTime, pairingTime); };
     co_await m_db.transaction(write);
 }
 

@@ -27,12 +27,12 @@ public:
 
     // Worker-side forms, for callers composing one transaction.
     static std::optional<TerminalConfig> getConfigIn(Connection& c);
-    static void saveTerminalIn(Connection& c, const TerminalInfo& info, const QString& installId,
-                               const QDateTime& syncTime, const QDateTime& pairingTime);
+    static void saveTerminalIn(Connection& c, const TerminalInfo& info, const QString& installId, const QDateTime& syncTime,
+        const QDateTime& pairingTime);
     static void setLogoPathIn(Connection& c, const std::optional<QString>& path);
 
 protected:
-    TerminalConfigStore(SqlDatabase& db, const Clock& clock) : m_db(db), m_clock(clock) {}
+    TerminalConfigStore(SqlDatabase& db, const Clock& clock) : m_db(db), m_clock(clock) { }
 
     SqlDatabase& m_db;
     const Clock& m_clock;

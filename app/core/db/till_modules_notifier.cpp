@@ -22,8 +22,8 @@ TillModules modulesOf(const std::optional<QString>& text)
 
 } // namespace
 
-TillModulesNotifier::TillModulesNotifier(std::shared_ptr<TerminalConfigNotifier> config)
-    : StateNotifier<TillModules>(TillModules{}), m_config(std::move(config))
+TillModulesNotifier::TillModulesNotifier(std::shared_ptr<TerminalConfigNotifier> config) :
+    StateNotifier<TillModules>(TillModules{}), m_config(std::move(config))
 {
     connect(m_config.get(), &Notifier::changed, this, &TillModulesNotifier::follow);
     follow();

@@ -103,10 +103,14 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::addColumn<qint64>("lastSeq");
         QTest::addColumn<qint64>("stored");
-        QTest::newRow("terminal code carries branch") << "BR1" << "BR1-T2" << qint64(42) << qint64(42);
-        QTest::newRow("offset form") << "BR1" << "T2" << qint64(10042) << qint64(42);
-        QTest::newRow("absent sequence, offset form") << "BR1" << "T2" << qint64(0) << qint64(0);
-        QTest::newRow("empty branch code prefixes all") << "" << "T2" << qint64(42) << qint64(42);
+        QTest::newRow("terminal code carries branch") << "BR1"
+                                                      << "BR1-T2" << qint64(42) << qint64(42);
+        QTest::newRow("offset form") << "BR1"
+                                     << "T2" << qint64(10042) << qint64(42);
+        QTest::newRow("absent sequence, offset form") << "BR1"
+                                                      << "T2" << qint64(0) << qint64(0);
+        QTest::newRow("empty branch code prefixes all") << ""
+                                                        << "T2" << qint64(42) << qint64(42);
     }
     void newRowCounterFromServer()
     {
