@@ -7,7 +7,7 @@ namespace pos {
 namespace {
 
 // Column list of a declared table, each prefixed with an alias and, when
-// `as` is set, renamed "<alias>.<column>".
+// `renamed` is set, renamed "<alias>.<column>".
 template <class Table>
 QString selectList(const QString& alias, bool renamed)
 {
