@@ -37,7 +37,8 @@ const char* kKey = "00112233445566778899aabbccddeeff";
 // by age, so the blanking touches only what it blanks.
 const char* kProposedIndexes[] = {
     "CREATE INDEX IF NOT EXISTS \"sync_outbox_status\" ON \"sync_outbox\" (\"status\");",
-    "CREATE INDEX IF NOT EXISTS \"sync_outbox_unscrubbed\" ON \"sync_outbox\" (\"status\", \"sent_at\") WHERE \"payload_json\" <> '{}';",
+    "CREATE INDEX IF NOT EXISTS \"sync_outbox_unscrubbed\" ON \"sync_outbox\" (\"status\", \"sent_at\") WHERE \"payload_json\" "
+    "<> '{}';",
 };
 
 template <class T>
@@ -88,9 +89,10 @@ NewSale bill()
     s.customerPhone = QStringLiteral("+919845012345");
     for (int i = 0; i < 10; ++i) {
         s.items.append(NewSaleItem{QStringLiteral("var-%1").arg(1000 + i * 37), QStringLiteral("SKU-%1").arg(1000 + i * 37),
-                                   QStringLiteral("Basmati rice 5 kg pack %1").arg(i), 1 + i % 3, 45900, 0, 500, 2186, 45900});
+            QStringLiteral("Basmati rice 5 kg pack %1").arg(i), 1 + i % 3, 45900, 0, 500, 2186, 45900});
     }
-    s.payments = {NewPayment{QStringLiteral("cash"), 200000, std::nullopt}, NewPayment{QStringLiteral("upi"), 73000, QStringLiteral("UPI-4412")}};
+    s.payments = {NewPayment{QStringLiteral("cash"), 200000, std::nullopt},
+        NewPayment{QStringLiteral("upi"), 73000, QStringLiteral("UPI-4412")}};
     s.subtotalMinor = 273000;
     s.taxMinor = 13000;
     s.totalMinor = 273000;
@@ -135,7 +137,8 @@ void printPlan(AppDb& db, const QString& sql)
     const auto plan = [sql](Connection& c) {
         QStringList steps;
         SqlParams params(std::count(sql.begin(), sql.end(), QLatin1Char('?')), SqlValue(QStringLiteral("x")));
-        c.query(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params, [&](const ResultRow& r) { steps << r.text(r.columnCount() - 1); });
+        c.query(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params,
+            [&](const ResultRow& r) { steps << r.text(r.columnCount() - 1); });
         return steps.join(QStringLiteral("; "));
     };
     std::printf("    plan: %s\n", qPrintable(wait(db.run(plan))));
@@ -164,10 +167,12 @@ public:
         exec(QStringLiteral("PRAGMA secure_delete = ON;"));
         m_counter = prepare("SELECT invoice_counter FROM terminal_config LIMIT 1");
         m_setCounter = prepare("UPDATE terminal_config SET invoice_counter = ?");
-        m_sale = prepare("INSERT INTO sales (id, invoice_number, created_at, cashier_id, cashier_name, customer_name, customer_phone, notes, "
-                         "prices_include_tax, subtotal_minor, discount_minor, tax_minor, total_minor) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)");
-        m_item = prepare("INSERT INTO sale_items (sale_id, variant_id, sku, name, quantity, unit_price_minor, discount_minor, tax_rate_bps, "
-                         "tax_minor, line_total_minor) VALUES (?,?,?,?,?,?,?,?,?,?)");
+        m_sale = prepare(
+            "INSERT INTO sales (id, invoice_number, created_at, cashier_id, cashier_name, customer_name, customer_phone, notes, "
+            "prices_include_tax, subtotal_minor, discount_minor, tax_minor, total_minor) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)");
+        m_item = prepare(
+            "INSERT INTO sale_items (sale_id, variant_id, sku, name, quantity, unit_price_minor, discount_minor, tax_rate_bps, "
+            "tax_minor, line_total_minor) VALUES (?,?,?,?,?,?,?,?,?,?)");
         m_payment = prepare("INSERT INTO sale_payments (sale_id, method, amount_minor, reference) VALUES (?,?,?,?)");
         m_entry = prepare("INSERT INTO sync_outbox (type, payload_json, created_at) VALUES ('sale', ?, ?)");
         m_link = prepare("UPDATE sales SET outbox_id = ? WHERE id = ?");
@@ -299,7 +304,8 @@ void benchSaveSale(int earlier, int saves)
     // All but the last 500 were uploaded long ago.
     const auto upload = [earlier](Connection& c) {
         const qint64 at = QDateTime::currentSecsSinceEpoch() - 3600;
-        c.execute(QStringLiteral("UPDATE sync_outbox SET status = 'sent', sent_at = ? WHERE id <= ?"), {at, qint64(earlier - 500)});
+        c.execute(
+            QStringLiteral("UPDATE sync_outbox SET status = 'sent', sent_at = ? WHERE id <= ?"), {at, qint64(earlier - 500)});
         c.execute(QStringLiteral("UPDATE sales SET uploaded_at = ? WHERE outbox_id <= ?"), {at, qint64(earlier - 500)});
     };
     waitVoid(db->transaction(upload));
@@ -316,9 +322,9 @@ void benchSaveSale(int earlier, int saves)
         // The raw writes take numbers far above the layer's so both run side by side.
         const QByteArray id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUtf8();
         const QString number = QStringLiteral("RAW/%1").arg(i);
-        const QByteArray payload =
-            SalePayload::forSale(QString::fromLatin1(id), number, QStringLiteral("term-1"), QStringLiteral("branch-1"), clock.now(), sale)
-                .toUtf8();
+        const QByteArray payload = SalePayload::forSale(
+            QString::fromLatin1(id), number, QStringLiteral("term-1"), QStringLiteral("branch-1"), clock.now(), sale)
+                                       .toUtf8();
         rawTimes.push_back(raw.save(sale, id, number.toUtf8(), payload, clock.now().toSecsSinceEpoch()));
     }
     const Stats a = stats(layer), b = stats(rawTimes);
@@ -387,8 +393,7 @@ void benchQueue(int sent, int pending, int rounds, bool withIndexes)
             for (int i = 0; i < sent + pending; ++i) {
                 const QDateTime at = now.addSecs(-qint64(sent + pending - i) * 60);
                 const QString payload = SalePayload::forSale(QUuid::createUuid().toString(QUuid::WithoutBraces),
-                                                             QStringLiteral("BLR01-T2/%1").arg(i), QStringLiteral("term-1"),
-                                                             QStringLiteral("branch-1"), at, sale);
+                    QStringLiteral("BLR01-T2/%1").arg(i), QStringLiteral("term-1"), QStringLiteral("branch-1"), at, sale);
                 SyncOutboxCompanion entry = SyncOutboxCompanion()
                                                 .set(&OutboxEntry::type, QStringLiteral("sale"))
                                                 .set(&OutboxEntry::payloadJson, payload)
@@ -417,8 +422,8 @@ void benchQueue(int sent, int pending, int rounds, bool withIndexes)
         wait(db->scrubOldPayloads());
         scrub.push_back(millis(t));
     }
-    std::printf("upload queue with %d sent and %d pending entries, %s, %d rounds (async, worker round trip included)\n", sent, pending,
-                withIndexes ? "with the proposed indexes" : "schema as it stands", rounds);
+    std::printf("upload queue with %d sent and %d pending entries, %s, %d rounds (async, worker round trip included)\n", sent,
+        pending, withIndexes ? "with the proposed indexes" : "schema as it stands", rounds);
     const auto line = [](const char* name, const std::vector<double>& ms) {
         const Stats s = stats(ms);
         std::printf("  %-22s median %7.3f ms   p99 %7.3f ms   (target < 5 ms)\n", name, s.median, s.p99);
@@ -427,13 +432,16 @@ void benchQueue(int sent, int pending, int rounds, bool withIndexes)
     line("watchPendingCount", pendingCount);
     line("watchRejectedCount", rejectedCount);
     const Stats s = stats(scrub);
-    std::printf("  %-22s median %7.3f ms   p99 %7.3f ms   (for reference: runs every sync cycle)\n", "scrubOldPayloads", s.median, s.p99);
+    std::printf(
+        "  %-22s median %7.3f ms   p99 %7.3f ms   (for reference: runs every sync cycle)\n", "scrubOldPayloads", s.median, s.p99);
     QElapsedTimer t;
     t.start();
     const QueueReport report = wait(db->queueReport());
     std::printf("  %-22s %9.3f ms once (unsent %lld)\n", "queueReport", millis(t), report.unsent);
     printPlan(*db, QStringLiteral("SELECT * FROM \"sync_outbox\" WHERE \"status\" = ? ORDER BY \"id\" LIMIT ?"));
-    printPlan(*db, QStringLiteral("UPDATE sync_outbox SET payload_json = '{}' WHERE status = 'sent' AND payload_json <> '{}' AND sent_at < ?"));
+    printPlan(*db,
+        QStringLiteral(
+            "UPDATE sync_outbox SET payload_json = '{}' WHERE status = 'sent' AND payload_json <> '{}' AND sent_at < ?"));
 }
 
 int argValue(const QStringList& args, const QString& name, int fallback)

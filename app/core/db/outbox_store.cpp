@@ -70,8 +70,11 @@ void markSalesUploaded(Connection& c, const QList<qint64>& entryIds, const QDate
     SqlParams pick;
     appendIds(pick, entryIds);
     QList<std::pair<qint64, QString>> entries;
-    c.query(QStringLiteral("SELECT \"id\", \"payload_json\" FROM \"sync_outbox\" WHERE \"id\" IN (%1)").arg(marks(entryIds.size())), pick,
-            [&](const ResultRow& r) { entries.append({r.integer(0), r.text(1)}); });
+    c.query(
+        QStringLiteral("SELECT \"id\", \"payload_json\" FROM \"sync_outbox\" WHERE \"id\" IN (%1)").arg(marks(entryIds.size())),
+        pick, [&](const ResultRow& r) {
+            entries.append({r.integer(0), r.text(1)});
+        });
     int changed = 0;
     QList<qint64> unmatched;
     for (const auto& [entryId, payload] : entries) {
@@ -79,7 +82,7 @@ void markSalesUploaded(Connection& c, const QList<qint64>& entryIds, const QDate
         const auto event = j.is_object() ? j.find("event_id") : j.end();
         if (j.is_object() && event != j.end() && event->is_string()) {
             c.execute(QStringLiteral("UPDATE \"sales\" SET \"uploaded_at\" = ? WHERE \"id\" = ? AND \"outbox_id\" = ?"),
-                      {now, QString::fromStdString(event->get<std::string>()), entryId});
+                {now, QString::fromStdString(event->get<std::string>()), entryId});
             if (c.changes() > 0) {
                 changed += c.changes();
                 continue;
@@ -90,7 +93,9 @@ void markSalesUploaded(Connection& c, const QList<qint64>& entryIds, const QDate
     if (!unmatched.isEmpty()) {
         SqlParams params{now};
         appendIds(params, unmatched);
-        c.execute(QStringLiteral("UPDATE \"sales\" SET \"uploaded_at\" = ? WHERE \"outbox_id\" IN (%1)").arg(marks(unmatched.size())), params);
+        c.execute(
+            QStringLiteral("UPDATE \"sales\" SET \"uploaded_at\" = ? WHERE \"outbox_id\" IN (%1)").arg(marks(unmatched.size())),
+            params);
         changed += c.changes();
     }
     if (changed > 0) {
@@ -120,7 +125,7 @@ QList<OutboxEntry> OutboxStore::pendingOutboxIn(Connection& c)
 {
     QList<OutboxEntry> entries;
     c.query(QStringLiteral("SELECT * FROM \"sync_outbox\" WHERE \"status\" = ? ORDER BY \"id\" LIMIT ?"), {kPending, uploadBatch},
-            [&](const ResultRow& r) { entries.append(r.as<SyncOutbox>()); });
+        [&](const ResultRow& r) { entries.append(r.as<SyncOutbox>()); });
     return entries;
 }
 
@@ -140,15 +145,17 @@ void OutboxStore::markSentIn(Connection& c, const QList<qint64>& ids, const Cloc
             SqlParams pick{kPending};
             appendIds(pick, chunk);
             QList<qint64> pending;
-            c.query(QStringLiteral("SELECT \"id\" FROM \"sync_outbox\" WHERE \"status\" = ? AND \"id\" IN (%1)").arg(marks(chunk.size())),
-                    pick, [&](const ResultRow& r) { pending.append(r.integer(0)); });
+            c.query(QStringLiteral("SELECT \"id\" FROM \"sync_outbox\" WHERE \"status\" = ? AND \"id\" IN (%1)")
+                        .arg(marks(chunk.size())),
+                pick, [&](const ResultRow& r) { pending.append(r.integer(0)); });
             if (pending.isEmpty()) {
                 return;
             }
             SqlParams entries{kSent, clock.now()};
             appendIds(entries, pending);
-            c.execute(QStringLiteral("UPDATE \"sync_outbox\" SET \"status\" = ?, \"sent_at\" = ? WHERE \"id\" IN (%1)").arg(marks(pending.size())),
-                      entries);
+            c.execute(QStringLiteral("UPDATE \"sync_outbox\" SET \"status\" = ?, \"sent_at\" = ? WHERE \"id\" IN (%1)")
+                          .arg(marks(pending.size())),
+                entries);
             c.markChanged(QLatin1String(SyncOutbox::sqlName));
             markSalesUploaded(c, pending, clock.now());
         });
@@ -170,7 +177,7 @@ void OutboxStore::markRejectedIn(Connection& c, const QMap<qint64, QString>& ref
                          .set(&OutboxEntry::status, kRejected)
                          .set(&OutboxEntry::lastError, it.value())
                          .set(&OutboxEntry::sentAt, clock.now()),
-                     QStringLiteral("\"id\" = ? AND \"status\" = ?"), {it.key(), kPending});
+                QStringLiteral("\"id\" = ? AND \"status\" = ?"), {it.key(), kPending});
         }
     });
 }
@@ -189,8 +196,9 @@ int OutboxStore::bumpAttemptsIn(Connection& c, const QList<qint64>& ids)
         SqlParams params;
         appendIds(params, chunk);
         params.emplace_back(kPending);
-        c.execute(QStringLiteral("UPDATE sync_outbox SET attempts = attempts + 1 WHERE id IN (%1) AND status = ?").arg(marks(chunk.size())),
-                  params);
+        c.execute(QStringLiteral("UPDATE sync_outbox SET attempts = attempts + 1 WHERE id IN (%1) AND status = ?")
+                      .arg(marks(chunk.size())),
+            params);
         changed += c.changes();
         c.markChanged(QLatin1String(SyncOutbox::sqlName));
     });
@@ -211,7 +219,7 @@ void OutboxStore::saveAnswersIn(Connection& c, const QMap<qint64, SaleAnswer>& a
             c.update(SyncOutboxCompanion()
                          .set(&OutboxEntry::serverRef, it.value().orderNumber)
                          .set(&OutboxEntry::flagsJson, flagsToJson(it.value().flags)),
-                     QStringLiteral("\"id\" = ? AND \"status\" = ?"), {it.key(), kSent});
+                QStringLiteral("\"id\" = ? AND \"status\" = ?"), {it.key(), kSent});
         }
     });
 }
@@ -228,8 +236,9 @@ int OutboxStore::scrubOldPayloadsIn(Connection& c, const Clock& clock)
     // The constants stay in the text so an index limited to payloads not
     // yet blanked can serve it: the engine matches such an index only
     // against literal terms.
-    c.execute(QStringLiteral("UPDATE sync_outbox SET payload_json = '{}' WHERE status = 'sent' AND payload_json <> '{}' AND sent_at < ?"),
-              {cutoff});
+    c.execute(QStringLiteral(
+                  "UPDATE sync_outbox SET payload_json = '{}' WHERE status = 'sent' AND payload_json <> '{}' AND sent_at < ?"),
+        {cutoff});
     const int changed = c.changes();
     c.markChanged(QLatin1String(SyncOutbox::sqlName));
     return changed;
@@ -245,14 +254,14 @@ QCoro::Task<int> OutboxStore::scrubOldPayloads()
 
 std::unique_ptr<QueryWatch<qint64>> OutboxStore::watchPendingCount()
 {
-    return m_db.watch<qint64>(QSet<QString>{QLatin1String(SyncOutbox::sqlName)},
-                              [](Connection& c) { return countWithStatus(c, kPending); });
+    return m_db.watch<qint64>(
+        QSet<QString>{QLatin1String(SyncOutbox::sqlName)}, [](Connection& c) { return countWithStatus(c, kPending); });
 }
 
 std::unique_ptr<QueryWatch<qint64>> OutboxStore::watchRejectedCount()
 {
-    return m_db.watch<qint64>(QSet<QString>{QLatin1String(SyncOutbox::sqlName)},
-                              [](Connection& c) { return countWithStatus(c, kRejected); });
+    return m_db.watch<qint64>(
+        QSet<QString>{QLatin1String(SyncOutbox::sqlName)}, [](Connection& c) { return countWithStatus(c, kRejected); });
 }
 
 std::unique_ptr<QueryWatch<QList<SyncLogRow>>> OutboxStore::watchSyncLog()
@@ -260,23 +269,45 @@ std::unique_ptr<QueryWatch<QList<SyncLogRow>>> OutboxStore::watchSyncLog()
     const QDateTime since = m_clock.now().addSecs(-retentionSecs);
     const auto read = [since](Connection& c) {
         QList<SyncLogRow> rows;
+        bool complete = true;
+        const auto collect = [&](const ResultRow& r) {
+            if (r.isNull(3)) {
+                complete = false; // a sale whose queue entry is gone
+                return;
+            }
+            SyncLogRow row;
+            row.invoiceNumber = r.text(0);
+            row.totalMinor = r.integer(1);
+            row.createdAt = QDateTime::fromSecsSinceEpoch(r.integer(2));
+            row.status = r.text(3);
+            row.attempts = r.integer(4);
+            row.sentAt = optionalTime(r.value(5));
+            row.lastError = optionalText(r.value(6));
+            row.serverRef = optionalText(r.value(7));
+            row.flags = flagsFromJson(optionalText(r.value(8)));
+            rows.append(row);
+        };
+        // The newest linked sales first, then their queue entries: joining
+        // every sale of the window would read every entry's payload pages.
         c.query(QStringLiteral("SELECT s.\"invoice_number\", s.\"total_minor\", s.\"created_at\", o.\"status\", o.\"attempts\", "
+                               "o.\"sent_at\", o.\"last_error\", o.\"server_ref\", o.\"flags_json\" FROM "
+                               "(SELECT \"invoice_number\", \"total_minor\", \"created_at\", \"outbox_id\" FROM \"sales\" "
+                               "WHERE \"created_at\" >= ? AND \"outbox_id\" IS NOT NULL "
+                               "ORDER BY \"created_at\" DESC, \"outbox_id\" DESC LIMIT ?) s "
+                               "LEFT JOIN \"sync_outbox\" o ON o.\"id\" = s.\"outbox_id\" "
+                               "ORDER BY s.\"created_at\" DESC, s.\"outbox_id\" DESC"),
+            {since, syncLogLimit}, collect);
+        if (!complete) {
+            // A dangling link would leave a hole in the 200; the plain join fills it.
+            rows.clear();
+            complete = true;
+            c.query(
+                QStringLiteral("SELECT s.\"invoice_number\", s.\"total_minor\", s.\"created_at\", o.\"status\", o.\"attempts\", "
                                "o.\"sent_at\", o.\"last_error\", o.\"server_ref\", o.\"flags_json\" "
                                "FROM \"sales\" s INNER JOIN \"sync_outbox\" o ON o.\"id\" = s.\"outbox_id\" "
                                "WHERE s.\"created_at\" >= ? ORDER BY s.\"created_at\" DESC, o.\"id\" DESC LIMIT ?"),
-                {since, syncLogLimit}, [&](const ResultRow& r) {
-                    SyncLogRow row;
-                    row.invoiceNumber = r.text(0);
-                    row.totalMinor = r.integer(1);
-                    row.createdAt = QDateTime::fromSecsSinceEpoch(r.integer(2));
-                    row.status = r.text(3);
-                    row.attempts = r.integer(4);
-                    row.sentAt = optionalTime(r.value(5));
-                    row.lastError = optionalText(r.value(6));
-                    row.serverRef = optionalText(r.value(7));
-                    row.flags = flagsFromJson(optionalText(r.value(8)));
-                    rows.append(row);
-                });
+                {since, syncLogLimit}, collect);
+        }
         return rows;
     };
     return m_db.watch<QList<SyncLogRow>>(QSet<QString>{QLatin1String(Sales::sqlName), QLatin1String(SyncOutbox::sqlName)}, read);
@@ -290,11 +321,11 @@ QueueReport OutboxStore::queueReportIn(Connection& c)
     c.query(QStringLiteral("SELECT (SELECT COUNT(*) FROM sync_outbox WHERE status = ?) AS unsent, "
                            "(SELECT COUNT(*) FROM sync_outbox WHERE status = ?) AS refused, "
                            "(SELECT MIN(created_at) FROM sync_outbox WHERE status = ?) AS oldest"),
-            {kPending, kRejected, kPending}, [&](const ResultRow& r) {
-                report.unsent = r.integer(0);
-                report.refused = r.integer(1);
-                report.oldest = optionalTime(r.value(2));
-            });
+        {kPending, kRejected, kPending}, [&](const ResultRow& r) {
+            report.unsent = r.integer(0);
+            report.refused = r.integer(1);
+            report.oldest = optionalTime(r.value(2));
+        });
     return report;
 }
 

@@ -78,7 +78,7 @@ public:
     static QueueReport queueReportIn(Connection& c);
 
 protected:
-    OutboxStore(SqlDatabase& db, const Clock& clock) : m_db(db), m_clock(clock) {}
+    OutboxStore(SqlDatabase& db, const Clock& clock) : m_db(db), m_clock(clock) { }
 
     SqlDatabase& m_db;
     const Clock& m_clock;

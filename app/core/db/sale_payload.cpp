@@ -55,7 +55,7 @@ QString SalePayload::utcTime(const QDateTime& when)
 }
 
 QString SalePayload::forSale(const QString& eventId, const QString& invoiceNumber, const QString& terminalId,
-                             const QString& branchId, const QDateTime& createdAt, const NewSale& sale)
+    const QString& branchId, const QDateTime& createdAt, const NewSale& sale)
 {
     Json j = Json::object();
     j["event_id"] = toStd(eventId);
@@ -97,8 +97,8 @@ QString SalePayload::forSale(const QString& eventId, const QString& invoiceNumbe
     return compact(j);
 }
 
-Json SalePayload::bookedSaleObject(const QString& eventId, const QString& invoiceNumber, const QDateTime& startedAt,
-                                   const NewSale& sale)
+Json SalePayload::bookedSaleObject(
+    const QString& eventId, const QString& invoiceNumber, const QDateTime& startedAt, const NewSale& sale)
 {
     Json j = Json::object();
     j["event_id"] = toStd(eventId);
@@ -122,8 +122,8 @@ Json SalePayload::bookedSaleObject(const QString& eventId, const QString& invoic
     return j;
 }
 
-QString SalePayload::forBookedSale(const QString& eventId, const QString& invoiceNumber, const QDateTime& startedAt,
-                                   const NewSale& sale)
+QString SalePayload::forBookedSale(
+    const QString& eventId, const QString& invoiceNumber, const QDateTime& startedAt, const NewSale& sale)
 {
     Json j = bookedSaleObject(eventId, invoiceNumber, startedAt, sale);
     j["cashier_id"] = toStd(sale.cashierId);

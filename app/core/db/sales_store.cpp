@@ -30,9 +30,9 @@ std::optional<TillNumbering> readTill(Connection& c)
     std::optional<TillNumbering> till;
     c.query(QStringLiteral("SELECT \"id\", \"terminal_id\", \"branch_id\", \"code\", \"branch_code\", \"invoice_counter\" "
                            "FROM \"terminal_config\" ORDER BY \"id\" LIMIT 1"),
-            {}, [&](const ResultRow& r) {
-                till = TillNumbering{r.integer(0), r.text(1), r.text(2), r.text(3), r.text(4), r.integer(5)};
-            });
+        {}, [&](const ResultRow& r) {
+            till = TillNumbering{r.integer(0), r.text(1), r.text(2), r.text(3), r.text(4), r.integer(5)};
+        });
     return till;
 }
 
@@ -44,7 +44,8 @@ TillNumbering takeSequence(Connection& c)
         throw StateException(kNotPaired);
     }
     till->counter += 1;
-    c.update(TerminalConfigsCompanion().set(&TerminalConfig::invoiceCounter, till->counter), QStringLiteral("\"id\" = ?"), {till->id});
+    c.update(
+        TerminalConfigsCompanion().set(&TerminalConfig::invoiceCounter, till->counter), QStringLiteral("\"id\" = ?"), {till->id});
     return *till;
 }
 
@@ -168,16 +169,17 @@ std::optional<SavedSale> SalesStore::savedSaleByInvoiceIn(Connection& c, const Q
     sale.customerPhone = row.customerPhone;
     sale.notes = row.notes;
     for (const SaleItemRow& line :
-         c.select<SaleItems>(QStringLiteral("SELECT * FROM \"sale_items\" WHERE \"sale_id\" = ? ORDER BY \"id\""), {row.id})) {
+        c.select<SaleItems>(QStringLiteral("SELECT * FROM \"sale_items\" WHERE \"sale_id\" = ? ORDER BY \"id\""), {row.id})) {
         sale.items.append(NewSaleItem{line.variantId, line.sku, line.name, int(line.quantity), line.unitPriceMinor,
-                                      line.discountMinor, int(line.taxRateBps), line.taxMinor, line.lineTotalMinor});
+            line.discountMinor, int(line.taxRateBps), line.taxMinor, line.lineTotalMinor});
     }
-    for (const SalePaymentRow& payment :
-         c.select<SalePayments>(QStringLiteral("SELECT * FROM \"sale_payments\" WHERE \"sale_id\" = ? ORDER BY \"id\""), {row.id})) {
+    for (const SalePaymentRow& payment : c.select<SalePayments>(
+             QStringLiteral("SELECT * FROM \"sale_payments\" WHERE \"sale_id\" = ? ORDER BY \"id\""), {row.id})) {
         sale.payments.append(NewPayment{payment.method, payment.amountMinor, payment.reference});
     }
     if (row.customerAccountId) {
-        sale.account = SaleAccount{*row.customerAccountId, row.customerLegalName.value_or(QString()), row.customerGstin, std::nullopt, 0};
+        sale.account
+            = SaleAccount{*row.customerAccountId, row.customerLegalName.value_or(QString()), row.customerGstin, std::nullopt, 0};
     }
     sale.customerPoRef = poRefFromPayload(c, row.outboxId);
 
@@ -225,8 +227,8 @@ void SalesStore::releaseInvoiceNumberIn(Connection& c, qint64 sequence)
 {
     // One guarded statement: once a later sale or reservation has moved the
     // counter on, the reserved number stays unused.
-    c.update(TerminalConfigsCompanion().set(&TerminalConfig::invoiceCounter, sequence - 1), QStringLiteral("\"invoice_counter\" = ?"),
-             {sequence});
+    c.update(TerminalConfigsCompanion().set(&TerminalConfig::invoiceCounter, sequence - 1),
+        QStringLiteral("\"invoice_counter\" = ?"), {sequence});
 }
 
 QCoro::Task<void> SalesStore::releaseInvoiceNumber(qint64 sequence)

@@ -21,9 +21,9 @@ struct InvoiceReservation {
 // kept on the till as already uploaded.
 struct BookedSale {
     QDateTime createdAt;
-    QString saleId;        // a new random UUID made by the caller
+    QString saleId; // a new random UUID made by the caller
     QString invoiceNumber; // from reserveInvoiceNumber
-    QString payloadJson;   // SalePayload::forBookedSale
+    QString payloadJson; // SalePayload::forBookedSale
     NewSale sale;
     std::optional<QString> serverRef; // the backend's order number for it
 };
@@ -80,7 +80,7 @@ public:
     static void recordBookedSaleIn(Connection& c, const BookedSale& booked, const Clock& clock);
 
 protected:
-    SalesStore(SqlDatabase& db, const Clock& clock) : m_db(db), m_clock(clock) {}
+    SalesStore(SqlDatabase& db, const Clock& clock) : m_db(db), m_clock(clock) { }
 
     SqlDatabase& m_db;
     const Clock& m_clock;

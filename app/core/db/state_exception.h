@@ -9,7 +9,7 @@ namespace pos {
 // a sale on a till that is not paired. Carries one sentence for the cashier.
 class StateException : public std::runtime_error {
 public:
-    explicit StateException(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) {}
+    explicit StateException(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) { }
     const QString& message() const { return m_message; }
 
 private:

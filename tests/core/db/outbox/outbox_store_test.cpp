@@ -172,15 +172,17 @@ private slots:
         enqueueMany(db, 2);
         await(db->markSent({1, 2}));
         const QMap<qint64, SaleAnswer> answers{
-            {1, SaleAnswer{QStringLiteral("ORD-77"), {SaleFlag{QStringLiteral("price_differs"), std::nullopt},
-                                                      SaleFlag{QStringLiteral("clock_ahead"), QStringLiteral("Clock 4 min ahead")}}}},
+            {1,
+                SaleAnswer{QStringLiteral("ORD-77"),
+                    {SaleFlag{QStringLiteral("price_differs"), std::nullopt},
+                        SaleFlag{QStringLiteral("clock_ahead"), QStringLiteral("Clock 4 min ahead")}}}},
             {2, SaleAnswer{std::nullopt, {}}},
         };
         await(db->saveAnswers(answers));
         const auto entries = db.rows<SyncOutbox>();
         QCOMPARE(entries[0].serverRef, "ORD-77");
         QCOMPARE(entries[0].flagsJson,
-                 R"([{"code":"price_differs","message":null},{"code":"clock_ahead","message":"Clock 4 min ahead"}])");
+            R"([{"code":"price_differs","message":null},{"code":"clock_ahead","message":"Clock 4 min ahead"}])");
         QCOMPARE(entries[0].status, "sent");
         QVERIFY(!entries[1].serverRef && !entries[1].flagsJson);
 
@@ -207,7 +209,7 @@ private slots:
 
         QCOMPARE(await(db->scrubOldPayloads()), 1);
         QCOMPARE(db.text("SELECT group_concat(payload_json, ' ') FROM (SELECT payload_json FROM sync_outbox ORDER BY id)"),
-                 R"({"event_id":"e0"} {} {"event_id":"e2"} {"event_id":"e3"} {"event_id":"e4"})");
+            R"({"event_id":"e0"} {} {"event_id":"e2"} {"event_id":"e3"} {"event_id":"e4"})");
         QCOMPARE(await(db->scrubOldPayloads()), 0);
     }
 
@@ -260,7 +262,7 @@ private slots:
         db.exec("UPDATE sales SET created_at = (SELECT created_at FROM sales WHERE invoice_number = 'BLR01-T2/00206') "
                 "WHERE invoice_number = 'BLR01-T2/00207'");
         db.exec("UPDATE sync_outbox SET flags_json = ?, status = 'sent', server_ref = 'ORD-9' WHERE id = 207",
-                {QStringLiteral(R"([{"code":"price_differs","message":null}])")});
+            {QStringLiteral(R"([{"code":"price_differs","message":null}])")});
 
         auto log = db->watchSyncLog();
         QTRY_VERIFY(log->hasValue());
@@ -277,12 +279,18 @@ private slots:
         QCOMPARE(rows[1].attempts, 0);
         QVERIFY(!rows[1].sentAt && !rows[1].lastError);
 
+        // A sale whose queue entry is missing drops out and the next one fills the 200.
+        db.exec("UPDATE sales SET outbox_id = 999 WHERE invoice_number = 'BLR01-T2/00100'");
+        QTRY_COMPARE(log->value()->at(199).invoiceNumber, "BLR01-T2/00007");
+        QCOMPARE(log->value()->size(), 200);
+
         // Cut the window down to see its edges; a sale without a queue row never shows.
         db.exec("DELETE FROM sales WHERE invoice_number > 'BLR01-T2/00003'");
         db.exec("UPDATE sales SET outbox_id = NULL WHERE invoice_number = 'BLR01-T2/00003'");
-        db.exec("INSERT INTO sales (id, invoice_number, created_at, cashier_id, cashier_name, prices_include_tax, subtotal_minor, "
-                "discount_minor, tax_minor, total_minor, outbox_id) VALUES ('x', 'X/1', ?, 'c', 'C', 1, 0, 0, 0, 0, 999)",
-                {now});
+        db.exec(
+            "INSERT INTO sales (id, invoice_number, created_at, cashier_id, cashier_name, prices_include_tax, subtotal_minor, "
+            "discount_minor, tax_minor, total_minor, outbox_id) VALUES ('x', 'X/1', ?, 'c', 'C', 1, 0, 0, 0, 0, 999)",
+            {now});
         QTRY_COMPARE(log->value()->size(), 1);
         QCOMPARE(log->value()->at(0).invoiceNumber, "BLR01-T2/00002"); // exactly 90 days old
     }

@@ -21,11 +21,11 @@ NewSale bill(int k)
     s.cashierName = QStringLiteral("Asha");
     const int lines = 1 + k % 12;
     for (int i = 0; i < lines; ++i) {
-        s.items.append(NewSaleItem{QStringLiteral("var-%1").arg(i), QStringLiteral("SKU-%1").arg(i), QStringLiteral("Item %1").arg(i), 1,
-                                   1000, 0, 1800, 153, 1000});
+        s.items.append(NewSaleItem{QStringLiteral("var-%1").arg(i), QStringLiteral("SKU-%1").arg(i),
+            QStringLiteral("Item %1").arg(i), 1, 1000, 0, 1800, 153, 1000});
     }
-    s.payments = {NewPayment{QStringLiteral("cash"), 500, std::nullopt}, NewPayment{QStringLiteral("card"), lines * 1000 - 500,
-                                                                                     QStringLiteral("APR-%1").arg(k)}};
+    s.payments = {NewPayment{QStringLiteral("cash"), 500, std::nullopt},
+        NewPayment{QStringLiteral("card"), lines * 1000 - 500, QStringLiteral("APR-%1").arg(k)}};
     s.subtotalMinor = s.totalMinor = lines * 1000;
     s.notes = QStringLiteral("lines=%1").arg(lines);
     return s;

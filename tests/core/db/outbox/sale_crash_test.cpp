@@ -48,29 +48,30 @@ Check inspect(AppDb& db)
                                "(SELECT COUNT(*) FROM sale_payments p WHERE p.sale_id = s.id), "
                                "(SELECT COUNT(*) FROM sync_outbox o WHERE o.id = s.outbox_id), "
                                "(SELECT payload_json FROM sync_outbox o WHERE o.id = s.outbox_id) FROM sales s"),
-                {}, [&](const ResultRow& r) {
-                    const QString id = r.text(0), number = r.text(1);
-                    ++out.sales;
-                    if (out.numbers.contains(number)) {
-                        out.faults << QStringLiteral("%1: number used twice").arg(number);
-                    }
-                    out.numbers.insert(number);
-                    highest = std::max(highest, number.section(QLatin1Char('/'), -1).toLongLong());
-                    if (QStringLiteral("lines=%1").arg(r.integer(4)) != r.text(2)) {
-                        out.faults << QStringLiteral("%1: %2 lines for %3").arg(number).arg(r.integer(4)).arg(r.text(2));
-                    }
-                    if (r.integer(5) != 2) {
-                        out.faults << QStringLiteral("%1: %2 payments").arg(number).arg(r.integer(5));
-                    }
-                    if (r.isNull(3) || r.integer(6) != 1) {
-                        out.faults << QStringLiteral("%1: no queue entry").arg(number);
-                        return;
-                    }
-                    const QJsonObject payload = QJsonDocument::fromJson(r.text(7).toUtf8()).object();
-                    if (payload[QStringLiteral("event_id")].toString() != id || payload[QStringLiteral("invoice_number")].toString() != number) {
-                        out.faults << QStringLiteral("%1: payload of another sale").arg(number);
-                    }
-                });
+            {}, [&](const ResultRow& r) {
+                const QString id = r.text(0), number = r.text(1);
+                ++out.sales;
+                if (out.numbers.contains(number)) {
+                    out.faults << QStringLiteral("%1: number used twice").arg(number);
+                }
+                out.numbers.insert(number);
+                highest = std::max(highest, number.section(QLatin1Char('/'), -1).toLongLong());
+                if (QStringLiteral("lines=%1").arg(r.integer(4)) != r.text(2)) {
+                    out.faults << QStringLiteral("%1: %2 lines for %3").arg(number).arg(r.integer(4)).arg(r.text(2));
+                }
+                if (r.integer(5) != 2) {
+                    out.faults << QStringLiteral("%1: %2 payments").arg(number).arg(r.integer(5));
+                }
+                if (r.isNull(3) || r.integer(6) != 1) {
+                    out.faults << QStringLiteral("%1: no queue entry").arg(number);
+                    return;
+                }
+                const QJsonObject payload = QJsonDocument::fromJson(r.text(7).toUtf8()).object();
+                if (payload[QStringLiteral("event_id")].toString() != id
+                    || payload[QStringLiteral("invoice_number")].toString() != number) {
+                    out.faults << QStringLiteral("%1: payload of another sale").arg(number);
+                }
+            });
         const qint64 entries = c.scalar(QStringLiteral("SELECT COUNT(*) FROM sync_outbox"))->toInteger();
         if (entries != out.sales) {
             out.faults << QStringLiteral("%1 queue entries for %2 sales").arg(entries).arg(out.sales);
@@ -135,7 +136,8 @@ private slots:
             const Check check = inspect(*db);
             QVERIFY2(check.faults.isEmpty(), qPrintable(QStringLiteral("round %1: %2").arg(round).arg(check.faults.join("; "))));
             for (const QString& number : std::as_const(acknowledged)) {
-                QVERIFY2(check.numbers.contains(number), qPrintable(QStringLiteral("round %1: saved %2 is gone").arg(round).arg(number)));
+                QVERIFY2(check.numbers.contains(number),
+                    qPrintable(QStringLiteral("round %1: saved %2 is gone").arg(round).arg(number)));
             }
             if (round == kKills - 1) {
                 qInfo("%lld sales over %d kills", check.sales, kKills);

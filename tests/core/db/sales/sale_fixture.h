@@ -21,8 +21,8 @@ struct SaleDb {
     AppDb& operator*() { return *db; }
     AppDb* operator->() { return db.get(); }
 
-    void pair(const QString& branchCode = QStringLiteral("BLR01"), const QString& code = QStringLiteral("BLR01-T2"),
-              qint64 counter = 0)
+    void pair(
+        const QString& branchCode = QStringLiteral("BLR01"), const QString& code = QStringLiteral("BLR01-T2"), qint64 counter = 0)
     {
         const auto insert = [=](Connection& c) {
             c.insert(TerminalConfigsCompanion()
@@ -75,7 +75,7 @@ struct SaleDb {
 inline NewSaleItem saleLine(int n)
 {
     return NewSaleItem{QStringLiteral("var-%1").arg(n), QStringLiteral("SKU-%1").arg(n), QStringLiteral("Item %1").arg(n), n,
-                       10000 + n, n == 2 ? 500 : 0, 1800, 1525 + n, 10000 * n + n};
+        10000 + n, n == 2 ? 500 : 0, 1800, 1525 + n, 10000 * n + n};
 }
 
 // A walk-in cash-and-UPI bill of `lines` lines.
@@ -88,7 +88,8 @@ inline NewSale walkInSale(int lines = 2)
     for (int i = 1; i <= lines; ++i) {
         s.items.append(saleLine(i));
     }
-    s.payments = {NewPayment{QStringLiteral("cash"), 20000, std::nullopt}, NewPayment{QStringLiteral("upi"), 5003, QStringLiteral("UPI-88")}};
+    s.payments = {NewPayment{QStringLiteral("cash"), 20000, std::nullopt},
+        NewPayment{QStringLiteral("upi"), 5003, QStringLiteral("UPI-88")}};
     s.subtotalMinor = 25503;
     s.discountMinor = 500;
     s.taxMinor = 3053;
@@ -103,7 +104,7 @@ inline NewSale accountSale()
     s.customerName = QStringLiteral("Kaveri Traders Pvt Ltd");
     s.customerPhone = QStringLiteral("+919845012345");
     s.account = SaleAccount{QStringLiteral("acct-3"), QStringLiteral("Kaveri Traders Pvt Ltd"), QStringLiteral("29ABCDE1234F1Z5"),
-                            QStringLiteral("pl-9"), 30};
+        QStringLiteral("pl-9"), 30};
     s.customerPoRef = QStringLiteral("PO-2231");
     s.payments = {NewPayment{QStringLiteral("on_account"), s.totalMinor, std::nullopt}};
     return s;

@@ -26,7 +26,8 @@ const QString kTail = QStringLiteral(
 
 SaleAccount account(std::optional<QString> priceList)
 {
-    return SaleAccount{QStringLiteral("acct-3"), QStringLiteral("Kaveri Traders"), QStringLiteral("29ABCDE1234F1Z5"), priceList, 30};
+    return SaleAccount{
+        QStringLiteral("acct-3"), QStringLiteral("Kaveri Traders"), QStringLiteral("29ABCDE1234F1Z5"), priceList, 30};
 }
 
 } // namespace
@@ -50,7 +51,8 @@ private slots:
         NewSale nameAndNote = walkIn;
         nameAndNote.customerName = QStringLiteral("Rāvi \"R\"");
         nameAndNote.notes = QStringLiteral("Gift wrap");
-        QTest::newRow("name and note") << nameAndNote << "\"customer\":{\"name\":\"Rāvi \\\"R\\\"\",\"phone\":null},\"notes\":\"Gift wrap\",";
+        QTest::newRow("name and note") << nameAndNote
+                                       << "\"customer\":{\"name\":\"Rāvi \\\"R\\\"\",\"phone\":null},\"notes\":\"Gift wrap\",";
 
         NewSale onAccount = walkIn;
         onAccount.customerName = QStringLiteral("Kaveri Traders");
@@ -65,7 +67,8 @@ private slots:
         noPriceList.account = account(std::nullopt);
         noPriceList.customerPoRef.reset();
         QTest::newRow("account without price list")
-            << noPriceList << R"("customer":{"name":"Kaveri Traders","phone":"+918041234567"},"customer_account_id":"acct-3","notes":null,)";
+            << noPriceList
+            << R"("customer":{"name":"Kaveri Traders","phone":"+918041234567"},"customer_account_id":"acct-3","notes":null,)";
     }
 
     // The whole text: key order, compactness, nulls and absent keys. The
@@ -74,8 +77,8 @@ private slots:
     {
         QFETCH(NewSale, sale);
         QFETCH(QString, middle);
-        const QString text = SalePayload::forSale(QStringLiteral("6f1c2a9e-3b7d-4c11-9a0e-2d5f8b7c4e10"), QStringLiteral("BLR01-T2/00042"),
-                                                  QStringLiteral("term-1"), QStringLiteral("branch-1"), kSaleTime, sale);
+        const QString text = SalePayload::forSale(QStringLiteral("6f1c2a9e-3b7d-4c11-9a0e-2d5f8b7c4e10"),
+            QStringLiteral("BLR01-T2/00042"), QStringLiteral("term-1"), QStringLiteral("branch-1"), kSaleTime, sale);
         QCOMPARE(text, kHead + middle + kTail);
     }
 
@@ -84,7 +87,8 @@ private slots:
         QTest::addColumn<QDateTime>("when");
         QTest::addColumn<QString>("text");
         QTest::newRow("India, ms") << kSaleTime << "2026-01-15T04:30:00.250Z";
-        QTest::newRow("UTC, whole second") << QDateTime(QDate(2025, 12, 31), QTime(23, 59, 59), Qt::UTC) << "2025-12-31T23:59:59.000Z";
+        QTest::newRow("UTC, whole second") << QDateTime(QDate(2025, 12, 31), QTime(23, 59, 59), Qt::UTC)
+                                           << "2025-12-31T23:59:59.000Z";
         QTest::newRow("across midnight") << QDateTime(QDate(2026, 3, 1), QTime(3, 0, 0, 7), Qt::OffsetFromUTC, 19800)
                                          << "2026-02-28T21:30:00.007Z";
     }
@@ -105,7 +109,7 @@ private slots:
         sale.account = account(QStringLiteral("pl-9"));
         sale.customerPoRef = QStringLiteral("PO-1");
         sale.payments = {NewPayment{QStringLiteral("wallet"), 15000, std::nullopt},
-                         NewPayment{QStringLiteral("card"), 10003, QStringLiteral("APR-1")}};
+            NewPayment{QStringLiteral("card"), 10003, QStringLiteral("APR-1")}};
 
         const QString body = QStringLiteral(
             R"({"event_id":"e-2","invoice_number":"BLR01-T2/00043","created_at":"2026-01-15T04:30:00.250Z","prices_include_tax":true,)"
@@ -114,10 +118,12 @@ private slots:
             R"("totals":{"subtotal_minor":25503,"discount_minor":500,"tax_minor":3053,"total_minor":25003},)"
             R"("payments":[{"method":"card","amount_minor":10003,"reference":"APR-1"}])");
 
-        const QString stored = SalePayload::forBookedSale(QStringLiteral("e-2"), QStringLiteral("BLR01-T2/00043"), kSaleTime, sale);
+        const QString stored
+            = SalePayload::forBookedSale(QStringLiteral("e-2"), QStringLiteral("BLR01-T2/00043"), kSaleTime, sale);
         QCOMPARE(stored, body + QStringLiteral(R"(,"cashier_id":"cashier-7"})"));
 
-        const Json request = SalePayload::bookedSaleObject(QStringLiteral("e-2"), QStringLiteral("BLR01-T2/00043"), kSaleTime, sale);
+        const Json request
+            = SalePayload::bookedSaleObject(QStringLiteral("e-2"), QStringLiteral("BLR01-T2/00043"), kSaleTime, sale);
         QCOMPARE(QString::fromStdString(request.dump()), body + QLatin1Char('}'));
     }
 };

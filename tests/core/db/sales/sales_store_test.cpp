@@ -28,7 +28,9 @@ std::exception_ptr failure(RequestFailure::Kind kind, std::optional<int> status)
 
 QJsonObject payloadOf(SaleDb& db, qint64 entryId)
 {
-    return QJsonDocument::fromJson(db.text(QStringLiteral("SELECT payload_json FROM sync_outbox WHERE id = ?"), {entryId}).toUtf8()).object();
+    return QJsonDocument::fromJson(
+        db.text(QStringLiteral("SELECT payload_json FROM sync_outbox WHERE id = ?"), {entryId}).toUtf8())
+        .object();
 }
 
 struct Snapshot {
@@ -53,10 +55,14 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::addColumn<qint64>("counter");
         QTest::addColumn<QString>("number");
-        QTest::newRow("terminal code starts with branch") << "BLR01" << "BLR01-T2" << qint64(41) << "BLR01-T2/00042";
-        QTest::newRow("other terminal code") << "BLR" << "T-2" << qint64(41) << "BLR/T2/10042";
-        QTest::newRow("six digits kept") << "BLR01" << "BLR01-T2" << qint64(123455) << "BLR01-T2/123456";
-        QTest::newRow("empty branch code") << "" << "T-9" << qint64(0) << "T-9/00001";
+        QTest::newRow("terminal code starts with branch") << "BLR01"
+                                                          << "BLR01-T2" << qint64(41) << "BLR01-T2/00042";
+        QTest::newRow("other terminal code") << "BLR"
+                                             << "T-2" << qint64(41) << "BLR/T2/10042";
+        QTest::newRow("six digits kept") << "BLR01"
+                                         << "BLR01-T2" << qint64(123455) << "BLR01-T2/123456";
+        QTest::newRow("empty branch code") << ""
+                                           << "T-9" << qint64(0) << "T-9/00001";
     }
     void invoiceNumberFollowsCounterAndCodes()
     {
@@ -84,7 +90,8 @@ private slots:
         const auto sales = db.rows<Sales>();
         QCOMPARE(sales.size(), size_t(1));
         const SaleRow& row = sales.front();
-        QVERIFY(QRegularExpression("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$").match(row.id).hasMatch());
+        QVERIFY(
+            QRegularExpression("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$").match(row.id).hasMatch());
         QCOMPARE(row.createdAt.toSecsSinceEpoch(), db.clock.now().toSecsSinceEpoch());
         QCOMPARE(row.cashierName, "Asha");
         QCOMPARE(row.customerLegalName, "Kaveri Traders Pvt Ltd");
@@ -148,7 +155,8 @@ private slots:
         // Late failures, after the sale and its lines are written.
         QTest::newRow("payment insert fails")
             << "CREATE TRIGGER t BEFORE INSERT ON sale_payments BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END";
-        QTest::newRow("queue insert fails") << "CREATE TRIGGER t BEFORE INSERT ON sync_outbox BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END";
+        QTest::newRow("queue insert fails")
+            << "CREATE TRIGGER t BEFORE INSERT ON sync_outbox BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END";
     }
     void failedSaveLeavesEverythingAsBefore()
     {
@@ -164,6 +172,22 @@ private slots:
         db.exec("DROP TRIGGER IF EXISTS t");
         db.exec("DELETE FROM sales WHERE id = 'old'");
         QCOMPARE(await(db->saveSale(walkInSale())).invoiceNumber, "BLR01-T2/00002");
+    }
+
+    // The wipe empties the tables but the database never hands out an id twice.
+    void idsKeepRisingAfterAWipe()
+    {
+        SaleDb db;
+        db.pair();
+        await(db->saveSale(walkInSale(3)));
+        const QString highest
+            = QStringLiteral("SELECT (SELECT MAX(id) FROM sale_items) || ',' || (SELECT MAX(id) FROM sale_payments) || ',' || "
+                             "(SELECT MAX(id) FROM sync_outbox)");
+        QCOMPARE(db.text(highest), "3,2,1");
+        await(db->wipe());
+        db.pair();
+        await(db->saveSale(walkInSale(1)));
+        QCOMPARE(db.text(highest), "4,4,2");
     }
 
     void unpairedTillSavesNothing()
@@ -250,7 +274,7 @@ private slots:
         QCOMPARE(await(db->saveSale(walkInSale())).invoiceNumber, "BLR01-T2/00008");
 
         const InvoiceReservation second = await(db->reserveInvoiceNumber()); // 9
-        await(db->saveSale(walkInSale()));                                     // 10
+        await(db->saveSale(walkInSale())); // 10
         await(db->releaseInvoiceNumber(second.sequence));
         QCOMPARE(db.counter(), 10); // 9 stays a gap
     }
@@ -302,8 +326,8 @@ private slots:
         sale.account = SaleAccount{QStringLiteral("acct-3"), QStringLiteral("X"), std::nullopt, std::nullopt, 0};
         const QDateTime started = db.clock.now().addSecs(-30);
         db.clock.advanceSecs(5);
-        BookedSale booked{started, QStringLiteral("b0b0b0b0-0000-4000-8000-000000000001"), r.number, QStringLiteral(R"({"event_id":"b0b0"})"),
-                          sale, QStringLiteral("EX-1001")};
+        BookedSale booked{started, QStringLiteral("b0b0b0b0-0000-4000-8000-000000000001"), r.number,
+            QStringLiteral(R"({"event_id":"b0b0"})"), sale, QStringLiteral("EX-1001")};
         await(db->recordBookedSale(booked));
 
         QCOMPARE(db.counter(), 8);
