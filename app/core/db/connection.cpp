@@ -187,17 +187,28 @@ void Connection::query(const QString& sql, const SqlParams& params, const std::f
     StatementGuard guard{stmt, cached};
     bind(stmt, params);
     const ResultRow row(stmt);
-    for (;;) {
-        const int rc = sqlite3_step(stmt);
-        if (rc == SQLITE_ROW) {
-            if (onRow) {
-                onRow(row);
+    const QSet<QString> before = m_depth == 0 ? m_pending : QSet<QString>();
+    try {
+        for (;;) {
+            const int rc = sqlite3_step(stmt);
+            if (rc == SQLITE_ROW) {
+                if (onRow) {
+                    onRow(row);
+                }
+            } else if (rc == SQLITE_DONE) {
+                break;
+            } else {
+                fail(rc, sql);
             }
-        } else if (rc == SQLITE_DONE) {
-            break;
-        } else {
-            fail(rc, sql);
         }
+    } catch (...) {
+        // A failed statement outside a transaction changed nothing.
+        if (m_depth == 0) {
+            m_pending = before;
+            m_lastHooked.clear();
+            m_lastMarked.clear();
+        }
+        throw;
     }
     if (m_depth == 0 && !sqlite3_stmt_readonly(stmt)) {
         publish();
@@ -225,12 +236,17 @@ int Connection::userVersion() { return int(scalar(QStringLiteral("PRAGMA user_ve
 
 void Connection::setUserVersion(int version) { exec(QStringLiteral("PRAGMA user_version = %1;").arg(version)); }
 
-void Connection::markChanged(const QString& table)
+void Connection::noteWrite(const QString& table)
 {
-    if (m_lastMarked != table || m_depth == 0) {
+    if (m_lastMarked != table) {
         m_lastMarked = table;
         m_pending.insert(table);
     }
+}
+
+void Connection::markChanged(const QString& table)
+{
+    noteWrite(table);
     if (m_depth == 0) {
         publish();
     }
@@ -238,6 +254,9 @@ void Connection::markChanged(const QString& table)
 
 void Connection::begin(int level)
 {
+    if (level == 0) {
+        m_pendingBeforeTransaction = m_pending;
+    }
     exec(level == 0 ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT sp%1").arg(level));
 }
 
@@ -258,7 +277,7 @@ void Connection::rollback(int level)
         if (!sqlite3_get_autocommit(m_db)) {
             sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         }
-        m_pending.clear();
+        m_pending = m_pendingBeforeTransaction;
         m_lastHooked.clear();
         m_lastMarked.clear();
     } else {
@@ -269,7 +288,7 @@ void Connection::rollback(int level)
 
 void Connection::publish()
 {
-    if (m_pending.isEmpty()) {
+    if (m_batch > 0 || m_pending.isEmpty()) {
         return;
     }
     const QSet<QString> tables = std::exchange(m_pending, {});

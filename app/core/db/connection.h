@@ -103,8 +103,8 @@ public:
                                                            .arg(QLatin1String(Table::sqlName), names.join(QStringLiteral(", ")),
                                                                 marks.join(QStringLiteral(", "))));
         }
+        // The update hook records the table; watchers hear of it on commit.
         execute(*it, values.presentValues());
-        markChanged(QLatin1String(Table::sqlName));
         return lastInsertRowid();
     }
 
@@ -130,11 +130,7 @@ public:
             sql += QStringLiteral(" WHERE ") + where;
         }
         execute(sql, params);
-        const int n = changes();
-        if (n > 0) {
-            markChanged(QLatin1String(Table::sqlName));
-        }
-        return n;
+        return changes();
     }
 
     // Insert-or-update on the primary key with only the present columns: an
@@ -173,8 +169,10 @@ public:
     template <class Table>
     void deleteAll()
     {
+        // A DELETE without WHERE empties the table without calling the update
+        // hook, so the write is noted by hand, before the statement publishes.
+        noteWrite(QLatin1String(Table::sqlName));
         execute(QStringLiteral("DELETE FROM \"%1\"").arg(QLatin1String(Table::sqlName)));
-        markChanged(QLatin1String(Table::sqlName));
     }
 
     // Runs f as one transaction, or as a savepoint inside the caller's. Any
@@ -207,8 +205,19 @@ public:
 
     bool inTransaction() const { return m_depth > 0; }
 
-    // Records a write to a table; watchers hear of it once it commits.
+    // Records a write the update hook cannot see (after the statement ran);
+    // watchers hear of it once it commits.
     void markChanged(const QString& table);
+    // Between these, committed writes are announced once, at the end: one
+    // worker job is one change for watchers however many statements it ran.
+    void beginBatch() { ++m_batch; }
+    void endBatch()
+    {
+        if (--m_batch == 0) {
+            publish();
+        }
+    }
+
     // Called on this thread with the tables written by each committed write.
     void setCommitListener(std::function<void(const QSet<QString>&)> listener) { m_onCommit = std::move(listener); }
 
@@ -223,6 +232,7 @@ private:
     void commit(int level);
     void rollback(int level);
     void publish();
+    void noteWrite(const QString& table);
 
     sqlite3* m_db;
     QHash<QString, sqlite3_stmt*> m_cache;
@@ -232,6 +242,8 @@ private:
     QSet<QString> m_pending;
     QByteArray m_lastHooked; // last table the update hook recorded
     QString m_lastMarked;
+    QSet<QString> m_pendingBeforeTransaction; // restored when it rolls back
+    int m_batch = 0;
     std::function<void(const QSet<QString>&)> m_onCommit;
 };
 

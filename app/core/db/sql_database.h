@@ -134,6 +134,11 @@ protected:
                 if (!m_connection) {
                     throw DatabaseException(QStringLiteral("The database is not open"));
                 }
+                struct Batch {
+                    Connection& c;
+                    explicit Batch(Connection& conn) : c(conn) { c.beginBatch(); }
+                    ~Batch() { c.endBatch(); }
+                } batch(*m_connection);
                 if constexpr (std::is_void_v<R>) {
                     fn(*m_connection);
                     return {};
@@ -203,7 +208,9 @@ public:
             disconnect(m_db, nullptr, this, nullptr);
             m_db = nullptr;
         });
-        refresh();
+        // The first run starts from the event loop, so whoever made the watch
+        // has connected to it before any value can arrive.
+        QMetaObject::invokeMethod(this, [this] { refresh(); }, Qt::QueuedConnection);
     }
 
     const std::optional<T>& value() const { return m_value; }

@@ -186,6 +186,19 @@ private slots:
         QTRY_COMPARE(spy.count(), 2);
         QCOMPARE(*watch->value(), qint64(2));
 
+        // Autocommit writes of one job, the last statement failing: what ran
+        // is announced, once.
+        try {
+            runNow(*m_db, [](Connection& c) {
+                c.execute(QStringLiteral("INSERT INTO held_bills VALUES ('c', 1, 'c', '{}')"));
+                c.execute(QStringLiteral("DELETE FROM held_bills WHERE id = 'a'"));
+                c.execute(QStringLiteral("INSERT INTO held_bills VALUES ('c', 1, 'c', '{}')"));
+            });
+        } catch (const DatabaseException&) {
+        }
+        QTRY_COMPARE(spy.count(), 3);
+        QCOMPARE(*watch->value(), qint64(2));
+
         // A rolled-back write and a write to another table: no re-run.
         try {
             transactNow(*m_db, [](Connection& c) {
@@ -199,8 +212,8 @@ private slots:
         auto marker = m_db->watch<qint64>({QStringLiteral("users")}, [](Connection&) { return qint64(1); });
         QSignalSpy markerSpy(marker.get(), &QueryWatchBase::updated);
         QVERIFY(markerSpy.wait());
-        QCOMPARE(spy.count(), 2);
-        QCOMPARE(watch->runs(), 2);
+        QCOMPARE(spy.count(), 3);
+        QCOMPARE(watch->runs(), 3);
     }
 };
 

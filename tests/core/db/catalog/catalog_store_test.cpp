@@ -390,17 +390,16 @@ private slots:
         QVERIFY(spy.wait());
         QVERIFY(watch->value()->isEmpty());
 
+        // The writes below run nested event loops, so a re-run may already
+        // have arrived when they return: wait on the value, not the signal.
         replace({item("a", "Atta")});
-        QVERIFY(spy.wait());
-        QCOMPARE(watch->value()->size(), 1);
+        QTRY_COMPARE(watch->value()->size(), 1);
 
         await(m_db->applyStock({level("a", 5)}, true, kAt));
-        QVERIFY(spy.wait());
-        QCOMPARE(watch->value()->first().sellable(), qint64(5));
+        QTRY_COMPARE(watch->value()->first().sellable(), qint64(5));
 
         sell("a", 2, Upload::Pending);
-        QVERIFY(spy.wait());
-        QCOMPARE(watch->value()->first().sellable(), qint64(3));
+        QTRY_COMPARE(watch->value()->first().sellable(), qint64(3));
     }
 
     void catalogViews()

@@ -236,7 +236,7 @@ private slots:
         QVERIFY(spy.wait());
         QCOMPARE(*watch->value(), std::nullopt);
         save(info());
-        QVERIFY(spy.wait());
+        QTRY_VERIFY(watch->value()->has_value());
         QCOMPARE((*watch->value())->terminalId, QStringLiteral("term-1"));
     }
 
@@ -257,7 +257,7 @@ private slots:
 
         QSignalSpy modulesSpy(modules.get(), &Notifier::changed);
         await(db->saveTerminal(info(), QStringLiteral("install-1"), kSync, kSync));
-        QVERIFY(modulesSpy.wait());
+        QTRY_COMPARE(modulesSpy.count(), 1);
         QVERIFY(!modules->state().procurement);
         QVERIFY(modules->state().inventory);
 
@@ -265,7 +265,7 @@ private slots:
         configSpy.clear();
         modulesSpy.clear();
         await(db->setLogoPath(QStringLiteral("/brand/logo_b")));
-        QVERIFY(configSpy.wait());
+        QTRY_COMPARE(configSpy.count(), 1);
         QCOMPARE((*config->state().value)->logoPath, QStringLiteral("/brand/logo_b"));
         QCOMPARE(modulesSpy.count(), 0);
         config.reset();
