@@ -22,6 +22,11 @@ void Schema::createIndexes(Connection& c)
     c.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS \"sale_items_variant\" ON \"sale_items\" (\"variant_id\");"));
     c.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS \"sale_items_sale\" ON \"sale_items\" (\"sale_id\");"));
     c.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS \"sales_uploaded_at\" ON \"sales\" (\"uploaded_at\");"));
+    // The queue is read by status after every sale; without these each read
+    // walks every entry's payload pages.
+    c.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS \"sync_outbox_status\" ON \"sync_outbox\" (\"status\");"));
+    c.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS \"sync_outbox_unscrubbed\" ON \"sync_outbox\" (\"status\", \"sent_at\") "
+                          "WHERE \"payload_json\" <> '{}';"));
 }
 
 namespace {
