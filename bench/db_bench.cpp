@@ -2,6 +2,7 @@
 // statements on a raw SQLCipher handle, and prints both times and the ratio.
 
 #include "core/db/app_db.h"
+#include "core/db/schema.h"
 #include "core/storage/memory_secret_backend.h"
 
 #include <QCoreApplication>
@@ -72,10 +73,19 @@ double layerMillis(const QString& folder)
 
 double rawMillis(const QString& path)
 {
+    const QString keying = QStringLiteral("PRAGMA key = '%1'; PRAGMA secure_delete = ON;").arg(QLatin1String(kKey));
+    {
+        // The same tables and indexes as the till's file, so both sides
+        // maintain the same structures.
+        auto schema = Connection::open(path);
+        schema->exec(keying);
+        Schema::create(*schema);
+    }
     sqlite3* db = nullptr;
-    sqlite3_open(path.toUtf8().constData(), &db);
-    sqlite3_exec(db, (QStringLiteral("PRAGMA key = '%1'; PRAGMA secure_delete = ON;").arg(QLatin1String(kKey))).toUtf8().constData(), nullptr, nullptr, nullptr);
-    sqlite3_exec(db, createTableSql<SaleItems>().toUtf8().constData(), nullptr, nullptr, nullptr);
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    sqlite3_exec(db, keying.toUtf8().constData(), nullptr, nullptr, nullptr);
+    // The first read derives the key; the layer's side did that while opening.
+    sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     QElapsedTimer t;
     t.start();
     sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
