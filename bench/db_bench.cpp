@@ -91,9 +91,9 @@ double rawMillis(const QString& path)
     sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db,
-                       "INSERT INTO \"sale_items\" (\"sale_id\", \"variant_id\", \"sku\", \"name\", \"quantity\", \"unit_price_minor\", "
-                       "\"discount_minor\", \"tax_rate_bps\", \"tax_minor\", \"line_total_minor\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                       -1, &st, nullptr);
+        "INSERT INTO \"sale_items\" (\"sale_id\", \"variant_id\", \"sku\", \"name\", \"quantity\", \"unit_price_minor\", "
+        "\"discount_minor\", \"tax_rate_bps\", \"tax_minor\", \"line_total_minor\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        -1, &st, nullptr);
     for (int i = 0; i < kRows; ++i) {
         const QByteArray sale = QStringLiteral("sale-%1").arg(i / 10).toUtf8();
         const QByteArray variant = QStringLiteral("variant-%1").arg(i % 500).toUtf8();
@@ -132,6 +132,7 @@ int main(int argc, char** argv)
         rawBest = std::min(rawBest, rawMillis(b.filePath(QStringLiteral("raw.sqlite"))));
     }
     std::printf("insert %d rows in one transaction (best of %d)\n", kRows, rounds);
-    std::printf("  layer: %8.2f ms\n  raw:   %8.2f ms\n  ratio: %8.2fx (target <= 1.30x)\n", layerBest, rawBest, layerBest / rawBest);
+    std::printf(
+        "  layer: %8.2f ms\n  raw:   %8.2f ms\n  ratio: %8.2fx (target <= 1.30x)\n", layerBest, rawBest, layerBest / rawBest);
     return 0;
 }

@@ -1,6 +1,3 @@
 #include "app_entry.h"
 
-int main(int argc, char** argv)
-{
-    return pos::appMain(argc, argv);
-}
+int main(int argc, char** argv) { return pos::appMain(argc, argv); }

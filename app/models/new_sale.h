@@ -29,7 +29,7 @@ struct NewSaleItem {
     QString name;
     int quantity = 0;
     qint64 unitPriceMinor = 0; // on the sale's tax basis
-    qint64 discountMinor = 0;  // on the same basis
+    qint64 discountMinor = 0; // on the same basis
     int taxRateBps = 0;
     qint64 taxMinor = 0;
     qint64 lineTotalMinor = 0;

@@ -38,7 +38,7 @@ QString osReleaseValue(const QString& text, const QString& key)
 
 } // namespace
 
-LinuxDeviceInfoSource::LinuxDeviceInfoSource(QString root) : m_root(std::move(root)) {}
+LinuxDeviceInfoSource::LinuxDeviceInfoSource(QString root) : m_root(std::move(root)) { }
 
 DeviceInfo LinuxDeviceInfoSource::read() const
 {
@@ -66,8 +66,7 @@ DeviceInfo LinuxDeviceInfoSource::read() const
         info.cores = cores;
     }
 
-    static const QRegularExpression memTotal(QStringLiteral("^MemTotal:\\s+(\\d+)\\s*kB"),
-                                             QRegularExpression::MultilineOption);
+    static const QRegularExpression memTotal(QStringLiteral("^MemTotal:\\s+(\\d+)\\s*kB"), QRegularExpression::MultilineOption);
     const auto mem = memTotal.match(readText(root.filePath(QStringLiteral("proc/meminfo"))));
     if (mem.hasMatch()) {
         info.ramMb = mem.captured(1).toLongLong() / 1024;

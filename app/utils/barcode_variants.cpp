@@ -6,32 +6,19 @@ namespace pos {
 
 namespace {
 
-bool isControl(QChar c)
-{
-    return c.unicode() <= 0x1F || c.unicode() == 0x7F;
-}
+bool isControl(QChar c) { return c.unicode() <= 0x1F || c.unicode() == 0x7F; }
 
-bool isAsciiLetter(QChar c)
-{
-    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
-}
+bool isAsciiLetter(QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
 
-bool isAsciiDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
+bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
-bool allAsciiDigits(const QString& text)
-{
-    return !text.isEmpty() && std::all_of(text.begin(), text.end(), isAsciiDigit);
-}
+bool allAsciiDigits(const QString& text) { return !text.isEmpty() && std::all_of(text.begin(), text.end(), isAsciiDigit); }
 
 // "]" with a letter and a letter or digit: the identifier some scanners put
 // before the data ("]E0" for EAN-13, "]C1" for GS1-128).
 bool hasSymbologyPrefix(const QString& text)
 {
-    return text.size() >= 3 && text[0] == u']' && isAsciiLetter(text[1])
-        && (isAsciiLetter(text[2]) || isAsciiDigit(text[2]));
+    return text.size() >= 3 && text[0] == u']' && isAsciiLetter(text[1]) && (isAsciiLetter(text[2]) || isAsciiDigit(text[2]));
 }
 
 void addOnce(QStringList& list, const QString& value)

@@ -22,7 +22,7 @@ QString roundedScaled(double a, int fractionDigits)
     int exp = 0;
     const double mantissa = std::frexp(a, &exp); // a = mantissa × 2^exp, mantissa in [0.5, 1)
     const auto m = static_cast<quint64>(std::ldexp(mantissa, 53)); // exact: 53 significant bits
-    const int shift = 53 - exp;                                      // a = m / 2^shift
+    const int shift = 53 - exp; // a = m / 2^shift
 
     if (shift <= 0) {
         // A whole number: there is nothing to round, and to_chars writes
@@ -79,15 +79,9 @@ QString rupeesWith(double rupees, int fractionDigits)
     return currency(rupees < 0, roundedScaled(std::fabs(rupees), fractionDigits), fractionDigits);
 }
 
-QString twoDigits(int n)
-{
-    return QString::number(n).rightJustified(2, u'0');
-}
+QString twoDigits(int n) { return QString::number(n).rightJustified(2, u'0'); }
 
-bool isAsciiDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
+bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
 } // namespace
 
@@ -99,15 +93,9 @@ QString Fmt::minor(qint64 paise)
     return currency(paise < 0, QString::number(magnitude), 2);
 }
 
-QString Fmt::rupees(double rupees)
-{
-    return rupeesWith(rupees, 2);
-}
+QString Fmt::rupees(double rupees) { return rupeesWith(rupees, 2); }
 
-QString Fmt::rupeesShort(double rupees)
-{
-    return rupeesWith(rupees, 0);
-}
+QString Fmt::rupeesShort(double rupees) { return rupeesWith(rupees, 0); }
 
 QString Fmt::rupeesCompact(double rupees)
 {
@@ -145,8 +133,7 @@ QString Fmt::time(const QDateTime& at)
         return {};
     const QTime t = at.time();
     const int hour12 = t.hour() % 12 == 0 ? 12 : t.hour() % 12;
-    return twoDigits(hour12) + u':' + twoDigits(t.minute())
-        + (t.hour() < 12 ? QStringLiteral(" AM") : QStringLiteral(" PM"));
+    return twoDigits(hour12) + u':' + twoDigits(t.minute()) + (t.hour() < 12 ? QStringLiteral(" AM") : QStringLiteral(" PM"));
 }
 
 QString Fmt::date(const QDateTime& at)
@@ -154,14 +141,12 @@ QString Fmt::date(const QDateTime& at)
     // Fixed English names: the PC's language must not change receipts and
     // reports.
     static const char* const kDays[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
-    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     if (!at.isValid())
         return {};
     const QDate d = at.date();
-    return QLatin1String(kDays[d.dayOfWeek() - 1]) + QStringLiteral(", ") + QString::number(d.day())
-        + u' ' + QLatin1String(kMonths[d.month() - 1]) + u' '
-        + QString::number(d.year()).rightJustified(4, u'0');
+    return QLatin1String(kDays[d.dayOfWeek() - 1]) + QStringLiteral(", ") + QString::number(d.day()) + u' '
+        + QLatin1String(kMonths[d.month() - 1]) + u' ' + QString::number(d.year()).rightJustified(4, u'0');
 }
 
 std::optional<qint64> parseRupeesToMinor(const QString& text)

@@ -32,8 +32,7 @@ QString invoiceNumber(const QString& branchCode, qint64 counter, const QString& 
     return branchCode + u'/' + alphanumeric(terminalCode) + u'/' + QString::number(counter + kOffset);
 }
 
-qint64 invoiceCounterFromServer(const QString& branchCode, qint64 serverSequence,
-                                const QString& terminalCode)
+qint64 invoiceCounterFromServer(const QString& branchCode, qint64 serverSequence, const QString& terminalCode)
 {
     return ownsBranchPrefix(branchCode, terminalCode) ? serverSequence : serverSequence - kOffset;
 }

@@ -16,7 +16,6 @@ QString invoiceNumber(const QString& branchCode, qint64 counter, const QString& 
 // The local counter that continues the backend's last recorded sequence:
 // the inverse of the 10000 offset above. May come out below 0; the caller
 // keeps the larger of this and the counter it holds.
-qint64 invoiceCounterFromServer(const QString& branchCode, qint64 serverSequence,
-                                const QString& terminalCode);
+qint64 invoiceCounterFromServer(const QString& branchCode, qint64 serverSequence, const QString& terminalCode);
 
 } // namespace pos

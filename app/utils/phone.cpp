@@ -17,20 +17,13 @@ constexpr int kMaxDigits = 20;
 
 QString kindMessage(PhoneKind kind)
 {
-    return kind == PhoneKind::any
-        ? QStringLiteral("Enter a valid phone number (mobile, or landline with its STD code).")
-        : QStringLiteral("Enter a valid 10-digit mobile number.");
+    return kind == PhoneKind::any ? QStringLiteral("Enter a valid phone number (mobile, or landline with its STD code).")
+                                  : QStringLiteral("Enter a valid 10-digit mobile number.");
 }
 
-QString landlineMessage()
-{
-    return QStringLiteral("Enter a mobile number (this one looks like a landline).");
-}
+QString landlineMessage() { return QStringLiteral("Enter a mobile number (this one looks like a landline)."); }
 
-QString countryMessage()
-{
-    return QStringLiteral("Only Indian (+91) numbers are supported for now.");
-}
+QString countryMessage() { return QStringLiteral("Only Indian (+91) numbers are supported for now."); }
 
 int digitValue(char16_t c)
 {
@@ -112,10 +105,7 @@ QString toString(PhoneKind kind)
     return kind == PhoneKind::any ? QStringLiteral("PhoneKind.any") : QStringLiteral("PhoneKind.mobile");
 }
 
-std::optional<QString> phoneError(const QString& text, PhoneKind kind)
-{
-    return errorOf(parse(text), kind);
-}
+std::optional<QString> phoneError(const QString& text, PhoneKind kind) { return errorOf(parse(text), kind); }
 
 std::optional<QString> normalizePhone(const QString& text, PhoneKind kind)
 {

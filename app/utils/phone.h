@@ -9,7 +9,7 @@ namespace pos {
 // Which numbers a phone field accepts. Only the supplier form takes `any`.
 enum class PhoneKind {
     mobile, // Indian mobile numbers only
-    any,    // an Indian mobile number, or a landline with its STD code
+    any, // an Indian mobile number, or a landline with its STD code
 };
 
 // "PhoneKind.mobile", "PhoneKind.any".

@@ -15,19 +15,15 @@ private slots:
         QTest::addColumn<QList<NewPayment>>("payments");
         QTest::addColumn<qint64>("expected");
         QTest::newRow("cash and on account")
-            << QList<NewPayment>{{"cash", 50000, std::nullopt}, {"on_account", 20000, std::nullopt}}
-            << qint64(20000);
+            << QList<NewPayment>{{"cash", 50000, std::nullopt}, {"on_account", 20000, std::nullopt}} << qint64(20000);
         QTest::newRow("no on-account payment")
-            << QList<NewPayment>{{"cash", 50000, std::nullopt}, {"upi", 100, QStringLiteral("UPI123")}}
-            << qint64(0);
+            << QList<NewPayment>{{"cash", 50000, std::nullopt}, {"upi", 100, QStringLiteral("UPI123")}} << qint64(0);
         QTest::newRow("no payments") << QList<NewPayment>{} << qint64(0);
-        QTest::newRow("two on-account payments")
-            << QList<NewPayment>{{"on_account", 150, std::nullopt}, {"card", 1, QStringLiteral("A1")},
-                                 {"on_account", 250, std::nullopt}}
-            << qint64(400);
+        QTest::newRow("two on-account payments") << QList<NewPayment>{{"on_account", 150, std::nullopt},
+            {"card", 1, QStringLiteral("A1")}, {"on_account", 250, std::nullopt}}
+                                                 << qint64(400);
         QTest::newRow("wallet credit is not on account")
-            << QList<NewPayment>{{"wallet", 700, std::nullopt}, {"on_account", 300, std::nullopt}}
-            << qint64(300);
+            << QList<NewPayment>{{"wallet", 700, std::nullopt}, {"on_account", 300, std::nullopt}} << qint64(300);
     }
     void onAccountMinor()
     {

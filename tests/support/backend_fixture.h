@@ -65,8 +65,7 @@ public:
         const auto grant = backend.issueTokens(fakebackend::FakeBackend::kTerminalId, installId.toStdString());
         secrets->entries.insert(SecureStore::kAccessToken, QString::fromStdString(grant.accessToken));
         secrets->entries.insert(SecureStore::kRefreshToken, QString::fromStdString(grant.refreshToken));
-        secrets->entries.insert(SecureStore::kAccessExpiresAt,
-                                SecureStore::formatExpiry(clock.now().addSecs(grant.expiresIn)));
+        secrets->entries.insert(SecureStore::kAccessExpiresAt, SecureStore::formatExpiry(clock.now().addSecs(grant.expiresIn)));
         secrets->entries.insert(SecureStore::kInstallId, installId);
         return grant;
     }

@@ -22,10 +22,7 @@ class PendingTask {
     };
 
 public:
-    explicit PendingTask(QCoro::Task<T> task) : m_state(std::make_shared<State>())
-    {
-        m_runner = run(m_state, std::move(task));
-    }
+    explicit PendingTask(QCoro::Task<T> task) : m_state(std::make_shared<State>()) { m_runner = run(m_state, std::move(task)); }
 
     bool finished() const { return m_state->finished; }
     // Spins the event loop until the coroutine is done; false on time-out.

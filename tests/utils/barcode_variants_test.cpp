@@ -13,8 +13,8 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QStringList>("expected");
 
-        QTest::newRow("EAN-13 of a UPC-A with CR LF and a leading space")
-            << " 0123456789012\r\n" << QStringList{"0123456789012", "123456789012"};
+        QTest::newRow("EAN-13 of a UPC-A with CR LF and a leading space") << " 0123456789012\r\n"
+                                                                          << QStringList{"0123456789012", "123456789012"};
         QTest::newRow("UPC-A") << "123456789012" << QStringList{"123456789012", "0123456789012"};
         QTest::newRow("AIM prefix, then EAN-13 of a UPC-A")
             << "]E00012345678905" << QStringList{"]E00012345678905", "0012345678905", "012345678905"};
@@ -32,7 +32,8 @@ private slots:
         QTest::newRow("13 digits not beginning with 0") << "1234567890123" << QStringList{"1234567890123"};
         QTest::newRow("11 digits") << "12345678901" << QStringList{"12345678901"};
         QTest::newRow("14 digits beginning with 0") << "01234567890123" << QStringList{"01234567890123"};
-        QTest::newRow("control characters inside") << "0123\t4567\x1d" "89012"
+        QTest::newRow("control characters inside") << "0123\t4567\x1d"
+                                                      "89012"
                                                    << QStringList{"0123456789012", "123456789012"};
         QTest::newRow("DEL removed") << "abc\x7f" << QStringList{"ABC"};
         QTest::newRow("non-ASCII digits are not digits")
@@ -52,13 +53,21 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("scanned");
         QTest::addColumn<bool>("expected");
-        QTest::newRow("stored with spaces, other case") << " abc " << "ABC" << true;
-        QTest::newRow("stored EAN-13, scanned UPC-A") << "0123456789012" << "123456789012" << true;
-        QTest::newRow("stored UPC-A, scanned EAN-13") << "123456789012" << "0123456789012" << true;
-        QTest::newRow("no 11-digit variant") << "12345678901" << "012345678901" << false;
-        QTest::newRow("scanned with AIM prefix") << "0012345678905" << "]E00012345678905\r" << true;
-        QTest::newRow("different codes") << "abc" << "abd" << false;
-        QTest::newRow("empty scan") << "" << "\r\n" << false;
+        QTest::newRow("stored with spaces, other case") << " abc "
+                                                        << "ABC" << true;
+        QTest::newRow("stored EAN-13, scanned UPC-A") << "0123456789012"
+                                                      << "123456789012" << true;
+        QTest::newRow("stored UPC-A, scanned EAN-13") << "123456789012"
+                                                      << "0123456789012" << true;
+        QTest::newRow("no 11-digit variant") << "12345678901"
+                                             << "012345678901" << false;
+        QTest::newRow("scanned with AIM prefix") << "0012345678905"
+                                                 << "]E00012345678905\r" << true;
+        QTest::newRow("different codes") << "abc"
+                                         << "abd" << false;
+        QTest::newRow("empty scan") << ""
+                                    << "\r\n"
+                                    << false;
     }
     void sameBarcode()
     {

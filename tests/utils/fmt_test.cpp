@@ -26,10 +26,8 @@ private slots:
         QTest::newRow("negative") << qint64(-150) << QStringLiteral("-₹1.50");
         QTest::newRow("negative paise") << qint64(-5) << QStringLiteral("-₹0.05");
         QTest::newRow("negative lakh") << qint64(-12345678) << QStringLiteral("-₹1,23,456.78");
-        QTest::newRow("beyond a double")
-            << std::numeric_limits<qint64>::max() << QStringLiteral("₹92,23,37,20,36,85,47,758.07");
-        QTest::newRow("lowest")
-            << std::numeric_limits<qint64>::min() << QStringLiteral("-₹92,23,37,20,36,85,47,758.08");
+        QTest::newRow("beyond a double") << std::numeric_limits<qint64>::max() << QStringLiteral("₹92,23,37,20,36,85,47,758.07");
+        QTest::newRow("lowest") << std::numeric_limits<qint64>::min() << QStringLiteral("-₹92,23,37,20,36,85,47,758.08");
     }
     void minor()
     {

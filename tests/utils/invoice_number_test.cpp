@@ -14,19 +14,28 @@ private slots:
         QTest::addColumn<qint64>("counter");
         QTest::addColumn<QString>("terminal");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("terminal under its branch") << "BLR1" << qint64(42) << "BLR1-T1" << "BLR1-T1/00042";
-        QTest::newRow("padding stops at five digits")
-            << "BLR1" << qint64(1234567) << "BLR1-T1" << "BLR1-T1/1234567";
-        QTest::newRow("first invoice") << "BLR1" << qint64(1) << "BLR1-T1" << "BLR1-T1/00001";
-        QTest::newRow("exactly five digits") << "BLR1" << qint64(99999) << "BLR1-T1" << "BLR1-T1/99999";
-        QTest::newRow("terminal equal to branch") << "HQ" << qint64(7) << "HQ" << "HQ/00007";
-        QTest::newRow("empty branch begins every code") << "" << qint64(3) << "T-01" << "T-01/00003";
-        QTest::newRow("other terminal code") << "BLR1" << qint64(42) << "T-01" << "BLR1/T01/10042";
-        QTest::newRow("only letters and digits kept") << "HQ" << qint64(1) << "T 01/x" << "HQ/T01x/10001";
-        QTest::newRow("non-ASCII letters dropped") << "HQ" << qint64(5) << "Té-1" << "HQ/T1/10005";
-        QTest::newRow("prefix test is case-sensitive")
-            << "blr1" << qint64(5) << "BLR1-T1" << "blr1/BLR1T1/10005";
-        QTest::newRow("branch longer than terminal") << "BLR1" << qint64(0) << "BLR" << "BLR1/BLR/10000";
+        QTest::newRow("terminal under its branch") << "BLR1" << qint64(42) << "BLR1-T1"
+                                                   << "BLR1-T1/00042";
+        QTest::newRow("padding stops at five digits") << "BLR1" << qint64(1234567) << "BLR1-T1"
+                                                      << "BLR1-T1/1234567";
+        QTest::newRow("first invoice") << "BLR1" << qint64(1) << "BLR1-T1"
+                                       << "BLR1-T1/00001";
+        QTest::newRow("exactly five digits") << "BLR1" << qint64(99999) << "BLR1-T1"
+                                             << "BLR1-T1/99999";
+        QTest::newRow("terminal equal to branch") << "HQ" << qint64(7) << "HQ"
+                                                  << "HQ/00007";
+        QTest::newRow("empty branch begins every code") << "" << qint64(3) << "T-01"
+                                                        << "T-01/00003";
+        QTest::newRow("other terminal code") << "BLR1" << qint64(42) << "T-01"
+                                             << "BLR1/T01/10042";
+        QTest::newRow("only letters and digits kept") << "HQ" << qint64(1) << "T 01/x"
+                                                      << "HQ/T01x/10001";
+        QTest::newRow("non-ASCII letters dropped") << "HQ" << qint64(5) << "Té-1"
+                                                   << "HQ/T1/10005";
+        QTest::newRow("prefix test is case-sensitive") << "blr1" << qint64(5) << "BLR1-T1"
+                                                       << "blr1/BLR1T1/10005";
+        QTest::newRow("branch longer than terminal") << "BLR1" << qint64(0) << "BLR"
+                                                     << "BLR1/BLR/10000";
     }
     void invoiceNumber()
     {
@@ -64,8 +73,10 @@ private slots:
         QTest::addColumn<QString>("terminal");
         QTest::addColumn<qint64>("serverSequence");
         QTest::addColumn<QString>("next");
-        QTest::newRow("other terminal code") << "BLR1" << "T-01" << qint64(10042) << "BLR1/T01/10043";
-        QTest::newRow("terminal under its branch") << "BLR1" << "BLR1-T1" << qint64(42) << "BLR1-T1/00043";
+        QTest::newRow("other terminal code") << "BLR1"
+                                             << "T-01" << qint64(10042) << "BLR1/T01/10043";
+        QTest::newRow("terminal under its branch") << "BLR1"
+                                                   << "BLR1-T1" << qint64(42) << "BLR1-T1/00043";
     }
     void counterFromServerContinuesNumbering()
     {

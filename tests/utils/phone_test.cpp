@@ -51,20 +51,16 @@ private slots:
         QTest::newRow("five digits, any") << "12345" << PhoneKind::any << kAny << QString();
         QTest::newRow("nine-digit mobile") << "987654321" << PhoneKind::mobile << kMobile << QString();
 
-        QTest::newRow("landline with STD code")
-            << "080 2345 6789" << PhoneKind::mobile << kLandline << QString();
-        QTest::newRow("landline with STD code, any")
-            << "080 2345 6789" << PhoneKind::any << QString() << "+918023456789";
-        QTest::newRow("landline with +91, any")
-            << "+91 80 2345 6789" << PhoneKind::any << QString() << "+918023456789";
+        QTest::newRow("landline with STD code") << "080 2345 6789" << PhoneKind::mobile << kLandline << QString();
+        QTest::newRow("landline with STD code, any") << "080 2345 6789" << PhoneKind::any << QString() << "+918023456789";
+        QTest::newRow("landline with +91, any") << "+91 80 2345 6789" << PhoneKind::any << QString() << "+918023456789";
         // Valid in India but neither mobile nor landline.
         QTest::newRow("toll-free") << "1800 123 456" << PhoneKind::mobile << kMobile << QString();
         QTest::newRow("toll-free, any") << "1800 123 456" << PhoneKind::any << QString() << "+911800123456";
 
         QTest::newRow("valid US number") << "+1 650 253 0000" << PhoneKind::mobile << kCountry << QString();
         QTest::newRow("valid US number, any") << "+1 650 253 0000" << PhoneKind::any << kCountry << QString();
-        QTest::newRow("valid UK number typed with 00")
-            << "0044 20 7946 0958" << PhoneKind::mobile << kCountry << QString();
+        QTest::newRow("valid UK number typed with 00") << "0044 20 7946 0958" << PhoneKind::mobile << kCountry << QString();
         QTest::newRow("malformed foreign number") << "+44 123" << PhoneKind::mobile << kMobile << QString();
         QTest::newRow("malformed foreign number, any") << "+44 123" << PhoneKind::any << kAny << QString();
 
@@ -72,10 +68,8 @@ private slots:
         QTest::newRow("blank, any") << "   " << PhoneKind::any << kAny << QString();
         QTest::newRow("only 00") << "00" << PhoneKind::mobile << kMobile << QString();
         QTest::newRow("no digits") << "phone" << PhoneKind::mobile << kMobile << QString();
-        QTest::newRow("more than 20 digits")
-            << "98765432109876543210 9" << PhoneKind::mobile << kMobile << QString();
-        QTest::newRow("more than 20 digits, any")
-            << "+91 98765 43210 98765 43210" << PhoneKind::any << kAny << QString();
+        QTest::newRow("more than 20 digits") << "98765432109876543210 9" << PhoneKind::mobile << kMobile << QString();
+        QTest::newRow("more than 20 digits, any") << "+91 98765 43210 98765 43210" << PhoneKind::any << kAny << QString();
     }
     void phone()
     {

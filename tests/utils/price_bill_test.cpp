@@ -14,7 +14,7 @@ Q_DECLARE_METATYPE(QList<pos::PricedLine>)
 Q_DECLARE_METATYPE(QList<pos::PriceBreak>)
 
 namespace QTest {
-template<>
+template <>
 char* toString(const pos::PricedLine& line)
 {
     const QString text = QStringLiteral("PricedLine(tax %1, total %2)").arg(line.taxMinor).arg(line.lineTotalMinor);
@@ -52,34 +52,34 @@ private slots:
         QTest::addColumn<qint64>("tax");
         QTest::addColumn<qint64>("total");
 
-        QTest::newRow("inclusive 18%") << true << PricingLine{11800, 1, 1800, 0}
-                                       << qint64(10000) << qint64(0) << qint64(1800) << qint64(11800);
-        QTest::newRow("inclusive 18%, discount") << true << PricingLine{10000, 1, 1800, 1000}
-                                                 << qint64(8475) << qint64(848) << qint64(1373) << qint64(9000);
-        QTest::newRow("exclusive 18%") << false << PricingLine{10000, 1, 1800, 0}
-                                       << qint64(10000) << qint64(0) << qint64(1800) << qint64(11800);
-        QTest::newRow("exclusive 18%, discount") << false << PricingLine{10000, 1, 1800, 1000}
-                                                 << qint64(10000) << qint64(1000) << qint64(1620) << qint64(10620);
-        QTest::newRow("exclusive, small amount") << false << PricingLine{25, 1, 1800, 0}
-                                                 << qint64(25) << qint64(0) << qint64(5) << qint64(30);
-        QTest::newRow("inclusive 5%") << true << PricingLine{105, 1, 500, 0}
-                                      << qint64(100) << qint64(0) << qint64(5) << qint64(105);
-        QTest::newRow("inclusive 12%, three units") << true << PricingLine{9999, 3, 1200, 0}
-                                                    << qint64(26783) << qint64(0) << qint64(3214) << qint64(29997);
-        QTest::newRow("exclusive, half a paisa rounds up") << false << PricingLine{4, 1, 1250, 0}
-                                                           << qint64(4) << qint64(0) << qint64(1) << qint64(5);
-        QTest::newRow("inclusive, rate 0") << true << PricingLine{999, 7, 0, 0}
-                                           << qint64(6993) << qint64(0) << qint64(0) << qint64(6993);
-        QTest::newRow("exclusive, rate 0") << false << PricingLine{999, 7, 0, 0}
-                                           << qint64(6993) << qint64(0) << qint64(0) << qint64(6993);
-        QTest::newRow("inclusive, rate 0, discount") << true << PricingLine{999, 7, 0, 993}
-                                                     << qint64(6993) << qint64(993) << qint64(0) << qint64(6000);
-        QTest::newRow("inclusive, discount of the whole line") << true << PricingLine{11800, 2, 1800, 23600}
-                                                               << qint64(20000) << qint64(20000) << qint64(0) << qint64(0);
-        QTest::newRow("exclusive, discount of the whole line") << false << PricingLine{10000, 2, 1800, 20000}
-                                                               << qint64(20000) << qint64(20000) << qint64(0) << qint64(0);
-        QTest::newRow("zero quantity") << true << PricingLine{11800, 0, 1800, 0}
-                                       << qint64(0) << qint64(0) << qint64(0) << qint64(0);
+        QTest::newRow("inclusive 18%") << true << PricingLine{11800, 1, 1800, 0} << qint64(10000) << qint64(0) << qint64(1800)
+                                       << qint64(11800);
+        QTest::newRow("inclusive 18%, discount")
+            << true << PricingLine{10000, 1, 1800, 1000} << qint64(8475) << qint64(848) << qint64(1373) << qint64(9000);
+        QTest::newRow("exclusive 18%") << false << PricingLine{10000, 1, 1800, 0} << qint64(10000) << qint64(0) << qint64(1800)
+                                       << qint64(11800);
+        QTest::newRow("exclusive 18%, discount")
+            << false << PricingLine{10000, 1, 1800, 1000} << qint64(10000) << qint64(1000) << qint64(1620) << qint64(10620);
+        QTest::newRow("exclusive, small amount")
+            << false << PricingLine{25, 1, 1800, 0} << qint64(25) << qint64(0) << qint64(5) << qint64(30);
+        QTest::newRow("inclusive 5%") << true << PricingLine{105, 1, 500, 0} << qint64(100) << qint64(0) << qint64(5)
+                                      << qint64(105);
+        QTest::newRow("inclusive 12%, three units")
+            << true << PricingLine{9999, 3, 1200, 0} << qint64(26783) << qint64(0) << qint64(3214) << qint64(29997);
+        QTest::newRow("exclusive, half a paisa rounds up")
+            << false << PricingLine{4, 1, 1250, 0} << qint64(4) << qint64(0) << qint64(1) << qint64(5);
+        QTest::newRow("inclusive, rate 0") << true << PricingLine{999, 7, 0, 0} << qint64(6993) << qint64(0) << qint64(0)
+                                           << qint64(6993);
+        QTest::newRow("exclusive, rate 0") << false << PricingLine{999, 7, 0, 0} << qint64(6993) << qint64(0) << qint64(0)
+                                           << qint64(6993);
+        QTest::newRow("inclusive, rate 0, discount")
+            << true << PricingLine{999, 7, 0, 993} << qint64(6993) << qint64(993) << qint64(0) << qint64(6000);
+        QTest::newRow("inclusive, discount of the whole line")
+            << true << PricingLine{11800, 2, 1800, 23600} << qint64(20000) << qint64(20000) << qint64(0) << qint64(0);
+        QTest::newRow("exclusive, discount of the whole line")
+            << false << PricingLine{10000, 2, 1800, 20000} << qint64(20000) << qint64(20000) << qint64(0) << qint64(0);
+        QTest::newRow("zero quantity") << true << PricingLine{11800, 0, 1800, 0} << qint64(0) << qint64(0) << qint64(0)
+                                       << qint64(0);
     }
     void oneLine()
     {
@@ -109,27 +109,22 @@ private slots:
         QTest::addColumn<qint64>("tax");
         QTest::addColumn<qint64>("total");
 
-        QTest::newRow("empty, inclusive") << true << QList<PricingLine>{} << QList<PricedLine>{}
-                                          << qint64(0) << qint64(0) << qint64(0) << qint64(0);
-        QTest::newRow("empty, exclusive") << false << QList<PricingLine>{} << QList<PricedLine>{}
-                                          << qint64(0) << qint64(0) << qint64(0) << qint64(0);
+        QTest::newRow("empty, inclusive") << true << QList<PricingLine>{} << QList<PricedLine>{} << qint64(0) << qint64(0)
+                                          << qint64(0) << qint64(0);
+        QTest::newRow("empty, exclusive") << false << QList<PricingLine>{} << QList<PricedLine>{} << qint64(0) << qint64(0)
+                                          << qint64(0) << qint64(0);
         QTest::newRow("inclusive, sums of rounded lines")
-            << true
-            << QList<PricingLine>{{11800, 1, 1800, 0}, {10000, 1, 1800, 1000}, {105, 2, 500, 10}}
+            << true << QList<PricingLine>{{11800, 1, 1800, 0}, {10000, 1, 1800, 1000}, {105, 2, 500, 10}}
             << QList<PricedLine>{{1800, 11800}, {1373, 9000}, {10, 200}}
             // third line: gross 210 → 200 without tax, amount 200 → 190 without tax
-            << qint64(10000 + 8475 + 200) << qint64(0 + 848 + 10) << qint64(1800 + 1373 + 10)
-            << qint64(11800 + 9000 + 200);
+            << qint64(10000 + 8475 + 200) << qint64(0 + 848 + 10) << qint64(1800 + 1373 + 10) << qint64(11800 + 9000 + 200);
         QTest::newRow("exclusive, sums of rounded lines")
-            << false
-            << QList<PricingLine>{{10000, 1, 1800, 0}, {10000, 1, 1800, 1000}, {25, 1, 1800, 0}}
-            << QList<PricedLine>{{1800, 11800}, {1620, 10620}, {5, 30}}
-            << qint64(20025) << qint64(1000) << qint64(3425) << qint64(22450);
+            << false << QList<PricingLine>{{10000, 1, 1800, 0}, {10000, 1, 1800, 1000}, {25, 1, 1800, 0}}
+            << QList<PricedLine>{{1800, 11800}, {1620, 10620}, {5, 30}} << qint64(20025) << qint64(1000) << qint64(3425)
+            << qint64(22450);
         QTest::newRow("exclusive, mixed rates")
-            << false
-            << QList<PricingLine>{{4, 1, 1250, 0}, {4, 1, 1250, 0}, {999, 1, 0, 0}}
-            << QList<PricedLine>{{1, 5}, {1, 5}, {0, 999}}
-            << qint64(1007) << qint64(0) << qint64(2) << qint64(1009);
+            << false << QList<PricingLine>{{4, 1, 1250, 0}, {4, 1, 1250, 0}, {999, 1, 0, 0}}
+            << QList<PricedLine>{{1, 5}, {1, 5}, {0, 999}} << qint64(1007) << qint64(0) << qint64(2) << qint64(1009);
     }
     void bill()
     {
@@ -160,17 +155,13 @@ private slots:
             const char* basis = inclusive ? "inclusive" : "exclusive";
             QTest::addRow("%s, discount above the line", basis)
                 << inclusive << QList<PricingLine>{{10000, 2, 1800, 20001}} << discount;
-            QTest::addRow("%s, negative discount", basis)
-                << inclusive << QList<PricingLine>{{10000, 1, 1800, -1}} << discount;
-            QTest::addRow("%s, negative quantity", basis)
-                << inclusive << QList<PricingLine>{{10000, -1, 1800, 0}} << discount;
-            QTest::addRow("%s, negative unit price", basis)
-                << inclusive << QList<PricingLine>{{-1, 1, 1800, 0}} << discount;
+            QTest::addRow("%s, negative discount", basis) << inclusive << QList<PricingLine>{{10000, 1, 1800, -1}} << discount;
+            QTest::addRow("%s, negative quantity", basis) << inclusive << QList<PricingLine>{{10000, -1, 1800, 0}} << discount;
+            QTest::addRow("%s, negative unit price", basis) << inclusive << QList<PricingLine>{{-1, 1, 1800, 0}} << discount;
             QTest::addRow("%s, bad line after good ones", basis)
                 << inclusive << QList<PricingLine>{{100, 1, 0, 0}, {100, 1, 0, 101}} << discount;
             QTest::addRow("%s, negative rate", basis)
-                << inclusive << QList<PricingLine>{{10000, 1, -10000, 0}}
-                << QStringLiteral("A tax rate cannot be negative.");
+                << inclusive << QList<PricingLine>{{10000, 1, -10000, 0}} << QStringLiteral("A tax rate cannot be negative.");
         }
     }
     void refusedLines()

@@ -65,15 +65,11 @@ Json FakeBackend::orderRow(const AcceptedSale& sale) const
         items += integerOr(line, "quantity", 0);
     }
     const Json customer = sale.payload.value("customer", Json());
-    return {{"id", sale.orderId},
-            {"number", textOr(sale.payload, "invoice_number", sale.orderNumber)},
-            {"channel", "pos"},
-            {"status", "completed"},
-            {"payment_status", "paid"},
-            {"placed_at", textOr(sale.payload, "created_at", wire::isoUtc(sale.receivedAt))},
-            {"customer_name", customer.is_object() ? customer.value("name", Json()) : Json()},
-            {"items", items},
-            {"total_minor", integerOr(sale.payload.value("totals", Json()), "total_minor", 0)}};
+    return {{"id", sale.orderId}, {"number", textOr(sale.payload, "invoice_number", sale.orderNumber)}, {"channel", "pos"},
+        {"status", "completed"}, {"payment_status", "paid"},
+        {"placed_at", textOr(sale.payload, "created_at", wire::isoUtc(sale.receivedAt))},
+        {"customer_name", customer.is_object() ? customer.value("name", Json()) : Json()}, {"items", items},
+        {"total_minor", integerOr(sale.payload.value("totals", Json()), "total_minor", 0)}};
 }
 
 FakeBackend::Reply FakeBackend::backOffice(const LoggedRequest& request, TerminalRecord&)
@@ -120,8 +116,8 @@ FakeBackend::Reply FakeBackend::backOffice(const LoggedRequest& request, Termina
             return {200, Json{{"suppliers", Json::array()}, {"counts", {{"all", 0}, {"active", 0}, {"inactive", 0}}}}};
         }
         if (what == "purchases" && n == 2) {
-            return {200, Json{{"purchases", Json::array()},
-                              {"stats", {{"total", 0}, {"open", 0}, {"received", 0}, {"value_minor", 0}}}}};
+            return {200,
+                Json{{"purchases", Json::array()}, {"stats", {{"total", 0}, {"open", 0}, {"received", 0}, {"value_minor", 0}}}}};
         }
         if (what == "purchase-returns" && n == 2) {
             return {200, Json{{"purchase_returns", Json::array()}}};
@@ -164,8 +160,8 @@ FakeBackend::Reply FakeBackend::customers(const LoggedRequest& request)
     Json list = Json::array();
     for (const Json& c : m_state.customers) {
         const std::string seg = textOr(c, "segment", "regular");
-        const bool matches = q.empty() || wire::containsFolded(textOr(c, "name"), q)
-                             || wire::containsFolded(textOr(c, "phone"), q);
+        const bool matches
+            = q.empty() || wire::containsFolded(textOr(c, "name"), q) || wire::containsFolded(textOr(c, "phone"), q);
         if (!matches) {
             continue;
         }
@@ -195,8 +191,8 @@ FakeBackend::Reply FakeBackend::customerDetail(const std::string& id)
 FakeBackend::Reply FakeBackend::accountCredit(const std::string& accountId)
 {
     const Json accounts = m_state.wholesale.value("accounts", Json::array());
-    const auto account = std::find_if(accounts.begin(), accounts.end(),
-                                      [&](const Json& a) { return textOr(a, "id") == accountId; });
+    const auto account
+        = std::find_if(accounts.begin(), accounts.end(), [&](const Json& a) { return textOr(a, "id") == accountId; });
     if (account == accounts.end()) {
         return notFound("The business account");
     }
@@ -256,13 +252,9 @@ FakeBackend::Reply FakeBackend::dashboard()
             lowStock.push_back(level);
         }
     }
-    return {200, Json{{"date", today},
-                      {"orders", orders},
-                      {"items", items},
-                      {"sales_minor", salesMinor},
-                      {"avg_bill_minor", orders ? salesMinor / orders : 0},
-                      {"payment_modes", modes},
-                      {"low_stock", lowStock}}};
+    return {200,
+        Json{{"date", today}, {"orders", orders}, {"items", items}, {"sales_minor", salesMinor},
+            {"avg_bill_minor", orders ? salesMinor / orders : 0}, {"payment_modes", modes}, {"low_stock", lowStock}}};
 }
 
 FakeBackend::Reply FakeBackend::reports(const LoggedRequest& request)
@@ -275,8 +267,8 @@ FakeBackend::Reply FakeBackend::reports(const LoggedRequest& request)
         return {400, wire::errorBody("The report dates are not ISO-8601 days.", "bad_request")};
     }
     const auto now = Clock::now();
-    Json totals = {{"orders", 0},         {"items", 0},     {"subtotal_minor", 0},     {"discount_minor", 0},
-                   {"tax_minor", 0},      {"sales_minor", 0}, {"gross_profit_minor", 0}, {"avg_bill_minor", 0}};
+    Json totals = {{"orders", 0}, {"items", 0}, {"subtotal_minor", 0}, {"discount_minor", 0}, {"tax_minor", 0},
+        {"sales_minor", 0}, {"gross_profit_minor", 0}, {"avg_bill_minor", 0}};
     Json previous = totals;
     std::map<std::string, long long> byDay;
     std::map<std::string, long long> byMethod;
@@ -321,22 +313,14 @@ FakeBackend::Reply FakeBackend::reports(const LoggedRequest& request)
     for (const auto& [method, amount] : byMethod) {
         modes.push_back({{"method", method}, {"amount_minor", amount}});
     }
-    Json channel = {{"channel", "pos"},
-                    {"orders", totals["orders"]},
-                    {"items", totals["items"]},
-                    {"subtotal_minor", totals["subtotal_minor"]},
-                    {"discount_minor", totals["discount_minor"]},
-                    {"tax_minor", totals["tax_minor"]},
-                    {"net_minor", totals["sales_minor"]}};
-    return {200, Json{{"trend", {{"unit", "day"}, {"points", points}}},
-                      {"branch_name", m_state.branchName},
-                      {"date_from", start ? wire::isoDay(*start) : std::string("2020-01-01")},
-                      {"date_to", end ? wire::isoDay(*end) : wire::isoDay(now)},
-                      {"totals", totals},
-                      {"previous", previous},
-                      {"categories", categories},
-                      {"payment_modes", modes},
-                      {"channels", Json::array({channel})}}};
+    Json channel = {{"channel", "pos"}, {"orders", totals["orders"]}, {"items", totals["items"]},
+        {"subtotal_minor", totals["subtotal_minor"]}, {"discount_minor", totals["discount_minor"]},
+        {"tax_minor", totals["tax_minor"]}, {"net_minor", totals["sales_minor"]}};
+    return {200,
+        Json{{"trend", {{"unit", "day"}, {"points", points}}}, {"branch_name", m_state.branchName},
+            {"date_from", start ? wire::isoDay(*start) : std::string("2020-01-01")},
+            {"date_to", end ? wire::isoDay(*end) : wire::isoDay(now)}, {"totals", totals}, {"previous", previous},
+            {"categories", categories}, {"payment_modes", modes}, {"channels", Json::array({channel})}}};
 }
 
 FakeBackend::Reply FakeBackend::stockMovements(const LoggedRequest& request)
@@ -354,12 +338,9 @@ FakeBackend::Reply FakeBackend::stockMovements(const LoggedRequest& request)
                 break;
             }
             movements.push_back({{"id", sale.orderId + "-" + textOr(line, "variant_id")},
-                                 {"variant_id", textOr(line, "variant_id")},
-                                 {"sku", textOr(line, "sku")},
-                                 {"type", "sale"},
-                                 {"quantity", -integerOr(line, "quantity", 0)},
-                                 {"reference", textOr(sale.payload, "invoice_number")},
-                                 {"created_at", textOr(sale.payload, "created_at", wire::isoUtc(sale.receivedAt))}});
+                {"variant_id", textOr(line, "variant_id")}, {"sku", textOr(line, "sku")}, {"type", "sale"},
+                {"quantity", -integerOr(line, "quantity", 0)}, {"reference", textOr(sale.payload, "invoice_number")},
+                {"created_at", textOr(sale.payload, "created_at", wire::isoUtc(sale.receivedAt))}});
         }
     }
     return {200, Json{{"movements", movements}}};
@@ -386,14 +367,11 @@ FakeBackend::Reply FakeBackend::orders(const LoggedRequest& request)
     }
     const long long count = static_cast<long long>(rows.size());
     const Json group = {{"orders", 0}, {"amount_minor", 0}};
-    return {200, Json{{"orders", rows},
-                      {"stats",
-                       {{"total_orders", count},
-                        {"sales_minor", salesMinor},
-                        {"sales_orders", 0},
-                        {"completed", {{"orders", count}, {"amount_minor", salesMinor}}},
-                        {"open", group},
-                        {"closed", group}}}}};
+    return {200,
+        Json{{"orders", rows},
+            {"stats",
+                {{"total_orders", count}, {"sales_minor", salesMinor}, {"sales_orders", 0},
+                    {"completed", {{"orders", count}, {"amount_minor", salesMinor}}}, {"open", group}, {"closed", group}}}}};
 }
 
 FakeBackend::Reply FakeBackend::orderDetail(const std::string& id)
@@ -412,35 +390,22 @@ FakeBackend::Reply FakeBackend::orderDetail(const std::string& id)
                 name = textOr(c, "name", name);
             }
         }
-        items.push_back({{"name", name},
-                         {"sku", textOr(line, "sku")},
-                         {"quantity", integerOr(line, "quantity", 0)},
-                         {"unit_price_minor", integerOr(line, "unit_price_minor", 0)},
-                         {"line_total_minor", integerOr(line, "line_total_minor", 0)}});
+        items.push_back({{"name", name}, {"sku", textOr(line, "sku")}, {"quantity", integerOr(line, "quantity", 0)},
+            {"unit_price_minor", integerOr(line, "unit_price_minor", 0)},
+            {"line_total_minor", integerOr(line, "line_total_minor", 0)}});
     }
     Json payments = Json::array();
     for (const Json& pay : p.value("payments", Json::array())) {
-        payments.push_back({{"method", textOr(pay, "method", "cash")},
-                            {"amount_minor", integerOr(pay, "amount_minor", 0)},
-                            {"status", "captured"},
-                            {"reference", pay.value("reference", Json())}});
+        payments.push_back({{"method", textOr(pay, "method", "cash")}, {"amount_minor", integerOr(pay, "amount_minor", 0)},
+            {"status", "captured"}, {"reference", pay.value("reference", Json())}});
     }
     const Json row = orderRow(*sale);
-    return {200, Json{{"number", row["number"]},
-                      {"channel", "pos"},
-                      {"status", "completed"},
-                      {"payment_status", "paid"},
-                      {"placed_at", row["placed_at"]},
-                      {"customer", p.value("customer", Json())},
-                      {"notes", p.value("notes", Json())},
-                      {"subtotal_minor", integerOr(t, "subtotal_minor", 0)},
-                      {"discount_minor", integerOr(t, "discount_minor", 0)},
-                      {"tax_minor", integerOr(t, "tax_minor", 0)},
-                      {"total_minor", integerOr(t, "total_minor", 0)},
-                      {"paid_minor", integerOr(t, "total_minor", 0)},
-                      {"refunded_minor", 0},
-                      {"items", items},
-                      {"payments", payments}}};
+    return {200,
+        Json{{"number", row["number"]}, {"channel", "pos"}, {"status", "completed"}, {"payment_status", "paid"},
+            {"placed_at", row["placed_at"]}, {"customer", p.value("customer", Json())}, {"notes", p.value("notes", Json())},
+            {"subtotal_minor", integerOr(t, "subtotal_minor", 0)}, {"discount_minor", integerOr(t, "discount_minor", 0)},
+            {"tax_minor", integerOr(t, "tax_minor", 0)}, {"total_minor", integerOr(t, "total_minor", 0)},
+            {"paid_minor", integerOr(t, "total_minor", 0)}, {"refunded_minor", 0}, {"items", items}, {"payments", payments}}};
 }
 
 FakeBackend::Reply FakeBackend::returnLookup(const LoggedRequest& request)
@@ -455,11 +420,8 @@ FakeBackend::Reply FakeBackend::returnLookup(const LoggedRequest& request)
         if (!q.empty() && !wire::containsFolded(row["number"], q) && !wire::containsFolded(phone, q)) {
             continue;
         }
-        bills.push_back({{"order_id", sale.orderId},
-                         {"number", row["number"]},
-                         {"placed_at", row["placed_at"]},
-                         {"customer_name", row["customer_name"]},
-                         {"total_minor", row["total_minor"]}});
+        bills.push_back({{"order_id", sale.orderId}, {"number", row["number"]}, {"placed_at", row["placed_at"]},
+            {"customer_name", row["customer_name"]}, {"total_minor", row["total_minor"]}});
     }
     return {200, Json{{"bills", bills}}};
 }
@@ -488,24 +450,15 @@ FakeBackend::Reply FakeBackend::returnBill(const std::string& reference)
                 name = textOr(c, "name", name);
             }
         }
-        items.push_back({{"order_item_id", lineId},
-                         {"variant_id", textOr(line, "variant_id")},
-                         {"sku", textOr(line, "sku")},
-                         {"name", name},
-                         {"quantity", qty},
-                         {"returned_quantity", returned[lineId]},
-                         {"returnable_quantity", std::max(0LL, qty - returned[lineId])},
-                         {"unit_refund_minor", qty ? total / qty : 0},
-                         {"serialization_type", "NONE"},
-                         {"line_total_minor", total},
-                         {"tax_minor", integerOr(line, "tax_minor", 0)}});
+        items.push_back({{"order_item_id", lineId}, {"variant_id", textOr(line, "variant_id")}, {"sku", textOr(line, "sku")},
+            {"name", name}, {"quantity", qty}, {"returned_quantity", returned[lineId]},
+            {"returnable_quantity", std::max(0LL, qty - returned[lineId])}, {"unit_refund_minor", qty ? total / qty : 0},
+            {"serialization_type", "NONE"}, {"line_total_minor", total}, {"tax_minor", integerOr(line, "tax_minor", 0)}});
     }
     const Json row = orderRow(*sale);
-    return {200, Json{{"order_id", sale->orderId},
-                      {"number", row["number"]},
-                      {"placed_at", row["placed_at"]},
-                      {"customer", sale->payload.value("customer", Json())},
-                      {"items", items}}};
+    return {200,
+        Json{{"order_id", sale->orderId}, {"number", row["number"]}, {"placed_at", row["placed_at"]},
+            {"customer", sale->payload.value("customer", Json())}, {"items", items}}};
 }
 
 FakeBackend::Reply FakeBackend::takeReturn(const LoggedRequest& request)
@@ -517,14 +470,10 @@ FakeBackend::Reply FakeBackend::takeReturn(const LoggedRequest& request)
     char number[32];
     std::snprintf(number, sizeof number, "RET-%05zu", m_state.bookedReturns.size() + 1);
     const bool exchange = body.contains("replacement") && !body["replacement"].is_null();
-    Json booked = {{"id", "ret_" + wire::randomHex(8)},
-                   {"return_number", number},
-                   {"kind", exchange ? "exchange" : "return"},
-                   {"refund_minor", integerOr(body, "refund_minor", 0)},
-                   {"refund_mode", textOr(body, "refund_mode", "cash")},
-                   {"exchange_order_number", exchange ? Json("ORD-X" + std::string(number).substr(4)) : Json()},
-                   {"created_at", wire::isoUtc(Clock::now())},
-                   {"request", body}};
+    Json booked = {{"id", "ret_" + wire::randomHex(8)}, {"return_number", number}, {"kind", exchange ? "exchange" : "return"},
+        {"refund_minor", integerOr(body, "refund_minor", 0)}, {"refund_mode", textOr(body, "refund_mode", "cash")},
+        {"exchange_order_number", exchange ? Json("ORD-X" + std::string(number).substr(4)) : Json()},
+        {"created_at", wire::isoUtc(Clock::now())}, {"request", body}};
     m_state.bookedReturns.push_back(booked);
     booked.erase("request");
     return {200, booked};

@@ -23,24 +23,36 @@ struct DemoItem {
 // Prices in paise; GST as basis points.
 const DemoItem kItems[] = {
     {"var_atta_5kg", "Aashirvaad Atta 5 kg", "5 kg", "ATTA-5", "8901725181185", "1101", "Staples", 26500, 28500, 0, true, 40},
-    {"var_basmati_1kg", "India Gate Basmati Rice 1 kg", "1 kg", "RICE-BAS-1", "8906002360017", "1006", "Staples", 15900, 17500, 500, true, 60},
-    {"var_toor_1kg", "Tata Sampann Toor Dal 1 kg", "1 kg", "DAL-TOOR-1", "8901052004805", "0713", "Staples", 17900, 19900, 0, true, 35},
+    {"var_basmati_1kg", "India Gate Basmati Rice 1 kg", "1 kg", "RICE-BAS-1", "8906002360017", "1006", "Staples", 15900, 17500,
+        500, true, 60},
+    {"var_toor_1kg", "Tata Sampann Toor Dal 1 kg", "1 kg", "DAL-TOOR-1", "8901052004805", "0713", "Staples", 17900, 19900, 0,
+        true, 35},
     {"var_sugar_1kg", "Madhur Sugar 1 kg", "1 kg", "SUGAR-1", "8904043901015", "1701", "Staples", 5200, 5600, 500, true, 80},
     {"var_salt_1kg", "Tata Salt 1 kg", "1 kg", "SALT-1", "8901058000290", "2501", "Staples", 2800, 2800, 0, true, 120},
     {"var_oil_1l", "Fortune Sunflower Oil 1 L", "1 L", "OIL-SUN-1", "8906007280105", "1512", "Oils", 15500, 17000, 500, true, 45},
-    {"var_ghee_500", "Amul Pure Ghee 500 ml", "500 ml", "GHEE-500", "8901262030212", "0405", "Dairy", 31000, 32500, 1200, true, 25},
-    {"var_milk_500", "Nandini Toned Milk 500 ml", "500 ml", "MILK-500", "8906015210012", "0401", "Dairy", 2400, 2400, 0, true, 100},
+    {"var_ghee_500", "Amul Pure Ghee 500 ml", "500 ml", "GHEE-500", "8901262030212", "0405", "Dairy", 31000, 32500, 1200, true,
+        25},
+    {"var_milk_500", "Nandini Toned Milk 500 ml", "500 ml", "MILK-500", "8906015210012", "0401", "Dairy", 2400, 2400, 0, true,
+        100},
     {"var_curd_400", "Nandini Curd 400 g", "400 g", "CURD-400", "8906015210111", "0403", "Dairy", 3000, 3000, 0, true, 50},
     {"var_paneer_200", "Amul Paneer 200 g", "200 g", "PANEER-200", "8901262260121", "0406", "Dairy", 9000, 9500, 500, true, 30},
     {"var_tea_250", "Red Label Tea 250 g", "250 g", "TEA-250", "8901030865234", "0902", "Beverages", 14500, 15500, 500, true, 40},
-    {"var_coffee_200", "Bru Instant Coffee 200 g", "200 g", "COFFEE-200", "8901030703521", "2101", "Beverages", 39000, 42000, 1800, true, 20},
-    {"var_biscuit_800", "Parle-G Biscuits 800 g", "800 g", "BISC-PG-800", "8901719110078", "1905", "Snacks", 9000, 10000, 1800, true, 70},
-    {"var_noodles_4", "Maggi 2-Minute Noodles 4-pack", "280 g", "MAGGI-4", "8901058851434", "1902", "Snacks", 5600, 5600, 1200, true, 90},
-    {"var_chips_52", "Lay's Magic Masala 52 g", "52 g", "CHIPS-MM-52", "8901491101837", "2005", "Snacks", 2000, 2000, 1200, true, 150},
-    {"var_soap_4", "Mysore Sandal Soap 4 x 125 g", "4-pack", "SOAP-MS-4", "8901287101027", "3401", "Personal care", 24000, 26000, 1800, true, 30},
-    {"var_toothpaste_150", "Colgate Strong Teeth 150 g", "150 g", "PASTE-150", "8901314010322", "3306", "Personal care", 10500, 11500, 1800, true, 45},
-    {"var_detergent_1kg", "Surf Excel Easy Wash 1 kg", "1 kg", "DET-SURF-1", "8901030758392", "3402", "Household", 13000, 14000, 1800, true, 35},
-    {"var_agarbatti", "Cycle Agarbatti 3-in-1", "Default", "AGAR-CYC", "8901250110014", "3307", "Pooja", 6000, 6000, 500, false, 0},
+    {"var_coffee_200", "Bru Instant Coffee 200 g", "200 g", "COFFEE-200", "8901030703521", "2101", "Beverages", 39000, 42000,
+        1800, true, 20},
+    {"var_biscuit_800", "Parle-G Biscuits 800 g", "800 g", "BISC-PG-800", "8901719110078", "1905", "Snacks", 9000, 10000, 1800,
+        true, 70},
+    {"var_noodles_4", "Maggi 2-Minute Noodles 4-pack", "280 g", "MAGGI-4", "8901058851434", "1902", "Snacks", 5600, 5600, 1200,
+        true, 90},
+    {"var_chips_52", "Lay's Magic Masala 52 g", "52 g", "CHIPS-MM-52", "8901491101837", "2005", "Snacks", 2000, 2000, 1200, true,
+        150},
+    {"var_soap_4", "Mysore Sandal Soap 4 x 125 g", "4-pack", "SOAP-MS-4", "8901287101027", "3401", "Personal care", 24000, 26000,
+        1800, true, 30},
+    {"var_toothpaste_150", "Colgate Strong Teeth 150 g", "150 g", "PASTE-150", "8901314010322", "3306", "Personal care", 10500,
+        11500, 1800, true, 45},
+    {"var_detergent_1kg", "Surf Excel Easy Wash 1 kg", "1 kg", "DET-SURF-1", "8901030758392", "3402", "Household", 13000, 14000,
+        1800, true, 35},
+    {"var_agarbatti", "Cycle Agarbatti 3-in-1", "Default", "AGAR-CYC", "8901250110014", "3307", "Pooja", 6000, 6000, 500, false,
+        0},
     {"var_onion_1kg", "Onion (loose) 1 kg", "1 kg", "VEG-ONION", "2000000000015", "0703", "Vegetables", 3500, 3500, 0, false, 0},
 };
 
@@ -50,31 +62,19 @@ void FakeBackend::seedDemo()
 {
     addPairingCode("DEMO-1234", kTerminalId, -1);
     const std::vector<std::string> all = {"orders:discount", "orders:return", "orders:cancel", "payments:refund",
-                                          "terminals:manage", "barcodes:print", "wholesale_till:bill",
-                                          "wholesale_till:credit", "wholesale:view", "wholesale:dispatch",
-                                          "procurement:view", "suppliers:view"};
+        "terminals:manage", "barcodes:print", "wholesale_till:bill", "wholesale_till:credit", "wholesale:view",
+        "wholesale:dispatch", "procurement:view", "suppliers:view"};
     addCashier("Asha Rao", "123456", {"store_manager"}, all);
     addCashier("Ravi Kumar", "111111", {"cashier"}, {"orders:return", "barcodes:print"});
     addCashier("Meena Iyer", "222222", {"cashier"}, {});
 
     std::vector<Json> items;
     for (const DemoItem& d : kItems) {
-        items.push_back({{"id", d.id},
-                         {"product_id", std::string("prd_") + (d.id + 4)},
-                         {"sku", d.sku},
-                         {"name", d.name},
-                         {"product_name", d.name},
-                         {"variant_name", d.variant},
-                         {"barcode", d.barcode},
-                         {"barcodes", {d.barcode}},
-                         {"hsn_code", d.hsn},
-                         {"category_id", "cat_" + wire::lower(std::string(d.category).substr(0, 4))},
-                         {"category_name", d.category},
-                         {"price_minor", d.priceMinor},
-                         {"mrp_minor", d.mrpMinor},
-                         {"tax_rate_bps", d.taxBps},
-                         {"track_stock", d.trackStock},
-                         {"image_url", nullptr}});
+        items.push_back({{"id", d.id}, {"product_id", std::string("prd_") + (d.id + 4)}, {"sku", d.sku}, {"name", d.name},
+            {"product_name", d.name}, {"variant_name", d.variant}, {"barcode", d.barcode}, {"barcodes", {d.barcode}},
+            {"hsn_code", d.hsn}, {"category_id", "cat_" + wire::lower(std::string(d.category).substr(0, 4))},
+            {"category_name", d.category}, {"price_minor", d.priceMinor}, {"mrp_minor", d.mrpMinor}, {"tax_rate_bps", d.taxBps},
+            {"track_stock", d.trackStock}, {"image_url", nullptr}});
     }
     setCatalog(std::move(items));
     for (const DemoItem& d : kItems) {
@@ -86,30 +86,28 @@ void FakeBackend::seedDemo()
     update([](BackendState& s) {
         s.stock["var_paneer_200"]["reorder_level"] = 10;
         s.customers = {
-            {{"id", "cus_001"}, {"name", "Priya Sharma"}, {"phone", "+919845012345"}, {"segment", "vip"},
-             {"total_orders", 42}, {"total_spent_minor", 5834000}, {"store_credit_minor", 15000}},
-            {{"id", "cus_002"}, {"name", "Arjun Nair"}, {"phone", "+919900112233"}, {"segment", "regular"},
-             {"total_orders", 7}, {"total_spent_minor", 412500}, {"store_credit_minor", 0}},
+            {{"id", "cus_001"}, {"name", "Priya Sharma"}, {"phone", "+919845012345"}, {"segment", "vip"}, {"total_orders", 42},
+                {"total_spent_minor", 5834000}, {"store_credit_minor", 15000}},
+            {{"id", "cus_002"}, {"name", "Arjun Nair"}, {"phone", "+919900112233"}, {"segment", "regular"}, {"total_orders", 7},
+                {"total_spent_minor", 412500}, {"store_credit_minor", 0}},
             {{"id", "cus_003"}, {"name", "Lakshmi Hotel"}, {"phone", "+918022334455"}, {"segment", "regular"},
-             {"total_orders", 18}, {"total_spent_minor", 2290000}, {"store_credit_minor", 0},
-             {"account_code", "BA-0001"}},
-            {{"id", "cus_004"}, {"name", "Kiran Desai"}, {"phone", "+917019876543"}, {"segment", "new"},
-             {"total_orders", 1}, {"total_spent_minor", 35000}, {"store_credit_minor", 0}},
+                {"total_orders", 18}, {"total_spent_minor", 2290000}, {"store_credit_minor", 0}, {"account_code", "BA-0001"}},
+            {{"id", "cus_004"}, {"name", "Kiran Desai"}, {"phone", "+917019876543"}, {"segment", "new"}, {"total_orders", 1},
+                {"total_spent_minor", 35000}, {"store_credit_minor", 0}},
         };
         s.wholesale = {
             {"enabled", true},
             {"version", "w1"},
             {"accounts",
-             {{{"id", "acc_lakshmi"}, {"customer_id", "cus_003"}, {"account_code", "BA-0001"},
-               {"legal_name", "Lakshmi Hotel & Caterers"}, {"gstin", "29AAFFL1234K1Z2"},
-               {"billing_state_code", "29"}, {"price_list_id", "pl_hotels"}, {"credit_limit_minor", 5000000},
-               {"credit_days", 15}, {"status", "active"}, {"hold_reason", nullptr},
-               {"customer_name", "Lakshmi Hotel"}, {"phone", "+918022334455"}}}},
+                {{{"id", "acc_lakshmi"}, {"customer_id", "cus_003"}, {"account_code", "BA-0001"},
+                    {"legal_name", "Lakshmi Hotel & Caterers"}, {"gstin", "29AAFFL1234K1Z2"}, {"billing_state_code", "29"},
+                    {"price_list_id", "pl_hotels"}, {"credit_limit_minor", 5000000}, {"credit_days", 15}, {"status", "active"},
+                    {"hold_reason", nullptr}, {"customer_name", "Lakshmi Hotel"}, {"phone", "+918022334455"}}}},
             {"price_lists", {{{"id", "pl_hotels"}, {"name", "Hotels & Caterers"}, {"prices_include_tax", true}}}},
             {"prices",
-             {{{"price_list_id", "pl_hotels"}, {"variant_id", "var_atta_5kg"}, {"min_qty", 1}, {"price_minor", 25500}},
-              {{"price_list_id", "pl_hotels"}, {"variant_id", "var_atta_5kg"}, {"min_qty", 10}, {"price_minor", 24500}},
-              {{"price_list_id", "pl_hotels"}, {"variant_id", "var_oil_1l"}, {"min_qty", 12}, {"price_minor", 14500}}}},
+                {{{"price_list_id", "pl_hotels"}, {"variant_id", "var_atta_5kg"}, {"min_qty", 1}, {"price_minor", 25500}},
+                    {{"price_list_id", "pl_hotels"}, {"variant_id", "var_atta_5kg"}, {"min_qty", 10}, {"price_minor", 24500}},
+                    {{"price_list_id", "pl_hotels"}, {"variant_id", "var_oil_1l"}, {"min_qty", 12}, {"price_minor", 14500}}}},
         };
     });
 }

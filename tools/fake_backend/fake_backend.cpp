@@ -53,23 +53,13 @@ Json LoggedRequest::json() const
 
 FakeBackend::FakeBackend() : m_server(std::make_unique<httplib::Server>())
 {
-    m_state.branch = {{"address_line", "12, 100 Feet Road"},
-                      {"address_line2", "HAL 2nd Stage, Indiranagar"},
-                      {"city", "Bengaluru"},
-                      {"state", "Karnataka"},
-                      {"pincode", "560038"},
-                      {"phone", "+918041234567"},
-                      {"email", "indiranagar@sharmakirana.in"},
-                      {"gstin", "29ABCDE1234F1Z5"},
-                      {"receipt_header", "Sharma Kirana - fresh every day"},
-                      {"receipt_footer", "Thank you! Visit again."}};
+    m_state.branch = {{"address_line", "12, 100 Feet Road"}, {"address_line2", "HAL 2nd Stage, Indiranagar"},
+        {"city", "Bengaluru"}, {"state", "Karnataka"}, {"pincode", "560038"}, {"phone", "+918041234567"},
+        {"email", "indiranagar@sharmakirana.in"}, {"gstin", "29ABCDE1234F1Z5"},
+        {"receipt_header", "Sharma Kirana - fresh every day"}, {"receipt_footer", "Thank you! Visit again."}};
     m_state.modules = {{"procurement", true}, {"inventory", true}};
-    m_state.branding = {{"app_name", "TORV POS"},
-                        {"primary_color", "#2F6FED"},
-                        {"sidebar_color", nullptr},
-                        {"logo_url", nullptr},
-                        {"show_powered_by", true},
-                        {"version", 1}};
+    m_state.branding = {{"app_name", "TORV POS"}, {"primary_color", "#2F6FED"}, {"sidebar_color", nullptr}, {"logo_url", nullptr},
+        {"show_powered_by", true}, {"version", 1}};
     m_state.wholesale = {{"enabled", false}};
     TerminalRecord first;
     first.id = kTerminalId;
@@ -89,8 +79,7 @@ FakeBackend::~FakeBackend() { stop(); }
 
 int FakeBackend::start(int port)
 {
-    m_port = port == 0 ? m_server->bind_to_any_port("127.0.0.1")
-                       : (m_server->bind_to_port("127.0.0.1", port) ? port : -1);
+    m_port = port == 0 ? m_server->bind_to_any_port("127.0.0.1") : (m_server->bind_to_port("127.0.0.1", port) ? port : -1);
     if (m_port <= 0) {
         return m_port;
     }
@@ -164,18 +153,14 @@ bool FakeBackend::isAccessTokenValid(const std::string& token) const
 }
 
 std::string FakeBackend::addCashier(const std::string& name, const std::string& pin, std::vector<std::string> roles,
-                                    std::vector<std::string> permissions, int iterations)
+    std::vector<std::string> permissions, int iterations)
 {
     const std::string salt = wire::randomHex(16);
     const std::string hash = wire::pbkdf2Hex(pin, salt, iterations);
     const std::string id = "usr_" + wire::randomHex(6);
-    Json cashier = {{"id", id},
-                    {"name", name},
-                    {"roles", roles},
-                    {"permissions", permissions},
-                    {"pin", {{"scheme", "pbkdf2_sha256"}, {"iterations", iterations}, {"salt", salt}, {"hash", hash}}},
-                    {"pin_version", 1},
-                    {"updated_at", wire::isoUtc(Clock::now())}};
+    Json cashier = {{"id", id}, {"name", name}, {"roles", roles}, {"permissions", permissions},
+        {"pin", {{"scheme", "pbkdf2_sha256"}, {"iterations", iterations}, {"salt", salt}, {"hash", hash}}}, {"pin_version", 1},
+        {"updated_at", wire::isoUtc(Clock::now())}};
     std::lock_guard lock(m_mutex);
     m_state.cashiers.push_back(std::move(cashier));
     return id;
@@ -191,12 +176,8 @@ void FakeBackend::setCatalog(std::vector<Json> items)
 void FakeBackend::setStock(const std::string& variantId, long long available, long long reserved, long long inTransit)
 {
     std::lock_guard lock(m_mutex);
-    m_state.stock[variantId] = {{"variant_id", variantId},
-                                {"available", available},
-                                {"reserved", reserved},
-                                {"in_transit", inTransit},
-                                {"reorder_level", nullptr},
-                                {"updated_at", stockStamp()}};
+    m_state.stock[variantId] = {{"variant_id", variantId}, {"available", available}, {"reserved", reserved},
+        {"in_transit", inTransit}, {"reorder_level", nullptr}, {"updated_at", stockStamp()}};
 }
 
 std::string FakeBackend::stockStamp() const
@@ -215,15 +196,14 @@ void FakeBackend::setSaleVerdict(const std::string& eventId, SaleVerdict verdict
 
 // --- Test controls ------------------------------------------------------------
 
-void FakeBackend::forceAnswer(const std::string& method, const std::string& path, int status, std::string body,
-                              int times, std::vector<std::pair<std::string, std::string>> headers)
+void FakeBackend::forceAnswer(const std::string& method, const std::string& path, int status, std::string body, int times,
+    std::vector<std::pair<std::string, std::string>> headers)
 {
     std::lock_guard lock(m_mutex);
     m_forced[key(method, path)] = {status, std::move(body), std::move(headers), times};
 }
 
-void FakeBackend::forceAnswer(const std::string& method, const std::string& path, int status, const Json& body,
-                              int times)
+void FakeBackend::forceAnswer(const std::string& method, const std::string& path, int status, const Json& body, int times)
 {
     forceAnswer(method, path, status, body.is_null() ? std::string() : body.dump(), times);
 }
@@ -252,7 +232,7 @@ std::vector<LoggedRequest> FakeBackend::requestsTo(const std::string& method, co
     std::lock_guard lock(m_mutex);
     std::vector<LoggedRequest> out;
     std::copy_if(m_log.begin(), m_log.end(), std::back_inserter(out),
-                 [&](const LoggedRequest& r) { return r.method == method && r.path == path; });
+        [&](const LoggedRequest& r) { return r.method == method && r.path == path; });
     return out;
 }
 

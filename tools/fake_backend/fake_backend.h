@@ -89,7 +89,7 @@ public:
     bool isAccessTokenValid(const std::string& token) const;
     // A cashier with a PBKDF2 verifier of `pin`; returns the cashier's id.
     std::string addCashier(const std::string& name, const std::string& pin, std::vector<std::string> roles,
-                           std::vector<std::string> permissions, int iterations = 210000);
+        std::vector<std::string> permissions, int iterations = 210000);
     // Replaces the catalog and moves its version on.
     void setCatalog(std::vector<Json> items);
     void setStock(const std::string& variantId, long long available, long long reserved = 0, long long inTransit = 0);
@@ -99,7 +99,7 @@ public:
     // The next `times` requests to METHOD path (decoded path below the base,
     // e.g. "/terminal/me") get this answer instead; `times` -1 keeps it.
     void forceAnswer(const std::string& method, const std::string& path, int status, std::string body, int times = 1,
-                     std::vector<std::pair<std::string, std::string>> headers = {});
+        std::vector<std::pair<std::string, std::string>> headers = {});
     void forceAnswer(const std::string& method, const std::string& path, int status, const Json& body, int times = 1);
     // Holds every answer to METHOD path (an empty path: every request) this
     // long before answering.

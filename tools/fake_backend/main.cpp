@@ -22,8 +22,7 @@ int main(int argc, char** argv)
         return 1;
     }
     std::cout << backend.baseUrl() << "\n"
-              << "pairing code: DEMO-1234; cashier PINs: Asha Rao 123456, Ravi Kumar 111111, Meena Iyer 222222"
-              << std::endl;
+              << "pairing code: DEMO-1234; cashier PINs: Asha Rao 123456, Ravi Kumar 111111, Meena Iyer 222222" << std::endl;
     int sig = 0;
     sigwait(&set, &sig);
     backend.stop();

@@ -49,24 +49,12 @@ std::optional<long long> invoiceSequence(const std::string& invoice)
 
 Json FakeBackend::terminalJson(const TerminalRecord& terminal) const
 {
-    return {{"terminal_id", terminal.id},
-            {"code", terminal.code},
-            {"name", terminal.name},
-            {"tenant_id", m_state.tenantId},
-            {"tenant_name", m_state.tenantName},
-            {"legal_name", m_state.legalName},
-            {"branch_id", m_state.branchId},
-            {"branch_name", m_state.branchName},
-            {"branch_code", m_state.branchCode},
-            {"currency", m_state.currency},
-            {"timezone", m_state.timezone},
-            {"branch", m_state.branch},
-            {"prices_include_tax", m_state.pricesIncludeTax},
-            {"last_invoice_seq", terminal.lastInvoiceSeq},
-            {"wholesale", m_state.wholesale.value("enabled", false)},
-            {"modules", m_state.modules},
-            {"branding", m_state.branding},
-            {"portal_url", m_state.portalUrl}};
+    return {{"terminal_id", terminal.id}, {"code", terminal.code}, {"name", terminal.name}, {"tenant_id", m_state.tenantId},
+        {"tenant_name", m_state.tenantName}, {"legal_name", m_state.legalName}, {"branch_id", m_state.branchId},
+        {"branch_name", m_state.branchName}, {"branch_code", m_state.branchCode}, {"currency", m_state.currency},
+        {"timezone", m_state.timezone}, {"branch", m_state.branch}, {"prices_include_tax", m_state.pricesIncludeTax},
+        {"last_invoice_seq", terminal.lastInvoiceSeq}, {"wholesale", m_state.wholesale.value("enabled", false)},
+        {"modules", m_state.modules}, {"branding", m_state.branding}, {"portal_url", m_state.portalUrl}};
 }
 
 FakeBackend::Reply FakeBackend::pair(const LoggedRequest& request)
@@ -81,17 +69,16 @@ FakeBackend::Reply FakeBackend::pair(const LoggedRequest& request)
         return {429, wire::errorBody("Too many wrong codes. Try again in a few minutes.", "too_many_attempts")};
     }
     const std::string code = wire::lower(body["code"].get<std::string>());
-    auto found = std::find_if(m_state.pairingCodes.begin(), m_state.pairingCodes.end(), [&](const PairingCode& c) {
-        return wire::lower(c.code) == code && c.usesLeft != 0;
-    });
+    auto found = std::find_if(m_state.pairingCodes.begin(), m_state.pairingCodes.end(),
+        [&](const PairingCode& c) { return wire::lower(c.code) == code && c.usesLeft != 0; });
     TerminalRecord* terminal = found == m_state.pairingCodes.end() ? nullptr : m_state.terminal(found->terminalId);
     if (!terminal) {
         ++wrong;
         return {401, wire::errorBody("That pairing code isn't valid or has expired.", "invalid_pairing_code")};
     }
     if (terminal->revoked) {
-        return {409, wire::errorBody("This terminal was revoked. Create a new terminal in the admin panel.",
-                                     "terminal_unavailable")};
+        return {
+            409, wire::errorBody("This terminal was revoked. Create a new terminal in the admin panel.", "terminal_unavailable")};
     }
     wrong = 0;
     if (found->usesLeft > 0) {
@@ -132,10 +119,9 @@ FakeBackend::Reply FakeBackend::refresh(const LoggedRequest& request)
     m_refresh.erase(found);
     terminal->deviceReport = withoutKeys(body, {"refresh_token", "install_id"});
     const TokenGrant grant = grantTokens(*terminal);
-    return {200, Json{{"access_token", grant.accessToken},
-                      {"refresh_token", grant.refreshToken},
-                      {"expires_in", grant.expiresIn},
-                      {"token_type", "Bearer"}}};
+    return {200,
+        Json{{"access_token", grant.accessToken}, {"refresh_token", grant.refreshToken}, {"expires_in", grant.expiresIn},
+            {"token_type", "Bearer"}}};
 }
 
 FakeBackend::Reply FakeBackend::handover(const LoggedRequest& request)
@@ -189,21 +175,16 @@ FakeBackend::Reply FakeBackend::catalog(const LoggedRequest& request)
     offset = std::max<long long>(offset, 0);
     const long long total = static_cast<long long>(m_state.catalog.size());
     if (known && *known == m_state.catalogVersion) {
-        return {200, Json{{"items", Json::array()},
-                          {"total", total},
-                          {"offset", 0},
-                          {"version", m_state.catalogVersion},
-                          {"unchanged", true}}};
+        return {200,
+            Json{{"items", Json::array()}, {"total", total}, {"offset", 0}, {"version", m_state.catalogVersion},
+                {"unchanged", true}}};
     }
     Json items = Json::array();
     for (long long i = offset; i < total && i < offset + limit; ++i) {
         items.push_back(m_state.catalog[std::size_t(i)]);
     }
-    return {200, Json{{"items", items},
-                      {"total", total},
-                      {"offset", offset},
-                      {"version", m_state.catalogVersion},
-                      {"unchanged", false}}};
+    return {200,
+        Json{{"items", items}, {"total", total}, {"offset", offset}, {"version", m_state.catalogVersion}, {"unchanged", false}}};
 }
 
 FakeBackend::Reply FakeBackend::stock(const LoggedRequest& request)
@@ -270,12 +251,9 @@ FakeBackend::Reply FakeBackend::wholesale(const LoggedRequest& request)
     if (known && version.is_string() && *known == version.get<std::string>()) {
         return {200, Json{{"enabled", true}, {"version", version}, {"unchanged", true}}};
     }
-    return {200, Json{{"enabled", true},
-                      {"version", version},
-                      {"unchanged", false},
-                      {"accounts", feed.value("accounts", Json::array())},
-                      {"price_lists", feed.value("price_lists", Json::array())},
-                      {"prices", feed.value("prices", Json::array())}}};
+    return {200,
+        Json{{"enabled", true}, {"version", version}, {"unchanged", false}, {"accounts", feed.value("accounts", Json::array())},
+            {"price_lists", feed.value("price_lists", Json::array())}, {"prices", feed.value("prices", Json::array())}}};
 }
 
 Json FakeBackend::judgeSale(const Json& sale, TerminalRecord& terminal)
@@ -288,11 +266,8 @@ Json FakeBackend::judgeSale(const Json& sale, TerminalRecord& terminal)
         return Json{{"event_id", eventId}, {"status", "rejected"}, {"error", {{"message", message}}}};
     };
     const auto accepted = [&](const AcceptedSale& a, bool duplicate) {
-        return Json{{"event_id", eventId},
-                    {"status", "accepted"},
-                    {"order_number", a.orderNumber},
-                    {"flags", a.flags},
-                    {"duplicate", duplicate}};
+        return Json{{"event_id", eventId}, {"status", "accepted"}, {"order_number", a.orderNumber}, {"flags", a.flags},
+            {"duplicate", duplicate}};
     };
 
     const auto verdict = m_state.saleVerdicts.find(eventId);
@@ -339,7 +314,7 @@ Json FakeBackend::judgeSale(const Json& sale, TerminalRecord& terminal)
         for (const Json& line : sale["items"]) {
             const std::string variant = line["variant_id"];
             const auto item = std::find_if(m_state.catalog.begin(), m_state.catalog.end(),
-                                           [&](const Json& c) { return c.value("id", std::string()) == variant; });
+                [&](const Json& c) { return c.value("id", std::string()) == variant; });
             if (item == m_state.catalog.end()) {
                 inactive = true;
                 continue;

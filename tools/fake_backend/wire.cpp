@@ -21,7 +21,7 @@ std::string isoUtc(Clock::time_point t)
     gmtime_r(&secs, &tm);
     char buf[64];
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
-                  tm.tm_hour, tm.tm_min, tm.tm_sec, millis);
+        tm.tm_hour, tm.tm_min, tm.tm_sec, millis);
     return buf;
 }
 
@@ -159,8 +159,8 @@ std::string pbkdf2Hex(const std::string& pin, const std::string& saltHex, int it
         salt.push_back(static_cast<unsigned char>(std::stoi(saltHex.substr(i, 2), nullptr, 16)));
     }
     std::vector<unsigned char> key(length);
-    if (PKCS5_PBKDF2_HMAC(pin.data(), int(pin.size()), salt.data(), int(salt.size()), iterations, EVP_sha256(),
-                          int(length), key.data())
+    if (PKCS5_PBKDF2_HMAC(
+            pin.data(), int(pin.size()), salt.data(), int(salt.size()), iterations, EVP_sha256(), int(length), key.data())
         != 1) {
         throw std::runtime_error("PBKDF2 failed");
     }

@@ -13,17 +13,16 @@ namespace {
 
 bool isBlockCode(const std::optional<QString>& code)
 {
-    return code == QLatin1String(AuthInterceptor::kBranchInactive)
-           || code == QLatin1String(AuthInterceptor::kTenantInactive);
+    return code == QLatin1String(AuthInterceptor::kBranchInactive) || code == QLatin1String(AuthInterceptor::kTenantInactive);
 }
 
 QByteArray bearer(const QString& token) { return QByteArrayLiteral("Bearer ") + token.toUtf8(); }
 
 } // namespace
 
-AuthInterceptor::AuthInterceptor(SecureStore& store, HttpClient& plain, DeviceReporter& reporter,
-                                 AuthCallbacks callbacks, const Clock& clock)
-    : m_store(store), m_plain(plain), m_reporter(reporter), m_callbacks(std::move(callbacks)), m_clock(clock)
+AuthInterceptor::AuthInterceptor(
+    SecureStore& store, HttpClient& plain, DeviceReporter& reporter, AuthCallbacks callbacks, const Clock& clock) :
+    m_store(store), m_plain(plain), m_reporter(reporter), m_callbacks(std::move(callbacks)), m_clock(clock)
 {
 }
 
@@ -133,7 +132,7 @@ QCoro::Task<std::optional<TokenPair>> AuthInterceptor::refresh()
         const ApiResponse answer = co_await m_plain.send(request);
         if (!answer.body || !answer.body->is_object()) {
             throw RequestFailure(RequestFailure::Kind::Other, request, std::nullopt,
-                                 QStringLiteral("The token refresh answer is not a JSON object"));
+                QStringLiteral("The token refresh answer is not a JSON object"));
         }
         TokenPair fresh = TokenPair::fromJson(*answer.body, m_clock);
         co_await m_store.saveTokens(fresh);

@@ -42,8 +42,7 @@ public:
     static constexpr auto kBranchInactive = "branch_inactive";
     static constexpr auto kTenantInactive = "tenant_inactive";
 
-    AuthInterceptor(SecureStore& store, HttpClient& plain, DeviceReporter& reporter, AuthCallbacks callbacks,
-                    const Clock& clock);
+    AuthInterceptor(SecureStore& store, HttpClient& plain, DeviceReporter& reporter, AuthCallbacks callbacks, const Clock& clock);
 
     QCoro::Task<ApiRequest> onRequest(ApiRequest request) override;
     QCoro::Task<std::optional<ApiResponse>> onError(RequestFailure failure) override;

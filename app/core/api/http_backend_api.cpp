@@ -23,10 +23,7 @@ public:
     }
     Query& add(const char* key, qint64 value) { return add(key, QString::number(value)); }
     Query& flag(const char* key) { return add(key, QStringLiteral("true")); }
-    Query& given(const char* key, const std::optional<QString>& value)
-    {
-        return value ? add(key, *value) : *this;
-    }
+    Query& given(const char* key, const std::optional<QString>& value) { return value ? add(key, *value) : *this; }
     // The text trimmed, only when something is left.
     Query& trimmed(const char* key, const std::optional<QString>& value)
     {
@@ -100,8 +97,8 @@ Json jsonArray(std::vector<Json> entries)
 
 QString BackendApi::pathSegment(const QString& id) { return QString::fromLatin1(QUrl::toPercentEncoding(id)); }
 
-std::unique_ptr<HttpBackendApi> HttpBackendApi::create(AuthCallbacks callbacks, DeviceReporter& reporter,
-                                                       SecureStore& store, HttpBackendOptions options)
+std::unique_ptr<HttpBackendApi> HttpBackendApi::create(
+    AuthCallbacks callbacks, DeviceReporter& reporter, SecureStore& store, HttpBackendOptions options)
 {
     HttpOptions base;
     base.baseUrl = checkedBaseAddress(options.baseUrl.isEmpty() ? backendBaseAddress() : options.baseUrl);
@@ -140,7 +137,7 @@ QCoro::Task<Json> HttpBackendApi::fetchObject(ApiRequest request)
     }
     if (!answer.body->is_object()) {
         throw RequestFailure(RequestFailure::Kind::Other, request, std::nullopt,
-                             QStringLiteral("The answer to %1 is not a JSON object").arg(request.path));
+            QStringLiteral("The answer to %1 is not a JSON object").arg(request.path));
     }
     Json object = std::move(*answer.body);
     co_return object;
@@ -151,7 +148,7 @@ QCoro::Task<void> HttpBackendApi::sendIgnoringAnswer(ApiRequest request)
     const ApiResponse answer = co_await send(request);
     if (answer.body && !answer.body->is_object()) {
         throw RequestFailure(RequestFailure::Kind::Other, request, std::nullopt,
-                             QStringLiteral("The answer to %1 is not a JSON object").arg(request.path));
+            QStringLiteral("The answer to %1 is not a JSON object").arg(request.path));
     }
 }
 
@@ -443,8 +440,8 @@ QCoro::Task<std::optional<Json>> HttpBackendApi::backOffice(QByteArray method, Q
     request.method = method.toUpper();
     // Escapes what a path cannot hold ("?", "#", spaces) and keeps the
     // caller's own escapes.
-    request.path = QStringLiteral("/terminal")
-                   + QString::fromLatin1(QUrl::toPercentEncoding(path, QByteArrayLiteral("/%!$&'()*+,;=:@")));
+    request.path
+        = QStringLiteral("/terminal") + QString::fromLatin1(QUrl::toPercentEncoding(path, QByteArrayLiteral("/%!$&'()*+,;=:@")));
     if (options.query && options.query->is_object()) {
         for (auto it = options.query->begin(); it != options.query->end(); ++it) {
             const std::optional<QString> text = queryText(*it);

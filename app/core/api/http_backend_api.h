@@ -32,8 +32,8 @@ struct HttpBackendOptions {
 class HttpBackendApi final : public BackendApi {
 public:
     // Throws std::invalid_argument for a base address that is not allowed.
-    static std::unique_ptr<HttpBackendApi> create(AuthCallbacks callbacks, DeviceReporter& reporter,
-                                                  SecureStore& store, HttpBackendOptions options = {});
+    static std::unique_ptr<HttpBackendApi> create(
+        AuthCallbacks callbacks, DeviceReporter& reporter, SecureStore& store, HttpBackendOptions options = {});
     ~HttpBackendApi() override;
 
     QCoro::Task<PairResult> pair(QString code, QString installId, QString platform, Json deviceReport) override;

@@ -55,8 +55,8 @@ RequestFailure::Kind kindOf(QNetworkReply::NetworkError error)
 
 } // namespace
 
-HttpClient::HttpClient(HttpOptions options, QNetworkAccessManager& transport)
-    : m_options(std::move(options)), m_transport(transport)
+HttpClient::HttpClient(HttpOptions options, QNetworkAccessManager& transport) :
+    m_options(std::move(options)), m_transport(transport)
 {
 }
 
@@ -104,7 +104,7 @@ QCoro::Task<ApiResponse> HttpClient::transmit(ApiRequest request)
     const QUrl url = urlFor(request);
     if (!url.isValid()) {
         throw RequestFailure(RequestFailure::Kind::Other, request, std::nullopt,
-                             QStringLiteral("Invalid request address: %1").arg(url.errorString()));
+            QStringLiteral("Invalid request address: %1").arg(url.errorString()));
     }
     QNetworkRequest out(url);
     // The bearer token must never follow a redirect to another origin.
@@ -118,9 +118,8 @@ QCoro::Task<ApiResponse> HttpClient::transmit(ApiRequest request)
         out.setRawHeader(name, value);
     }
 
-    std::unique_ptr<QNetworkReply, LaterDeleter> reply(
-        request.body ? m_transport.sendCustomRequest(out, request.method, payload)
-                     : m_transport.sendCustomRequest(out, request.method));
+    std::unique_ptr<QNetworkReply, LaterDeleter> reply(request.body ? m_transport.sendCustomRequest(out, request.method, payload)
+                                                                    : m_transport.sendCustomRequest(out, request.method));
 
     std::optional<RequestFailure::Kind> timedOut;
     QTimer connectTimer;
@@ -162,8 +161,8 @@ QCoro::Task<ApiResponse> HttpClient::transmit(ApiRequest request)
 
     if (timedOut) {
         const QString what = *timedOut == RequestFailure::Kind::ConnectTimeout
-                                 ? QStringLiteral("Connecting to the server took too long")
-                                 : QStringLiteral("The server took too long to answer");
+            ? QStringLiteral("Connecting to the server took too long")
+            : QStringLiteral("The server took too long to answer");
         throw RequestFailure(*timedOut, request, std::nullopt, what);
     }
     const QVariant status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute);

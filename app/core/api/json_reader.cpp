@@ -169,10 +169,7 @@ const Json& JsonReader::list(const char* key) const
     return v;
 }
 
-const Json* JsonReader::optList(const char* key) const
-{
-    return absent(key) ? nullptr : &list(key);
-}
+const Json* JsonReader::optList(const char* key) const { return absent(key) ? nullptr : &list(key); }
 
 QStringList JsonReader::texts(const char* key) const
 {

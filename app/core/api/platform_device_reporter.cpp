@@ -29,7 +29,7 @@ PlatformDeviceReporter::Sources PlatformDeviceReporter::Sources::platform()
     return s;
 }
 
-PlatformDeviceReporter::PlatformDeviceReporter(Sources sources) : m_sources(std::move(sources)) {}
+PlatformDeviceReporter::PlatformDeviceReporter(Sources sources) : m_sources(std::move(sources)) { }
 
 QCoro::Task<Json> PlatformDeviceReporter::collect()
 {

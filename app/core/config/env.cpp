@@ -4,10 +4,7 @@ namespace pos {
 
 QString Env::appVersion;
 
-PackageInfo Env::buildPackageInfo()
-{
-    return {QStringLiteral(VANTREL_VERSION), QStringLiteral(VANTREL_BUILD_NUMBER)};
-}
+PackageInfo Env::buildPackageInfo() { return {QStringLiteral(VANTREL_VERSION), QStringLiteral(VANTREL_BUILD_NUMBER)}; }
 
 void Env::loadAppVersion() { loadAppVersion(&Env::buildPackageInfo); }
 

@@ -14,18 +14,18 @@ std::unique_ptr<AppDb> AppDb::encrypted(std::shared_ptr<SecureStore> store, QStr
     return std::make_unique<AppDb>(std::move(store), std::move(folder), clock);
 }
 
-AppDb::AppDb(std::shared_ptr<SecureStore> store, QString folder, const Clock& clock)
-    : TerminalConfigStore(*this, clock),
-      CashierStore(*this, clock),
-      HeldBillStore(*this, clock),
-      DeviceLogStore(*this, clock),
-      SalesStore(*this, clock),
-      OutboxStore(*this, clock),
-      CatalogStore(*this, clock),
-      WholesaleStore(*this, clock),
-      m_store(std::move(store)),
-      m_folder(std::move(folder)),
-      m_clock(clock)
+AppDb::AppDb(std::shared_ptr<SecureStore> store, QString folder, const Clock& clock) :
+    TerminalConfigStore(*this, clock),
+    CashierStore(*this, clock),
+    HeldBillStore(*this, clock),
+    DeviceLogStore(*this, clock),
+    SalesStore(*this, clock),
+    OutboxStore(*this, clock),
+    CatalogStore(*this, clock),
+    WholesaleStore(*this, clock),
+    m_store(std::move(store)),
+    m_folder(std::move(folder)),
+    m_clock(clock)
 {
 }
 

@@ -7,9 +7,9 @@
 #include "core/db/outbox_store.h"
 #include "core/db/sales_store.h"
 #include "core/db/sql_database.h"
+#include "core/db/tables/all_tables.h"
 #include "core/db/terminal_config_store.h"
 #include "core/db/wholesale_store.h"
-#include "core/db/tables/all_tables.h"
 #include "core/storage/secure_store.h"
 
 #include <QCoroTask>
@@ -38,8 +38,8 @@ public:
 
     // folder: where the file lives; empty means the per-user
     // application-support folder.
-    static std::unique_ptr<AppDb> encrypted(std::shared_ptr<SecureStore> store, QString folder = {},
-                                            const Clock& clock = SystemClock::instance());
+    static std::unique_ptr<AppDb> encrypted(
+        std::shared_ptr<SecureStore> store, QString folder = {}, const Clock& clock = SystemClock::instance());
     AppDb(std::shared_ptr<SecureStore> store, QString folder, const Clock& clock = SystemClock::instance());
 
     // Empties every table but device_prefs in one transaction, then VACUUMs.

@@ -104,7 +104,7 @@ struct Column {
     {
         QString d = QStringLiteral("\"%1\" %2 %3")
                         .arg(QLatin1String(sqlName), QLatin1String(detail::ColumnTraits<ValueType>::sqlType),
-                             nullable ? QStringLiteral("NULL") : QStringLiteral("NOT NULL"));
+                            nullable ? QStringLiteral("NULL") : QStringLiteral("NOT NULL"));
         if (autoIncrement) {
             d += QStringLiteral(" PRIMARY KEY AUTOINCREMENT");
         }

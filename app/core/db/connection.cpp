@@ -49,8 +49,8 @@ SqlValue ResultRow::value(QStringView name) const
 std::unique_ptr<Connection> Connection::open(const QString& path)
 {
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int rc = sqlite3_open_v2(
+        path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close(db);
@@ -108,7 +108,8 @@ sqlite3_stmt* Connection::prepare(const QString& sql, bool& cached)
     // the last one is found without hashing the text again. A statement
     // already running (a nested query of the same text) gets a private copy
     // instead of the cached one.
-    if (m_lastStmt && sql.constData() == m_lastSql.constData() && sql.size() == m_lastSql.size() && !sqlite3_stmt_busy(m_lastStmt)) {
+    if (m_lastStmt && sql.constData() == m_lastSql.constData() && sql.size() == m_lastSql.size()
+        && !sqlite3_stmt_busy(m_lastStmt)) {
         cached = true;
         return m_lastStmt;
     }

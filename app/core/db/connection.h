@@ -22,7 +22,7 @@ using SqlParams = std::vector<SqlValue>;
 // One row of a running query; valid only inside the row callback.
 class ResultRow {
 public:
-    explicit ResultRow(sqlite3_stmt* stmt) : m_stmt(stmt) {}
+    explicit ResultRow(sqlite3_stmt* stmt) : m_stmt(stmt) { }
     int columnCount() const;
     QString columnName(int i) const;
     int indexOf(QStringView name) const; // -1 when absent
@@ -98,10 +98,11 @@ public:
                 names << QLatin1Char('"') + name + QLatin1Char('"');
                 marks << QStringLiteral("?");
             }
-            it = texts.insert(mask, names.isEmpty() ? QStringLiteral("INSERT INTO \"%1\" DEFAULT VALUES").arg(QLatin1String(Table::sqlName))
-                                                     : QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
-                                                           .arg(QLatin1String(Table::sqlName), names.join(QStringLiteral(", ")),
-                                                                marks.join(QStringLiteral(", "))));
+            it = texts.insert(mask,
+                names.isEmpty() ? QStringLiteral("INSERT INTO \"%1\" DEFAULT VALUES").arg(QLatin1String(Table::sqlName))
+                                : QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
+                                      .arg(QLatin1String(Table::sqlName), names.join(QStringLiteral(", ")),
+                                          marks.join(QStringLiteral(", "))));
         }
         // The update hook records the table; watchers hear of it on commit.
         execute(*it, values.presentValues());
@@ -157,8 +158,9 @@ public:
             if (cols.size() > std::size_t(key.size())) {
                 exists = update(values, where, keyParams) > 0;
             } else {
-                exists = scalar(QStringLiteral("SELECT 1 FROM \"%1\" WHERE %2").arg(QLatin1String(Table::sqlName), where), keyParams)
-                             .has_value();
+                exists
+                    = scalar(QStringLiteral("SELECT 1 FROM \"%1\" WHERE %2").arg(QLatin1String(Table::sqlName), where), keyParams)
+                          .has_value();
             }
             if (!exists) {
                 insert(values);

@@ -9,8 +9,8 @@ namespace pos {
 // storage-error screen and the logs say what SQLite said.
 class DatabaseException : public std::runtime_error {
 public:
-    explicit DatabaseException(const QString& message, int code = 0)
-        : std::runtime_error(message.toStdString()), m_message(message), m_code(code)
+    explicit DatabaseException(const QString& message, int code = 0) :
+        std::runtime_error(message.toStdString()), m_message(message), m_code(code)
     {
     }
     const QString& message() const { return m_message; }

@@ -49,7 +49,8 @@ SqlDatabase::AttemptResult SqlDatabase::openOnWorker(const OpenTarget& target)
         return {Attempt::Final, std::current_exception()};
     }
     connection->setCommitListener([this](const QSet<QString>& tables) {
-        QMetaObject::invokeMethod(this, [this, tables] { emit tablesChanged(tables); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, tables] { emit tablesChanged(tables); }, Qt::QueuedConnection);
     });
     m_connection = std::move(connection);
     return {};

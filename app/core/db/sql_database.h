@@ -64,7 +64,7 @@ public:
     // `co_await db.run([=](Connection&) {...})` would corrupt its captures.
     // The deleted overloads below turn that mistake into a compile error.
     template <class F>
-        requires std::is_lvalue_reference_v<F>
+    requires std::is_lvalue_reference_v<F>
     auto run(F&& fn) -> QCoro::Task<std::invoke_result_t<F, Connection&>>
     {
         using R = std::invoke_result_t<F, Connection&>;
@@ -75,13 +75,12 @@ public:
         co_return outcome.take();
     }
     template <class F>
-        requires(!std::is_lvalue_reference_v<F>)
-    auto run(F&& fn) = delete;
+    requires(!std::is_lvalue_reference_v<F>) auto run(F&& fn) = delete;
 
     // Runs fn as one transaction: all of it commits, or none of it. Name the
     // function first, as for run().
     template <class F>
-        requires std::is_lvalue_reference_v<F>
+    requires std::is_lvalue_reference_v<F>
     auto transaction(F&& fn) -> QCoro::Task<std::invoke_result_t<F, Connection&>>
     {
         using R = std::invoke_result_t<F, Connection&>;
@@ -89,8 +88,7 @@ public:
         co_return co_await run(whole);
     }
     template <class F>
-        requires(!std::is_lvalue_reference_v<F>)
-    auto transaction(F&& fn) = delete;
+    requires(!std::is_lvalue_reference_v<F>) auto transaction(F&& fn) = delete;
 
     // A query that runs now and again after every committed write to one of
     // the tables it reads. The caller owns the watch.
@@ -169,8 +167,8 @@ private:
     std::unique_ptr<Connection> m_connection; // worker thread only
     State m_state = State::NotOpen;
     std::optional<OpenTarget> m_target;
-    std::exception_ptr m_failure;      // final failure, rethrown for every statement
-    std::exception_ptr m_lastAttempt;  // failure of the last worker opening
+    std::exception_ptr m_failure; // final failure, rethrown for every statement
+    std::exception_ptr m_lastAttempt; // failure of the last worker opening
 };
 
 // Base of typed watches so signals can be declared once.
@@ -196,8 +194,8 @@ protected:
 template <class T>
 class QueryWatch final : public QueryWatchBase {
 public:
-    QueryWatch(SqlDatabase& db, QSet<QString> tables, std::function<T(Connection&)> fn)
-        : m_db(&db), m_tables(std::move(tables)), m_fn(std::move(fn))
+    QueryWatch(SqlDatabase& db, QSet<QString> tables, std::function<T(Connection&)> fn) :
+        m_db(&db), m_tables(std::move(tables)), m_fn(std::move(fn))
     {
         connect(&db, &SqlDatabase::tablesChanged, this, [this](const QSet<QString>& changed) {
             if (changed.intersects(m_tables)) {
@@ -210,7 +208,8 @@ public:
         });
         // The first run starts from the event loop, so whoever made the watch
         // has connected to it before any value can arrive.
-        QMetaObject::invokeMethod(this, [this] { refresh(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { refresh(); }, Qt::QueuedConnection);
     }
 
     const std::optional<T>& value() const { return m_value; }

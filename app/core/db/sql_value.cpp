@@ -44,9 +44,6 @@ QString SqlValue::toText() const
     return {};
 }
 
-QString SqlValue::display() const
-{
-    return isNull() ? QStringLiteral("null") : toText();
-}
+QString SqlValue::display() const { return isNull() ? QStringLiteral("null") : toText(); }
 
 } // namespace pos

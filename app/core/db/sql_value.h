@@ -12,15 +12,15 @@ namespace pos {
 class SqlValue {
 public:
     SqlValue() = default; // NULL
-    SqlValue(std::nullptr_t) {}
-    SqlValue(qint64 v) : m_v(v) {}
-    SqlValue(int v) : m_v(qint64(v)) {}
-    SqlValue(bool v) : m_v(qint64(v ? 1 : 0)) {}
-    SqlValue(double v) : m_v(v) {}
-    SqlValue(const QString& v) : m_v(v) {}
-    SqlValue(const char* v) : m_v(QString::fromUtf8(v)) {}
+    SqlValue(std::nullptr_t) { }
+    SqlValue(qint64 v) : m_v(v) { }
+    SqlValue(int v) : m_v(qint64(v)) { }
+    SqlValue(bool v) : m_v(qint64(v ? 1 : 0)) { }
+    SqlValue(double v) : m_v(v) { }
+    SqlValue(const QString& v) : m_v(v) { }
+    SqlValue(const char* v) : m_v(QString::fromUtf8(v)) { }
     // Seconds since the epoch; the fraction of a second is dropped.
-    SqlValue(const QDateTime& v) : m_v(qint64(v.toSecsSinceEpoch())) {}
+    SqlValue(const QDateTime& v) : m_v(qint64(v.toSecsSinceEpoch())) { }
     template <class T>
     SqlValue(const std::optional<T>& v)
     {

@@ -89,9 +89,8 @@ template <class Table>
 QString rowText(const typename Table::Row& row)
 {
     QStringList fields;
-    forEachColumn<Table>([&](const auto& c) {
-        fields << QLatin1String(c.fieldName) + QStringLiteral(": ") + c.describeValue(row);
-    });
+    forEachColumn<Table>(
+        [&](const auto& c) { fields << QLatin1String(c.fieldName) + QStringLiteral(": ") + c.describeValue(row); });
     return QLatin1String(Table::rowName) + QLatin1Char('(') + fields.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
@@ -246,7 +245,8 @@ public:
             }
         });
         if (!failures.isEmpty()) {
-            throw InvalidDataException(QStringLiteral("Invalid data in %1: %2").arg(toString(), failures.join(QStringLiteral("; "))));
+            throw InvalidDataException(
+                QStringLiteral("Invalid data in %1: %2").arg(toString(), failures.join(QStringLiteral("; "))));
         }
     }
 
@@ -257,7 +257,7 @@ public:
         forEachColumn<Table>([&](const auto& c) {
             const auto& v = m_values[i++];
             fields << QLatin1String(c.fieldName) + QStringLiteral(": ")
-                          + (v ? QStringLiteral("Value(%1)").arg(v->display()) : QStringLiteral("Value.absent()"));
+                    + (v ? QStringLiteral("Value(%1)").arg(v->display()) : QStringLiteral("Value.absent()"));
         });
         if (Table::hasRowid) {
             fields << QStringLiteral("rowid: Value.absent()");

@@ -18,7 +18,7 @@ signals:
 template <class S>
 class StateNotifier : public Notifier {
 public:
-    explicit StateNotifier(S initial = {}, QObject* parent = nullptr) : Notifier(parent), m_state(std::move(initial)) {}
+    explicit StateNotifier(S initial = {}, QObject* parent = nullptr) : Notifier(parent), m_state(std::move(initial)) { }
     const S& state() const { return m_state; }
 
 protected:

@@ -101,8 +101,8 @@ template <class T>
 class ProviderWatch {
 public:
     ProviderWatch() = default;
-    ProviderWatch(ProviderContainer* c, const void* key, std::shared_ptr<T> value)
-        : m_container(c), m_key(key), m_value(std::move(value))
+    ProviderWatch(ProviderContainer* c, const void* key, std::shared_ptr<T> value) :
+        m_container(c), m_key(key), m_value(std::move(value))
     {
     }
     ProviderWatch(ProviderWatch&& o) noexcept { *this = std::move(o); }

@@ -21,16 +21,15 @@ QCoro::Task<void> runJob(Job* job)
 
 [[noreturn]] void fail(const QKeychain::Job& job, const char* what)
 {
-    throw SecureStoreException(
-        QStringLiteral("Secure store %1 failed: %2 (error %3)")
-            .arg(QLatin1String(what), job.errorString())
-            .arg(int(job.error()))
-            .toStdString());
+    throw SecureStoreException(QStringLiteral("Secure store %1 failed: %2 (error %3)")
+                                   .arg(QLatin1String(what), job.errorString())
+                                   .arg(int(job.error()))
+                                   .toStdString());
 }
 
 } // namespace
 
-KeychainSecretBackend::KeychainSecretBackend(QString service) : m_service(std::move(service)) {}
+KeychainSecretBackend::KeychainSecretBackend(QString service) : m_service(std::move(service)) { }
 
 QCoro::Task<std::optional<QString>> KeychainSecretBackend::read(QString key)
 {

@@ -5,8 +5,8 @@
 
 namespace pos {
 
-SecureStore::SecureStore(std::shared_ptr<SecretBackend> backend, const Clock& clock)
-    : m_backend(std::move(backend)), m_clock(clock)
+SecureStore::SecureStore(std::shared_ptr<SecretBackend> backend, const Clock& clock) :
+    m_backend(std::move(backend)), m_clock(clock)
 {
 }
 
@@ -37,10 +37,7 @@ QCoro::Task<QString> SecureStore::dbKey()
     co_return key;
 }
 
-QCoro::Task<bool> SecureStore::hasDbKey()
-{
-    co_return (co_await m_backend->read(kDbKey)).has_value();
-}
+QCoro::Task<bool> SecureStore::hasDbKey() { co_return (co_await m_backend->read(kDbKey)).has_value(); }
 
 QCoro::Task<std::optional<TokenPair>> SecureStore::readTokens()
 {
@@ -88,20 +85,14 @@ QCoro::Task<QString> SecureStore::installId()
     co_return id;
 }
 
-QCoro::Task<void> SecureStore::markRevoked()
-{
-    co_await m_backend->write(kRevokedHandover, QStringLiteral("1"));
-}
+QCoro::Task<void> SecureStore::markRevoked() { co_await m_backend->write(kRevokedHandover, QStringLiteral("1")); }
 
 QCoro::Task<bool> SecureStore::isRevoked()
 {
     const auto flag = co_await m_backend->read(kRevokedHandover);
-    co_return flag && *flag == QLatin1String("1");
+    co_return flag&&* flag == QLatin1String("1");
 }
 
-QCoro::Task<void> SecureStore::clearRevoked()
-{
-    co_await m_backend->remove(kRevokedHandover);
-}
+QCoro::Task<void> SecureStore::clearRevoked() { co_await m_backend->remove(kRevokedHandover); }
 
 } // namespace pos

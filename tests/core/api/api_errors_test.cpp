@@ -48,12 +48,12 @@ void ApiErrorsTest::readers_data()
         QTest::newRow(name) << std::make_shared<RequestFailure>(std::move(f)) << QString::fromUtf8(message)
                             << QString::fromUtf8(code) << network;
     };
-    row("message and code", answered(409, R"({"error":{"message":"Already paired","code":"conflict"}})"),
-        "Already paired", "conflict", false);
+    row("message and code", answered(409, R"({"error":{"message":"Already paired","code":"conflict"}})"), "Already paired",
+        "conflict", false);
     row("reason wins over code", answered(401, R"({"error":{"reason":"terminal_revoked","code":"unauthorized"}})"), "",
         "terminal_revoked", false);
-    row("null reason gives code", answered(403, R"({"error":{"reason":null,"code":"branch_inactive"}})"), "",
-        "branch_inactive", false);
+    row("null reason gives code", answered(403, R"({"error":{"reason":null,"code":"branch_inactive"}})"), "", "branch_inactive",
+        false);
     row("500 not JSON", answered(500, "<html>Bad gateway</html>"), "", "", false);
     row("error is text", answered(400, R"({"error":"bad"})"), "", "", false);
     row("error is a list", answered(400, R"({"error":[{"message":"x"}]})"), "", "", false);

@@ -86,9 +86,9 @@ void AuthInterceptorTest::concurrentRefusalsShareOneRefresh()
     QCOMPARE(f.backend.callCount("POST", "/terminal/refresh"), 1);
     const QString fresh = f.storedAccessToken();
     QVERIFY(fresh != QString::fromStdString(old.accessToken));
-    QCOMPARE(f.clock.now().secsTo(QDateTime::fromString(f.secrets->entries.value(SecureStore::kAccessExpiresAt),
-                                                        Qt::ISODateWithMs)),
-             3600);
+    QCOMPARE(
+        f.clock.now().secsTo(QDateTime::fromString(f.secrets->entries.value(SecureStore::kAccessExpiresAt), Qt::ISODateWithMs)),
+        3600);
     for (const char* path : {"/terminal/me", "/terminal/cashiers"}) {
         const auto sent = f.backend.requestsTo("GET", path);
         QCOMPARE(int(sent.size()), 2);
@@ -154,9 +154,9 @@ void AuthInterceptorTest::verdictsOnTheTerminal()
     f.signIn();
     const char* path = pairing ? "/terminal/pair" : "/terminal/me";
     f.backend.forceAnswer(pairing ? "POST" : "GET", path, status, body.toStdString());
-    std::exception_ptr failure
-        = pairing ? settle(f.api->pair(QStringLiteral("X"), QStringLiteral("i"), QStringLiteral("windows"), Json::object())).error()
-                  : settle(f.api->me()).error();
+    std::exception_ptr failure = pairing
+        ? settle(f.api->pair(QStringLiteral("X"), QStringLiteral("i"), QStringLiteral("windows"), Json::object())).error()
+        : settle(f.api->me()).error();
     QVERIFY(failure);
     QCOMPARE(f.revoked, revoked);
     QCOMPARE(f.blocked, blocked);

@@ -6,8 +6,8 @@
 #include "support/pending_task.h"
 
 #include <QElapsedTimer>
-#include <QTimeZone>
 #include <QTest>
+#include <QTimeZone>
 #include <functional>
 
 using namespace pos;
@@ -38,11 +38,9 @@ QStringList queryOf(const fakebackend::LoggedRequest& r)
 
 Json sale(const char* eventId)
 {
-    return {{"event_id", eventId},
-            {"invoice_number", "BLR01-T1/00001"},
-            {"items", {{{"variant_id", "v1"}, {"quantity", 1}, {"line_total_minor", 100}}}},
-            {"totals", {{"total_minor", 100}}},
-            {"payments", Json::array()}};
+    return {{"event_id", eventId}, {"invoice_number", "BLR01-T1/00001"},
+        {"items", {{{"variant_id", "v1"}, {"quantity", 1}, {"line_total_minor", 100}}}}, {"totals", {{"total_minor", 100}}},
+        {"payments", Json::array()}};
 }
 
 } // namespace
@@ -76,7 +74,7 @@ void BackendClientTest::operationsSendTheirRequests_data()
     QTest::addColumn<bool>("bearer");
 
     const auto row = [](const char* name, Call call, const char* method, const QString& path, QStringList query,
-                        const char* body = "", bool bearer = true) {
+                         const char* body = "", bool bearer = true) {
         QTest::newRow(name) << call << QString::fromLatin1(method) << path.split(QLatin1Char('|')) << query
                             << QString::fromUtf8(body) << bearer;
     };
@@ -91,21 +89,22 @@ void BackendClientTest::operationsSendTheirRequests_data()
         "terminal|stock", {"limit=500"});
     row("stock changes",
         [](BackendApi& a) -> QCoro::Task<void> {
-            co_await a.stock(QStringLiteral("500@17"),
-                             QDateTime(QDate(2026, 1, 10), QTime(13, 30, 0, 250), QTimeZone(5 * 3600 + 1800)));
+            co_await a.stock(
+                QStringLiteral("500@17"), QDateTime(QDate(2026, 1, 10), QTime(13, 30, 0, 250), QTimeZone(5 * 3600 + 1800)));
         },
         "GET", "terminal|stock", {"limit=500", "since=2026-01-10T08:00:00.250Z", "cursor=500@17"});
-    row("wholesale", [](BackendApi& a) -> QCoro::Task<void> { co_await a.wholesaleFeed(QStringLiteral("w1")); },
-        "GET", "terminal|wholesale", {"known_version=w1"});
-    row("customers", [](BackendApi& a) -> QCoro::Task<void> { co_await a.customers(QStringLiteral("  rao "), QStringLiteral("vip")); },
-        "GET", "terminal|customers", {"q=rao", "segment=vip", "counts=true", "limit=50", "offset=0"});
+    row("wholesale", [](BackendApi& a) -> QCoro::Task<void> { co_await a.wholesaleFeed(QStringLiteral("w1")); }, "GET",
+        "terminal|wholesale", {"known_version=w1"});
+    row("customers",
+        [](BackendApi& a) -> QCoro::Task<void> { co_await a.customers(QStringLiteral("  rao "), QStringLiteral("vip")); }, "GET",
+        "terminal|customers", {"q=rao", "segment=vip", "counts=true", "limit=50", "offset=0"});
     row("customers blank", [](BackendApi& a) -> QCoro::Task<void> { co_await a.customers(QStringLiteral("   "), std::nullopt); },
         "GET", "terminal|customers", {"counts=true", "limit=50", "offset=0"});
-    row("report range",
-        [from, to](BackendApi& a) -> QCoro::Task<void> { co_await a.report(from, QStringLiteral("today"), to); }, "GET",
-        "terminal|reports", {"date_from=2026-01-01", "date_to=2026-01-31"});
-    row("report period", [](BackendApi& a) -> QCoro::Task<void> { co_await a.report(std::nullopt, QStringLiteral("7d"), std::nullopt); },
-        "GET", "terminal|reports", {"period=7d"});
+    row("report range", [from, to](BackendApi& a) -> QCoro::Task<void> { co_await a.report(from, QStringLiteral("today"), to); },
+        "GET", "terminal|reports", {"date_from=2026-01-01", "date_to=2026-01-31"});
+    row("report period",
+        [](BackendApi& a) -> QCoro::Task<void> { co_await a.report(std::nullopt, QStringLiteral("7d"), std::nullopt); }, "GET",
+        "terminal|reports", {"period=7d"});
     row("report from without to",
         [from](BackendApi& a) -> QCoro::Task<void> { co_await a.report(from, QStringLiteral("7d"), std::nullopt); }, "GET",
         "terminal|reports", {});
@@ -140,8 +139,8 @@ void BackendClientTest::operationsSendTheirRequests_data()
             co_await a.returns(query);
         },
         "GET", "terminal|returns", {"kind=exchange", "period=7d", "q=INV", "limit=100"});
-    row("return lookup blank", [](BackendApi& a) -> QCoro::Task<void> { co_await a.returnLookup(QStringLiteral("  ")); },
-        "GET", "terminal|returns|lookup", {"q="});
+    row("return lookup blank", [](BackendApi& a) -> QCoro::Task<void> { co_await a.returnLookup(QStringLiteral("  ")); }, "GET",
+        "terminal|returns|lookup", {"q="});
     row("orders",
         [](BackendApi& a) -> QCoro::Task<void> {
             const OrderQuery query{QStringLiteral("all"), QStringLiteral(" 42 "), QStringLiteral("open")};
@@ -150,44 +149,51 @@ void BackendClientTest::operationsSendTheirRequests_data()
         "GET", "terminal|orders", {"q=42", "status=open", "period=all", "stats=true", "limit=100", "offset=0"});
     row("sales orders", [](BackendApi& a) -> QCoro::Task<void> { co_await a.salesOrders(QString(), QStringLiteral("draft")); },
         "GET", "terminal|sales-orders", {"status=draft"});
-    row("account credit", [](BackendApi& a) -> QCoro::Task<void> { co_await a.accountCredit(QStringLiteral("acc/1")); },
-        "GET", "terminal|customer-accounts|acc/1|credit", {});
-    row("detail ids", [](BackendApi& a) -> QCoro::Task<void> { co_await a.orderDetail(QStringLiteral("ord 1?x")); },
-        "GET", "terminal|orders|ord 1?x", {});
-    row("dispatch",
+    row("account credit", [](BackendApi& a) -> QCoro::Task<void> { co_await a.accountCredit(QStringLiteral("acc/1")); }, "GET",
+        "terminal|customer-accounts|acc/1|credit", {});
+    row("detail ids", [](BackendApi& a) -> QCoro::Task<void> { co_await a.orderDetail(QStringLiteral("ord 1?x")); }, "GET",
+        "terminal|orders|ord 1?x", {});
+    row(
+        "dispatch",
         [](BackendApi& a) -> QCoro::Task<void> {
             Json body = Json::object();
             body["lines"] = Json::array();
             co_await a.dispatchSalesOrder(QStringLiteral("so/7"), body);
         },
         "POST", "terminal|sales-orders|so/7|dispatch", {}, R"({"lines":[]})");
-    row("heartbeat", [](BackendApi& a) -> QCoro::Task<void> { co_await a.heartbeat(Json::parse(R"({"unsent_bills":2})")); },
+    row(
+        "heartbeat", [](BackendApi& a) -> QCoro::Task<void> { co_await a.heartbeat(Json::parse(R"({"unsent_bills":2})")); },
         "POST", "terminal|heartbeat", {}, R"({"unsent_bills":2})");
-    row("upload",
+    row(
+        "upload",
         [](BackendApi& a) -> QCoro::Task<void> {
             std::vector<Json> sales{Json::parse(R"({"event_id":"e1"})")};
             co_await a.uploadSales(sales);
-        }, "POST",
-        "terminal|sales", {}, R"({"sales":[{"event_id":"e1"}]})");
-    row("day close", [](BackendApi& a) -> QCoro::Task<void> { co_await a.closeDay(Json::parse(R"({"business_date":"2026-01-15"})")); },
-        "POST", "terminal|day-close", {}, R"({"business_date":"2026-01-15"})");
-    row("take return", [](BackendApi& a) -> QCoro::Task<void> { co_await a.takeReturn(Json::parse(R"({"order_id":"o1"})")); },
+        },
+        "POST", "terminal|sales", {}, R"({"sales":[{"event_id":"e1"}]})");
+    row(
+        "day close",
+        [](BackendApi& a) -> QCoro::Task<void> { co_await a.closeDay(Json::parse(R"({"business_date":"2026-01-15"})")); }, "POST",
+        "terminal|day-close", {}, R"({"business_date":"2026-01-15"})");
+    row(
+        "take return", [](BackendApi& a) -> QCoro::Task<void> { co_await a.takeReturn(Json::parse(R"({"order_id":"o1"})")); },
         "POST", "terminal|returns", {}, R"({"order_id":"o1"})");
-    row("pair: own keys win",
+    row(
+        "pair: own keys win",
         [](BackendApi& a) -> QCoro::Task<void> {
             co_await a.pair(QStringLiteral("ABC-123"), QStringLiteral("inst"), QStringLiteral("windows"),
-                            Json::parse(R"({"app_version":"1.0","code":"stale","platform":"linux"})"));
+                Json::parse(R"({"app_version":"1.0","code":"stale","platform":"linux"})"));
         },
-        "POST", "terminal|pair", {},
-        R"({"app_version":"1.0","code":"ABC-123","platform":"windows","install_id":"inst"})", false);
-    row("hand over",
+        "POST", "terminal|pair", {}, R"({"app_version":"1.0","code":"ABC-123","platform":"windows","install_id":"inst"})", false);
+    row(
+        "hand over",
         [](BackendApi& a) -> QCoro::Task<void> {
             std::vector<Json> sales{Json::parse(R"({"event_id":"e1"})")};
             co_await a.handOver(QStringLiteral("inst"), QStringLiteral("rt"), sales);
         },
-        "POST", "terminal|handover", {}, R"({"refresh_token":"rt","install_id":"inst","sales":[{"event_id":"e1"}]})",
-        false);
-    row("back office",
+        "POST", "terminal|handover", {}, R"({"refresh_token":"rt","install_id":"inst","sales":[{"event_id":"e1"}]})", false);
+    row(
+        "back office",
         [](BackendApi& a) -> QCoro::Task<void> {
             BackOfficeRequest r;
             r.query = Json::parse(R"({"blank":"  ","n":2,"none":null,"pad":" x ","on":true})");
@@ -299,8 +305,8 @@ void BackendClientTest::handOverKeepsOnlyReceivedTextIds()
 {
     BackendFixture f;
     f.backend.forceAnswer("POST", "/terminal/handover", 200,
-                          std::string(R"({"results":[{"event_id":"a","status":"received"},)"
-                                      R"({"event_id":7,"status":"received"},{"event_id":"c","status":"rejected"}]})"));
+        std::string(R"({"results":[{"event_id":"a","status":"received"},)"
+                    R"({"event_id":7,"status":"received"},{"event_id":"c","status":"rejected"}]})"));
     auto received = settle(f.api->handOver(QStringLiteral("i"), QStringLiteral("r"), {}));
     QCOMPARE(received.value(), QSet<QString>{QStringLiteral("a")});
 
@@ -369,8 +375,7 @@ void BackendClientTest::redirectToAnotherOriginIsNotFollowed()
     QVERIFY(elsewhere.start() > 0);
     BackendFixture f;
     f.signIn();
-    f.backend.forceAnswer("GET", "/terminal/me", 302, std::string(), 1,
-                          {{"Location", elsewhere.baseUrl() + "/terminal/me"}});
+    f.backend.forceAnswer("GET", "/terminal/me", 302, std::string(), 1, {{"Location", elsewhere.baseUrl() + "/terminal/me"}});
     auto me = settle(f.api->me());
     const auto failure = me.failure<RequestFailure>();
     QVERIFY(failure);
@@ -382,14 +387,22 @@ void BackendClientTest::baseAddressRules_data()
 {
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("accepted");
-    QTest::newRow("https") << "https://api.example.in/api/v1/" << "https://api.example.in/api/v1";
-    QTest::newRow("loopback v4") << "http://127.0.0.1:8080/api/v1" << "http://127.0.0.1:8080/api/v1";
-    QTest::newRow("localhost") << "http://localhost:8080/api/v1" << "http://localhost:8080/api/v1";
-    QTest::newRow("loopback v6") << "http://[::1]:8080/api/v1" << "http://[::1]:8080/api/v1";
-    QTest::newRow("plain http elsewhere") << "http://api.example.in/api/v1" << "";
-    QTest::newRow("lookalike host") << "http://127.0.0.1.example.in/api/v1" << "";
-    QTest::newRow("other scheme") << "ftp://api.example.in/api/v1" << "";
-    QTest::newRow("not an address") << "api/v1" << "";
+    QTest::newRow("https") << "https://api.example.in/api/v1/"
+                           << "https://api.example.in/api/v1";
+    QTest::newRow("loopback v4") << "http://127.0.0.1:8080/api/v1"
+                                 << "http://127.0.0.1:8080/api/v1";
+    QTest::newRow("localhost") << "http://localhost:8080/api/v1"
+                               << "http://localhost:8080/api/v1";
+    QTest::newRow("loopback v6") << "http://[::1]:8080/api/v1"
+                                 << "http://[::1]:8080/api/v1";
+    QTest::newRow("plain http elsewhere") << "http://api.example.in/api/v1"
+                                          << "";
+    QTest::newRow("lookalike host") << "http://127.0.0.1.example.in/api/v1"
+                                    << "";
+    QTest::newRow("other scheme") << "ftp://api.example.in/api/v1"
+                                  << "";
+    QTest::newRow("not an address") << "api/v1"
+                                    << "";
 }
 
 void BackendClientTest::baseAddressRules()

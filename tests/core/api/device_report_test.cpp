@@ -36,8 +36,8 @@ struct Setup {
 
     Setup()
     {
-        device->info = {QStringLiteral("Windows 11 Pro"), 22631, QStringLiteral("{4C4C4544-0042}"),
-                        QStringLiteral("COUNTER-1"), 8, 16234};
+        device->info
+            = {QStringLiteral("Windows 11 Pro"), 22631, QStringLiteral("{4C4C4544-0042}"), QStringLiteral("COUNTER-1"), 8, 16234};
         sources.package = [] { return PackageInfo{QStringLiteral("1.4.2"), QStringLiteral("57")}; };
         sources.locale = [this] {
             ++localeCalls;
@@ -77,10 +77,10 @@ void DeviceReportTest::fullReport()
     Setup s;
     const Json report = s.collect();
     QCOMPARE(report.dump(),
-             std::string(R"x({"app_version":"1.4.2","app_build":"57","locale":"en-IN","timezone":"Asia/Kolkata",)x"
-                         R"x("model":"Windows 11 Pro","os_version":"Windows 11 Pro (build 22631)",)x"
-                         R"x("hardware_id":"{4C4C4544-0042}",)x"
-                         R"x("device_info":{"computer_name":"COUNTER-1","cores":8,"ram_mb":16234}})x"));
+        std::string(R"x({"app_version":"1.4.2","app_build":"57","locale":"en-IN","timezone":"Asia/Kolkata",)x"
+                    R"x("model":"Windows 11 Pro","os_version":"Windows 11 Pro (build 22631)",)x"
+                    R"x("hardware_id":"{4C4C4544-0042}",)x"
+                    R"x("device_info":{"computer_name":"COUNTER-1","cores":8,"ram_mb":16234}})x"));
 }
 
 void DeviceReportTest::collectedOncePerRun()
@@ -133,7 +133,7 @@ void DeviceReportTest::linuxFacts()
     QVERIFY(dir.isValid());
     const QDir root(dir.path());
     write(root, QStringLiteral("etc/os-release"),
-          "NAME=\"Debian GNU/Linux\"\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\nVERSION_ID=\"12\"\n");
+        "NAME=\"Debian GNU/Linux\"\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\nVERSION_ID=\"12\"\n");
     write(root, QStringLiteral("etc/machine-id"), "0f1e2d3c4b5a69788796a5b4c3d2e1f0\n");
     write(root, QStringLiteral("proc/meminfo"), "MemTotal:       16314664 kB\nMemFree:         1234 kB\n");
 

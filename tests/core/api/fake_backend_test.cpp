@@ -19,11 +19,11 @@ using pos::test::settle;
 
 namespace {
 
-Json bill(const std::string& eventId, const std::string& invoice, const char* variant, long long qty,
-          long long unitPrice, const char* method = "cash")
+Json bill(const std::string& eventId, const std::string& invoice, const char* variant, long long qty, long long unitPrice,
+    const char* method = "cash")
 {
     Json item = {{"variant_id", variant}, {"sku", "SKU"}, {"quantity", qty}, {"unit_price_minor", unitPrice},
-                 {"discount_minor", 0}, {"tax_rate_bps", 0}, {"tax_minor", 0}, {"line_total_minor", qty * unitPrice}};
+        {"discount_minor", 0}, {"tax_rate_bps", 0}, {"tax_minor", 0}, {"line_total_minor", qty * unitPrice}};
     Json payment = {{"method", method}, {"amount_minor", qty * unitPrice}, {"reference", nullptr}};
     Json sale = Json::object();
     sale["event_id"] = eventId;
@@ -32,8 +32,8 @@ Json bill(const std::string& eventId, const std::string& invoice, const char* va
     sale["cashier_id"] = "usr_1";
     sale["customer"] = nullptr;
     sale["items"] = Json::array({item});
-    sale["totals"] = {{"subtotal_minor", qty * unitPrice}, {"discount_minor", 0}, {"tax_minor", 0},
-                      {"total_minor", qty * unitPrice}};
+    sale["totals"]
+        = {{"subtotal_minor", qty * unitPrice}, {"discount_minor", 0}, {"tax_minor", 0}, {"total_minor", qty * unitPrice}};
     sale["payments"] = Json::array({payment});
     return sale;
 }
@@ -75,16 +75,15 @@ void FakeBackendTest::pairingWithTheDemoCode()
 {
     BackendFixture f;
     f.backend.seedDemo();
-    auto paired = settle(f.api->pair(QStringLiteral("demo-1234"), QStringLiteral("inst-9"), QStringLiteral("windows"),
-                                     f.reporter.report));
+    auto paired = settle(
+        f.api->pair(QStringLiteral("demo-1234"), QStringLiteral("inst-9"), QStringLiteral("windows"), f.reporter.report));
     const PairResult& result = paired.value();
     QCOMPARE(result.terminal.terminalId, QString::fromLatin1(FakeBackend::kTerminalId));
     QCOMPARE(result.terminal.branchCode, QStringLiteral("BLR01"));
     QCOMPARE(result.terminal.branch.city, QStringLiteral("Bengaluru"));
     QVERIFY(result.terminal.wholesale);
     QCOMPARE(f.clock.now().secsTo(result.tokens.expiresAt), 3600);
-    QCOMPARE(f.backend.snapshot().terminal(FakeBackend::kTerminalId)->deviceReport.value("locale", ""),
-             std::string("en-IN"));
+    QCOMPARE(f.backend.snapshot().terminal(FakeBackend::kTerminalId)->deviceReport.value("locale", ""), std::string("en-IN"));
 
     f.secrets->entries.insert(SecureStore::kAccessToken, result.tokens.accessToken);
     f.secrets->entries.insert(SecureStore::kRefreshToken, result.tokens.refreshToken);
@@ -133,8 +132,8 @@ void FakeBackendTest::refreshRotatesTheTokens()
     const auto grant = backend.issueTokens(FakeBackend::kTerminalId, "inst");
     httplib::Client http("127.0.0.1", backend.port());
     const auto refresh = [&http](const std::string& token, const char* install) {
-        return http.Post("/api/v1/terminal/refresh", Json{{"refresh_token", token}, {"install_id", install}}.dump(),
-                         "application/json");
+        return http.Post(
+            "/api/v1/terminal/refresh", Json{{"refresh_token", token}, {"install_id", install}}.dump(), "application/json");
     };
     auto wrongInstall = refresh(grant.refreshToken, "other");
     QCOMPARE(wrongInstall->status, 401);
@@ -219,7 +218,7 @@ void FakeBackendTest::salesAreAnsweredPerEvent()
     f.backend.setSaleVerdict("e-3", {fakebackend::SaleVerdict::Kind::Omit, {}, Json::array()});
 
     const std::vector<Json> sales{bill("e-1", "BLR01-T1/00007", "var_atta_5kg", 2, 25000), incomplete, noId,
-                                  bill("e-3", "BLR01-T1/00010", "var_atta_5kg", 1, 26500)};
+        bill("e-3", "BLR01-T1/00010", "var_atta_5kg", 1, 26500)};
     const QList<SaleUploadResult> results = settle(f.api->uploadSales(sales)).value();
     QCOMPARE(results.size(), 3);
     QCOMPARE(results[0].eventId, QStringLiteral("e-1"));

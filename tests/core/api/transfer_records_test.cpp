@@ -24,10 +24,7 @@ const char* const kTerminal = R"({"terminal_id":"t1","code":"BLR01-T1","name":"C
     "currency":"INR","timezone":"Asia/Kolkata")";
 
 // The terminal answer with extra keys spliced in.
-std::string terminalWith(const char* extra)
-{
-    return std::string(kTerminal) + (*extra ? "," : "") + extra + "}";
-}
+std::string terminalWith(const char* extra) { return std::string(kTerminal) + (*extra ? "," : "") + extra + "}"; }
 
 std::string replaced(std::string text, const std::string& from, const std::string& to)
 {
@@ -110,14 +107,13 @@ void TransferRecordsTest::strictReading_data()
     row("stock full flag text", "StockPage", R"({"items":[],"next_since":"2026-01-10T08:00:00Z","full":"yes"})", false);
     row("stock page minimal", "StockPage", R"({"items":[],"next_since":"2026-01-10T08:00:00Z"})", true);
     row("wholesale empty object", "WholesaleFeed", "{}", true);
-    row("account without legal name", "WholesaleFeed",
-        R"({"accounts":[{"id":"a","customer_id":"c","account_code":"BA1"}]})", false);
+    row("account without legal name", "WholesaleFeed", R"({"accounts":[{"id":"a","customer_id":"c","account_code":"BA1"}]})",
+        false);
     row("cashiers", "CashierSync", std::string(R"({"cashiers":[)") + kCashier + "]}", true);
     row("cashiers missing", "CashierSync", "{}", false);
     row("pin policy length text", "CashierSync", R"({"cashiers":[],"pin_policy":{"length":"6"}})", false);
     row("cashier role a number", "CashierSync",
-        std::string(R"({"cashiers":[)") + replaced(kCashier, R"(["cashier"])", "[7]") + "]}",
-        false);
+        std::string(R"({"cashiers":[)") + replaced(kCashier, R"(["cashier"])", "[7]") + "]}", false);
     row("sale error as text", "SaleUploadResult", R"({"event_id":"e","status":"rejected","error":"no"})", false);
     row("sale flag without code", "SaleUploadResult", R"({"event_id":"e","status":"accepted","flags":[{}]})", false);
     row("sale status a number", "SaleUploadResult", R"({"event_id":"e","status":1})", true);
@@ -162,8 +158,8 @@ void TransferRecordsTest::terminalDefaults()
     QCOMPARE(t.branch.toJsonString(), BranchDetails{}.toJsonString());
 
     test::FakeClock clock;
-    const PairResult paired = PairResult::fromJson(
-        Json::parse(terminalWith(R"("access_token":"a","refresh_token":"r","expires_in":60)")), clock);
+    const PairResult paired
+        = PairResult::fromJson(Json::parse(terminalWith(R"("access_token":"a","refresh_token":"r","expires_in":60)")), clock);
     QCOMPARE(paired.terminal.terminalId, QStringLiteral("t1"));
     QCOMPARE(paired.tokens.accessToken, QStringLiteral("a"));
 }
@@ -195,10 +191,12 @@ void TransferRecordsTest::catalogItemBarcodesAndNames_data()
 
     QTest::newRow("both: list only") << R"("barcode":"X","barcodes":["Y","Z"])" << QStringList{"Y", "Z"} << "Atta"
                                      << "Default";
-    QTest::newRow("barcode alone") << R"("barcode":"X","product_name":"Aashirvaad")" << QStringList{"X"}
-                                   << "Aashirvaad" << "Default";
-    QTest::newRow("neither") << R"("variant_name":"5 kg")" << QStringList{} << "Atta" << "5 kg";
-    QTest::newRow("empty list wins") << R"("barcode":"X","barcodes":[])" << QStringList{} << "Atta" << "Default";
+    QTest::newRow("barcode alone") << R"("barcode":"X","product_name":"Aashirvaad")" << QStringList{"X"} << "Aashirvaad"
+                                   << "Default";
+    QTest::newRow("neither") << R"("variant_name":"5 kg")" << QStringList{} << "Atta"
+                             << "5 kg";
+    QTest::newRow("empty list wins") << R"("barcode":"X","barcodes":[])" << QStringList{} << "Atta"
+                                     << "Default";
 }
 
 void TransferRecordsTest::catalogItemBarcodesAndNames()
@@ -272,14 +270,15 @@ void TransferRecordsTest::numberAndIntegerDiffer()
 
 void TransferRecordsTest::timesWithAndWithoutZone()
 {
-    const StockLevel zoned = StockLevel::fromJson(
-        parse(R"({"variant_id":"v","available":4,"updated_at":"2026-01-10T10:30:00.250+05:30"})"));
+    const StockLevel zoned
+        = StockLevel::fromJson(parse(R"({"variant_id":"v","available":4,"updated_at":"2026-01-10T10:30:00.250+05:30"})"));
     QCOMPARE(zoned.updatedAt.timeSpec(), Qt::UTC);
     QCOMPARE(zoned.updatedAt, QDateTime(QDate(2026, 1, 10), QTime(5, 0, 0, 250), Qt::UTC));
     QCOMPARE(zoned.reserved, 0);
     QVERIFY(!zoned.reorderLevel);
 
-    const StockLevel local = StockLevel::fromJson(parse(R"({"variant_id":"v","available":4,"updated_at":"2026-01-10T10:30:00"})"));
+    const StockLevel local
+        = StockLevel::fromJson(parse(R"({"variant_id":"v","available":4,"updated_at":"2026-01-10T10:30:00"})"));
     QCOMPARE(local.updatedAt.timeSpec(), Qt::LocalTime);
     QCOMPARE(local.updatedAt.time(), QTime(10, 30));
 }
@@ -288,14 +287,14 @@ void TransferRecordsTest::storedJsonTexts()
 {
     QCOMPARE(TillModules{}.toJsonString(), QStringLiteral(R"({"procurement":true,"inventory":true})"));
     QCOMPARE(PosBranding{}.toJsonString(),
-             QStringLiteral(R"({"app_name":"TORV POS","primary_color":"#2F6FED","sidebar_color":null,)"
-                            R"("logo_url":null,"show_powered_by":true,"version":0})"));
+        QStringLiteral(R"({"app_name":"TORV POS","primary_color":"#2F6FED","sidebar_color":null,)"
+                       R"("logo_url":null,"show_powered_by":true,"version":0})"));
     BranchDetails branch;
     branch.city = QStringLiteral("Bengaluru");
     QCOMPARE(branch.toJsonString(),
-             QStringLiteral(R"({"address_line":null,"address_line2":null,"city":"Bengaluru","state":null,)"
-                            R"("pincode":null,"phone":null,"email":null,"gstin":null,"receipt_header":null,)"
-                            R"("receipt_footer":null})"));
+        QStringLiteral(R"({"address_line":null,"address_line2":null,"city":"Bengaluru","state":null,)"
+                       R"("pincode":null,"phone":null,"email":null,"gstin":null,"receipt_header":null,)"
+                       R"("receipt_footer":null})"));
     QCOMPARE(BranchDetails::fromJsonString(branch.toJsonString()).city, QStringLiteral("Bengaluru"));
     QVERIFY(!BranchDetails::fromJsonString(QString()).city);
 
@@ -330,9 +329,12 @@ void TransferRecordsTest::oneLineAddress_data()
     QTest::newRow("everything") << R"({"address_line":"12, 100 Feet Road","address_line2":"HAL 2nd Stage",)"
                                    R"("city":"Bengaluru","state":"Karnataka","pincode":"560038"})"
                                 << "12, 100 Feet Road, HAL 2nd Stage, Bengaluru, Karnataka 560038";
-    QTest::newRow("no state or pincode") << R"({"address_line":"MG Road","city":"Pune"})" << "MG Road, Pune";
-    QTest::newRow("pincode only, empty line") << R"({"address_line":"","pincode":"411001"})" << "411001";
-    QTest::newRow("nothing") << "{}" << "";
+    QTest::newRow("no state or pincode") << R"({"address_line":"MG Road","city":"Pune"})"
+                                         << "MG Road, Pune";
+    QTest::newRow("pincode only, empty line") << R"({"address_line":"","pincode":"411001"})"
+                                              << "411001";
+    QTest::newRow("nothing") << "{}"
+                             << "";
 }
 
 void TransferRecordsTest::oneLineAddress()

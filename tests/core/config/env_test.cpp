@@ -12,9 +12,12 @@ private slots:
     {
         QTest::addColumn<QString>("reported");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("plain") << "1.4.2" << "1.4.2";
-        QTest::newRow("with build") << "1.4.2+17" << "1.4.2";
-        QTest::newRow("unreadable") << "throw" << "";
+        QTest::newRow("plain") << "1.4.2"
+                               << "1.4.2";
+        QTest::newRow("with build") << "1.4.2+17"
+                                    << "1.4.2";
+        QTest::newRow("unreadable") << "throw"
+                                    << "";
     }
     void versionDropsTheBuildNumber()
     {

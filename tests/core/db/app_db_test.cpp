@@ -15,10 +15,9 @@ using pos::test::transactNow;
 
 namespace {
 
-const QStringList kTablesInOrder = {
-    "terminal_config", "users", "pin_attempts", "sync_outbox", "catalog_items", "catalog_barcodes",
-    "stock_levels", "sales", "sale_items", "sale_payments", "held_bills", "business_accounts",
-    "price_lists", "price_list_prices", "device_prefs", "hardware_events"};
+const QStringList kTablesInOrder = {"terminal_config", "users", "pin_attempts", "sync_outbox", "catalog_items",
+    "catalog_barcodes", "stock_levels", "sales", "sale_items", "sale_payments", "held_bills", "business_accounts", "price_lists",
+    "price_list_prices", "device_prefs", "hardware_events"};
 
 class FailingVacuumDb : public AppDb {
 public:
@@ -71,9 +70,8 @@ class AppDbTest : public QObject {
     std::unique_ptr<AppDb> newDb() { return AppDb::encrypted(m_store, m_dir->path()); }
     static qint64 count(AppDb& db, const QString& table)
     {
-        return runNow(db, [table](Connection& c) {
-            return c.scalar(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(table))->toInteger();
-        });
+        return runNow(db,
+            [table](Connection& c) { return c.scalar(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(table))->toInteger(); });
     }
 
 private slots:
@@ -96,8 +94,9 @@ private slots:
         auto db = newDb();
         const auto tables = runNow(*db, [](Connection& c) {
             QStringList names;
-            c.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name <> 'sqlite_sequence' ORDER BY rowid"), {},
-                    [&](const ResultRow& r) { names << r.text(0); });
+            c.query(QStringLiteral(
+                        "SELECT name FROM sqlite_master WHERE type = 'table' AND name <> 'sqlite_sequence' ORDER BY rowid"),
+                {}, [&](const ResultRow& r) { names << r.text(0); });
             return std::make_pair(names, c.userVersion());
         });
         QCOMPARE(tables.first, kTablesInOrder);
@@ -120,7 +119,8 @@ private slots:
         QVERIFY(!bytes.startsWith("SQLite format 3"));
         QVERIFY(!bytes.contains("secret-printer"));
         RawFile plain(dbPath());
-        QVERIFY(plain.one("SELECT count(*) FROM sqlite_master").startsWith(QStringLiteral("error: file is encrypted or is not a database")));
+        QVERIFY(plain.one("SELECT count(*) FROM sqlite_master")
+                    .startsWith(QStringLiteral("error: file is encrypted or is not a database")));
         RawFile keyed(dbPath(), m_secrets->entries.value(QStringLiteral("db_key")));
         QCOMPARE(keyed.one("SELECT value FROM device_prefs"), QStringLiteral("secret-printer"));
     }
@@ -252,7 +252,8 @@ private slots:
         QVERIFY(m_secrets->entries.contains(QStringLiteral("db_key")));
         // Autoincrement ids are never reused, also after a wipe.
         const auto id = runNow(*db, [](Connection& c) {
-            c.execute(QStringLiteral("INSERT INTO hardware_events (at, device, action, outcome, message) VALUES (1,'scanner','a','ok','m')"));
+            c.execute(QStringLiteral(
+                "INSERT INTO hardware_events (at, device, action, outcome, message) VALUES (1,'scanner','a','ok','m')"));
             return c.lastInsertRowid();
         });
         QCOMPARE(id, qint64(2));
@@ -264,9 +265,11 @@ private slots:
         runNow(*db, [](Connection& c) {
             c.execute(QStringLiteral("INSERT INTO held_bills VALUES ('h', 1, 'a', '{}')"));
             // Make the delete of one late table fail.
-            c.execute(QStringLiteral("CREATE TRIGGER no_delete BEFORE DELETE ON terminal_config BEGIN SELECT RAISE(FAIL, 'locked'); END"));
-            c.execute(QStringLiteral("INSERT INTO terminal_config (terminal_id, tenant_id, branch_id, branch_name, paired_at, install_id) "
-                                     "VALUES ('t','t','b','b',1,'i')"));
+            c.execute(QStringLiteral(
+                "CREATE TRIGGER no_delete BEFORE DELETE ON terminal_config BEGIN SELECT RAISE(FAIL, 'locked'); END"));
+            c.execute(QStringLiteral(
+                "INSERT INTO terminal_config (terminal_id, tenant_id, branch_id, branch_name, paired_at, install_id) "
+                "VALUES ('t','t','b','b',1,'i')"));
         });
         QVERIFY_THROWS_EXCEPTION(DatabaseException, pos::test::await(db->wipe()));
         QCOMPARE(count(*db, QStringLiteral("held_bills")), qint64(1));

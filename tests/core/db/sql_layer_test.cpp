@@ -16,7 +16,7 @@ namespace {
 // A plain database with every table, no encryption: the layer under test.
 class PlainDb : public SqlDatabase {
 public:
-    explicit PlainDb(QString path) : m_path(std::move(path)) {}
+    explicit PlainDb(QString path) : m_path(std::move(path)) { }
 
 protected:
     QCoro::Task<OpenTarget> prepareOpen() override
@@ -54,16 +54,19 @@ class SqlLayerTest : public QObject {
     std::unique_ptr<PlainDb> m_db;
 
 private slots:
-    void init() { m_db = std::make_unique<PlainDb>(m_dir.filePath(QStringLiteral("t%1.sqlite").arg(QDateTime::currentMSecsSinceEpoch()))); }
+    void init()
+    {
+        m_db = std::make_unique<PlainDb>(m_dir.filePath(QStringLiteral("t%1.sqlite").arg(QDateTime::currentMSecsSinceEpoch())));
+    }
     void cleanup() { m_db.reset(); }
 
     void tableDefinitionComesFromTheDeclaration()
     {
         QCOMPARE(createTableSql<PinAttempts>(),
-                 QStringLiteral("CREATE TABLE IF NOT EXISTS \"pin_attempts\" (\"user_id\" TEXT NOT NULL, "
-                                "\"failed\" INTEGER NOT NULL DEFAULT 0, \"locked_until\" INTEGER NULL, PRIMARY KEY (\"user_id\"));"));
+            QStringLiteral("CREATE TABLE IF NOT EXISTS \"pin_attempts\" (\"user_id\" TEXT NOT NULL, "
+                           "\"failed\" INTEGER NOT NULL DEFAULT 0, \"locked_until\" INTEGER NULL, PRIMARY KEY (\"user_id\"));"));
         QCOMPARE(createTableSql<HardwareEvents>().left(93),
-                 QStringLiteral("CREATE TABLE IF NOT EXISTS \"hardware_events\" (\"id\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT"));
+            QStringLiteral("CREATE TABLE IF NOT EXISTS \"hardware_events\" (\"id\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT"));
         QVERIFY(createTableSql<Sales>().endsWith(QStringLiteral("PRIMARY KEY (\"id\"), UNIQUE (\"invoice_number\"));")));
         QVERIFY(createTableSql<TerminalConfigs>().contains(
             QStringLiteral("\"prices_include_tax\" INTEGER NOT NULL DEFAULT 1 CHECK (\"prices_include_tax\" IN (0, 1))")));
@@ -71,7 +74,9 @@ private slots:
 
     void changeSetsKnowAbsentValueAndNull()
     {
-        auto cs = TerminalConfigsCompanion().set(&TerminalConfig::logoPath, QStringLiteral("/x.png")).setNull(&TerminalConfig::legalName);
+        auto cs = TerminalConfigsCompanion()
+                      .set(&TerminalConfig::logoPath, QStringLiteral("/x.png"))
+                      .setNull(&TerminalConfig::legalName);
         const auto values = cs.columnValues();
         QCOMPARE(values.size(), std::size_t(2));
         QCOMPARE(values[0].first, QStringLiteral("legal_name")); // declaration order
@@ -124,7 +129,8 @@ private slots:
     {
         auto row = runNow(*m_db, [](Connection& c) {
             c.upsert(terminalRow(QStringLiteral("t1")).set(&TerminalConfig::logoPath, QStringLiteral("/logo")));
-            c.upsert(TerminalConfigsCompanion().set(&TerminalConfig::id, qint64(1)).set(&TerminalConfig::code, QStringLiteral("C2")));
+            c.upsert(
+                TerminalConfigsCompanion().set(&TerminalConfig::id, qint64(1)).set(&TerminalConfig::code, QStringLiteral("C2")));
             return c.select<TerminalConfigs>(QStringLiteral("SELECT * FROM terminal_config"));
         });
         QCOMPARE(row.size(), std::size_t(1));
@@ -139,7 +145,8 @@ private slots:
         try {
             transactNow(*m_db, [](Connection& c) {
                 c.insert(terminalRow(QStringLiteral("t1")));
-                c.execute(QStringLiteral("INSERT INTO held_bills (id, created_at, label, payload_json) VALUES ('h', 1, 'a', '{}')"));
+                c.execute(
+                    QStringLiteral("INSERT INTO held_bills (id, created_at, label, payload_json) VALUES ('h', 1, 'a', '{}')"));
                 c.execute(QStringLiteral("INSERT INTO no_such_table VALUES (1)"));
             });
         } catch (const DatabaseException& e) {
@@ -148,7 +155,8 @@ private slots:
         }
         QVERIFY(threw);
         const auto counts = runNow(*m_db, [](Connection& c) {
-            return c.scalar(QStringLiteral("SELECT (SELECT count(*) FROM terminal_config) + (SELECT count(*) FROM held_bills)"))->toInteger();
+            return c.scalar(QStringLiteral("SELECT (SELECT count(*) FROM terminal_config) + (SELECT count(*) FROM held_bills)"))
+                ->toInteger();
         });
         QCOMPARE(counts, qint64(0));
     }
@@ -171,9 +179,8 @@ private slots:
 
     void watchRerunsOnceAfterCommitAndNotAfterRollback()
     {
-        auto watch = m_db->watch<qint64>({QStringLiteral("held_bills")}, [](Connection& c) {
-            return c.scalar(QStringLiteral("SELECT count(*) FROM held_bills"))->toInteger();
-        });
+        auto watch = m_db->watch<qint64>({QStringLiteral("held_bills")},
+            [](Connection& c) { return c.scalar(QStringLiteral("SELECT count(*) FROM held_bills"))->toInteger(); });
         QSignalSpy spy(watch.get(), &QueryWatchBase::updated);
         QVERIFY(spy.wait());
         QCOMPARE(*watch->value(), qint64(0));

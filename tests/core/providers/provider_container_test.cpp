@@ -18,10 +18,10 @@ struct Thing {
 };
 
 const Provider<Thing> baseProvider{"base", [](ProviderContainer&) { return std::make_shared<Thing>(QStringLiteral("base")); }};
-const Provider<Thing> derivedProvider{"derived", [](ProviderContainer& c) {
-                                          return std::make_shared<Thing>(c.read(baseProvider)->name + QStringLiteral("+derived"));
-                                      }};
-const Provider<Thing> screenProvider{"screen", [](ProviderContainer&) { return std::make_shared<Thing>(QStringLiteral("screen")); }, true};
+const Provider<Thing> derivedProvider{"derived",
+    [](ProviderContainer& c) { return std::make_shared<Thing>(c.read(baseProvider)->name + QStringLiteral("+derived")); }};
+const Provider<Thing> screenProvider{
+    "screen", [](ProviderContainer&) { return std::make_shared<Thing>(QStringLiteral("screen")); }, true};
 
 } // namespace
 

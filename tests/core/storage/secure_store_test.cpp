@@ -25,7 +25,8 @@ class SecureStoreTest : public QObject {
 private slots:
     void init()
     {
-        m_backend = std::make_shared<KeychainSecretBackend>(QStringLiteral("vantrel-test-") + QUuid::createUuid().toString(QUuid::Id128));
+        m_backend = std::make_shared<KeychainSecretBackend>(
+            QStringLiteral("vantrel-test-") + QUuid::createUuid().toString(QUuid::Id128));
         m_store = std::make_unique<SecureStore>(m_backend, m_clock);
     }
 
@@ -42,7 +43,8 @@ private slots:
     {
         const QDateTime expiry = QDateTime(QDate(2026, 3, 1), QTime(9, 30, 15, 123));
         await(m_store->saveTokens({QStringLiteral("acc"), QStringLiteral("ref"), expiry}));
-        QCOMPARE(await(m_backend->read(QStringLiteral("access_expires_at"))), std::optional<QString>(QStringLiteral("2026-03-01T09:30:15.123")));
+        QCOMPARE(await(m_backend->read(QStringLiteral("access_expires_at"))),
+            std::optional<QString>(QStringLiteral("2026-03-01T09:30:15.123")));
         const auto pair = await(m_store->readTokens());
         QVERIFY(pair);
         QCOMPARE(pair->accessToken, QStringLiteral("acc"));
@@ -57,11 +59,21 @@ private slots:
         QTest::addColumn<QString>("expiry");
         QTest::addColumn<bool>("found");
         QTest::addColumn<bool>("expiresNow");
-        QTest::newRow("only access") << "a" << "" << "2030-01-01T00:00:00.000" << false << false;
-        QTest::newRow("only refresh") << "" << "r" << "2030-01-01T00:00:00.000" << false << false;
-        QTest::newRow("unreadable expiry") << "a" << "r" << "x" << true << true;
-        QTest::newRow("no expiry") << "a" << "r" << "" << true << true;
-        QTest::newRow("good") << "a" << "r" << "2030-01-01T00:00:00.000" << true << false;
+        QTest::newRow("only access") << "a"
+                                     << ""
+                                     << "2030-01-01T00:00:00.000" << false << false;
+        QTest::newRow("only refresh") << ""
+                                      << "r"
+                                      << "2030-01-01T00:00:00.000" << false << false;
+        QTest::newRow("unreadable expiry") << "a"
+                                           << "r"
+                                           << "x" << true << true;
+        QTest::newRow("no expiry") << "a"
+                                   << "r"
+                                   << "" << true << true;
+        QTest::newRow("good") << "a"
+                              << "r"
+                              << "2030-01-01T00:00:00.000" << true << false;
     }
     void readTokensNeedsBoth()
     {
@@ -70,9 +82,12 @@ private slots:
         QFETCH(QString, expiry);
         QFETCH(bool, found);
         QFETCH(bool, expiresNow);
-        if (!access.isEmpty()) put(QStringLiteral("access_token"), access);
-        if (!refresh.isEmpty()) put(QStringLiteral("refresh_token"), refresh);
-        if (!expiry.isEmpty()) put(QStringLiteral("access_expires_at"), expiry);
+        if (!access.isEmpty())
+            put(QStringLiteral("access_token"), access);
+        if (!refresh.isEmpty())
+            put(QStringLiteral("refresh_token"), refresh);
+        if (!expiry.isEmpty())
+            put(QStringLiteral("access_expires_at"), expiry);
         const auto pair = await(m_store->readTokens());
         QCOMPARE(pair.has_value(), found);
         if (pair) {
@@ -84,7 +99,9 @@ private slots:
     {
         const QString key = await(m_store->dbKey());
         const QString id = await(m_store->installId());
-        QVERIFY(QRegularExpression(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[0-9a-f]{4}-[0-9a-f]{12}$")).match(id).hasMatch());
+        QVERIFY(QRegularExpression(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[0-9a-f]{4}-[0-9a-f]{12}$"))
+                    .match(id)
+                    .hasMatch());
         await(m_store->saveTokens({QStringLiteral("a"), QStringLiteral("r"), m_clock.now()}));
         await(m_store->clearDeviceSecrets());
         await(m_store->clearDeviceSecrets()); // deleting what is gone succeeds

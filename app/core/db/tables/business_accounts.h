@@ -32,19 +32,13 @@ struct BusinessAccounts {
 
     static const auto& columns()
     {
-        static const auto c = std::make_tuple(
-            col(&Row::id, "id", "id"),
-            col(&Row::customerId, "customer_id", "customerId"),
-            col(&Row::accountCode, "account_code", "accountCode"),
-            col(&Row::legalName, "legal_name", "legalName"),
-            col(&Row::gstin, "gstin", "gstin"),
-            col(&Row::stateCode, "state_code", "stateCode"),
+        static const auto c = std::make_tuple(col(&Row::id, "id", "id"), col(&Row::customerId, "customer_id", "customerId"),
+            col(&Row::accountCode, "account_code", "accountCode"), col(&Row::legalName, "legal_name", "legalName"),
+            col(&Row::gstin, "gstin", "gstin"), col(&Row::stateCode, "state_code", "stateCode"),
             col(&Row::priceListId, "price_list_id", "priceListId"),
             col(&Row::creditLimitMinor, "credit_limit_minor", "creditLimitMinor"),
-            col(&Row::creditDays, "credit_days", "creditDays", "0"),
-            col(&Row::status, "status", "status", "'active'"),
-            col(&Row::holdReason, "hold_reason", "holdReason"),
-            col(&Row::customerName, "customer_name", "customerName", "''"),
+            col(&Row::creditDays, "credit_days", "creditDays", "0"), col(&Row::status, "status", "status", "'active'"),
+            col(&Row::holdReason, "hold_reason", "holdReason"), col(&Row::customerName, "customer_name", "customerName", "''"),
             col(&Row::phone, "phone", "phone"));
         return c;
     }

@@ -22,10 +22,8 @@ struct CatalogBarcodes {
 
     static const auto& columns()
     {
-        static const auto c = std::make_tuple(
-            col(&Row::barcode, "barcode", "barcode"),
-            col(&Row::variantId, "variant_id", "variantId"),
-            col(&Row::isPrimary, "is_primary", "isPrimary", "0"));
+        static const auto c = std::make_tuple(col(&Row::barcode, "barcode", "barcode"),
+            col(&Row::variantId, "variant_id", "variantId"), col(&Row::isPrimary, "is_primary", "isPrimary", "0"));
         return c;
     }
     static QStringList primaryKey() { return {QStringLiteral("barcode")}; }

@@ -34,22 +34,13 @@ struct CatalogItems {
 
     static const auto& columns()
     {
-        static const auto c = std::make_tuple(
-            col(&Row::id, "id", "id"),
-            col(&Row::productId, "product_id", "productId"),
-            col(&Row::sku, "sku", "sku"),
-            col(&Row::name, "name", "name"),
-            col(&Row::productName, "product_name", "productName"),
-            col(&Row::variantName, "variant_name", "variantName"),
-            col(&Row::barcode, "barcode", "barcode"),
-            col(&Row::hsnCode, "hsn_code", "hsnCode"),
-            col(&Row::categoryId, "category_id", "categoryId"),
-            col(&Row::categoryName, "category_name", "categoryName"),
-            col(&Row::priceMinor, "price_minor", "priceMinor"),
-            col(&Row::mrpMinor, "mrp_minor", "mrpMinor"),
-            col(&Row::taxRateBps, "tax_rate_bps", "taxRateBps", "0"),
-            col(&Row::trackStock, "track_stock", "trackStock", "0"),
-            col(&Row::imageUrl, "image_url", "imageUrl"));
+        static const auto c = std::make_tuple(col(&Row::id, "id", "id"), col(&Row::productId, "product_id", "productId"),
+            col(&Row::sku, "sku", "sku"), col(&Row::name, "name", "name"), col(&Row::productName, "product_name", "productName"),
+            col(&Row::variantName, "variant_name", "variantName"), col(&Row::barcode, "barcode", "barcode"),
+            col(&Row::hsnCode, "hsn_code", "hsnCode"), col(&Row::categoryId, "category_id", "categoryId"),
+            col(&Row::categoryName, "category_name", "categoryName"), col(&Row::priceMinor, "price_minor", "priceMinor"),
+            col(&Row::mrpMinor, "mrp_minor", "mrpMinor"), col(&Row::taxRateBps, "tax_rate_bps", "taxRateBps", "0"),
+            col(&Row::trackStock, "track_stock", "trackStock", "0"), col(&Row::imageUrl, "image_url", "imageUrl"));
         return c;
     }
     static QStringList primaryKey() { return {QStringLiteral("id")}; }

@@ -22,14 +22,11 @@ struct DevicePrefs {
 
     static const auto& columns()
     {
-        static const auto c = std::make_tuple(
-            col(&Row::key, "key", "key"),
-            col(&Row::value, "value", "value"));
+        static const auto c = std::make_tuple(col(&Row::key, "key", "key"), col(&Row::value, "value", "value"));
         return c;
     }
     static QStringList primaryKey() { return {QStringLiteral("key")}; }
     static QList<QStringList> uniqueKeys() { return {}; }
 };
-
 
 } // namespace pos

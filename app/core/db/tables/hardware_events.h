@@ -26,13 +26,9 @@ struct HardwareEvents {
 
     static const auto& columns()
     {
-        static const auto c = std::make_tuple(
-            autoIncrementCol(&Row::id, "id", "id"),
-            col(&Row::at, "at", "at"),
-            col(&Row::device, "device", "device"),
-            col(&Row::action, "action", "action"),
-            col(&Row::outcome, "outcome", "outcome"),
-            col(&Row::message, "message", "message"),
+        static const auto c = std::make_tuple(autoIncrementCol(&Row::id, "id", "id"), col(&Row::at, "at", "at"),
+            col(&Row::device, "device", "device"), col(&Row::action, "action", "action"),
+            col(&Row::outcome, "outcome", "outcome"), col(&Row::message, "message", "message"),
             col(&Row::detail, "detail", "detail"));
         return c;
     }

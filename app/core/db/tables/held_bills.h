@@ -23,11 +23,8 @@ struct HeldBills {
 
     static const auto& columns()
     {
-        static const auto c = std::make_tuple(
-            col(&Row::id, "id", "id"),
-            col(&Row::createdAt, "created_at", "createdAt"),
-            col(&Row::label, "label", "label"),
-            col(&Row::payloadJson, "payload_json", "payloadJson"));
+        static const auto c = std::make_tuple(col(&Row::id, "id", "id"), col(&Row::createdAt, "created_at", "createdAt"),
+            col(&Row::label, "label", "label"), col(&Row::payloadJson, "payload_json", "payloadJson"));
         return c;
     }
     static QStringList primaryKey() { return {QStringLiteral("id")}; }

@@ -22,9 +22,7 @@ struct PinAttempts {
 
     static const auto& columns()
     {
-        static const auto c = std::make_tuple(
-            col(&Row::userId, "user_id", "userId"),
-            col(&Row::failed, "failed", "failed", "0"),
+        static const auto c = std::make_tuple(col(&Row::userId, "user_id", "userId"), col(&Row::failed, "failed", "failed", "0"),
             col(&Row::lockedUntil, "locked_until", "lockedUntil"));
         return c;
     }

@@ -23,14 +23,15 @@ struct PriceListPrices {
 
     static const auto& columns()
     {
-        static const auto c = std::make_tuple(
-            col(&Row::priceListId, "price_list_id", "priceListId"),
-            col(&Row::variantId, "variant_id", "variantId"),
-            col(&Row::minQty, "min_qty", "minQty"),
+        static const auto c = std::make_tuple(col(&Row::priceListId, "price_list_id", "priceListId"),
+            col(&Row::variantId, "variant_id", "variantId"), col(&Row::minQty, "min_qty", "minQty"),
             col(&Row::priceMinor, "price_minor", "priceMinor"));
         return c;
     }
-    static QStringList primaryKey() { return {QStringLiteral("price_list_id"), QStringLiteral("variant_id"), QStringLiteral("min_qty")}; }
+    static QStringList primaryKey()
+    {
+        return {QStringLiteral("price_list_id"), QStringLiteral("variant_id"), QStringLiteral("min_qty")};
+    }
     static QList<QStringList> uniqueKeys() { return {}; }
 };
 

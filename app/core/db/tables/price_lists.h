@@ -22,9 +22,7 @@ struct PriceLists {
 
     static const auto& columns()
     {
-        static const auto c = std::make_tuple(
-            col(&Row::id, "id", "id"),
-            col(&Row::name, "name", "name"),
+        static const auto c = std::make_tuple(col(&Row::id, "id", "id"), col(&Row::name, "name", "name"),
             col(&Row::pricesIncludeTax, "prices_include_tax", "pricesIncludeTax", "0"));
         return c;
     }

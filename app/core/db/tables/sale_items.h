@@ -30,18 +30,11 @@ struct SaleItems {
 
     static const auto& columns()
     {
-        static const auto c = std::make_tuple(
-            autoIncrementCol(&Row::id, "id", "id"),
-            col(&Row::saleId, "sale_id", "saleId"),
-            col(&Row::variantId, "variant_id", "variantId"),
-            col(&Row::sku, "sku", "sku"),
-            col(&Row::name, "name", "name"),
-            col(&Row::quantity, "quantity", "quantity"),
-            col(&Row::unitPriceMinor, "unit_price_minor", "unitPriceMinor"),
-            col(&Row::discountMinor, "discount_minor", "discountMinor"),
-            col(&Row::taxRateBps, "tax_rate_bps", "taxRateBps"),
-            col(&Row::taxMinor, "tax_minor", "taxMinor"),
-            col(&Row::lineTotalMinor, "line_total_minor", "lineTotalMinor"));
+        static const auto c = std::make_tuple(autoIncrementCol(&Row::id, "id", "id"), col(&Row::saleId, "sale_id", "saleId"),
+            col(&Row::variantId, "variant_id", "variantId"), col(&Row::sku, "sku", "sku"), col(&Row::name, "name", "name"),
+            col(&Row::quantity, "quantity", "quantity"), col(&Row::unitPriceMinor, "unit_price_minor", "unitPriceMinor"),
+            col(&Row::discountMinor, "discount_minor", "discountMinor"), col(&Row::taxRateBps, "tax_rate_bps", "taxRateBps"),
+            col(&Row::taxMinor, "tax_minor", "taxMinor"), col(&Row::lineTotalMinor, "line_total_minor", "lineTotalMinor"));
         return c;
     }
     static QStringList primaryKey() { return {}; }

@@ -24,11 +24,8 @@ struct SalePayments {
 
     static const auto& columns()
     {
-        static const auto c = std::make_tuple(
-            autoIncrementCol(&Row::id, "id", "id"),
-            col(&Row::saleId, "sale_id", "saleId"),
-            col(&Row::method, "method", "method"),
-            col(&Row::amountMinor, "amount_minor", "amountMinor"),
+        static const auto c = std::make_tuple(autoIncrementCol(&Row::id, "id", "id"), col(&Row::saleId, "sale_id", "saleId"),
+            col(&Row::method, "method", "method"), col(&Row::amountMinor, "amount_minor", "amountMinor"),
             col(&Row::reference, "reference", "reference"));
         return c;
     }

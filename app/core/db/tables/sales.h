@@ -37,21 +37,14 @@ struct Sales {
 
     static const auto& columns()
     {
-        static const auto c = std::make_tuple(
-            col(&Row::id, "id", "id"),
-            col(&Row::invoiceNumber, "invoice_number", "invoiceNumber"),
-            col(&Row::createdAt, "created_at", "createdAt"),
-            col(&Row::cashierId, "cashier_id", "cashierId"),
-            col(&Row::cashierName, "cashier_name", "cashierName"),
-            col(&Row::customerName, "customer_name", "customerName"),
-            col(&Row::customerPhone, "customer_phone", "customerPhone"),
-            col(&Row::notes, "notes", "notes"),
-            col(&Row::pricesIncludeTax, "prices_include_tax", "pricesIncludeTax"),
+        static const auto c = std::make_tuple(col(&Row::id, "id", "id"),
+            col(&Row::invoiceNumber, "invoice_number", "invoiceNumber"), col(&Row::createdAt, "created_at", "createdAt"),
+            col(&Row::cashierId, "cashier_id", "cashierId"), col(&Row::cashierName, "cashier_name", "cashierName"),
+            col(&Row::customerName, "customer_name", "customerName"), col(&Row::customerPhone, "customer_phone", "customerPhone"),
+            col(&Row::notes, "notes", "notes"), col(&Row::pricesIncludeTax, "prices_include_tax", "pricesIncludeTax"),
             col(&Row::subtotalMinor, "subtotal_minor", "subtotalMinor"),
-            col(&Row::discountMinor, "discount_minor", "discountMinor"),
-            col(&Row::taxMinor, "tax_minor", "taxMinor"),
-            col(&Row::totalMinor, "total_minor", "totalMinor"),
-            col(&Row::outboxId, "outbox_id", "outboxId"),
+            col(&Row::discountMinor, "discount_minor", "discountMinor"), col(&Row::taxMinor, "tax_minor", "taxMinor"),
+            col(&Row::totalMinor, "total_minor", "totalMinor"), col(&Row::outboxId, "outbox_id", "outboxId"),
             col(&Row::uploadedAt, "uploaded_at", "uploadedAt"),
             col(&Row::customerAccountId, "customer_account_id", "customerAccountId"),
             col(&Row::customerLegalName, "customer_legal_name", "customerLegalName"),

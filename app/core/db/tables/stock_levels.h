@@ -25,12 +25,9 @@ struct StockLevels {
 
     static const auto& columns()
     {
-        static const auto c = std::make_tuple(
-            col(&Row::variantId, "variant_id", "variantId"),
-            col(&Row::available, "available", "available", "0"),
-            col(&Row::reserved, "reserved", "reserved", "0"),
-            col(&Row::inTransit, "in_transit", "inTransit", "0"),
-            col(&Row::reorderLevel, "reorder_level", "reorderLevel"),
+        static const auto c = std::make_tuple(col(&Row::variantId, "variant_id", "variantId"),
+            col(&Row::available, "available", "available", "0"), col(&Row::reserved, "reserved", "reserved", "0"),
+            col(&Row::inTransit, "in_transit", "inTransit", "0"), col(&Row::reorderLevel, "reorder_level", "reorderLevel"),
             col(&Row::updatedAt, "updated_at", "updatedAt"));
         return c;
     }

@@ -29,17 +29,11 @@ struct SyncOutbox {
 
     static const auto& columns()
     {
-        static const auto c = std::make_tuple(
-            autoIncrementCol(&Row::id, "id", "id"),
-            col(&Row::type, "type", "type"),
-            col(&Row::payloadJson, "payload_json", "payloadJson"),
-            col(&Row::createdAt, "created_at", "createdAt"),
-            col(&Row::status, "status", "status", "'pending'"),
-            col(&Row::attempts, "attempts", "attempts", "0"),
-            col(&Row::lastError, "last_error", "lastError"),
-            col(&Row::sentAt, "sent_at", "sentAt"),
-            col(&Row::flagsJson, "flags_json", "flagsJson"),
-            col(&Row::serverRef, "server_ref", "serverRef"));
+        static const auto c = std::make_tuple(autoIncrementCol(&Row::id, "id", "id"), col(&Row::type, "type", "type"),
+            col(&Row::payloadJson, "payload_json", "payloadJson"), col(&Row::createdAt, "created_at", "createdAt"),
+            col(&Row::status, "status", "status", "'pending'"), col(&Row::attempts, "attempts", "attempts", "0"),
+            col(&Row::lastError, "last_error", "lastError"), col(&Row::sentAt, "sent_at", "sentAt"),
+            col(&Row::flagsJson, "flags_json", "flagsJson"), col(&Row::serverRef, "server_ref", "serverRef"));
         return c;
     }
     static QStringList primaryKey() { return {}; }

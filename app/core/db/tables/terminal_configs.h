@@ -45,32 +45,22 @@ struct TerminalConfigs {
 
     static const auto& columns()
     {
-        static const auto c = std::make_tuple(
-            col(&Row::id, "id", "id", "1"),
-            col(&Row::terminalId, "terminal_id", "terminalId"),
-            col(&Row::tenantId, "tenant_id", "tenantId"),
-            col(&Row::branchId, "branch_id", "branchId"),
-            col(&Row::branchName, "branch_name", "branchName"),
-            col(&Row::pairedAt, "paired_at", "pairedAt"),
-            col(&Row::lastSyncAt, "last_sync_at", "lastSyncAt"),
-            col(&Row::installId, "install_id", "installId"),
-            col(&Row::code, "code", "code", "''"),
-            col(&Row::name, "name", "name", "''"),
-            col(&Row::branchCode, "branch_code", "branchCode", "''"),
-            col(&Row::tenantName, "tenant_name", "tenantName", "''"),
-            col(&Row::legalName, "legal_name", "legalName"),
-            col(&Row::currency, "currency", "currency", "'INR'"),
+        static const auto c = std::make_tuple(col(&Row::id, "id", "id", "1"), col(&Row::terminalId, "terminal_id", "terminalId"),
+            col(&Row::tenantId, "tenant_id", "tenantId"), col(&Row::branchId, "branch_id", "branchId"),
+            col(&Row::branchName, "branch_name", "branchName"), col(&Row::pairedAt, "paired_at", "pairedAt"),
+            col(&Row::lastSyncAt, "last_sync_at", "lastSyncAt"), col(&Row::installId, "install_id", "installId"),
+            col(&Row::code, "code", "code", "''"), col(&Row::name, "name", "name", "''"),
+            col(&Row::branchCode, "branch_code", "branchCode", "''"), col(&Row::tenantName, "tenant_name", "tenantName", "''"),
+            col(&Row::legalName, "legal_name", "legalName"), col(&Row::currency, "currency", "currency", "'INR'"),
             col(&Row::timezone, "timezone", "timezone", "'Asia/Kolkata'"),
             col(&Row::branchJson, "branch_json", "branchJson", "'{}'"),
-            col(&Row::catalogVersion, "catalog_version", "catalogVersion"),
-            col(&Row::stockSince, "stock_since", "stockSince"),
+            col(&Row::catalogVersion, "catalog_version", "catalogVersion"), col(&Row::stockSince, "stock_since", "stockSince"),
             col(&Row::stockFullAt, "stock_full_at", "stockFullAt"),
             col(&Row::invoiceCounter, "invoice_counter", "invoiceCounter", "0"),
             col(&Row::pricesIncludeTax, "prices_include_tax", "pricesIncludeTax", "1"),
             col(&Row::wholesaleEnabled, "wholesale_enabled", "wholesaleEnabled", "0"),
             col(&Row::wholesaleVersion, "wholesale_version", "wholesaleVersion"),
-            col(&Row::brandingJson, "branding_json", "brandingJson", "'{}'"),
-            col(&Row::logoPath, "logo_path", "logoPath"),
+            col(&Row::brandingJson, "branding_json", "brandingJson", "'{}'"), col(&Row::logoPath, "logo_path", "logoPath"),
             col(&Row::modulesJson, "modules_json", "modulesJson", "'{}'"));
         return c;
     }

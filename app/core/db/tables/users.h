@@ -30,14 +30,9 @@ struct Users {
 
     static const auto& columns()
     {
-        static const auto c = std::make_tuple(
-            col(&Row::id, "id", "id"),
-            col(&Row::name, "name", "name"),
-            col(&Row::role, "role", "role"),
-            col(&Row::pinHash, "pin_hash", "pinHash"),
-            col(&Row::pinSalt, "pin_salt", "pinSalt"),
-            col(&Row::isActive, "is_active", "isActive", "1"),
-            col(&Row::updatedAt, "updated_at", "updatedAt"),
+        static const auto c = std::make_tuple(col(&Row::id, "id", "id"), col(&Row::name, "name", "name"),
+            col(&Row::role, "role", "role"), col(&Row::pinHash, "pin_hash", "pinHash"), col(&Row::pinSalt, "pin_salt", "pinSalt"),
+            col(&Row::isActive, "is_active", "isActive", "1"), col(&Row::updatedAt, "updated_at", "updatedAt"),
             col(&Row::pinScheme, "pin_scheme", "pinScheme", "'pbkdf2_sha256'"),
             col(&Row::pinIterations, "pin_iterations", "pinIterations", "210000"),
             col(&Row::pinVersion, "pin_version", "pinVersion", "1"),
