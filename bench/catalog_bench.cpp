@@ -9,6 +9,7 @@
 // --without-indexes drops the lookup indexes first, to show what they buy;
 // the catalog watch is then skipped (it reads every item's barcodes).
 
+#include "bench_support.h"
 #include "core/db/app_db.h"
 #include "core/storage/memory_secret_backend.h"
 
@@ -22,42 +23,12 @@
 #include <sqlite3.h>
 
 using namespace pos;
+using pos::bench::wait;
+using pos::bench::waitVoid;
 
 namespace {
 
 const char* kKey = "00112233445566778899aabbccddeeff";
-
-template <class T>
-T wait(QCoro::Task<T> task)
-{
-    // A benchmark may block: there is no user to keep responsive.
-    QEventLoop loop;
-    std::optional<T> out;
-    auto drive = [](QCoro::Task<T>* t, std::optional<T>* o, QEventLoop* l) -> QCoro::Task<void> {
-        o->emplace(co_await *t);
-        l->quit();
-    };
-    auto d = drive(&task, &out, &loop);
-    if (!out) {
-        loop.exec();
-    }
-    return std::move(*out);
-}
-
-void waitVoid(QCoro::Task<void> task)
-{
-    QEventLoop loop;
-    bool done = false;
-    auto drive = [](QCoro::Task<void>* t, bool* d, QEventLoop* l) -> QCoro::Task<void> {
-        co_await *t;
-        *d = true;
-        l->quit();
-    };
-    auto d = drive(&task, &done, &loop);
-    if (!done) {
-        loop.exec();
-    }
-}
 
 QString ean(int i) { return QStringLiteral("890%1").arg(i, 10, 10, QLatin1Char('0')); }
 

@@ -1,6 +1,7 @@
 // Inserts 10,000 rows in one transaction through the SQL layer and the same
 // statements on a raw SQLCipher handle, and prints both times and the ratio.
 
+#include "bench_support.h"
 #include "core/db/app_db.h"
 #include "core/db/schema.h"
 #include "core/storage/memory_secret_backend.h"
@@ -13,6 +14,8 @@
 #include <sqlite3.h>
 
 using namespace pos;
+using pos::bench::wait;
+using pos::bench::waitVoid;
 
 namespace {
 
@@ -32,23 +35,6 @@ SaleItemsCompanion line(int i)
         .set(&SaleItemRow::taxRateBps, qint64(1800))
         .set(&SaleItemRow::taxMinor, qint64(763))
         .set(&SaleItemRow::lineTotalMinor, qint64(4999));
-}
-
-template <class T>
-T wait(QCoro::Task<T> task)
-{
-    // A benchmark may block: there is no user to keep responsive.
-    QEventLoop loop;
-    std::optional<T> out;
-    auto drive = [](QCoro::Task<T>* t, std::optional<T>* o, QEventLoop* l) -> QCoro::Task<void> {
-        o->emplace(co_await *t);
-        l->quit();
-    };
-    auto d = drive(&task, &out, &loop);
-    if (!out) {
-        loop.exec();
-    }
-    return *out;
 }
 
 double layerMillis(const QString& folder)

@@ -5,15 +5,12 @@
 // both see the same file. Then the upload queue with 100,000 sent and 500
 // pending entries: pendingOutbox and the two count watches.
 //
-//   sale_bench [--sales N] [--saves N] [--sent N] [--pending N] [--skip-plain]
-//
-// The queue figures are printed for the schema as it stands and again with
-// two lookup indexes on sync_outbox (kProposedIndexes), which the queue
-// operations are written to use; --skip-plain leaves out the first, slow run.
+//   sale_bench [--sales N] [--saves N] [--sent N] [--pending N]
 //
 // The database stays in its durable default (rollback journal, synchronous
 // FULL), so every save includes its syncs to disk.
 
+#include "bench_support.h"
 #include "core/db/app_db.h"
 #include "core/db/sale_payload.h"
 #include "core/storage/memory_secret_backend.h"
@@ -28,50 +25,12 @@
 #include <sqlite3.h>
 
 using namespace pos;
+using pos::bench::wait;
+using pos::bench::waitVoid;
 
 namespace {
 
 const char* kKey = "00112233445566778899aabbccddeeff";
-
-// Pending and rejected entries by status; and sent payloads not yet blanked
-// by age, so the blanking touches only what it blanks.
-const char* kProposedIndexes[] = {
-    "CREATE INDEX IF NOT EXISTS \"sync_outbox_status\" ON \"sync_outbox\" (\"status\");",
-    "CREATE INDEX IF NOT EXISTS \"sync_outbox_unscrubbed\" ON \"sync_outbox\" (\"status\", \"sent_at\") WHERE \"payload_json\" "
-    "<> '{}';",
-};
-
-template <class T>
-T wait(QCoro::Task<T> task)
-{
-    // A benchmark may block: there is no user to keep responsive.
-    QEventLoop loop;
-    std::optional<T> out;
-    auto drive = [](QCoro::Task<T>* t, std::optional<T>* o, QEventLoop* l) -> QCoro::Task<void> {
-        o->emplace(co_await *t);
-        l->quit();
-    };
-    auto d = drive(&task, &out, &loop);
-    if (!out) {
-        loop.exec();
-    }
-    return std::move(*out);
-}
-
-void waitVoid(QCoro::Task<void> task)
-{
-    QEventLoop loop;
-    bool done = false;
-    auto drive = [](QCoro::Task<void>* t, bool* d, QEventLoop* l) -> QCoro::Task<void> {
-        co_await *t;
-        *d = true;
-        l->quit();
-    };
-    auto d = drive(&task, &done, &loop);
-    if (!done) {
-        loop.exec();
-    }
-}
 
 // Sets the clock per sale while filling, so sales spread over past days.
 class StepClock final : public Clock {
@@ -120,16 +79,6 @@ void pair(AppDb& db)
                      .set(&TerminalConfig::code, QStringLiteral("BLR01-T2")));
     };
     waitVoid(db.run(insert));
-}
-
-void addIndexes(AppDb& db)
-{
-    const auto create = [](Connection& c) {
-        for (const char* sql : kProposedIndexes) {
-            c.exec(QString::fromLatin1(sql));
-        }
-    };
-    waitVoid(db.run(create));
 }
 
 void printPlan(AppDb& db, const QString& sql)
@@ -376,15 +325,12 @@ double firstValueMillis(std::unique_ptr<QueryWatch<T>> (OutboxStore::*make)(), A
     return millis(t);
 }
 
-void benchQueue(int sent, int pending, int rounds, bool withIndexes)
+void benchQueue(int sent, int pending, int rounds)
 {
     QTemporaryDir dir;
     StepClock clock;
     auto db = openDb(dir.path(), clock);
     pair(*db);
-    if (withIndexes) {
-        addIndexes(*db);
-    }
     const NewSale sale = bill();
     // Sent entries of the last 90 days keep their full payloads.
     const auto fill = [&](Connection& c) {
@@ -423,7 +369,7 @@ void benchQueue(int sent, int pending, int rounds, bool withIndexes)
         scrub.push_back(millis(t));
     }
     std::printf("upload queue with %d sent and %d pending entries, %s, %d rounds (async, worker round trip included)\n", sent,
-        pending, withIndexes ? "with the proposed indexes" : "schema as it stands", rounds);
+        pending, "with the schema's indexes", rounds);
     const auto line = [](const char* name, const std::vector<double>& ms) {
         const Stats s = stats(ms);
         std::printf("  %-22s median %7.3f ms   p99 %7.3f ms   (target < 5 ms)\n", name, s.median, s.p99);
@@ -458,9 +404,6 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments();
     benchSaveSale(argValue(args, QStringLiteral("--sales"), 200000), argValue(args, QStringLiteral("--saves"), 300));
     const int sent = argValue(args, QStringLiteral("--sent"), 100000), pending = argValue(args, QStringLiteral("--pending"), 500);
-    if (!args.contains(QStringLiteral("--skip-plain"))) {
-        benchQueue(sent, pending, 5, false);
-    }
-    benchQueue(sent, pending, 30, true);
+    benchQueue(sent, pending, 30);
     return 0;
 }
