@@ -29,6 +29,8 @@ AppDb::AppDb(std::shared_ptr<SecureStore> store, QString folder, const Clock& cl
 {
 }
 
+AppDb::~AppDb() { close(); }
+
 QString AppDb::path() const
 {
     const QString folder = m_folder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) : m_folder;

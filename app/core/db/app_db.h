@@ -41,6 +41,9 @@ public:
     static std::unique_ptr<AppDb> encrypted(
         std::shared_ptr<SecureStore> store, QString folder = {}, const Clock& clock = SystemClock::instance());
     AppDb(std::shared_ptr<SecureStore> store, QString folder, const Clock& clock = SystemClock::instance());
+    // Closes while this object is whole: a worker job still running may call
+    // back into it (the schema step of an opening).
+    ~AppDb() override;
 
     // Empties every table but device_prefs in one transaction, then VACUUMs.
     // A failing VACUUM is ignored: the rows are gone either way.
