@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages the build, the tests and the till need,
 # only those that are missing.
 set -e
-PKGS="g++ cmake ninja-build ccache pkg-config qt6-base-dev qt6-charts-dev libgl-dev
+PKGS="g++ cmake ninja-build ccache pkg-config qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev libssl-dev
  qcoro-qt6-dev libsqlcipher-dev qtkeychain-qt6-dev nlohmann-json3-dev libphonenumber-dev
  libzint-dev libcups2-dev libcpp-httplib-dev gnome-keyring dbus-bin sqlite3 fonts-dejavu-core"
 missing=""
