@@ -3,6 +3,9 @@
 #include "core/db/sql_database.h"
 #include "support/await.h"
 
+#include <QStringList>
+#include <vector>
+
 namespace pos::test {
 
 // Runs a worker job to completion from a test; the job is a named
@@ -17,6 +20,17 @@ template <class F>
 auto transactNow(SqlDatabase& db, F fn)
 {
     return await(db.transaction(fn));
+}
+
+// One text field of each row, in order: what a test compares lists by.
+template <class Row>
+QStringList pluck(const std::vector<Row>& rows, QString Row::*field)
+{
+    QStringList out;
+    for (const Row& r : rows) {
+        out << r.*field;
+    }
+    return out;
 }
 
 } // namespace pos::test

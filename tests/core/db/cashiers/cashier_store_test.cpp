@@ -29,14 +29,7 @@ ServerCashier cashier(const QString& id, const QString& name, qint64 pinVersion,
     return s;
 }
 
-QStringList names(const std::vector<AppUser>& users)
-{
-    QStringList out;
-    for (const auto& u : users) {
-        out << u.name;
-    }
-    return out;
-}
+QStringList names(const std::vector<AppUser>& rows) { return pos::test::pluck(rows, &AppUser::name); }
 
 } // namespace
 

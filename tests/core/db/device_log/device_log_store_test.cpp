@@ -27,14 +27,7 @@ HardwareEventsCompanion logRow(
         .set(&HardwareEventRow::message, message);
 }
 
-QStringList messages(const std::vector<HardwareEventRow>& rows)
-{
-    QStringList out;
-    for (const auto& r : rows) {
-        out << r.message;
-    }
-    return out;
-}
+QStringList messages(const std::vector<HardwareEventRow>& rows) { return pos::test::pluck(rows, &HardwareEventRow::message); }
 
 } // namespace
 

@@ -15,14 +15,7 @@ using pos::test::runNow;
 
 namespace {
 
-QStringList labels(const std::vector<HeldBillRow>& rows)
-{
-    QStringList out;
-    for (const auto& r : rows) {
-        out << r.label;
-    }
-    return out;
-}
+QStringList labels(const std::vector<HeldBillRow>& rows) { return pos::test::pluck(rows, &HeldBillRow::label); }
 
 } // namespace
 
