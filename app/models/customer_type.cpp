@@ -1,16 +1,12 @@
 #include "models/customer_type.h"
 
+#include "models/enum_info.h"
+
 namespace pos {
 
 namespace {
 
-struct Info {
-    const char* name;
-    const char* label;
-    quint32 rgb;
-};
-
-constexpr Info kInfo[] = {
+constexpr EnumInfo kInfo[] = {
     {"regular", "Regular", 0x2F6FED},
     {"vip", "VIP Customer", 0xF97316},
     {"newcomer", "New Customer", 0x8B5CF6},
@@ -19,10 +15,10 @@ constexpr Info kInfo[] = {
 
 } // namespace
 
-QString label(CustomerType value) { return QString::fromUtf8(kInfo[int(value)].label); }
+QString label(CustomerType value) { return kInfo[int(value)].labelText(); }
 
-Rgb color(CustomerType value) { return Rgb(kInfo[int(value)].rgb); }
+Rgb color(CustomerType value) { return kInfo[int(value)].color(); }
 
-QString textForm(CustomerType value) { return QStringLiteral("CustomerType.") + QLatin1String(kInfo[int(value)].name); }
+QString textForm(CustomerType value) { return kInfo[int(value)].textForm("CustomerType"); }
 
 } // namespace pos

@@ -1,17 +1,12 @@
 #include "models/movement_type.h"
 
+#include "models/enum_info.h"
+
 namespace pos {
 
 namespace {
 
-struct Info {
-    const char* name;
-    const char* label;
-    quint32 rgb;
-    const char* icon;
-};
-
-constexpr Info kInfo[] = {
+constexpr EnumInfo kInfo[] = {
     {"sale", "Sale", 0x10B981, "point_of_sale"},
     {"purchase", "Purchase", 0x2F6FED, "local_shipping"},
     {"transfer", "Transfer", 0x8B5CF6, "swap_horiz"},
@@ -21,11 +16,11 @@ constexpr Info kInfo[] = {
 
 } // namespace
 
-QString label(MovementType value) { return QString::fromUtf8(kInfo[int(value)].label); }
+QString label(MovementType value) { return kInfo[int(value)].labelText(); }
 
-Rgb color(MovementType value) { return Rgb(kInfo[int(value)].rgb); }
+Rgb color(MovementType value) { return kInfo[int(value)].color(); }
 
-QString textForm(MovementType value) { return QStringLiteral("MovementType.") + QLatin1String(kInfo[int(value)].name); }
+QString textForm(MovementType value) { return kInfo[int(value)].textForm("MovementType"); }
 
 QString icon(MovementType value) { return QLatin1String(kInfo[int(value)].icon); }
 

@@ -1,16 +1,12 @@
 #include "models/payment_method.h"
 
+#include "models/enum_info.h"
+
 namespace pos {
 
 namespace {
 
-struct Info {
-    const char* name;
-    const char* label;
-    quint32 rgb;
-};
-
-constexpr Info kInfo[] = {
+constexpr EnumInfo kInfo[] = {
     {"cash", "Cash", 0x2F6FED},
     {"card", "Card", 0x8DB8FF},
     {"upi", "UPI", 0x10B981},
@@ -20,11 +16,11 @@ constexpr Info kInfo[] = {
 
 } // namespace
 
-QString label(PaymentMethod value) { return QString::fromUtf8(kInfo[int(value)].label); }
+QString label(PaymentMethod value) { return kInfo[int(value)].labelText(); }
 
-Rgb color(PaymentMethod value) { return Rgb(kInfo[int(value)].rgb); }
+Rgb color(PaymentMethod value) { return kInfo[int(value)].color(); }
 
-QString textForm(PaymentMethod value) { return QStringLiteral("PaymentMethod.") + QLatin1String(kInfo[int(value)].name); }
+QString textForm(PaymentMethod value) { return kInfo[int(value)].textForm("PaymentMethod"); }
 
 QList<PaymentMethod> counterPaymentMethods()
 {

@@ -1,16 +1,12 @@
 #include "models/payment_status.h"
 
+#include "models/enum_info.h"
+
 namespace pos {
 
 namespace {
 
-struct Info {
-    const char* name;
-    const char* label;
-    quint32 rgb;
-};
-
-constexpr Info kInfo[] = {
+constexpr EnumInfo kInfo[] = {
     {"paid", "Paid", 0x10B981},
     {"pending", "Pending", 0xF97316},
     {"notBilled", "Not Billed", 0x64748B},
@@ -18,10 +14,10 @@ constexpr Info kInfo[] = {
 
 } // namespace
 
-QString label(PaymentStatus value) { return QString::fromUtf8(kInfo[int(value)].label); }
+QString label(PaymentStatus value) { return kInfo[int(value)].labelText(); }
 
-Rgb color(PaymentStatus value) { return Rgb(kInfo[int(value)].rgb); }
+Rgb color(PaymentStatus value) { return kInfo[int(value)].color(); }
 
-QString textForm(PaymentStatus value) { return QStringLiteral("PaymentStatus.") + QLatin1String(kInfo[int(value)].name); }
+QString textForm(PaymentStatus value) { return kInfo[int(value)].textForm("PaymentStatus"); }
 
 } // namespace pos

@@ -1,16 +1,12 @@
 #include "models/stock_receipt.h"
 
+#include "models/enum_info.h"
+
 namespace pos {
 
 namespace {
 
-struct Info {
-    const char* name;
-    const char* label;
-    quint32 rgb;
-};
-
-constexpr Info kInfo[] = {
+constexpr EnumInfo kInfo[] = {
     {"received", "Received", 0x10B981},
     {"partial", "Partial", 0xF59E0B},
     {"pending", "Pending", 0xEF4444},
@@ -20,10 +16,10 @@ constexpr Info kInfo[] = {
 
 } // namespace
 
-QString label(StockReceipt value) { return QString::fromUtf8(kInfo[int(value)].label); }
+QString label(StockReceipt value) { return kInfo[int(value)].labelText(); }
 
-Rgb color(StockReceipt value) { return Rgb(kInfo[int(value)].rgb); }
+Rgb color(StockReceipt value) { return kInfo[int(value)].color(); }
 
-QString textForm(StockReceipt value) { return QStringLiteral("StockReceipt.") + QLatin1String(kInfo[int(value)].name); }
+QString textForm(StockReceipt value) { return kInfo[int(value)].textForm("StockReceipt"); }
 
 } // namespace pos

@@ -1,16 +1,12 @@
 #include "models/stock_status.h"
 
+#include "models/enum_info.h"
+
 namespace pos {
 
 namespace {
 
-struct Info {
-    const char* name;
-    const char* label;
-    quint32 rgb;
-};
-
-constexpr Info kInfo[] = {
+constexpr EnumInfo kInfo[] = {
     {"inStock", "In Stock", 0x10B981},
     {"lowStock", "Low Stock", 0xF59E0B},
     {"outOfStock", "Out of Stock", 0xEF4444},
@@ -18,10 +14,10 @@ constexpr Info kInfo[] = {
 
 } // namespace
 
-QString label(StockStatus value) { return QString::fromUtf8(kInfo[int(value)].label); }
+QString label(StockStatus value) { return kInfo[int(value)].labelText(); }
 
-Rgb color(StockStatus value) { return Rgb(kInfo[int(value)].rgb); }
+Rgb color(StockStatus value) { return kInfo[int(value)].color(); }
 
-QString textForm(StockStatus value) { return QStringLiteral("StockStatus.") + QLatin1String(kInfo[int(value)].name); }
+QString textForm(StockStatus value) { return kInfo[int(value)].textForm("StockStatus"); }
 
 } // namespace pos
