@@ -12,7 +12,7 @@
 
 #include "bench_support.h"
 #include "core/db/app_db.h"
-#include "core/db/sale_payload.h"
+#include "models/sale_payload.h"
 #include "core/storage/memory_secret_backend.h"
 
 #include <QCoreApplication>
@@ -31,13 +31,6 @@ using pos::bench::waitVoid;
 namespace {
 
 const char* kKey = "00112233445566778899aabbccddeeff";
-
-// Sets the clock per sale while filling, so sales spread over past days.
-class StepClock final : public Clock {
-public:
-    QDateTime now() const override { return m_now; }
-    QDateTime m_now = QDateTime::currentDateTime();
-};
 
 NewSale bill()
 {
@@ -58,11 +51,11 @@ NewSale bill()
     return s;
 }
 
-std::unique_ptr<AppDb> openDb(const QString& folder, const Clock& clock)
+std::unique_ptr<AppDb> openDb(const QString& folder)
 {
     auto secrets = std::make_shared<MemorySecretBackend>();
     secrets->entries.insert(QStringLiteral("db_key"), QLatin1String(kKey));
-    return AppDb::encrypted(std::make_shared<SecureStore>(secrets), folder, clock);
+    return AppDb::encrypted(std::make_shared<SecureStore>(secrets), folder);
 }
 
 void pair(AppDb& db)
@@ -228,8 +221,7 @@ private:
 void benchSaveSale(int earlier, int saves)
 {
     QTemporaryDir dir;
-    StepClock clock;
-    auto db = openDb(dir.path(), clock);
+    auto db = openDb(dir.path());
     pair(*db);
     const NewSale sale = bill();
 
@@ -242,14 +234,13 @@ void benchSaveSale(int earlier, int saves)
         const auto fill = [&, done, n](Connection& c) {
             c.transaction([&] {
                 for (int i = 0; i < n; ++i) {
-                    clock.m_now = start.addSecs(qint64(done + i) * 45);
-                    SalesStore::saveSaleIn(c, sale, clock);
+                    // Spread over past days.
+                    SalesStore::saveSaleIn(c, sale, start.addSecs(qint64(done + i) * 45));
                 }
             });
         };
         waitVoid(db->run(fill));
     }
-    clock.m_now = QDateTime::currentDateTime();
     // All but the last 500 were uploaded long ago.
     const auto upload = [earlier](Connection& c) {
         const qint64 at = QDateTime::currentSecsSinceEpoch() - 3600;
@@ -271,10 +262,11 @@ void benchSaveSale(int earlier, int saves)
         // The raw writes take numbers far above the layer's so both run side by side.
         const QByteArray id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUtf8();
         const QString number = QStringLiteral("RAW/%1").arg(i);
+        const QDateTime now = QDateTime::currentDateTime();
         const QByteArray payload = SalePayload::forSale(
-            QString::fromLatin1(id), number, QStringLiteral("term-1"), QStringLiteral("branch-1"), clock.now(), sale)
+            QString::fromLatin1(id), number, QStringLiteral("term-1"), QStringLiteral("branch-1"), now, sale)
                                        .toUtf8();
-        rawTimes.push_back(raw.save(sale, id, number.toUtf8(), payload, clock.now().toSecsSinceEpoch()));
+        rawTimes.push_back(raw.save(sale, id, number.toUtf8(), payload, now.toSecsSinceEpoch()));
     }
     const Stats a = stats(layer), b = stats(rawTimes);
     std::printf("saveSale, 10 lines + 2 payments, %d saves on %d earlier sales\n", saves, earlier);
@@ -328,8 +320,7 @@ double firstValueMillis(std::unique_ptr<QueryWatch<T>> (OutboxStore::*make)(), A
 void benchQueue(int sent, int pending, int rounds)
 {
     QTemporaryDir dir;
-    StepClock clock;
-    auto db = openDb(dir.path(), clock);
+    auto db = openDb(dir.path());
     pair(*db);
     const NewSale sale = bill();
     // Sent entries of the last 90 days keep their full payloads.

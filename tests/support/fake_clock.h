@@ -2,18 +2,39 @@
 
 #include "utils/clock.h"
 
+#include <memory>
+
 namespace pos::test {
 
 // A clock that moves only when a test says so.
+//
+// Its timers count the time advanced, not the wall time: set() moves now()
+// alone, as someone changing the system time would, and fires nothing.
+// advanceMs() fires every timer that falls due on the way, in time order
+// (by start order at the same instant), with now() at the due time; a
+// repeating timer fires once per interval passed. A timer started from a
+// callback fires within the same advance when it falls due inside it. A
+// repeating timer of 0 ms fires once per millisecond, so an advance ends.
 class FakeClock final : public Clock {
 public:
-    explicit FakeClock(QDateTime start = QDateTime(QDate(2026, 1, 15), QTime(10, 0))) : m_now(start) { }
-    QDateTime now() const override { return m_now; }
-    void set(const QDateTime& t) { m_now = t; }
-    void advanceSecs(qint64 s) { m_now = m_now.addSecs(s); }
+    explicit FakeClock(QDateTime start = QDateTime(QDate(2026, 1, 15), QTime(10, 0)));
+    ~FakeClock() override;
+    FakeClock(const FakeClock&) = delete;
+    FakeClock& operator=(const FakeClock&) = delete;
+
+    QDateTime now() const override;
+    std::unique_ptr<ClockTimer> timer(
+        std::chrono::milliseconds interval, TimerMode mode, QObject* context, std::function<void()> onTimeout) const override;
+
+    void set(const QDateTime& t);
+    void advanceMs(qint64 ms);
+    void advanceSecs(qint64 s) { advanceMs(s * 1000); }
+
+    struct Queue; // what the clock shares with its timers
 
 private:
-    QDateTime m_now;
+    // Shared with the timers, which may outlive the clock.
+    std::shared_ptr<Queue> m_queue;
 };
 
 } // namespace pos::test

@@ -1,6 +1,6 @@
 #include "core/api/api_errors.h"
 
-#include "core/api/json.h"
+#include "utils/json.h"
 #include "core/api/request_failure.h"
 
 namespace pos {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/api/json.h"
+#include "utils/json.h"
 
 #include <QByteArray>
 #include <QList>

@@ -2,7 +2,7 @@
 
 #include "core/api/auth_callbacks.h"
 #include "core/api/http_interceptor.h"
-#include "core/api/token_pair.h"
+#include "models/transfer/token_pair.h"
 
 #include <QObject>
 #include <exception>

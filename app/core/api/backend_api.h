@@ -1,15 +1,15 @@
 #pragma once
 
-#include "core/api/account_credit.h"
-#include "core/api/cashier_sync.h"
-#include "core/api/catalog_page.h"
-#include "core/api/customer_match.h"
-#include "core/api/json.h"
-#include "core/api/pair_result.h"
-#include "core/api/sale_upload_result.h"
-#include "core/api/stock_page.h"
-#include "core/api/terminal_info.h"
-#include "core/api/wholesale_feed.h"
+#include "models/transfer/account_credit.h"
+#include "models/transfer/cashier_sync.h"
+#include "models/transfer/catalog_page.h"
+#include "models/transfer/customer_match.h"
+#include "utils/json.h"
+#include "models/transfer/pair_result.h"
+#include "models/transfer/sale_upload_result.h"
+#include "models/transfer/stock_page.h"
+#include "models/transfer/terminal_info.h"
+#include "models/transfer/wholesale_feed.h"
 
 #include <QCoroTask>
 #include <QDate>

@@ -2,7 +2,7 @@
 
 #include "core/api/auth_interceptor.h"
 #include "core/api/base_address.h"
-#include "core/api/json_reader.h"
+#include "utils/json_reader.h"
 #include "core/api/request_failure.h"
 #include "utils/clock.h"
 

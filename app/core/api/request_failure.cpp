@@ -9,4 +9,19 @@ RequestFailure::RequestFailure(Kind kind, ApiRequest request, std::optional<ApiR
 
 std::optional<int> RequestFailure::status() const { return m_response ? std::optional(m_response->status) : std::nullopt; }
 
+bool isDefiniteRefusal(const std::exception_ptr& failure)
+{
+    if (!failure) {
+        return false;
+    }
+    try {
+        std::rethrow_exception(failure);
+    } catch (const RequestFailure& f) {
+        const std::optional<int> status = f.status();
+        return status && *status >= 400 && *status <= 499;
+    } catch (...) {
+        return false;
+    }
+}
+
 } // namespace pos

@@ -2,6 +2,7 @@
 
 #include "core/api/api_request.h"
 
+#include <exception>
 #include <optional>
 #include <stdexcept>
 
@@ -35,5 +36,12 @@ private:
     ApiRequest m_request;
     std::optional<ApiResponse> m_response;
 };
+
+// True only for a request the backend answered with a 4xx status: it read
+// the request and refused it. No answer (connection lost, time-out,
+// cancelled), a 5xx (the backend or a gateway may have failed after booking)
+// and anything that is not a request failure (such as a success answer that
+// could not be read) are not.
+bool isDefiniteRefusal(const std::exception_ptr& failure);
 
 } // namespace pos

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/api/cashier_sync.h"
+#include "models/transfer/cashier_sync.h"
 #include "core/db/sql_database.h"
 #include "core/db/tables/all_tables.h"
 #include "utils/clock.h"

@@ -2,8 +2,6 @@
 
 #include "core/db/tables/catalog_items.h"
 #include "core/db/tables/stock_levels.h"
-#include "models/inventory_item.h"
-#include "models/product.h"
 
 #include <QStringList>
 #include <optional>
@@ -26,10 +24,5 @@ struct CatalogEntry {
     // stock, else the available quantity minus unsent, never below 0.
     qint64 sellable() const;
 };
-
-// The catalog pages' views of an entry. Their stock is available minus
-// unsent and, unlike sellable(), may go below 0.
-Product toProduct(const CatalogEntry& entry);
-InventoryItem toInventoryItem(const CatalogEntry& entry);
 
 } // namespace pos

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/api/catalog_page.h"
-#include "core/api/stock_page.h"
+#include "models/transfer/catalog_page.h"
+#include "models/transfer/stock_page.h"
 #include "core/db/catalog_entry.h"
 #include "core/db/sql_database.h"
 #include "core/db/tables/all_tables.h"

@@ -1,6 +1,6 @@
 #include "core/db/outbox_store.h"
 
-#include "core/api/json.h"
+#include "utils/json.h"
 
 namespace pos {
 
@@ -115,8 +115,8 @@ qint64 OutboxStore::enqueueIn(Connection& c, const QString& payloadJson, const Q
 
 QCoro::Task<qint64> OutboxStore::enqueue(QString payloadJson)
 {
-    const Clock& clock = m_clock;
-    const auto job = [payloadJson, &clock](Connection& c) { return enqueueIn(c, payloadJson, clock.now()); };
+    const QDateTime now = m_clock.now();
+    const auto job = [payloadJson, now](Connection& c) { return enqueueIn(c, payloadJson, now); };
     const qint64 id = co_await m_db.run(job);
     co_return id;
 }
@@ -136,7 +136,7 @@ QCoro::Task<QList<OutboxEntry>> OutboxStore::pendingOutbox()
     co_return entries;
 }
 
-void OutboxStore::markSentIn(Connection& c, const QList<qint64>& ids, const Clock& clock)
+void OutboxStore::markSentIn(Connection& c, const QList<qint64>& ids, const QDateTime& now)
 {
     c.transaction([&] {
         inChunks(ids, [&](const QList<qint64>& chunk) {
@@ -151,32 +151,32 @@ void OutboxStore::markSentIn(Connection& c, const QList<qint64>& ids, const Cloc
             if (pending.isEmpty()) {
                 return;
             }
-            SqlParams entries{kSent, clock.now()};
+            SqlParams entries{kSent, now};
             appendIds(entries, pending);
             c.execute(QStringLiteral("UPDATE \"sync_outbox\" SET \"status\" = ?, \"sent_at\" = ? WHERE \"id\" IN (%1)")
                           .arg(marks(pending.size())),
                 entries);
             c.markChanged(QLatin1String(SyncOutbox::sqlName));
-            markSalesUploaded(c, pending, clock.now());
+            markSalesUploaded(c, pending, now);
         });
     });
 }
 
 QCoro::Task<void> OutboxStore::markSent(QList<qint64> ids)
 {
-    const Clock& clock = m_clock;
-    const auto job = [ids, &clock](Connection& c) { markSentIn(c, ids, clock); };
+    const QDateTime now = m_clock.now();
+    const auto job = [ids, now](Connection& c) { markSentIn(c, ids, now); };
     co_await m_db.run(job);
 }
 
-void OutboxStore::markRejectedIn(Connection& c, const QMap<qint64, QString>& refusals, const Clock& clock)
+void OutboxStore::markRejectedIn(Connection& c, const QMap<qint64, QString>& refusals, const QDateTime& now)
 {
     c.transaction([&] {
         for (auto it = refusals.constBegin(); it != refusals.constEnd(); ++it) {
             c.update(SyncOutboxCompanion()
                          .set(&OutboxEntry::status, kRejected)
                          .set(&OutboxEntry::lastError, it.value())
-                         .set(&OutboxEntry::sentAt, clock.now()),
+                         .set(&OutboxEntry::sentAt, now),
                 QStringLiteral("\"id\" = ? AND \"status\" = ?"), {it.key(), kPending});
         }
     });
@@ -184,8 +184,8 @@ void OutboxStore::markRejectedIn(Connection& c, const QMap<qint64, QString>& ref
 
 QCoro::Task<void> OutboxStore::markRejected(QMap<qint64, QString> refusals)
 {
-    const Clock& clock = m_clock;
-    const auto job = [refusals, &clock](Connection& c) { markRejectedIn(c, refusals, clock); };
+    const QDateTime now = m_clock.now();
+    const auto job = [refusals, now](Connection& c) { markRejectedIn(c, refusals, now); };
     co_await m_db.run(job);
 }
 
@@ -230,9 +230,9 @@ QCoro::Task<void> OutboxStore::saveAnswers(QMap<qint64, SaleAnswer> answers)
     co_await m_db.run(job);
 }
 
-int OutboxStore::scrubOldPayloadsIn(Connection& c, const Clock& clock)
+int OutboxStore::scrubOldPayloadsIn(Connection& c, const QDateTime& now)
 {
-    const QDateTime cutoff = clock.now().addSecs(-retentionSecs);
+    const QDateTime cutoff = now.addSecs(-retentionSecs);
     // The constants stay in the text so an index limited to payloads not
     // yet blanked can serve it: the engine matches such an index only
     // against literal terms.
@@ -246,8 +246,8 @@ int OutboxStore::scrubOldPayloadsIn(Connection& c, const Clock& clock)
 
 QCoro::Task<int> OutboxStore::scrubOldPayloads()
 {
-    const Clock& clock = m_clock;
-    const auto job = [&clock](Connection& c) { return scrubOldPayloadsIn(c, clock); };
+    const QDateTime now = m_clock.now();
+    const auto job = [now](Connection& c) { return scrubOldPayloadsIn(c, now); };
     const int changed = co_await m_db.run(job);
     co_return changed;
 }

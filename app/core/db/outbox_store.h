@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/db/sale_answer.h"
+#include "models/transfer/sale_answer.h"
 #include "core/db/sql_database.h"
 #include "core/db/sync_log_row.h"
 #include "core/db/tables/all_tables.h"
@@ -22,7 +22,8 @@ struct QueueReport {
 };
 
 // The upload queue: what is pending, what the backend answered, and the sync log.
-// Part of AppDb; every operation runs on the database worker.
+// Part of AppDb; every operation runs on the database worker. The clock is
+// read by the caller before a job is queued; the ...In forms take that time.
 //
 // Status rules: an entry starts "pending" (or "sent" for a sale the backend
 // booked itself); only a pending entry becomes "sent" or "rejected" or has
@@ -46,12 +47,12 @@ public:
     // Pending entries become "sent" and their sales get uploaded_at; all or
     // none, and inside a caller's transaction when there is one.
     QCoro::Task<void> markSent(QList<qint64> ids);
-    static void markSentIn(Connection& c, const QList<qint64>& ids, const Clock& clock);
+    static void markSentIn(Connection& c, const QList<qint64>& ids, const QDateTime& now);
 
     // Pending entries become "rejected" with the backend's text. Their
     // sales stay not uploaded.
     QCoro::Task<void> markRejected(QMap<qint64, QString> refusals);
-    static void markRejectedIn(Connection& c, const QMap<qint64, QString>& refusals, const Clock& clock);
+    static void markRejectedIn(Connection& c, const QMap<qint64, QString>& refusals, const QDateTime& now);
 
     // One more unanswered upload for each pending entry; returns how many changed.
     QCoro::Task<int> bumpAttempts(QList<qint64> ids);
@@ -64,7 +65,7 @@ public:
     // Blanks to "{}" the payloads of entries sent more than 90 days ago;
     // returns how many changed.
     QCoro::Task<int> scrubOldPayloads();
-    static int scrubOldPayloadsIn(Connection& c, const Clock& clock);
+    static int scrubOldPayloadsIn(Connection& c, const QDateTime& now);
 
     // Live counts; they run now and after every write to the queue.
     std::unique_ptr<QueryWatch<qint64>> watchPendingCount();

@@ -1,9 +1,8 @@
 #include "core/db/sales_store.h"
 
-#include "core/api/json.h"
-#include "core/api/request_failure.h"
+#include "utils/json.h"
 #include "core/db/outbox_store.h"
-#include "core/db/sale_payload.h"
+#include "models/sale_payload.h"
 #include "core/db/state_exception.h"
 #include "utils/invoice_number.h"
 
@@ -115,13 +114,13 @@ std::optional<QString> poRefFromPayload(Connection& c, std::optional<qint64> out
 
 } // namespace
 
-SavedSale SalesStore::saveSaleIn(Connection& c, const NewSale& sale, const Clock& clock)
+SavedSale SalesStore::saveSaleIn(Connection& c, const NewSale& sale, const QDateTime& now)
 {
     return c.transaction([&] {
         const TillNumbering till = takeSequence(c);
         const QString number = invoiceNumber(till.branchCode, till.counter, till.code);
         const QString saleId = newUuid();
-        const QDateTime createdAt = clock.now();
+        const QDateTime createdAt = now;
 
         SalesCompanion values = saleValues(saleId, number, createdAt, sale);
         if (sale.account) {
@@ -133,7 +132,7 @@ SavedSale SalesStore::saveSaleIn(Connection& c, const NewSale& sale, const Clock
         insertLinesAndPayments(c, saleId, sale);
 
         const QString payload = SalePayload::forSale(saleId, number, till.terminalId, till.branchId, createdAt, sale);
-        const qint64 entryId = OutboxStore::enqueueIn(c, payload, clock.now());
+        const qint64 entryId = OutboxStore::enqueueIn(c, payload, now);
         c.update(SalesCompanion().set(&SaleRow::outboxId, entryId), QStringLiteral("\"id\" = ?"), {saleId});
 
         SavedSale saved{number, createdAt, sale};
@@ -143,8 +142,8 @@ SavedSale SalesStore::saveSaleIn(Connection& c, const NewSale& sale, const Clock
 
 QCoro::Task<SavedSale> SalesStore::saveSale(NewSale sale)
 {
-    const Clock& clock = m_clock;
-    const auto job = [sale, &clock](Connection& c) { return saveSaleIn(c, sale, clock); };
+    const QDateTime now = m_clock.now();
+    const auto job = [sale, now](Connection& c) { return saveSaleIn(c, sale, now); };
     SavedSale saved = co_await m_db.run(job);
     co_return saved;
 }
@@ -237,31 +236,7 @@ QCoro::Task<void> SalesStore::releaseInvoiceNumber(qint64 sequence)
     co_await m_db.transaction(job);
 }
 
-bool SalesStore::isDefiniteRefusal(const std::exception_ptr& failure)
-{
-    if (!failure) {
-        return false;
-    }
-    try {
-        std::rethrow_exception(failure);
-    } catch (const RequestFailure& f) {
-        const std::optional<int> status = f.status();
-        return status && *status >= 400 && *status <= 499;
-    } catch (...) {
-        return false;
-    }
-}
-
-QCoro::Task<bool> SalesStore::releaseInvoiceNumberAfter(qint64 sequence, std::exception_ptr failure)
-{
-    if (!isDefiniteRefusal(failure)) {
-        co_return false;
-    }
-    co_await releaseInvoiceNumber(sequence);
-    co_return true;
-}
-
-void SalesStore::recordBookedSaleIn(Connection& c, const BookedSale& booked, const Clock& clock)
+void SalesStore::recordBookedSaleIn(Connection& c, const BookedSale& booked, const QDateTime& now)
 {
     c.transaction([&] {
         const qint64 entryId = c.insert(SyncOutboxCompanion()
@@ -270,20 +245,20 @@ void SalesStore::recordBookedSaleIn(Connection& c, const BookedSale& booked, con
                                             .set(&OutboxEntry::createdAt, booked.createdAt)
                                             .set(&OutboxEntry::status, QStringLiteral("sent"))
                                             .set(&OutboxEntry::attempts, 1)
-                                            .set(&OutboxEntry::sentAt, clock.now())
+                                            .set(&OutboxEntry::sentAt, now)
                                             .set(&OutboxEntry::serverRef, booked.serverRef));
         // The account columns stay null: an exchange bills no account.
         c.insert(saleValues(booked.saleId, booked.invoiceNumber, booked.createdAt, booked.sale)
                      .set(&SaleRow::outboxId, entryId)
-                     .set(&SaleRow::uploadedAt, clock.now()));
+                     .set(&SaleRow::uploadedAt, now));
         insertLinesAndPayments(c, booked.saleId, booked.sale);
     });
 }
 
 QCoro::Task<void> SalesStore::recordBookedSale(BookedSale booked)
 {
-    const Clock& clock = m_clock;
-    const auto job = [booked, &clock](Connection& c) { recordBookedSaleIn(c, booked, clock); };
+    const QDateTime now = m_clock.now();
+    const auto job = [booked, now](Connection& c) { recordBookedSaleIn(c, booked, now); };
     co_await m_db.run(job);
 }
 

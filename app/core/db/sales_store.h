@@ -6,7 +6,6 @@
 #include "utils/clock.h"
 
 #include <QCoroTask>
-#include <exception>
 #include <optional>
 
 namespace pos {
@@ -29,7 +28,8 @@ struct BookedSale {
 };
 
 // Saving sales, looking them up, and invoice numbers.
-// Part of AppDb; every operation runs on the database worker.
+// Part of AppDb; every operation runs on the database worker. The clock is
+// read by the caller before a job is queued; the ...In forms take that time.
 class SalesStore {
 public:
     // In one transaction: raises the invoice counter, makes the invoice
@@ -37,7 +37,7 @@ public:
     // payload. Throws StateException "This till is not paired." without a
     // terminal row; any failure leaves the counter and every table as it was.
     QCoro::Task<SavedSale> saveSale(NewSale sale);
-    static SavedSale saveSaleIn(Connection& c, const NewSale& sale, const Clock& clock);
+    static SavedSale saveSaleIn(Connection& c, const NewSale& sale, const QDateTime& now);
 
     // A stored sale rebuilt for a reprint, or none. The rebuilt account has
     // no price list and 0 credit days; the time has whole seconds.
@@ -52,32 +52,22 @@ public:
     QCoro::Task<InvoiceReservation> reserveInvoiceNumber();
     static InvoiceReservation reserveInvoiceNumberIn(Connection& c);
 
-    // Gives a reserved number back: the counter steps back by one only while
-    // it still equals `sequence`; otherwise nothing changes and the numbering
-    // keeps a gap. Never fails for a missing terminal row.
-    //
-    // Call it only after a definite refusal of the booking (an HTTP error
-    // answer, see isDefiniteRefusal). After a network failure or a time-out
-    // the backend may have booked the number, and handing it out again would
-    // make two bills with one number; a gap is the lesser harm.
-    QCoro::Task<void> releaseInvoiceNumber(qint64 sequence);
-    static void releaseInvoiceNumberIn(Connection& c, qint64 sequence);
-
-    // releaseInvoiceNumber when `failure` is a definite refusal, else
-    // nothing. Returns whether the number was offered back.
-    QCoro::Task<bool> releaseInvoiceNumberAfter(qint64 sequence, std::exception_ptr failure);
-
-    // True only for a request the backend answered with a 4xx status: it
-    // read the request and refused it. No answer (connection lost, time-out,
-    // cancelled), a 5xx (the backend or a gateway may have failed after
-    // booking) and anything that is not a request failure (such as a
-    // success answer that could not be read) are not.
-    static bool isDefiniteRefusal(const std::exception_ptr& failure);
-
     // Stores a sale the backend already booked, with its queue entry marked
     // sent, in one transaction. The invoice counter does not move.
     QCoro::Task<void> recordBookedSale(BookedSale booked);
-    static void recordBookedSaleIn(Connection& c, const BookedSale& booked, const Clock& clock);
+    static void recordBookedSaleIn(Connection& c, const BookedSale& booked, const QDateTime& now);
+
+private:
+    // Only InvoiceRelease gives a number back, and only after a definite
+    // refusal: after a time-out the backend may have booked the number, and
+    // handing it out again would make two bills with one number.
+    friend class InvoiceRelease;
+
+    // The counter steps back by one only while it still equals `sequence`;
+    // otherwise nothing changes and the numbering keeps a gap. Never fails
+    // for a missing terminal row.
+    QCoro::Task<void> releaseInvoiceNumber(qint64 sequence);
+    static void releaseInvoiceNumberIn(Connection& c, qint64 sequence);
 
 protected:
     SalesStore(SqlDatabase& db, const Clock& clock) : m_db(db), m_clock(clock) { }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/api/sale_upload_result.h"
+#include "models/transfer/sale_upload_result.h"
 
 #include <QDateTime>
 #include <QList>

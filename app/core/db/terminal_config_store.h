@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/api/terminal_info.h"
+#include "models/transfer/terminal_info.h"
 #include "core/db/sql_database.h"
 #include "core/db/tables/all_tables.h"
 #include "utils/clock.h"

@@ -1,6 +1,6 @@
 #include "core/db/till_modules_notifier.h"
 
-#include "core/api/record_format_exception.h"
+#include "utils/record_format_exception.h"
 
 namespace pos {
 

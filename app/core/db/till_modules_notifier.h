@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/api/till_modules.h"
+#include "models/transfer/till_modules.h"
 #include "core/db/terminal_config_provider.h"
 #include "core/providers/notifier.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/db/async_state.h"
+#include "core/providers/async_state.h"
 #include "core/db/sql_database.h"
 #include "core/providers/notifier.h"
 

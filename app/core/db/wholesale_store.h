@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/api/wholesale_feed.h"
+#include "models/transfer/wholesale_feed.h"
 #include "core/db/list_prices.h"
 #include "core/db/sql_database.h"
 #include "core/db/tables/all_tables.h"

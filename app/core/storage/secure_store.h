@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/api/token_pair.h"
+#include "models/transfer/token_pair.h"
 #include "core/storage/secret_backend.h"
 #include "utils/clock.h"
 

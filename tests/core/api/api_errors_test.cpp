@@ -1,5 +1,5 @@
 #include "core/api/api_errors.h"
-#include "core/api/record_format_exception.h"
+#include "utils/record_format_exception.h"
 #include "core/api/request_failure.h"
 
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "core/api/record_format_exception.h"
+#include "utils/record_format_exception.h"
 #include "core/db/db_provider.h"
 #include "core/db/outbox_providers.h"
 #include "core/db/sales_store.h"
@@ -9,7 +9,6 @@
 
 using namespace pos;
 using pos::test::await;
-using pos::test::FakeClock;
 using pos::test::runNow;
 using pos::test::SaleDb;
 using pos::test::walkInSale;
@@ -246,14 +245,11 @@ private slots:
         const QDateTime now = db.clock.now();
         // 205 sales in the window, one 91 days old and one exactly 90 days old.
         const auto fill = [now](Connection& c) {
-            FakeClock at(now.addSecs(-91 * kDay));
             c.transaction([&] {
-                SalesStore::saveSaleIn(c, walkInSale(1), at);
-                at.set(now.addSecs(-90 * kDay));
-                SalesStore::saveSaleIn(c, walkInSale(1), at);
+                SalesStore::saveSaleIn(c, walkInSale(1), now.addSecs(-91 * kDay));
+                SalesStore::saveSaleIn(c, walkInSale(1), now.addSecs(-90 * kDay));
                 for (int i = 0; i < 205; ++i) {
-                    at.set(now.addSecs(-3600 + i * 10));
-                    SalesStore::saveSaleIn(c, walkInSale(1), at);
+                    SalesStore::saveSaleIn(c, walkInSale(1), now.addSecs(-3600 + i * 10));
                 }
             });
         };

@@ -1,4 +1,4 @@
-#include "core/db/sale_payload.h"
+#include "models/sale_payload.h"
 
 #include <QTest>
 

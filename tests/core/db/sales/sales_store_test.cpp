@@ -1,6 +1,7 @@
 #include "core/api/request_failure.h"
 #include "core/db/database_exception.h"
 #include "core/db/state_exception.h"
+#include "features/sales/invoice_release.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -25,6 +26,8 @@ std::exception_ptr failure(RequestFailure::Kind kind, std::optional<int> status)
     }
     return std::make_exception_ptr(RequestFailure(kind, ApiRequest{}, response, QStringLiteral("failed")));
 }
+
+std::exception_ptr refusal() { return failure(RequestFailure::Kind::BadResponse, 422); }
 
 QJsonObject payloadOf(SaleDb& db, qint64 entryId)
 {
@@ -201,7 +204,7 @@ private slots:
         }
         QCOMPARE(db.count("sales") + db.count("sync_outbox"), 0);
         QVERIFY_THROWS_EXCEPTION(StateException, await(db->reserveInvoiceNumber()));
-        await(db->releaseInvoiceNumber(1)); // no row: quietly nothing
+        QVERIFY(await(InvoiceRelease::afterFailure(*db, 1, refusal()))); // no row: quietly nothing
     }
 
     void reprintRebuildsTheSale()
@@ -269,13 +272,13 @@ private slots:
         const InvoiceReservation first = await(db->reserveInvoiceNumber());
         QCOMPARE(first.sequence, 8);
         QCOMPARE(first.number, "BLR01-T2/00008");
-        await(db->releaseInvoiceNumber(first.sequence));
+        await(InvoiceRelease::afterFailure(*db, first.sequence, refusal()));
         QCOMPARE(db.counter(), 7);
         QCOMPARE(await(db->saveSale(walkInSale())).invoiceNumber, "BLR01-T2/00008");
 
         const InvoiceReservation second = await(db->reserveInvoiceNumber()); // 9
         await(db->saveSale(walkInSale())); // 10
-        await(db->releaseInvoiceNumber(second.sequence));
+        await(InvoiceRelease::afterFailure(*db, second.sequence, refusal()));
         QCOMPARE(db.counter(), 10); // 9 stays a gap
     }
 
@@ -303,15 +306,15 @@ private slots:
         db.pair(QStringLiteral("BLR01"), QStringLiteral("BLR01-T2"), 7);
         const InvoiceReservation r = await(db->reserveInvoiceNumber());
         const auto f = failure(RequestFailure::Kind(kind), status ? std::optional(status) : std::nullopt);
-        QCOMPARE(await(db->releaseInvoiceNumberAfter(r.sequence, f)), released);
+        QCOMPARE(await(InvoiceRelease::afterFailure(*db, r.sequence, f)), released);
         QCOMPARE(db.counter(), released ? 7 : 8);
     }
 
     void otherFailuresAreNoRefusal()
     {
-        QVERIFY(!SalesStore::isDefiniteRefusal({}));
+        QVERIFY(!isDefiniteRefusal({}));
         // An answer that arrived but could not be read was a success.
-        QVERIFY(!SalesStore::isDefiniteRefusal(std::make_exception_ptr(RecordFormatException("order: \"id\" is missing"))));
+        QVERIFY(!isDefiniteRefusal(std::make_exception_ptr(RecordFormatException("order: \"id\" is missing"))));
     }
 
     void bookedSaleIsStoredAsSent()

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "utils/json.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace pos {
+
+// The server-made verifier of a cashier's PIN.
+struct PinVerifier {
+    QString scheme;
+    qint64 iterations = 0;
+    QString salt;
+    QString hash;
+
+    static PinVerifier fromJson(const Json& json);
+};
+
+// One cashier of the branch.
+struct ServerCashier {
+    QString id;
+    QString name;
+    QStringList roles;
+    QStringList permissions;
+    PinVerifier pin;
+    qint64 pinVersion = 0;
+    QDateTime updatedAt;
+
+    static ServerCashier fromJson(const Json& json);
+};
+
+// The answer of GET "/terminal/cashiers".
+struct CashierSync {
+    QList<ServerCashier> cashiers;
+
+    static CashierSync fromJson(const Json& json);
+};
+
+} // namespace pos

@@ -1,0 +1,18 @@
+#include "models/transfer/token_pair.h"
+
+#include "utils/json_reader.h"
+#include "utils/clock.h"
+
+namespace pos {
+
+TokenPair TokenPair::fromJson(const Json& json, const Clock& clock)
+{
+    const detail::JsonReader r(json, "TokenPair");
+    TokenPair pair;
+    pair.accessToken = r.text("access_token");
+    pair.refreshToken = r.text("refresh_token");
+    pair.expiresAt = clock.now().addSecs(r.number("expires_in"));
+    return pair;
+}
+
+} // namespace pos
