@@ -2,6 +2,9 @@
 # Configures and builds everything into build/.
 set -e
 cd "$(dirname "$0")/.."
-export CCACHE_DIR="${CCACHE_DIR:-$PWD/.cache/ccache}"
+# One cache per user, paths taken relative to the checkout, so another clone
+# of the tree (CI's) reuses what this one compiled.
+export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
+export CCACHE_BASEDIR="$PWD"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$(nproc)"

@@ -1,6 +1,7 @@
 #include "core/db/app_db.h"
 #include "core/storage/memory_secret_backend.h"
 
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -116,13 +117,25 @@ private slots:
         QRandomGenerator rng(seed);
         qInfo("seed %u", seed);
         QSet<QString> acknowledged;
+        // How long the child takes to its first save, measured once: a
+        // sanitizer build starts far slower, and kills that all land before
+        // the first save would test nothing.
+        qint64 warmupMs = -1;
         for (int round = 0; round < kKills; ++round) {
             QProcess child;
+            QSignalSpy finished(&child, &QProcess::finished);
+            QElapsedTimer sinceStart;
+            sinceStart.start();
             child.start(QStringLiteral(SALE_CRASH_CHILD), {dir.path(), kKey});
             QVERIFY2(child.waitForStarted(5000), qPrintable(child.errorString()));
+            if (warmupMs < 0) {
+                QSignalSpy saved(&child, &QProcess::readyReadStandardOutput);
+                QVERIFY(saved.wait(30000));
+                warmupMs = sinceStart.elapsed();
+            }
             // Some kills land while the file opens and a hot journal is rolled back.
-            QTimer::singleShot(int(rng.bounded(20, 400)), &child, [&child] { child.kill(); });
-            QSignalSpy finished(&child, &QProcess::finished);
+            const qint64 at = std::max<qint64>(0, rng.bounded(20, int(warmupMs) + 400) - sinceStart.elapsed());
+            QTimer::singleShot(int(at), &child, [&child] { child.kill(); });
             QVERIFY(finished.wait(10000));
             QVERIFY2(child.exitStatus() == QProcess::CrashExit, child.readAllStandardError().constData());
 
