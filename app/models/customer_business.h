@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QJsonObject>
+#include "utils/json.h"
+
 #include <QString>
 #include <optional>
 
@@ -22,10 +23,10 @@ struct CustomerBusiness {
     std::optional<qint64> availableMinor;
 
     // Numbers may carry a fraction and are truncated; "credit" may be
-    // absent. Throws std::invalid_argument naming the key when
+    // absent. Throws RecordFormatException naming the key when
     // "account_code" or "legal_name" is missing, or a value has the wrong
     // JSON type.
-    static CustomerBusiness fromJson(const QJsonObject& json);
+    static CustomerBusiness fromJson(const Json& json);
 
     friend bool operator==(const CustomerBusiness&, const CustomerBusiness&) = default;
 };

@@ -1,15 +1,27 @@
 #include "models/purchase.h"
 
+#include <QtNumeric>
+#include <limits>
+
 namespace pos {
 
-double Purchase::total() const
+qint64 Purchase::totalMinor() const
 {
     if (items.isEmpty()) {
-        return listedTotal;
+        return listedTotalMinor;
     }
-    double sum = 0;
+    // The figures come from the backend; an absurd one must not overflow.
+    const auto held
+        = [](bool negative) { return negative ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max(); };
+    qint64 sum = 0;
     for (const PurchaseItem& item : items) {
-        sum += double(item.quantity) * item.unitCost;
+        qint64 line = 0;
+        if (qMulOverflow(item.quantity, item.unitCostMinor, &line)) {
+            line = held((item.quantity < 0) != (item.unitCostMinor < 0));
+        }
+        if (qAddOverflow(sum, line, &sum)) {
+            sum = held(line < 0);
+        }
     }
     return sum;
 }

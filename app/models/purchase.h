@@ -2,20 +2,23 @@
 
 #include "models/payment_status.h"
 #include "models/stock_receipt.h"
+#include "utils/json.h"
 
-#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <optional>
 
 namespace pos {
 
-// One line of a purchase order; the unit cost in rupees for display.
+// One line of a purchase order. The unit cost is kept in paise, as sent, so
+// line sums stay exact; rupees only for display.
 struct PurchaseItem {
     QString name;
     QString sku;
     qint64 quantity = 0;
-    double unitCost = 0;
+    qint64 unitCostMinor = 0;
+
+    double unitCost() const { return double(unitCostMinor) / 100.0; }
 };
 
 // A purchase order as the purchases page shows it.
@@ -26,15 +29,19 @@ struct Purchase {
     QString orderDate;
     PaymentStatus payment = PaymentStatus::notBilled;
     StockReceipt stock = StockReceipt::draft;
-    double listedTotal = 0;
+    qint64 listedTotalMinor = 0;
     QString expectedDate;
     std::optional<qint64> daysRemaining;
     bool invoiced = false;
     QList<PurchaseItem> items;
-    QJsonObject json; // the backend's whole answer, for the detail view
+    Json json = Json::object(); // the backend's whole answer, for the detail view
 
-    // The sum of the lines, or the listed total for an order without lines.
-    double total() const;
+    // The sum of the lines, or the listed total for an order without lines,
+    // in paise. Held at the 64-bit limits rather than wrapping.
+    qint64 totalMinor() const;
+    // totalMinor() in rupees, for display.
+    double total() const { return double(totalMinor()) / 100.0; }
+    double listedTotal() const { return double(listedTotalMinor) / 100.0; }
     // "GRN Partial"
     QString grnLabel() const;
 };

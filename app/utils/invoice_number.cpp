@@ -1,5 +1,9 @@
 #include "utils/invoice_number.h"
 
+#include "utils/record_format_exception.h"
+
+#include <string>
+
 namespace pos {
 
 namespace {
@@ -23,10 +27,19 @@ QString alphanumeric(const QString& text)
     return out;
 }
 
+void checkRange(qint64 value, const char* what)
+{
+    if (value < 0 || value > kMaxInvoiceCounter) {
+        throw RecordFormatException(std::string("Invoice number: the ") + what + " " + std::to_string(value) + " is outside 0 to "
+            + std::to_string(kMaxInvoiceCounter));
+    }
+}
+
 } // namespace
 
 QString invoiceNumber(const QString& branchCode, qint64 counter, const QString& terminalCode)
 {
+    checkRange(counter, "counter");
     if (ownsBranchPrefix(branchCode, terminalCode))
         return terminalCode + u'/' + QString::number(counter).rightJustified(5, u'0');
     return branchCode + u'/' + alphanumeric(terminalCode) + u'/' + QString::number(counter + kOffset);
@@ -34,7 +47,15 @@ QString invoiceNumber(const QString& branchCode, qint64 counter, const QString& 
 
 qint64 invoiceCounterFromServer(const QString& branchCode, qint64 serverSequence, const QString& terminalCode)
 {
+    checkRange(serverSequence, "server's sequence");
     return ownsBranchPrefix(branchCode, terminalCode) ? serverSequence : serverSequence - kOffset;
+}
+
+QString invoiceNumberPrefix(const QString& branchCode, const QString& terminalCode)
+{
+    if (ownsBranchPrefix(branchCode, terminalCode))
+        return terminalCode + u'/';
+    return branchCode + u'/' + alphanumeric(terminalCode) + u'/';
 }
 
 } // namespace pos

@@ -1,6 +1,8 @@
 #include "utils/invoice_number.h"
+#include "utils/record_format_exception.h"
 
 #include <QTest>
+#include <limits>
 
 using namespace pos;
 
@@ -36,6 +38,10 @@ private slots:
                                                        << "blr1/BLR1T1/10005";
         QTest::newRow("branch longer than terminal") << "BLR1" << qint64(0) << "BLR"
                                                      << "BLR1/BLR/10000";
+        QTest::newRow("largest counter") << "BLR1" << kMaxInvoiceCounter << "BLR1-T1"
+                                         << "BLR1-T1/999999999999999";
+        QTest::newRow("largest counter, offset") << "BLR1" << kMaxInvoiceCounter << "T-01"
+                                                 << "BLR1/T01/1000000000009999";
     }
     void invoiceNumber()
     {
@@ -56,6 +62,8 @@ private slots:
         QTest::newRow("empty branch") << "" << qint64(12) << "T-01" << qint64(12);
         QTest::newRow("other terminal code") << "BLR1" << qint64(10042) << "T-01" << qint64(42);
         QTest::newRow("may go below zero") << "BLR1" << qint64(5) << "T-01" << qint64(-9995);
+        QTest::newRow("largest sequence") << "BLR1" << kMaxInvoiceCounter << "BLR1-T1" << kMaxInvoiceCounter;
+        QTest::newRow("largest sequence, offset") << "BLR1" << kMaxInvoiceCounter << "T-01" << kMaxInvoiceCounter - 10000;
     }
     void invoiceCounterFromServer()
     {
@@ -64,6 +72,29 @@ private slots:
         QFETCH(QString, terminal);
         QFETCH(qint64, expected);
         QCOMPARE(pos::invoiceCounterFromServer(branch, serverSequence, terminal), expected);
+    }
+
+    // Counters an invoice number cannot show are refused, in either form,
+    // before any arithmetic on them can overflow.
+    void countersOutOfRangeAreRefused_data()
+    {
+        QTest::addColumn<qint64>("value");
+        QTest::addColumn<QString>("terminal");
+        constexpr qint64 lowest = std::numeric_limits<qint64>::min();
+        constexpr qint64 highest = std::numeric_limits<qint64>::max();
+        QTest::newRow("negative") << qint64(-1) << "BLR1-T1";
+        QTest::newRow("negative, offset") << qint64(-1) << "T-01";
+        QTest::newRow("one past the largest") << kMaxInvoiceCounter + 1 << "BLR1-T1";
+        QTest::newRow("64-bit maximum, offset") << highest << "T-01";
+        QTest::newRow("64-bit minimum, offset") << lowest << "T-01";
+    }
+    void countersOutOfRangeAreRefused()
+    {
+        QFETCH(qint64, value);
+        QFETCH(QString, terminal);
+        const QString branch = QStringLiteral("BLR1");
+        QVERIFY_THROWS_EXCEPTION(RecordFormatException, pos::invoiceNumber(branch, value, terminal));
+        QVERIFY_THROWS_EXCEPTION(RecordFormatException, pos::invoiceCounterFromServer(branch, value, terminal));
     }
 
     // The counter taken from the server continues the server's numbers.

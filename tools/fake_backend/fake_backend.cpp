@@ -1,5 +1,7 @@
 #include "fake_backend/fake_backend.h"
 
+#include "models/transfer/branding_defaults.h"
+
 #include <httplib.h>
 
 #include <algorithm>
@@ -58,8 +60,8 @@ FakeBackend::FakeBackend() : m_server(std::make_unique<httplib::Server>())
         {"email", "indiranagar@sharmakirana.in"}, {"gstin", "29ABCDE1234F1Z5"},
         {"receipt_header", "Sharma Kirana - fresh every day"}, {"receipt_footer", "Thank you! Visit again."}};
     m_state.modules = {{"procurement", true}, {"inventory", true}};
-    m_state.branding = {{"app_name", "TORV POS"}, {"primary_color", "#2F6FED"}, {"sidebar_color", nullptr}, {"logo_url", nullptr},
-        {"show_powered_by", true}, {"version", 1}};
+    m_state.branding = {{"app_name", pos::kDefaultAppName}, {"primary_color", "#2F6FED"}, {"sidebar_color", nullptr},
+        {"logo_url", nullptr}, {"show_powered_by", true}, {"version", 1}};
     m_state.wholesale = {{"enabled", false}};
     TerminalRecord first;
     first.id = kTerminalId;

@@ -46,7 +46,7 @@ QCoro::Task<ApiRequest> AuthInterceptor::onRequest(ApiRequest request)
     co_return request;
 }
 
-QCoro::Task<std::optional<ApiResponse>> AuthInterceptor::onError(RequestFailure failure)
+QCoro::Task<std::optional<ApiResponse>> AuthInterceptor::onError(const RequestFailure& failure)
 {
     const std::optional<int> status = failure.status();
     const std::optional<QString> code = apiErrorCode(failure);
@@ -137,12 +137,12 @@ QCoro::Task<std::optional<TokenPair>> AuthInterceptor::refresh()
         TokenPair fresh = TokenPair::fromJson(*answer.body, m_clock);
         co_await m_store.saveTokens(fresh);
         co_return fresh;
-    } catch (const RequestFailure& f) {
+    } catch (RequestFailure& f) {
         const std::optional<QString> code = apiErrorCode(f);
         if (f.status() != 401 && !(f.status() == 403 && isBlockCode(code))) {
             throw;
         }
-        refused.emplace(f);
+        refused.emplace(std::move(f));
     }
 
     const std::optional<QString> code = apiErrorCode(*refused);

@@ -45,7 +45,7 @@ public:
     AuthInterceptor(SecureStore& store, HttpClient& plain, DeviceReporter& reporter, AuthCallbacks callbacks, const Clock& clock);
 
     QCoro::Task<ApiRequest> onRequest(ApiRequest request) override;
-    QCoro::Task<std::optional<ApiResponse>> onError(RequestFailure failure) override;
+    QCoro::Task<std::optional<ApiResponse>> onError(const RequestFailure& failure) override;
 
     // Whether a refresh is running now.
     bool refreshing() const { return m_pending != nullptr; }

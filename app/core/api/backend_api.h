@@ -4,12 +4,12 @@
 #include "models/transfer/cashier_sync.h"
 #include "models/transfer/catalog_page.h"
 #include "models/transfer/customer_match.h"
-#include "utils/json.h"
 #include "models/transfer/pair_result.h"
 #include "models/transfer/sale_upload_result.h"
 #include "models/transfer/stock_page.h"
 #include "models/transfer/terminal_info.h"
 #include "models/transfer/wholesale_feed.h"
+#include "utils/json.h"
 
 #include <QCoroTask>
 #include <QDate>
@@ -102,10 +102,15 @@ public:
     virtual QCoro::Task<Json> dispatchSalesOrder(QString salesOrderId, Json body) = 0;
 
     // Any back-office request on "/terminal" + path (already escaped; see
-    // pathSegment). Gives the decoded answer, none for an empty one.
+    // pathSegment). Gives the decoded answer, none for an empty one. A path
+    // that does not begin with "/", or holds a "." or ".." segment (escaped
+    // or not) or a backslash, is refused with a RequestFailure before
+    // anything is sent.
     virtual QCoro::Task<std::optional<Json>> backOffice(QByteArray method, QString path, BackOfficeRequest request = {}) = 0;
 
     // An identifier escaped as one path segment: "INV/0001" stays one segment.
+    // "." and ".." cannot be escaped (URLs decode "%2E"): a request holding
+    // such a segment fails with a RequestFailure before anything is sent.
     static QString pathSegment(const QString& id);
 };
 

@@ -6,10 +6,35 @@
 
 namespace pos {
 
+namespace {
+
+// localhost, 127.0.0.0/8 or [::1].
+bool isLoopbackHost(const QUrl& url)
+{
+    const QString host = url.host();
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0) {
+        return true;
+    }
+    const QHostAddress ip(host);
+    return !ip.isNull() && ip.isLoopback();
+}
+
+} // namespace
+
 QString backendBaseAddress()
 {
     const QString fromEnv = qEnvironmentVariable("VANTREL_API_BASE").trimmed();
-    return fromEnv.isEmpty() ? QStringLiteral(VANTREL_API_BASE) : fromEnv;
+    if (fromEnv.isEmpty()) {
+        return QStringLiteral(VANTREL_API_BASE);
+    }
+    // The tokens go wherever this points, so the environment may only choose
+    // a backend on this machine (the demo's and the tests' fake backend).
+    const QUrl url(fromEnv, QUrl::StrictMode);
+    if (url.isValid() && isLoopbackHost(url)) {
+        return fromEnv;
+    }
+    qWarning("VANTREL_API_BASE is ignored: only an address on this machine may replace the built-in backend");
+    return QStringLiteral(VANTREL_API_BASE);
 }
 
 QString checkedBaseAddress(const QString& address)
@@ -27,9 +52,7 @@ QString checkedBaseAddress(const QString& address)
         return trimmed;
     }
     if (scheme == QLatin1String("http")) {
-        const QString host = url.host();
-        const QHostAddress ip(host);
-        if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 || (!ip.isNull() && ip.isLoopback())) {
+        if (isLoopbackHost(url)) {
             return trimmed;
         }
         throw std::invalid_argument("Plain HTTP is allowed only to this machine: " + address.toStdString());

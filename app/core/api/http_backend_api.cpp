@@ -2,9 +2,9 @@
 
 #include "core/api/auth_interceptor.h"
 #include "core/api/base_address.h"
-#include "utils/json_reader.h"
 #include "core/api/request_failure.h"
 #include "utils/clock.h"
+#include "utils/json_reader.h"
 
 #include <QNetworkAccessManager>
 #include <QUrl>
@@ -84,6 +84,26 @@ std::optional<QString> queryText(const Json& value)
     return toQt(value.dump());
 }
 
+// Whether a back-office path could reach past "/terminal/": it must begin
+// with "/", and no segment may climb, even escaped ("%2E%2E", "..%2F") or
+// behind a backslash, which some servers read as "/".
+bool leavesTerminalApi(const QString& path)
+{
+    if (!path.startsWith(QLatin1Char('/'))) {
+        return true;
+    }
+    const QString decoded = QString::fromUtf8(QByteArray::fromPercentEncoding(path.toUtf8()));
+    if (decoded.contains(QLatin1Char('\\'))) {
+        return true;
+    }
+    for (const QStringView segment : QStringView(decoded).split(QLatin1Char('/'))) {
+        if (segment == QLatin1String(".") || segment == QLatin1String("..")) {
+            return true;
+        }
+    }
+    return false;
+}
+
 Json jsonArray(std::vector<Json> entries)
 {
     Json list = Json::array();
@@ -131,7 +151,7 @@ QCoro::Task<ApiResponse> HttpBackendApi::send(ApiRequest request)
 
 QCoro::Task<Json> HttpBackendApi::fetchObject(ApiRequest request)
 {
-    const ApiResponse answer = co_await send(request);
+    ApiResponse answer = co_await send(request);
     if (!answer.body) {
         throw RecordFormatException("The answer to " + request.path.toStdString() + " has no body");
     }
@@ -442,6 +462,10 @@ QCoro::Task<std::optional<Json>> HttpBackendApi::backOffice(QByteArray method, Q
     // caller's own escapes.
     request.path
         = QStringLiteral("/terminal") + QString::fromLatin1(QUrl::toPercentEncoding(path, QByteArrayLiteral("/%!$&'()*+,;=:@")));
+    if (leavesTerminalApi(path)) {
+        throw RequestFailure(RequestFailure::Kind::Other, request, std::nullopt,
+            QStringLiteral("Invalid back-office path \"%1\": it must stay below /terminal/").arg(path));
+    }
     if (options.query && options.query->is_object()) {
         for (auto it = options.query->begin(); it != options.query->end(); ++it) {
             const std::optional<QString> text = queryText(*it);

@@ -28,6 +28,25 @@ std::optional<Json> decodeBody(const QByteArray& raw)
     return json;
 }
 
+// Whether a path below the base address holds a "." or ".." segment. QUrl
+// decodes "%2E", and servers and proxies that decode "%2F" or read "\" as
+// "/" before resolving would see one too; the request, bearer token and all,
+// would then reach another endpoint.
+bool hasDotSegment(const QString& path)
+{
+    QString decoded = QString::fromUtf8(QByteArray::fromPercentEncoding(path.toUtf8()));
+    decoded.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    for (const QStringView segment : QStringView(decoded).split(QLatin1Char('/'))) {
+        if (segment == QLatin1String(".") || segment == QLatin1String("..")) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Methods whose requests carry a body by nature: an empty one still says so.
+bool expectsBody(const QByteArray& method) { return method == "POST" || method == "PUT" || method == "PATCH"; }
+
 RequestFailure::Kind kindOf(QNetworkReply::NetworkError error)
 {
     switch (error) {
@@ -83,12 +102,13 @@ QCoro::Task<ApiResponse> HttpClient::send(ApiRequest request)
     for (const auto& interceptor : m_interceptors) {
         request = co_await interceptor->onRequest(std::move(request));
     }
+    // The failure carries the answer's body: moved along, never copied.
     std::optional<RequestFailure> failure;
     try {
         ApiResponse answer = co_await transmit(request);
         co_return answer;
-    } catch (const RequestFailure& f) {
-        failure.emplace(f);
+    } catch (RequestFailure& f) {
+        failure.emplace(std::move(f));
     }
     for (const auto& interceptor : m_interceptors) {
         if (auto answer = co_await interceptor->onError(*failure)) {
@@ -96,11 +116,15 @@ QCoro::Task<ApiResponse> HttpClient::send(ApiRequest request)
             co_return resolved;
         }
     }
-    throw *failure;
+    throw std::move(*failure);
 }
 
 QCoro::Task<ApiResponse> HttpClient::transmit(ApiRequest request)
 {
+    if (hasDotSegment(request.path)) {
+        throw RequestFailure(RequestFailure::Kind::Other, request, std::nullopt,
+            QStringLiteral("Invalid request address: \"%1\" holds a \".\" or \"..\" segment").arg(request.path));
+    }
     const QUrl url = urlFor(request);
     if (!url.isValid()) {
         throw RequestFailure(RequestFailure::Kind::Other, request, std::nullopt,
@@ -114,12 +138,18 @@ QCoro::Task<ApiResponse> HttpClient::transmit(ApiRequest request)
         out.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
         payload = QByteArray::fromStdString(request.body->dump());
     }
+    // Without a length, a server or proxy may wait for a body or refuse the
+    // request (411).
+    const bool withBody = request.body || expectsBody(request.method);
+    if (withBody) {
+        out.setHeader(QNetworkRequest::ContentLengthHeader, payload.size());
+    }
     for (const auto& [name, value] : request.headers) {
         out.setRawHeader(name, value);
     }
 
-    std::unique_ptr<QNetworkReply, LaterDeleter> reply(request.body ? m_transport.sendCustomRequest(out, request.method, payload)
-                                                                    : m_transport.sendCustomRequest(out, request.method));
+    std::unique_ptr<QNetworkReply, LaterDeleter> reply(withBody ? m_transport.sendCustomRequest(out, request.method, payload)
+                                                                : m_transport.sendCustomRequest(out, request.method));
 
     std::optional<RequestFailure::Kind> timedOut;
     QTimer connectTimer;
@@ -170,8 +200,15 @@ QCoro::Task<ApiResponse> HttpClient::transmit(ApiRequest request)
         ApiResponse answer;
         answer.status = status.toInt();
         answer.raw = r->readAll();
-        answer.body = decodeBody(answer.raw);
-        if (answer.status >= 200 && answer.status <= 299) {
+        const bool succeeded = answer.status >= 200 && answer.status <= 299;
+        if (!nestsTooDeep(std::string_view(answer.raw.constData(), std::size_t(answer.raw.size())))) {
+            answer.body = decodeBody(answer.raw);
+        } else if (succeeded) {
+            throw RecordFormatException("The answer to " + request.path.toStdString() + " nests deeper than "
+                + std::to_string(kMaxJsonDepth) + " levels");
+        }
+        // A failing answer nested that deep keeps its status but has no body.
+        if (succeeded) {
             co_return answer;
         }
         const QString what = QStringLiteral("The server answered %1").arg(answer.status);

@@ -17,8 +17,9 @@ public:
     virtual QCoro::Task<ApiRequest> onRequest(ApiRequest request) { co_return request; }
 
     // Gives an answer that completes the call as if it had succeeded, or none
-    // to pass the failure on. May throw another failure in its place.
-    virtual QCoro::Task<std::optional<ApiResponse>> onError(RequestFailure failure)
+    // to pass the failure on. May throw another failure in its place. The
+    // failure outlives the call; it is not copied, as it holds the answer.
+    virtual QCoro::Task<std::optional<ApiResponse>> onError(const RequestFailure& failure)
     {
         Q_UNUSED(failure);
         co_return std::nullopt;

@@ -19,6 +19,10 @@ QCoro::Task<void> MemorySecretBackend::write(QString key, QString value)
     if (!failure.isEmpty()) {
         throw SecureStoreException(failure.toStdString());
     }
+    if (writesBeforeFailure >= 0 && writes >= writesBeforeFailure) {
+        throw SecureStoreException("the store refused the write of " + key.toStdString());
+    }
+    ++writes;
     entries.insert(key, value);
     co_return;
 }

@@ -63,8 +63,11 @@ QCoro::Task<std::optional<TokenPair>> SecureStore::readTokens()
 
 QCoro::Task<void> SecureStore::saveTokens(TokenPair pair)
 {
-    co_await m_backend->write(kAccessToken, pair.accessToken);
+    // The backend has retired the old refresh token by now, so the new one
+    // goes first: a write failing after it still leaves a pair that can
+    // refresh (a stale access token only earns a 401 and a refresh).
     co_await m_backend->write(kRefreshToken, pair.refreshToken);
+    co_await m_backend->write(kAccessToken, pair.accessToken);
     co_await m_backend->write(kAccessExpiresAt, formatExpiry(pair.expiresAt));
 }
 

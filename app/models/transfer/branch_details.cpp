@@ -44,7 +44,7 @@ BranchDetails BranchDetails::fromJsonString(const QString& text)
     if (text.isEmpty()) {
         return {};
     }
-    const Json json = Json::parse(toStd(text), nullptr, false);
+    const Json json = parseJson(toStd(text), "BranchDetails");
     if (json.is_discarded() || !json.is_object()) {
         throw RecordFormatException("BranchDetails: the stored text is not a JSON object");
     }

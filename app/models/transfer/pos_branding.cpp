@@ -25,7 +25,7 @@ PosBranding PosBranding::fromJsonString(const QString& text)
     if (text.isEmpty()) {
         return {};
     }
-    const Json json = Json::parse(toStd(text), nullptr, false);
+    const Json json = parseJson(toStd(text), "PosBranding");
     if (json.is_discarded() || !json.is_object()) {
         throw RecordFormatException("PosBranding: the stored text is not a JSON object");
     }
@@ -45,5 +45,10 @@ Json PosBranding::toJson() const
 }
 
 QString PosBranding::toJsonString() const { return toQt(toJson().dump()); }
+
+bool PosBranding::showsPoweredByLine() const
+{
+    return showPoweredBy && appName.compare(QLatin1String(kDefaultAppName), Qt::CaseInsensitive) != 0;
+}
 
 } // namespace pos

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/transfer/branding_defaults.h"
 #include "utils/json.h"
 
 #include <QHashFunctions>
@@ -10,7 +11,7 @@ namespace pos {
 
 // The business's branding as the backend sends it.
 struct PosBranding {
-    QString appName = QStringLiteral("TORV POS");
+    QString appName = QString::fromLatin1(kDefaultAppName);
     QString primaryColor = QStringLiteral("#2F6FED");
     std::optional<QString> sidebarColor;
     std::optional<QString> logoUrl;
@@ -23,6 +24,11 @@ struct PosBranding {
     static PosBranding fromJsonString(const QString& text);
     Json toJson() const;
     QString toJsonString() const;
+
+    // Whether the "Powered by Torv" line shows: only when asked for and the
+    // app carries a name of the business's own, not the default one in any
+    // case ("Torv POS" included).
+    bool showsPoweredByLine() const;
 
     // Equal when their JSON texts are equal.
     bool operator==(const PosBranding& other) const { return toJsonString() == other.toJsonString(); }

@@ -24,7 +24,7 @@ QList<SaleFlag> flagsFromJson(const std::optional<QString>& text)
     if (!text || text->isEmpty()) {
         return {};
     }
-    const Json list = Json::parse(text->toStdString(), nullptr, false);
+    const Json list = parseJson(text->toStdString(), "flags_json");
     if (!list.is_array()) {
         throw RecordFormatException("flags_json: not a JSON array");
     }

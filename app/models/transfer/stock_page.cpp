@@ -2,7 +2,28 @@
 
 #include "utils/json_reader.h"
 
+#include <QRegularExpression>
+
 namespace pos {
+
+namespace {
+
+// The cursor to the millisecond, rounded down: the parser rounds a finer
+// fraction to the nearest millisecond, and a cursor moved forward skips the
+// changes in between. Only digits past the third of the fraction go.
+QDateTime cursorTime(const detail::JsonReader& r, const char* key)
+{
+    static const QRegularExpression finer(QStringLiteral("(T\\d\\d:\\d\\d:\\d\\d[.,]\\d{3})\\d+"));
+    QString text = r.text(key);
+    text.replace(finer, QStringLiteral("\\1"));
+    const auto t = detail::parseIsoTime(text);
+    if (!t) {
+        r.fail(key, "is not an ISO-8601 time");
+    }
+    return *t;
+}
+
+} // namespace
 
 StockLevel StockLevel::fromJson(const Json& json)
 {
@@ -22,7 +43,7 @@ StockPage StockPage::fromJson(const Json& json)
     const detail::JsonReader r(json, "StockPage");
     StockPage p;
     p.items = r.objects<StockLevel>("items", &StockLevel::fromJson);
-    p.nextSince = r.time("next_since");
+    p.nextSince = cursorTime(r, "next_since");
     p.nextCursor = r.optText("next_cursor");
     r.optBoolean("full"); // checked, not kept
     return p;

@@ -1,5 +1,6 @@
 #include "models/transfer/terminal_info.h"
 
+#include "utils/invoice_number.h"
 #include "utils/json_reader.h"
 
 namespace pos {
@@ -24,6 +25,10 @@ TerminalInfo TerminalInfo::fromJson(const Json& json)
     }
     t.pricesIncludeTax = r.optBoolean("prices_include_tax").value_or(true);
     t.lastInvoiceSeq = r.optNumber("last_invoice_seq").value_or(0);
+    // The till continues this count in its invoice numbers.
+    if (t.lastInvoiceSeq < 0 || t.lastInvoiceSeq > kMaxInvoiceCounter) {
+        r.fail("last_invoice_seq", "is out of range");
+    }
     t.wholesale = r.optBoolean("wholesale").value_or(false);
     if (const Json* modules = r.optObject("modules")) {
         t.modules = TillModules::fromJson(*modules);

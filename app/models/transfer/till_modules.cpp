@@ -21,7 +21,7 @@ TillModules TillModules::fromJsonString(const QString& text)
     if (text.isEmpty()) {
         return {};
     }
-    const Json json = Json::parse(toStd(text), nullptr, false);
+    const Json json = parseJson(toStd(text), "TillModules");
     if (json.is_discarded() || !json.is_object()) {
         throw RecordFormatException("TillModules: the stored text is not a JSON object");
     }

@@ -62,6 +62,14 @@ private slots:
     void redirectToAnotherOriginIsNotFollowed();
     void baseAddressRules_data();
     void baseAddressRules();
+    void deeplyNestedAnswers_data();
+    void deeplyNestedAnswers();
+    void dotSegmentsNeverLeaveTheirEndpoint_data();
+    void dotSegmentsNeverLeaveTheirEndpoint();
+    void emptyBodiesHaveALength_data();
+    void emptyBodiesHaveALength();
+    void environmentMayOnlyChooseLoopback_data();
+    void environmentMayOnlyChooseLoopback();
 };
 
 void BackendClientTest::operationsSendTheirRequests_data()
@@ -415,6 +423,180 @@ void BackendClientTest::baseAddressRules()
     } catch (const std::invalid_argument&) {
     }
     QCOMPARE(result, accepted);
+}
+
+void BackendClientTest::deeplyNestedAnswers_data()
+{
+    QTest::addColumn<Call>("call");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("outcome");
+
+    const auto nested = [](int depth) {
+        // An object whose "x" holds depth - 1 nested lists.
+        return "{\"x\":" + QByteArray(depth - 1, '[') + QByteArray(depth - 1, ']') + '}';
+    };
+    const Call dashboard = [](BackendApi& a) -> QCoro::Task<void> { co_await a.dashboard(); };
+    const Call me = [](BackendApi& a) -> QCoro::Task<void> { co_await a.me(); };
+    const Call backOffice = [](BackendApi& a) -> QCoro::Task<void> { co_await a.backOffice("GET", QStringLiteral("/a")); };
+
+    QTest::newRow("at the limit") << dashboard << "/terminal/dashboard" << 200 << nested(kMaxJsonDepth) << "read";
+    QTest::newRow("one past the limit") << dashboard << "/terminal/dashboard" << 200 << nested(kMaxJsonDepth + 1) << "refused";
+    QTest::newRow("brackets in text do not count")
+        << dashboard << "/terminal/dashboard" << 200 << QByteArray("{\"x\":\"" + QByteArray(1000, '[') + "\\\"{\"}") << "read";
+    QTest::newRow("record, 100000 levels") << me << "/terminal/me" << 200 << nested(100000) << "refused";
+    QTest::newRow("back office, 100000 levels") << backOffice << "/terminal/a" << 200 << QByteArray(100000, '[') << "refused";
+    // A failing answer keeps its status; its body is not read.
+    QTest::newRow("error answer, 100000 levels") << me << "/terminal/me" << 500 << nested(100000) << "status";
+}
+
+void BackendClientTest::deeplyNestedAnswers()
+{
+    QFETCH(Call, call);
+    QFETCH(QString, path);
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, outcome);
+
+    BackendFixture f;
+    f.signIn();
+    f.backend.forceAnswer("GET", path.toStdString(), status, body.toStdString());
+    auto result = settle(call(*f.api));
+    if (outcome == QLatin1String("read")) {
+        QVERIFY(!result.failed());
+    } else if (outcome == QLatin1String("refused")) {
+        QVERIFY(result.failure<RecordFormatException>());
+    } else {
+        const auto failure = result.failure<RequestFailure>();
+        QVERIFY(failure);
+        QCOMPARE(failure->status(), status);
+        QVERIFY(!failure->response()->body);
+        QVERIFY(!apiErrorMessage(*failure));
+    }
+}
+
+void BackendClientTest::dotSegmentsNeverLeaveTheirEndpoint_data()
+{
+    QTest::addColumn<Call>("call");
+    // The path the backend sees; empty when nothing may be sent.
+    QTest::addColumn<QString>("reached");
+
+    const auto byId = [](const char* id) -> Call {
+        return [id](BackendApi& a) -> QCoro::Task<void> { co_await a.customerDetail(QString::fromUtf8(id)); };
+    };
+    const auto office = [](const char* path) -> Call {
+        return [path](BackendApi& a) -> QCoro::Task<void> { co_await a.backOffice("GET", QString::fromUtf8(path)); };
+    };
+    QTest::newRow("id ..") << byId("..") << "";
+    QTest::newRow("id .") << byId(".") << "";
+    QTest::newRow("bill reference ..") << Call([](BackendApi& a) -> QCoro::Task<void> {
+        co_await a.returnBill(QStringLiteral(".."));
+    }) << "";
+    QTest::newRow("id with dots") << byId("a..b") << "/terminal/customers/a..b";
+    QTest::newRow("id of three dots") << byId("...") << "/terminal/customers/...";
+    QTest::newRow("id with a slash") << byId("INV/7") << "/terminal/customers/INV/7";
+    // One segment on the wire, but a proxy that decodes "%2F" would climb.
+    QTest::newRow("id climbing behind an escaped slash") << byId("../admin") << "";
+    QTest::newRow("id climbing behind a backslash") << byId("..\\admin") << "";
+
+    QTest::newRow("back office climbing out") << office("/../../admin") << "";
+    QTest::newRow("back office climbing to the root") << office("/customers/..") << "";
+    QTest::newRow("back office escaped dots") << office("/%2e%2E/admin") << "";
+    QTest::newRow("back office escaped slash") << office("/a%2F..%2F..%2Fadmin") << "";
+    QTest::newRow("back office single dot") << office("/./customers") << "";
+    QTest::newRow("back office backslash") << office("/a\\..\\..\\admin") << "";
+    QTest::newRow("back office escaped backslash") << office("/a%5Cb") << "";
+    QTest::newRow("back office without leading slash") << office("-admin/x") << "";
+    QTest::newRow("back office empty") << office("") << "";
+    QTest::newRow("back office dotted name") << office("/files/v1.2/..x") << "/terminal/files/v1.2/..x";
+}
+
+void BackendClientTest::dotSegmentsNeverLeaveTheirEndpoint()
+{
+    QFETCH(Call, call);
+    QFETCH(QString, reached);
+
+    BackendFixture f;
+    f.signIn();
+    auto result = settle(call(*f.api));
+    const auto log = f.backend.requests();
+    if (reached.isEmpty()) {
+        // Refused before anything, the bearer token least of all, went out.
+        const auto failure = result.failure<RequestFailure>();
+        QVERIFY(failure);
+        QCOMPARE(failure->kind(), RequestFailure::Kind::Other);
+        QVERIFY(!failure->status());
+        QVERIFY(log.empty());
+    } else {
+        QCOMPARE(int(log.size()), 1);
+        QCOMPARE(QString::fromStdString(log.front().path), reached);
+    }
+}
+
+void BackendClientTest::emptyBodiesHaveALength_data()
+{
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<bool>("withBody");
+    QTest::addColumn<QString>("length");
+    QTest::newRow("POST, no body") << QByteArray("POST") << false << "0";
+    QTest::newRow("PATCH, no body") << QByteArray("PATCH") << false << "0";
+    QTest::newRow("PUT, no body") << QByteArray("PUT") << false << "0";
+    QTest::newRow("POST with body") << QByteArray("POST") << true << "11";
+    QTest::newRow("GET") << QByteArray("GET") << false << "";
+    QTest::newRow("DELETE") << QByteArray("DELETE") << false << "";
+}
+
+void BackendClientTest::emptyBodiesHaveALength()
+{
+    QFETCH(QByteArray, method);
+    QFETCH(bool, withBody);
+    QFETCH(QString, length);
+
+    BackendFixture f;
+    f.signIn();
+    BackOfficeRequest r;
+    if (withBody) {
+        r.body = Json{{"a", "bcd"}};
+    }
+    settle(f.api->backOffice(method, QStringLiteral("/labels"), r));
+    const auto log = f.backend.requests();
+    QCOMPARE(int(log.size()), 1);
+    QCOMPARE(QString::fromStdString(log.front().method), QString::fromLatin1(method));
+    QCOMPARE(QString::fromStdString(log.front().header("content-length").value_or("")), length);
+}
+
+void BackendClientTest::environmentMayOnlyChooseLoopback_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("used");
+    QTest::newRow("127.0.0.1") << "http://127.0.0.1:8080/api/v1" << true;
+    QTest::newRow("elsewhere in 127/8") << "http://127.20.30.40:8080/api/v1" << true;
+    QTest::newRow("localhost") << "http://LocalHost:8080/api/v1" << true;
+    QTest::newRow("[::1]") << "http://[::1]:8080/api/v1" << true;
+    QTest::newRow("https elsewhere") << "https://api.example.in/api/v1" << false;
+    QTest::newRow("private network") << "http://10.0.0.5/api/v1" << false;
+    QTest::newRow("lookalike host") << "https://127.0.0.1.example.in/api/v1" << false;
+    QTest::newRow("localhost as user name") << "https://localhost@example.in/api/v1" << false;
+    QTest::newRow("not an address") << "127.0.0.1:8080/api/v1" << false;
+}
+
+void BackendClientTest::environmentMayOnlyChooseLoopback()
+{
+    QFETCH(QString, value);
+    QFETCH(bool, used);
+    const QByteArray before = qgetenv("VANTREL_API_BASE");
+    const bool had = qEnvironmentVariableIsSet("VANTREL_API_BASE");
+    qunsetenv("VANTREL_API_BASE");
+    const QString built = backendBaseAddress();
+    qputenv("VANTREL_API_BASE", value.toUtf8());
+    const QString chosen = backendBaseAddress();
+    if (had) {
+        qputenv("VANTREL_API_BASE", before);
+    } else {
+        qunsetenv("VANTREL_API_BASE");
+    }
+    QCOMPARE(chosen, used ? value : built);
 }
 
 QTEST_GUILESS_MAIN(BackendClientTest)

@@ -3,11 +3,13 @@
 #include "models/transfer/catalog_page.h"
 #include "models/transfer/customer_match.h"
 #include "models/transfer/pair_result.h"
+#include "models/transfer/sale_answer.h"
 #include "models/transfer/sale_upload_result.h"
 #include "models/transfer/stock_page.h"
 #include "models/transfer/terminal_info.h"
 #include "models/transfer/wholesale_feed.h"
 #include "support/fake_clock.h"
+#include "utils/invoice_number.h"
 
 #include <QTest>
 #include <functional>
@@ -69,7 +71,13 @@ private slots:
     void saleResults();
     void numberAndIntegerDiffer();
     void timesWithAndWithoutZone();
+    void stockCursorNeverMovesForward_data();
+    void stockCursorNeverMovesForward();
     void storedJsonTexts();
+    void storedTextsNestedTooDeep_data();
+    void storedTextsNestedTooDeep();
+    void poweredByLine_data();
+    void poweredByLine();
     void equalityOfModulesAndBranding();
     void oneLineAddress_data();
     void oneLineAddress();
@@ -123,6 +131,12 @@ void TransferRecordsTest::strictReading_data()
     row("customer spent missing", "CustomerMatch", R"({"id":"c","total_orders":3,"store_credit_minor":0})", false);
     row("credit overdue text", "AccountCredit", R"({"outstanding_minor":0,"overdue_minor":"1"})", false);
     row("credit outstanding missing", "AccountCredit", R"({"available_minor":1})", false);
+    // The till continues the server's invoice sequence; one it cannot number
+    // from is refused rather than overflowing later.
+    row("invoice sequence negative", "TerminalInfo", terminalWith(R"("last_invoice_seq":-1)"), false);
+    row("invoice sequence at the limit", "TerminalInfo", terminalWith(R"("last_invoice_seq":999999999999999)"), true);
+    row("invoice sequence past the limit", "TerminalInfo", terminalWith(R"("last_invoice_seq":1000000000000000)"), false);
+    row("invoice sequence at 64 bits", "TerminalInfo", terminalWith(R"("last_invoice_seq":9223372036854775807)"), false);
     row("not an object", "AccountCredit", "[]", false);
 }
 
@@ -283,6 +297,29 @@ void TransferRecordsTest::timesWithAndWithoutZone()
     QCOMPARE(local.updatedAt.time(), QTime(10, 30));
 }
 
+void TransferRecordsTest::stockCursorNeverMovesForward_data()
+{
+    QTest::addColumn<QString>("since");
+    QTest::addColumn<QDateTime>("cursor");
+    const QDate day(2026, 1, 10);
+    QTest::newRow("last half millisecond of a second")
+        << "2026-01-10T08:00:59.9996Z" << QDateTime(day, QTime(8, 0, 59, 999), Qt::UTC);
+    QTest::newRow("microseconds") << "2026-01-10T08:00:00.123999Z" << QDateTime(day, QTime(8, 0, 0, 123), Qt::UTC);
+    QTest::newRow("last moment of the day, with zone")
+        << "2026-01-10T23:59:59.99999+00:00" << QDateTime(day, QTime(23, 59, 59, 999), Qt::UTC);
+    QTest::newRow("milliseconds as they stand") << "2026-01-10T08:00:00.250Z" << QDateTime(day, QTime(8, 0, 0, 250), Qt::UTC);
+    QTest::newRow("whole seconds") << "2026-01-10T08:00:00Z" << QDateTime(day, QTime(8, 0), Qt::UTC);
+}
+
+void TransferRecordsTest::stockCursorNeverMovesForward()
+{
+    QFETCH(QString, since);
+    QFETCH(QDateTime, cursor);
+    const QByteArray text = QStringLiteral(R"({"items":[],"next_since":"%1"})").arg(since).toUtf8();
+    const StockPage page = StockPage::fromJson(parse(text.constData()));
+    QCOMPARE(page.nextSince, cursor);
+}
+
 void TransferRecordsTest::storedJsonTexts()
 {
     QCOMPARE(TillModules{}.toJsonString(), QStringLiteral(R"({"procurement":true,"inventory":true})"));
@@ -305,6 +342,64 @@ void TransferRecordsTest::storedJsonTexts()
 
     QVERIFY_THROWS_EXCEPTION(RecordFormatException, TillModules::fromJsonString(QStringLiteral("[1]")));
     QVERIFY_THROWS_EXCEPTION(RecordFormatException, PosBranding::fromJsonString(QStringLiteral("not json")));
+}
+
+void TransferRecordsTest::storedTextsNestedTooDeep_data()
+{
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<bool>("readable");
+    QTest::newRow("at the limit") << kMaxJsonDepth << true;
+    QTest::newRow("one past") << kMaxJsonDepth + 1 << false;
+    QTest::newRow("100000 levels") << 100000 << false;
+}
+
+void TransferRecordsTest::storedTextsNestedTooDeep()
+{
+    QFETCH(int, depth);
+    QFETCH(bool, readable);
+    // An object whose "x" holds depth - 1 nested lists.
+    const QString text = QStringLiteral(R"({"x":)") + QString(depth - 1, u'[') + QString(depth - 1, u']') + u'}';
+    const QString flags = QStringLiteral(R"([{"code":"c","message":null,"x":)") + QString(depth - 2, u'[')
+        + QString(depth - 2, u']') + QStringLiteral("}]");
+    const std::vector<std::function<void()>> reads = {
+        [&text] { PosBranding::fromJsonString(text); },
+        [&text] { BranchDetails::fromJsonString(text); },
+        [&text] { TillModules::fromJsonString(text); },
+        [&flags] { flagsFromJson(flags); },
+    };
+    for (const auto& read : reads) {
+        bool ok = true;
+        try {
+            read();
+        } catch (const RecordFormatException&) {
+            ok = false;
+        }
+        QCOMPARE(ok, readable);
+    }
+}
+
+void TransferRecordsTest::poweredByLine_data()
+{
+    QTest::addColumn<QString>("appName");
+    QTest::addColumn<bool>("flag");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("default branding") << QString::fromLatin1(kDefaultAppName) << true << false;
+    QTest::newRow("default name, other case") << "Torv POS" << true << false;
+    QTest::newRow("default name, lower case") << "torv pos" << true << false;
+    QTest::newRow("own name") << "Sharma Kirana" << true << true;
+    QTest::newRow("own name, flag off") << "Sharma Kirana" << false << false;
+}
+
+void TransferRecordsTest::poweredByLine()
+{
+    QFETCH(QString, appName);
+    QFETCH(bool, flag);
+    QFETCH(bool, shown);
+    PosBranding b;
+    b.appName = appName;
+    b.showPoweredBy = flag;
+    QCOMPARE(b.showsPoweredByLine(), shown);
+    QVERIFY(!PosBranding{}.showsPoweredByLine());
 }
 
 void TransferRecordsTest::equalityOfModulesAndBranding()

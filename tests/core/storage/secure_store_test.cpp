@@ -122,6 +122,54 @@ private slots:
         QVERIFY(!await(m_store->isRevoked()));
     }
 
+    // A store that fails part-way through saving a new pair still holds the
+    // new refresh token once it got that far: the backend has retired the
+    // old one.
+    void tokenSaveFailingPartWay_data()
+    {
+        QTest::addColumn<int>("writes");
+        QTest::addColumn<QString>("access");
+        QTest::addColumn<QString>("refresh");
+        QTest::addColumn<QString>("expiry");
+        QTest::newRow("first write fails") << 0 << "a0"
+                                           << "r0"
+                                           << "2026-03-01T09:00:00.000";
+        QTest::newRow("second write fails") << 1 << "a0"
+                                            << "r1"
+                                            << "2026-03-01T09:00:00.000";
+        QTest::newRow("third write fails") << 2 << "a1"
+                                           << "r1"
+                                           << "2026-03-01T09:00:00.000";
+        QTest::newRow("none fails") << -1 << "a1"
+                                    << "r1"
+                                    << "2026-03-01T10:00:00.000";
+    }
+    void tokenSaveFailingPartWay()
+    {
+        QFETCH(int, writes);
+        QFETCH(QString, access);
+        QFETCH(QString, refresh);
+        QFETCH(QString, expiry);
+        auto memory = std::make_shared<MemorySecretBackend>();
+        SecureStore store(memory, m_clock);
+        await(store.saveTokens({QStringLiteral("a0"), QStringLiteral("r0"), QDateTime(QDate(2026, 3, 1), QTime(9, 0))}));
+
+        memory->writes = 0;
+        memory->writesBeforeFailure = writes;
+        const TokenPair fresh{QStringLiteral("a1"), QStringLiteral("r1"), QDateTime(QDate(2026, 3, 1), QTime(10, 0))};
+        if (writes >= 0) {
+            QVERIFY_THROWS_EXCEPTION(SecureStoreException, await(store.saveTokens(fresh)));
+        } else {
+            await(store.saveTokens(fresh));
+        }
+        memory->writesBeforeFailure = -1;
+        const auto pair = await(store.readTokens());
+        QVERIFY(pair);
+        QCOMPARE(pair->accessToken, access);
+        QCOMPARE(pair->refreshToken, refresh);
+        QCOMPARE(memory->entries.value(QStringLiteral("access_expires_at")), expiry);
+    }
+
     void failingStoreReachesTheCaller()
     {
         auto memory = std::make_shared<MemorySecretBackend>();

@@ -2,13 +2,13 @@
 #include "models/customer.h"
 #include "models/movement_type.h"
 #include "models/payment_method.h"
+#include "models/payment_share.h"
 #include "models/purchase.h"
 #include "models/supplier.h"
 
-#include <QJsonDocument>
 #include <QSet>
 #include <QTest>
-#include <stdexcept>
+#include <limits>
 
 using namespace pos;
 
@@ -21,7 +21,10 @@ Product productIn(const char* category)
     return p;
 }
 
-QJsonObject json(const char* text) { return QJsonDocument::fromJson(QByteArray(text)).object(); }
+Json json(const char* text) { return Json::parse(text); }
+
+constexpr qint64 kMost = std::numeric_limits<qint64>::max();
+constexpr qint64 kLeast = std::numeric_limits<qint64>::min();
 
 } // namespace
 
@@ -126,17 +129,55 @@ private slots:
         QCOMPARE(Supplier::termsText(std::nullopt), QString());
     }
 
-    void purchaseTotalAndReceiptLabel()
+    // Totals are summed in paise and turned into rupees once, so they come
+    // out exactly as the bills show them.
+    void purchaseTotals_data()
+    {
+        QTest::addColumn<QList<PurchaseItem>>("items");
+        QTest::addColumn<qint64>("totalMinor");
+        QTest::addColumn<double>("total");
+        const auto item = [](qint64 quantity, qint64 unitCostMinor) { return PurchaseItem{"a", "A", quantity, unitCostMinor}; };
+        QTest::newRow("no lines: listed total") << QList<PurchaseItem>{} << qint64(9900) << 99.0;
+        QTest::newRow("lines win over the listed total") << QList{item(2, 1050), item(3, 100)} << qint64(2400) << 24.0;
+        // In rupees 0.1 + 0.2 would make 0.30000000000000004.
+        QTest::newRow("tenths add up exactly") << QList{item(1, 10), item(1, 20)} << qint64(30) << 0.3;
+        QTest::newRow("returned line") << QList{item(3, 1999), item(-1, 1999)} << qint64(3998) << 39.98;
+        QTest::newRow("absurd line held, not wrapped") << QList{item(kMost, 100)} << kMost << double(kMost) / 100.0;
+        QTest::newRow("absurd sum held, not wrapped") << QList{item(1, kMost), item(1, 1)} << kMost << double(kMost) / 100.0;
+        QTest::newRow("absurd credit held") << QList{item(-2, kMost)} << kLeast << double(kLeast) / 100.0;
+    }
+    void purchaseTotals()
+    {
+        QFETCH(QList<PurchaseItem>, items);
+        QFETCH(qint64, totalMinor);
+        QFETCH(double, total);
+        Purchase p;
+        p.listedTotalMinor = 9900;
+        p.items = items;
+        QCOMPARE(p.totalMinor(), totalMinor);
+        QVERIFY2(p.total() == total, qPrintable(QString::number(p.total(), 'g', 17)));
+        QCOMPARE(p.listedTotal(), 99.0);
+    }
+
+    void purchaseReceiptLabelAndRawAnswer()
     {
         Purchase p;
-        p.listedTotal = 99;
-        QCOMPARE(p.total(), 99.0);
-        p.items = {PurchaseItem{"a", "A", 2, 10.5}, PurchaseItem{"b", "B", 3, 1}};
-        QCOMPARE(p.total(), 24.0);
+        QVERIFY(p.json.is_object() && p.json.empty());
         p.stock = StockReceipt::cancelled;
         QCOMPARE(p.grnLabel(), QStringLiteral("GRN Cancelled"));
         p.stock = StockReceipt::partial;
         QCOMPARE(p.grnLabel(), QStringLiteral("GRN Partial"));
+        QCOMPARE((PurchaseItem{"a", "A", 1, 1050}).unitCost(), 10.5);
+    }
+
+    void paymentSharesSumInPaise()
+    {
+        const QList<PaymentShare> shares{{PaymentMethod::cash, 10}, {PaymentMethod::upi, 20}, {PaymentMethod::card, 4567}};
+        QCOMPARE(PaymentShare::totalMinor(shares), qint64(4597));
+        QVERIFY(PaymentShare::total({{PaymentMethod::cash, 10}, {PaymentMethod::upi, 20}}) == 0.3);
+        QCOMPARE(shares.last().amount(), 45.67);
+        QCOMPARE(PaymentShare::totalMinor({}), qint64(0));
+        QCOMPARE(PaymentShare::totalMinor({{PaymentMethod::cash, kMost}, {PaymentMethod::upi, 1}}), kMost);
     }
 
     void paymentMethodsAtTheCounter()
@@ -185,11 +226,14 @@ private slots:
         QTest::newRow("credit days as text") << R"({"account_code": "A", "legal_name": "X", "credit_days": "30"})";
         QTest::newRow("credit not an object") << R"({"account_code": "A", "legal_name": "X", "credit": [1]})";
         QTest::newRow("amount as text") << R"({"account_code": "A", "legal_name": "X", "credit": {"overdue_minor": "1"}})";
+        QTest::newRow("amount a boolean") << R"({"account_code": "A", "legal_name": "X", "credit_limit_minor": true})";
+        QTest::newRow("amount past 64 bits") << R"({"account_code": "A", "legal_name": "X", "credit_limit_minor": 1e19})";
+        QTest::newRow("not an object") << R"(["A", "X"])";
     }
     void businessAccountRefusesBadJson()
     {
         QFETCH(QString, text);
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, CustomerBusiness::fromJson(json(text.toUtf8().constData())));
+        QVERIFY_THROWS_EXCEPTION(RecordFormatException, CustomerBusiness::fromJson(json(text.toUtf8().constData())));
     }
 };
 
