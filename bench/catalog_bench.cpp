@@ -1,10 +1,13 @@
 // The catalog on a till with a large range: 100,000 items with two barcodes
-// and a stock row each, and 20,000 stored sales of 5 lines of which 500 are
-// not yet uploaded. Prints the barcode lookup times (through the async API,
-// worker round trip included), the catalog replacement against the same rows
-// written on a raw SQLCipher handle, and one emission of the catalog watch.
+// and a stock row each, and 20,000 stored sales of 5 random lines plus 5 of
+// one popular item (100,000 lines of it in all), of which 300 are not yet
+// uploaded. Prints the barcode lookup times (through the async API, worker
+// round trip included), the popular item's lookup, the catalog replacement
+// against the same rows written on a raw SQLCipher handle, one emission of
+// the catalog watch, and the till's loop of save-then-scan with the catalog
+// watch following every save against the same saves without it.
 //
-//   catalog_bench [--items N] [--rounds N] [--lookups N] [--without-indexes]
+//   catalog_bench [--items N] [--rounds N] [--lookups N] [--saves N] [--without-indexes]
 //
 // --without-indexes drops the lookup indexes first, to show what they buy;
 // the catalog watch is then skipped (it reads every item's barcodes).
@@ -31,6 +34,11 @@ namespace {
 const char* kKey = "00112233445566778899aabbccddeeff";
 
 QString ean(int i) { return QStringLiteral("890%1").arg(i, 10, 10, QLatin1Char('0')); }
+
+QString variantId(int i) { return QStringLiteral("var-%1").arg(i, 6, 10, QLatin1Char('0')); }
+
+// The item every other bill holds.
+constexpr int kPopular = 4242;
 
 QList<CatalogItem> makeCatalog(int n)
 {
@@ -74,7 +82,8 @@ QList<StockLevel> makeStock(int n, const QDateTime& at)
     return levels;
 }
 
-void storeSales(AppDb& db, int items, int sales, int pending, const QDateTime& at)
+// Each sale has 5 random lines and `popularLines` lines of the popular item.
+void storeSales(AppDb& db, int items, int sales, int pending, int popularLines, const QDateTime& at)
 {
     const auto write = [=](Connection& c) {
         QRandomGenerator rng(7);
@@ -102,8 +111,8 @@ void storeSales(AppDb& db, int items, int sales, int pending, const QDateTime& a
                     sale.uploadedAt = at;
                 }
                 c.insert(SalesCompanion::fromRow(sale));
-                for (int l = 0; l < 5; ++l) {
-                    const int v = int(rng.bounded(items));
+                for (int l = 0; l < 5 + popularLines; ++l) {
+                    const int v = l < 5 ? int(rng.bounded(items)) : kPopular;
                     c.insert(SaleItemsCompanion()
                                  .set(&SaleItemRow::saleId, id)
                                  .set(&SaleItemRow::variantId, QStringLiteral("var-%1").arg(v, 6, 10, QLatin1Char('0')))
@@ -131,6 +140,50 @@ Spread spread(std::vector<double> us)
 {
     std::sort(us.begin(), us.end());
     return {us[us.size() / 2], us[std::min(us.size() - 1, us.size() * 99 / 100)]};
+}
+
+// A bill of 4 lines, one of them the popular item.
+NewSale bill(QRandomGenerator& rng, int items)
+{
+    NewSale s;
+    s.cashierId = QStringLiteral("u1");
+    s.cashierName = QStringLiteral("Asha");
+    for (int l = 0; l < 4; ++l) {
+        const int v = l == 0 ? kPopular : int(rng.bounded(items));
+        s.items.append(NewSaleItem{variantId(v), QStringLiteral("SKU-%1").arg(v), QStringLiteral("Item"), 1, 1000, 0, 1800, 153, 1000});
+    }
+    s.payments = {NewPayment{QStringLiteral("cash"), 4000, std::nullopt}};
+    s.subtotalMinor = 4000;
+    s.taxMinor = 612;
+    s.totalMinor = 4000;
+    return s;
+}
+
+struct TillLoop {
+    Spread save; // µs
+    Spread scan; // µs
+};
+
+// The till's loop: save a bill, then at once scan the first item of the next.
+TillLoop saveThenScan(AppDb& db, int saves, int items, const QString& code)
+{
+    QRandomGenerator rng(5);
+    std::vector<double> saveUs, scanUs;
+    for (int i = 0; i < saves; ++i) {
+        const NewSale sale = bill(rng, items);
+        QElapsedTimer t;
+        t.start();
+        wait(db.saveSale(sale));
+        saveUs.push_back(double(t.nsecsElapsed()) / 1e3);
+        t.restart();
+        const auto entry = wait(db.findByBarcode(code));
+        scanUs.push_back(double(t.nsecsElapsed()) / 1e3);
+        if (!entry) {
+            std::printf("the popular item was not found\n");
+            std::exit(1);
+        }
+    }
+    return {spread(std::move(saveUs)), spread(std::move(scanUs))};
 }
 
 Spread timeLookups(AppDb& db, const QStringList& codes, bool expectHit)
@@ -246,8 +299,9 @@ int main(int argc, char** argv)
     const int items = argValue(args, QStringLiteral("--items"), 100000);
     const int rounds = argValue(args, QStringLiteral("--rounds"), 3);
     const int lookups = argValue(args, QStringLiteral("--lookups"), 2000);
+    const int saves = argValue(args, QStringLiteral("--saves"), 300);
     const bool withoutIndexes = args.contains(QStringLiteral("--without-indexes"));
-    const int sales = 20000, linesPending = 500;
+    const int sales = 20000, linesPending = 300, popularLines = 5;
 
     QTemporaryDir dir;
     auto secrets = std::make_shared<MemorySecretBackend>();
@@ -264,11 +318,12 @@ int main(int argc, char** argv)
     info.branchName = QStringLiteral("Main");
     waitVoid(db->saveTerminal(info, QStringLiteral("install"), now, now));
 
-    std::printf("setting up %d items, %d sales (%d not uploaded)...\n", items, sales, linesPending);
+    std::printf("setting up %d items, %d sales (%d not uploaded, %d lines of the popular item)...\n", items, sales,
+        linesPending, sales * popularLines);
     const QList<CatalogItem> catalog = makeCatalog(items);
     waitVoid(db->replaceCatalog(catalog, 1));
     waitVoid(db->applyStock(makeStock(items, now), true, now));
-    storeSales(*db, items, sales, linesPending, now);
+    storeSales(*db, items, sales, linesPending, popularLines, now);
     if (withoutIndexes) {
         const auto drop = [](Connection& c) {
             QStringList names;
@@ -299,6 +354,10 @@ int main(int argc, char** argv)
     std::printf("  hit, exact code:     median %7.3f ms   p99 %7.3f ms\n", hit.median / 1e3, hit.p99 / 1e3);
     std::printf("  hit, through prefix: median %7.3f ms   p99 %7.3f ms\n", variant.median / 1e3, variant.p99 / 1e3);
     std::printf("  miss:                median %7.3f ms   p99 %7.3f ms\n", missed.median / 1e3, missed.p99 / 1e3);
+    const Spread popular = timeLookups(*db, QStringList(lookups, ean(kPopular)), true);
+    std::printf("findByBarcode of the popular item (%d lines sold), %d lookups (target p99 < 2 ms)\n", sales * popularLines,
+        lookups);
+    std::printf("  median %7.3f ms   p99 %7.3f ms\n", popular.median / 1e3, popular.p99 / 1e3);
 
     // Replacement of the whole catalog, layer against raw handle, alternated.
     std::vector<double> layerMs, rawMs;
@@ -329,6 +388,26 @@ int main(int argc, char** argv)
         }
         std::printf("watchCatalog, one emission of %lld entries (median of %d; target < 1500 ms)\n", qlonglong(count), rounds);
         std::printf("  %8.1f ms\n", median(emitMs));
+
+        const TillLoop alone = saveThenScan(*db, saves, items, ean(kPopular));
+        auto watch = db->watchCatalog();
+        {
+            QEventLoop loop;
+            QObject::connect(watch.get(), &QueryWatchBase::updated, &loop, &QEventLoop::quit);
+            QObject::connect(watch.get(), &QueryWatchBase::failed, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        const int runsBefore = watch->runs();
+        const TillLoop watched = saveThenScan(*db, saves, items, ean(kPopular));
+        std::printf("save, then scan the popular item at once, %d bills of 4 lines (read connection: %s)\n", saves,
+            db->hasReadConnection() ? "yes" : "no");
+        std::printf("  without the catalog watch: save median %7.3f ms p99 %7.3f ms   scan median %7.3f ms p99 %7.3f ms\n",
+            alone.save.median / 1e3, alone.save.p99 / 1e3, alone.scan.median / 1e3, alone.scan.p99 / 1e3);
+        std::printf("  with the catalog watch:    save median %7.3f ms p99 %7.3f ms   scan median %7.3f ms p99 %7.3f ms\n",
+            watched.save.median / 1e3, watched.save.p99 / 1e3, watched.scan.median / 1e3, watched.scan.p99 / 1e3);
+        std::printf("  scan p99 with the watch: %.3f ms (target < 5 ms); save median ratio %.2fx (target <= 1.50x); "
+                    "catalog re-runs during the loop: %d\n",
+            watched.scan.p99 / 1e3, watched.save.median / alone.save.median, watch->runs() - runsBefore);
     }
     return 0;
 }

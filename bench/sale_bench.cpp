@@ -7,8 +7,8 @@
 //
 //   sale_bench [--sales N] [--saves N] [--sent N] [--pending N]
 //
-// The database stays in its durable default (rollback journal, synchronous
-// FULL), so every save includes its syncs to disk.
+// The database stays as the layer opens it (write-ahead log, synchronous
+// FULL), so every save includes its sync to disk.
 
 #include "bench_support.h"
 #include "core/db/app_db.h"

@@ -42,7 +42,7 @@ public:
         std::shared_ptr<SecureStore> store, QString folder = {}, const Clock& clock = SystemClock::instance());
     AppDb(std::shared_ptr<SecureStore> store, QString folder, const Clock& clock = SystemClock::instance());
     // Closes while this object is whole: a worker job still running may call
-    // back into it (the schema step of an opening).
+    // back into it (the VACUUM of a wipe).
     ~AppDb() override;
 
     // Empties every table but device_prefs in one transaction, then VACUUMs.
@@ -53,21 +53,23 @@ public:
     // With none, deletes the preference.
     QCoro::Task<void> setPref(QString name, std::optional<QString> value);
 
-    // How many times the opening's secure-store steps ran; for tests.
-    int openingRuns() const { return m_openingRuns; }
     QString path() const;
     const Clock& clock() const { return m_clock; }
 
 protected:
-    QCoro::Task<OpenTarget> prepareOpen() override;
-    void initialize(Connection& c) override;
     virtual void vacuum(Connection& c);
 
 private:
+    // The opening takes copies of what it needs, never `this`: it may
+    // outlive this object.
+    static OpenHooks openHooks(std::shared_ptr<SecureStore> store, QString folder);
+    static QCoro::Task<OpenTarget> prepareTarget(std::shared_ptr<SecureStore> store, QString file);
+    static void initializeSchema(Connection& c);
+    static QString pathIn(const QString& folder);
+
     std::shared_ptr<SecureStore> m_store;
     QString m_folder;
     const Clock& m_clock;
-    int m_openingRuns = 0;
 };
 
 } // namespace pos

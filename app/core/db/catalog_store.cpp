@@ -1,6 +1,9 @@
 #include "core/db/catalog_store.h"
 
+#include "core/db/outbox_status.h"
 #include "utils/barcode_variants.h"
+
+#include <algorithm>
 
 namespace pos {
 
@@ -24,8 +27,10 @@ QString selectList(const QString& alias, bool renamed)
 
 // How the catalog query finds the quantity sold here that the backend has
 // not received: a sale not uploaded whose upload entry was not refused.
-// Both forms give the same figure; the whole list sums once over the few
-// unsent sales, a single lookup sums only its own variant's lines.
+// Both forms give the same figure and both start from the few unsent sales
+// (CROSS JOIN keeps that order), never from a variant's lines, which grow
+// with years of history: the whole list sums once over them, a single lookup
+// picks its own variant's lines out of each.
 enum class Unsent { PerList, PerVariant };
 
 // The catalog query: one row per catalog item with its stock row, its unsent
@@ -46,15 +51,16 @@ QString entriesSql(Unsent unsent, const QString& filter, bool firstOnly)
     QString sql = columns;
     if (unsent == Unsent::PerVariant) {
         sql += QStringLiteral(
-                   "COALESCE((SELECT SUM(i.\"quantity\") FROM \"sale_items\" i JOIN \"sales\" sa ON sa.\"id\" = i.\"sale_id\" "
-                   "WHERE i.\"variant_id\" = c.\"id\" AND %1), 0) AS \"unsent\", ")
+                   "COALESCE((SELECT SUM(i.\"quantity\") FROM \"sales\" sa CROSS JOIN \"sale_items\" i "
+                   "ON i.\"sale_id\" = sa.\"id\" AND i.\"variant_id\" = c.\"id\" WHERE %1), 0) AS \"unsent\", ")
                    .arg(notRefused)
             + barcodes;
     } else {
         sql += QStringLiteral("COALESCE(u.\"qty\", 0) AS \"unsent\", ") + barcodes
             + QStringLiteral(
                 "LEFT JOIN (SELECT i.\"variant_id\" AS \"v\", SUM(i.\"quantity\") AS \"qty\" FROM \"sales\" sa "
-                "JOIN \"sale_items\" i ON i.\"sale_id\" = sa.\"id\" WHERE %1 GROUP BY i.\"variant_id\") u ON u.\"v\" = c.\"id\" ")
+                "CROSS JOIN \"sale_items\" i ON i.\"sale_id\" = sa.\"id\" WHERE %1 GROUP BY i.\"variant_id\") u "
+                "ON u.\"v\" = c.\"id\" ")
                   .arg(notRefused);
     }
     sql += filter + QStringLiteral(" ORDER BY c.\"name\", c.\"sku\"");
@@ -86,7 +92,7 @@ CatalogEntry readEntry(const ResultRow& r)
 
 QList<CatalogEntry> runEntries(Connection& c, Unsent unsent, const QString& filter, SqlParams filterParams, bool firstOnly)
 {
-    SqlParams params{QStringLiteral("rejected")};
+    SqlParams params{outboxStatusText(OutboxStatus::Rejected)};
     params.insert(params.end(), filterParams.begin(), filterParams.end());
     QList<CatalogEntry> out;
     c.query(entriesSql(unsent, filter, firstOnly), params, [&](const ResultRow& r) { out.append(readEntry(r)); });
@@ -140,6 +146,33 @@ const QString& stockInsert()
 {
     static const QString sql = insertSql<StockLevels>(QStringLiteral("INSERT"));
     return sql;
+}
+
+// A barcode as stored: without control characters, which no scanner sends
+// and one of which (U+001F) joins a variant's codes in the catalog query.
+QString storedBarcode(const QString& code)
+{
+    const auto isControl = [](QChar ch) { return ch.unicode() < 0x20 || (ch.unicode() >= 0x7F && ch.unicode() <= 0x9F); };
+    if (std::none_of(code.begin(), code.end(), isControl)) {
+        return code;
+    }
+    QString clean;
+    clean.reserve(code.size());
+    for (const QChar ch : code) {
+        if (!isControl(ch)) {
+            clean += ch;
+        }
+    }
+    return clean;
+}
+
+std::optional<QString> storedBarcode(const std::optional<QString>& code)
+{
+    if (!code) {
+        return std::nullopt;
+    }
+    QString clean = storedBarcode(*code);
+    return clean.isEmpty() ? std::nullopt : std::optional<QString>(std::move(clean));
 }
 
 const QString& stockReplace()
@@ -268,30 +301,35 @@ void CatalogStore::replaceCatalogIn(Connection& c, const QList<CatalogItem>& ite
         c.deleteAll<CatalogBarcodes>();
         // A repeated item id fails the plain insert, and the whole replacement with it.
         for (const CatalogItem& item : items) {
-            const CatalogRow row{item.id, item.productId, item.sku, item.name, item.productName, item.variantName, item.barcode,
-                item.hsnCode, item.categoryId, item.categoryName, item.priceMinor, item.mrpMinor, item.taxRateBps,
-                item.trackStock, item.imageUrl};
+            const CatalogRow row{item.id, item.productId, item.sku, item.name, item.productName, item.variantName,
+                storedBarcode(item.barcode), item.hsnCode, item.categoryId, item.categoryName, item.priceMinor, item.mrpMinor,
+                item.taxRateBps, item.trackStock, item.imageUrl};
             c.execute(catalogItemInsert(), rowParams<CatalogItems>(row));
         }
         // A code listed twice belongs to its last listing, stored in that
         // listing's place: what insert-or-replace in list order leaves, but
         // written with plain inserts, which the engine runs far faster.
+        // Codes are compared as stored; one left empty is no code.
         struct Listing {
-            const QString* code;
+            QString code;
             const CatalogItem* item;
         };
         std::vector<Listing> listings;
         QHash<QString, std::size_t> last;
         for (const CatalogItem& item : items) {
-            for (const QString& code : item.barcodes) {
+            for (const QString& listed : item.barcodes) {
+                QString code = storedBarcode(listed);
+                if (code.isEmpty()) {
+                    continue;
+                }
                 last.insert(code, listings.size());
-                listings.push_back({&code, &item});
+                listings.push_back({std::move(code), &item});
             }
         }
         for (std::size_t i = 0; i < listings.size(); ++i) {
             const auto& [code, item] = listings[i];
-            if (last.value(*code) == i) {
-                c.execute(barcodeInsert(), {*code, item->id, item->barcode && *item->barcode == *code});
+            if (last.value(code) == i) {
+                c.execute(barcodeInsert(), {code, item->id, storedBarcode(item->barcode) == code});
             }
         }
         c.markChanged(QStringLiteral("catalog_items"));
@@ -334,8 +372,12 @@ void CatalogStore::applyStockIn(
         if (!levels.isEmpty()) {
             c.markChanged(QStringLiteral("stock_levels"));
         }
+        // Stored in whole seconds, rounded down: a cursor moved forward
+        // would skip the changes in between.
+        const qint64 ms = nextSince.toMSecsSinceEpoch();
+        const qint64 secs = ms / 1000 - (ms % 1000 < 0 ? 1 : 0);
         TerminalConfigsCompanion cursors;
-        cursors.set(&TerminalConfig::stockSince, nextSince);
+        cursors.set(&TerminalConfig::stockSince, QDateTime::fromSecsSinceEpoch(secs, Qt::UTC));
         if (full) {
             cursors.set(&TerminalConfig::stockFullAt, now);
         }

@@ -287,6 +287,14 @@ void Connection::rollback(int level)
     }
 }
 
+void Connection::endRead()
+{
+    // A read changed nothing, so ending it either way is the same.
+    if (!sqlite3_get_autocommit(m_db)) {
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+}
+
 void Connection::publish()
 {
     if (m_batch > 0 || m_pending.isEmpty()) {

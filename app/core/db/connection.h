@@ -207,6 +207,24 @@ public:
 
     bool inTransaction() const { return m_depth > 0; }
 
+    // Runs f inside one read transaction, so every statement in it sees the
+    // same committed state of the file; for the read-only connection.
+    template <class F>
+    auto readSnapshot(F&& f) -> std::invoke_result_t<F>
+    {
+        exec(QStringLiteral("BEGIN"));
+        ++m_depth;
+        struct End {
+            Connection& c;
+            ~End()
+            {
+                --c.m_depth;
+                c.endRead();
+            }
+        } end{*this};
+        return f();
+    }
+
     // Records a write the update hook cannot see (after the statement ran);
     // watchers hear of it once it commits.
     void markChanged(const QString& table);
@@ -233,6 +251,7 @@ private:
     void begin(int level);
     void commit(int level);
     void rollback(int level);
+    void endRead();
     void publish();
     void noteWrite(const QString& table);
 

@@ -1,14 +1,15 @@
 #include "core/db/outbox_store.h"
 
+#include "core/db/outbox_status.h"
 #include "utils/json.h"
 
 namespace pos {
 
 namespace {
 
-const QString kPending = QStringLiteral("pending");
-const QString kSent = QStringLiteral("sent");
-const QString kRejected = QStringLiteral("rejected");
+const QString kPending = outboxStatusText(OutboxStatus::Pending);
+const QString kSent = outboxStatusText(OutboxStatus::Sent);
+const QString kRejected = outboxStatusText(OutboxStatus::Rejected);
 
 // Keeps each statement well under the engine's limit of 999 bound values.
 constexpr qsizetype kIdsPerStatement = 500;
@@ -236,9 +237,10 @@ int OutboxStore::scrubOldPayloadsIn(Connection& c, const QDateTime& now)
     // The constants stay in the text so an index limited to payloads not
     // yet blanked can serve it: the engine matches such an index only
     // against literal terms.
-    c.execute(QStringLiteral(
-                  "UPDATE sync_outbox SET payload_json = '{}' WHERE status = 'sent' AND payload_json <> '{}' AND sent_at < ?"),
-        {cutoff});
+    static const QString scrub = QStringLiteral(
+        "UPDATE sync_outbox SET payload_json = '{}' WHERE status = '%1' AND payload_json <> '{}' AND sent_at < ?")
+                                     .arg(kSent);
+    c.execute(scrub, {cutoff});
     const int changed = c.changes();
     c.markChanged(QLatin1String(SyncOutbox::sqlName));
     return changed;

@@ -75,7 +75,8 @@ private:
         QString error = QStringLiteral("The database is closed");
         try {
             if (db) {
-                value = co_await db->run(fn);
+                // A background read: it never holds up a cashier's statement.
+                value = co_await db->runInBackground(fn);
             }
         } catch (const std::exception& e) {
             error = QString::fromUtf8(e.what());

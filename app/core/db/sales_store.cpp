@@ -1,6 +1,7 @@
 #include "core/db/sales_store.h"
 
 #include "utils/json.h"
+#include "core/db/outbox_status.h"
 #include "core/db/outbox_store.h"
 #include "models/sale_payload.h"
 #include "core/db/state_exception.h"
@@ -196,7 +197,11 @@ QCoro::Task<std::optional<SavedSale>> SalesStore::savedSaleByInvoice(QString inv
 QCoro::Task<std::optional<QString>> SalesStore::latestInvoiceNumber()
 {
     const auto job = [](Connection& c) -> std::optional<QString> {
-        const auto v = c.scalar(QStringLiteral("SELECT \"invoice_number\" FROM \"sales\" ORDER BY \"created_at\" DESC LIMIT 1"));
+        // Times have whole seconds; of sales saved in one second the last
+        // inserted (highest rowid) is the newest. The created_at index
+        // holds the rowid too, so it serves this order whole.
+        const auto v = c.scalar(
+            QStringLiteral("SELECT \"invoice_number\" FROM \"sales\" ORDER BY \"created_at\" DESC, rowid DESC LIMIT 1"));
         if (!v) {
             return std::nullopt;
         }
@@ -243,7 +248,7 @@ void SalesStore::recordBookedSaleIn(Connection& c, const BookedSale& booked, con
                                             .set(&OutboxEntry::type, QStringLiteral("sale"))
                                             .set(&OutboxEntry::payloadJson, booked.payloadJson)
                                             .set(&OutboxEntry::createdAt, booked.createdAt)
-                                            .set(&OutboxEntry::status, QStringLiteral("sent"))
+                                            .set(&OutboxEntry::status, outboxStatusText(OutboxStatus::Sent))
                                             .set(&OutboxEntry::attempts, 1)
                                             .set(&OutboxEntry::sentAt, now)
                                             .set(&OutboxEntry::serverRef, booked.serverRef));

@@ -22,6 +22,18 @@ void Schema::createIndexes(Connection& c)
     c.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS \"sale_items_variant\" ON \"sale_items\" (\"variant_id\");"));
     c.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS \"sale_items_sale\" ON \"sale_items\" (\"sale_id\");"));
     c.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS \"sales_uploaded_at\" ON \"sales\" (\"uploaded_at\");"));
+    // The newest sale for a reprint, and the sync log's newest first. A
+    // sale is looked up by its number through the unique key's own index.
+    c.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS \"sales_created_at\" ON \"sales\" (\"created_at\");"));
+    // A lookup's unsent quantity starts from the few sales not uploaded (this
+    // index holds only them) and finds the variant's lines in each without
+    // reading the table, so its cost follows the unsent sales, not history.
+    c.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS \"sales_unsent\" ON \"sales\" (\"id\", \"outbox_id\") "
+                          "WHERE \"uploaded_at\" IS NULL;"));
+    c.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS \"sale_items_sale_variant\" ON \"sale_items\" (\"sale_id\", "
+                          "\"variant_id\", \"quantity\");"));
+    // The payments of one sale, read when a saved sale is opened again.
+    c.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS \"sale_payments_sale\" ON \"sale_payments\" (\"sale_id\");"));
     // The queue is read by status after every sale; without these each read
     // walks every entry's payload pages.
     c.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS \"sync_outbox_status\" ON \"sync_outbox\" (\"status\");"));

@@ -6,15 +6,39 @@
 
 namespace pos {
 
-SqlDatabase::SqlDatabase(QObject* parent) : QObject(parent)
+DatabaseException SqlDatabase::closedError() { return DatabaseException(QStringLiteral("The database is closed")); }
+
+SqlDatabase::SqlDatabase(OpenHooks hooks, QObject* parent) : QObject(parent), m_hooks(std::move(hooks))
 {
-    // One thread that never expires: the connection always runs on it, and
-    // its queue keeps statements in the order they were sent.
-    m_pool.setMaxThreadCount(1);
-    m_pool.setExpiryTimeout(-1);
+    // One thread each that never expires: a connection always runs on its
+    // own, and the worker's queue keeps statements in the order they were
+    // sent.
+    for (QThreadPool* pool : {&m_pool, &m_readPool}) {
+        pool->setMaxThreadCount(1);
+        pool->setExpiryTimeout(-1);
+    }
 }
 
-SqlDatabase::~SqlDatabase() { close(); }
+SqlDatabase::SqlDatabase(QObject* parent) :
+    SqlDatabase(OpenHooks{[this] { return prepareOpen(); }, [this](Connection& c) { initialize(c); }}, parent)
+{
+}
+
+QCoro::Task<SqlDatabase::OpenTarget> SqlDatabase::prepareOpen()
+{
+    // Reached only by a subclass of the older form that overrides nothing.
+    throw DatabaseException(QStringLiteral("This database has no opening step"));
+    OpenTarget none;
+    co_return none;
+}
+
+void SqlDatabase::initialize(Connection&) { }
+
+SqlDatabase::~SqlDatabase()
+{
+    *m_alive = false;
+    close();
+}
 
 void SqlDatabase::close()
 {
@@ -23,9 +47,70 @@ void SqlDatabase::close()
     }
     emit closing();
     m_state = State::Closed;
+    // The reader goes first, so the writer, last out, folds the log back
+    // into the file.
+    m_readPool.start([this] { m_reader.reset(); });
+    m_readPool.waitForDone();
     m_pool.start([this] { m_connection.reset(); });
     m_pool.waitForDone();
+    m_hasReader = false;
+    // Statements waiting for an opening learn that it will not come.
+    settleOpening();
 }
+
+void SqlDatabase::settleOpening()
+{
+    if (m_settle) {
+        m_settle->finish();
+        m_settle.reset();
+    }
+}
+
+bool SqlDatabase::openReader()
+{
+    if (m_readerFailed || !m_target) {
+        return false;
+    }
+    QThread::currentThread()->setObjectName(QStringLiteral("database reader"));
+    try {
+        auto reader = Connection::open(m_target->path);
+        for (const auto& statement : m_target->setupStatements) {
+            reader->exec(statement);
+        }
+        reader->exec(QStringLiteral("PRAGMA query_only = ON;"));
+        // The first read checks the key.
+        reader->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        m_reader = std::move(reader);
+        return true;
+    } catch (const DatabaseException&) {
+        // Watches then read on the worker, behind the statements.
+        m_readerFailed = true;
+        return false;
+    }
+}
+
+namespace {
+
+// Only a write-ahead log lets a reader and the writer work at once; with a
+// rollback journal a long read would hold every commit back. Says whether
+// the file now has one.
+bool useWriteAheadLog(Connection& c)
+{
+    try {
+        const auto mode = c.scalar(QStringLiteral("PRAGMA journal_mode = WAL"));
+        if (!mode || mode->toText().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
+            return false;
+        }
+        // Every commit still reaches the disk before it is reported.
+        c.exec(QStringLiteral("PRAGMA synchronous = FULL;"));
+        return true;
+    } catch (const DatabaseException&) {
+        // Another handle on the file, say: the journal stays as it was.
+        return false;
+    }
+}
+
+} // namespace
 
 SqlDatabase::AttemptResult SqlDatabase::openOnWorker(const OpenTarget& target)
 {
@@ -44,58 +129,94 @@ SqlDatabase::AttemptResult SqlDatabase::openOnWorker(const OpenTarget& target)
         return {Attempt::Retry, std::current_exception()};
     }
     try {
-        initialize(*connection);
+        if (m_hooks.initialize) {
+            m_hooks.initialize(*connection);
+        }
     } catch (...) {
         return {Attempt::Final, std::current_exception()};
     }
+    const bool wal = useWriteAheadLog(*connection);
     connection->setCommitListener([this](const QSet<QString>& tables) {
         QMetaObject::invokeMethod(
             this, [this, tables] { emit tablesChanged(tables); }, Qt::QueuedConnection);
     });
     m_connection = std::move(connection);
-    return {};
+    AttemptResult opened;
+    opened.reader = wal;
+    return opened;
 }
 
 QCoro::Task<void> SqlDatabase::ensureOpen()
 {
+    // This object may be destroyed while the coroutine waits; after every
+    // resume it looks at `alive` before touching anything of it.
+    const std::shared_ptr<bool> alive = m_alive;
     switch (m_state) {
     case State::Open:
         co_return;
     case State::Failed:
         std::rethrow_exception(m_failure);
     case State::Closed:
-        throw DatabaseException(QStringLiteral("The database is closed"));
-    case State::Opening:
+        throw closedError();
+    case State::Opening: {
         // Statements sent during the opening wait for it and share its result.
-        co_await qCoro(this, &SqlDatabase::openSettled);
+        QFuture<void> settled = m_settle->future();
+        co_await settled;
+        if (!*alive || m_state == State::Closed) {
+            throw closedError();
+        }
         if (m_state == State::Open) {
             co_return;
         }
         std::rethrow_exception(m_state == State::Failed ? m_failure : m_lastAttempt);
+    }
     case State::NotOpen:
         break;
     }
 
     m_state = State::Opening;
+    m_settle = std::make_shared<QPromise<void>>();
+    m_settle->start();
     if (!m_target) {
+        ++m_openingRuns;
+        // The frame keeps its own copy of the hook, whose captures the
+        // preparation may use across its suspensions.
+        const auto prepare = m_hooks.prepare;
+        std::optional<OpenTarget> target;
+        std::exception_ptr error;
         try {
-            m_target = co_await prepareOpen();
+            if (!prepare) {
+                throw DatabaseException(QStringLiteral("This database has no opening step"));
+            }
+            auto preparing = prepare();
+            target = co_await preparing;
         } catch (...) {
-            m_failure = std::current_exception();
-            m_state = State::Failed;
-            emit openSettled();
-            throw;
+            error = std::current_exception();
         }
+        if (!*alive || m_state == State::Closed) {
+            throw closedError();
+        }
+        if (error) {
+            m_failure = error;
+            m_state = State::Failed;
+            settleOpening();
+            emit openSettled();
+            std::rethrow_exception(error);
+        }
+        m_target = std::move(target);
     }
     const OpenTarget target = *m_target;
     auto opening = QtConcurrent::run(&m_pool, [this, target] { return openOnWorker(target); });
     const AttemptResult result = co_await opening;
-    if (m_state == State::Closed) {
-        throw DatabaseException(QStringLiteral("The database is closed"));
+    // Destruction or close() waited for the worker; the attempt's connection
+    // is already gone.
+    if (!*alive || m_state == State::Closed) {
+        throw closedError();
     }
     switch (result.attempt) {
     case Attempt::Opened:
         m_state = State::Open;
+        m_hasReader = result.reader;
         break;
     case Attempt::Retry:
         // The next statement tries the worker's opening again.
@@ -107,6 +228,7 @@ QCoro::Task<void> SqlDatabase::ensureOpen()
         m_state = State::Failed;
         break;
     }
+    settleOpening();
     emit openSettled();
     if (result.error) {
         std::rethrow_exception(result.error);

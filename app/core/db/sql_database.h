@@ -7,10 +7,12 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
+#include <QPromise>
 #include <QSet>
 #include <QThreadPool>
 #include <QtConcurrent>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -23,6 +25,7 @@ template <class T>
 struct Outcome {
     std::optional<T> value;
     std::exception_ptr error;
+    bool noReader = false; // the read connection could not be opened
     T take()
     {
         if (error) {
@@ -35,6 +38,7 @@ struct Outcome {
 template <>
 struct Outcome<void> {
     std::exception_ptr error;
+    bool noReader = false;
     void take()
     {
         if (error) {
@@ -50,11 +54,34 @@ class QueryWatch;
 
 // The SQL layer: one connection on one background worker. Every statement is
 // queued to the worker in order; the UI thread awaits results. The opening
-// is lazy and happens once, on the first statement.
+// is lazy and happens once, on the first statement. Watches read on a second,
+// read-only connection of their own, so a cashier's statement never waits
+// behind a watch's re-run.
 class SqlDatabase : public QObject {
     Q_OBJECT
 public:
-    explicit SqlDatabase(QObject* parent = nullptr);
+    struct OpenTarget {
+        QString path;
+        // Run right after the file is opened, before anything else (on both
+        // connections).
+        QStringList setupStatements;
+    };
+
+    // How the owner opens its file. Given at construction and kept by this
+    // base, so an opening never calls into a derived object that may already
+    // be destroyed.
+    struct OpenHooks {
+        // Everything before the worker opens the file, on this thread (runs
+        // once per run; its failure is final). It may outlive its owner: it
+        // takes what it needs by value, never the owner's `this`.
+        std::function<QCoro::Task<OpenTarget>()> prepare;
+        // On the worker after setup: schema creation or upgrade. Its failure
+        // is final for the run. Takes no `this` either.
+        std::function<void(Connection&)> initialize;
+    };
+
+    explicit SqlDatabase(OpenHooks hooks, QObject* parent = nullptr);
+    // Waits for the worker; no hook runs once this has begun.
     ~SqlDatabase() override;
 
     // Runs fn(Connection&) on the worker once the database is open.
@@ -90,18 +117,53 @@ public:
     template <class F>
     requires(!std::is_lvalue_reference_v<F>) auto transaction(F&& fn) = delete;
 
+    // Runs a read of a watch: on the read connection, which sees committed
+    // writes only, or, where the file allows no second connection, on the
+    // worker after every statement already queued there. fn must not write.
+    template <class F>
+    requires std::is_lvalue_reference_v<F>
+    auto runInBackground(F&& fn) -> QCoro::Task<std::invoke_result_t<F, Connection&>>
+    {
+        using R = std::invoke_result_t<F, Connection&>;
+        std::decay_t<F> job = fn;
+        const std::shared_ptr<bool> alive = m_alive;
+        co_await ensureOpen();
+        if (m_hasReader) {
+            auto reading = submitRead<R>(job);
+            auto read = co_await reading;
+            if (!read.noReader) {
+                co_return read.take();
+            }
+            if (!*alive) {
+                throw closedError();
+            }
+            m_hasReader = false;
+        }
+        auto future = submit<R>(std::move(job), kBackground);
+        auto outcome = co_await future;
+        co_return outcome.take();
+    }
+    template <class F>
+    requires(!std::is_lvalue_reference_v<F>) auto runInBackground(F&& fn) = delete;
+
     // A query that runs now and again after every committed write to one of
     // the tables it reads. The caller owns the watch.
     template <class T>
     std::unique_ptr<QueryWatch<T>> watch(QSet<QString> tables, std::function<T(Connection&)> fn);
 
-    // Waits for the opening (starting it when needed). Throws its failure.
+    // Waits for the opening (starting it when needed). Throws its failure,
+    // or DatabaseException when the database is closed or destroyed before
+    // the opening settles.
     QCoro::Task<void> ensureOpen();
 
-    // Closes every watch, then the connection; no statement may follow.
+    // Closes every watch, then the connections; no statement may follow.
     void close();
 
     bool isOpen() const { return m_state == State::Open; }
+    // Whether watches read on their own connection; for tests.
+    bool hasReadConnection() const { return m_hasReader; }
+    // How many times the prepare hook ran; for tests.
+    int openingRuns() const { return m_openingRuns; }
 
 signals:
     // Tables written by a write that has just committed.
@@ -110,24 +172,22 @@ signals:
     void closing();
 
 protected:
-    struct OpenTarget {
-        QString path;
-        // Run right after the file is opened, before anything else.
-        QStringList setupStatements;
-    };
+    // The older form, where the opening calls the two virtuals below. A
+    // subclass that does not close() in its own destructor may then have
+    // them called while it is being destroyed: pass OpenHooks instead.
+    [[deprecated("pass OpenHooks to the SqlDatabase constructor")]] explicit SqlDatabase(QObject* parent = nullptr);
+    virtual QCoro::Task<OpenTarget> prepareOpen();
+    virtual void initialize(Connection& connection);
 
-    // Everything before the worker opens the file (runs once per run; its
-    // failure is final).
-    virtual QCoro::Task<OpenTarget> prepareOpen() = 0;
-    // On the worker after setup: schema creation or upgrade. Its failure is
-    // final for the run.
-    virtual void initialize(Connection& connection) = 0;
+    // Queue priorities on the worker: background reads yield to statements.
+    static constexpr int kInteractive = 0;
+    static constexpr int kBackground = -1;
 
     // Submits a job without waiting for the opening; for the opening itself.
     template <class R, class F>
-    QFuture<detail::Outcome<R>> submit(F fn)
+    QFuture<detail::Outcome<R>> submit(F fn, int priority = kInteractive)
     {
-        return QtConcurrent::run(&m_pool, [this, fn = std::move(fn)]() -> detail::Outcome<R> {
+        auto job = [this, fn = std::move(fn)]() -> detail::Outcome<R> {
             try {
                 if (!m_connection) {
                     throw DatabaseException(QStringLiteral("The database is not open"));
@@ -150,25 +210,72 @@ protected:
                     return {std::nullopt, std::current_exception()};
                 }
             }
-        });
+        };
+        return QtConcurrent::task(std::move(job)).onThreadPool(m_pool).withPriority(priority).spawn();
     }
 
 private:
+    // A job on the read connection, inside one read transaction so a watch
+    // of several statements sees one state of the file. The connection opens
+    // with the first job, so it costs the opening nothing.
+    template <class R, class F>
+    QFuture<detail::Outcome<R>> submitRead(F fn)
+    {
+        return QtConcurrent::run(&m_readPool, [this, fn = std::move(fn)]() -> detail::Outcome<R> {
+            if (!m_reader && !openReader()) {
+                detail::Outcome<R> none;
+                none.noReader = true;
+                return none;
+            }
+            try {
+                return m_reader->readSnapshot([&]() -> detail::Outcome<R> {
+                    if constexpr (std::is_void_v<R>) {
+                        fn(*m_reader);
+                        return {};
+                    } else {
+                        return {fn(*m_reader), {}};
+                    }
+                });
+            } catch (...) {
+                if constexpr (std::is_void_v<R>) {
+                    return {std::current_exception()};
+                } else {
+                    return {std::nullopt, std::current_exception()};
+                }
+            }
+        });
+    }
+
     enum class State { NotOpen, Opening, Open, Failed, Closed };
     enum class Attempt { Opened, Retry, Final };
     struct AttemptResult {
         Attempt attempt = Attempt::Opened;
         std::exception_ptr error;
+        bool reader = false;
     };
 
     AttemptResult openOnWorker(const OpenTarget& target);
+    bool openReader();
+    void settleOpening();
+    static DatabaseException closedError();
 
+    OpenHooks m_hooks;
     QThreadPool m_pool;
+    QThreadPool m_readPool;
     std::unique_ptr<Connection> m_connection; // worker thread only
+    std::unique_ptr<Connection> m_reader; // read thread only
+    bool m_readerFailed = false; // read thread only
+    bool m_hasReader = false; // the file allows a reader, and it has not failed to open
     State m_state = State::NotOpen;
     std::optional<OpenTarget> m_target;
     std::exception_ptr m_failure; // final failure, rethrown for every statement
     std::exception_ptr m_lastAttempt; // failure of the last worker opening
+    int m_openingRuns = 0;
+    // False once destruction begins. The coroutines of an opening hold it
+    // and look at it after every resume, before they touch this object.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    // Settled (finished) when the opening in flight ends, or on close.
+    std::shared_ptr<QPromise<void>> m_settle;
 };
 
 } // namespace pos

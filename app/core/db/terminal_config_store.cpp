@@ -2,7 +2,36 @@
 
 #include "utils/invoice_number.h"
 
+#include <algorithm>
+
 namespace pos {
+
+namespace {
+
+// The counter past the highest invoice number already stored with this
+// branch and terminal code's prefix; 0 when there is none. Another terminal
+// may have used the same prefix on this file, and its numbers stay.
+qint64 counterPastStoredNumbers(Connection& c, const QString& branchCode, const QString& terminalCode)
+{
+    const QString prefix = invoiceNumberPrefix(branchCode, terminalCode);
+    // Every number with the prefix sorts between it and the prefix with its
+    // closing '/' raised to '0', so the invoice number index serves the range.
+    const QString past = prefix.chopped(1) + u'0';
+    // Digits only, and at most fifteen, so the cast is exact and in range.
+    const auto highest = c.scalar(QStringLiteral("SELECT MAX(CAST(\"digits\" AS INTEGER)) FROM ("
+                                                 "SELECT substr(\"invoice_number\", length(?1) + 1) AS \"digits\" FROM \"sales\" "
+                                                 "WHERE \"invoice_number\" >= ?1 AND \"invoice_number\" < ?2) "
+                                                 "WHERE length(\"digits\") BETWEEN 1 AND 15 AND \"digits\" NOT GLOB '*[^0-9]*'"),
+        {prefix, past});
+    if (!highest || highest->isNull()) {
+        return 0;
+    }
+    // The digits are what the backend records as a sequence: the same
+    // inverse of the offset gives the counter that made them.
+    return std::max<qint64>(0, invoiceCounterFromServer(branchCode, highest->toInteger(), terminalCode));
+}
+
+} // namespace
 
 std::optional<TerminalConfig> TerminalConfigStore::getConfigIn(Connection& c)
 {
@@ -41,8 +70,13 @@ void TerminalConfigStore::saveTerminalIn(
         const bool terminalChanged = stored && !sameTerminal;
 
         const QDateTime pairedAt = sameTerminal ? stored->pairedAt : pairingTime;
-        const qint64 localCounter = sameTerminal ? stored->invoiceCounter : 0;
         const qint64 serverCounter = invoiceCounterFromServer(info.branchCode, info.lastInvoiceSeq, info.code);
+        // Another terminal, or new codes, start past the numbers already
+        // stored with their prefix: a number reused would refuse every sale.
+        qint64 localCounter = sameTerminal ? stored->invoiceCounter : 0;
+        if (!sameTerminal || stored->branchCode != info.branchCode || stored->code != info.code) {
+            localCounter = std::max(localCounter, counterPastStoredNumbers(c, info.branchCode, info.code));
+        }
 
         TerminalConfigsCompanion row;
         row.set(&R::id, qint64(1))

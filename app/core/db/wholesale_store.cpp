@@ -77,9 +77,15 @@ QList<BusinessAccountRow> WholesaleStore::searchAccountsIn(Connection& c, const 
     QString sql = QStringLiteral("SELECT * FROM \"business_accounts\"");
     SqlParams params;
     if (!q.isEmpty()) {
-        const QString pattern = QLatin1Char('%') + q + QLatin1Char('%');
-        sql += QStringLiteral(" WHERE \"legal_name\" LIKE ? OR \"account_code\" LIKE ? OR \"gstin\" LIKE ? OR \"phone\" LIKE ? "
-                              "OR \"customer_name\" LIKE ?");
+        // What was typed is matched as it stands: '%' and '_' are no wildcards.
+        QString typed = q;
+        typed.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+            .replace(QLatin1Char('%'), QLatin1String("\\%"))
+            .replace(QLatin1Char('_'), QLatin1String("\\_"));
+        const QString pattern = QLatin1Char('%') + typed + QLatin1Char('%');
+        sql += QStringLiteral(" WHERE \"legal_name\" LIKE ? ESCAPE '\\' OR \"account_code\" LIKE ? ESCAPE '\\' "
+                              "OR \"gstin\" LIKE ? ESCAPE '\\' OR \"phone\" LIKE ? ESCAPE '\\' "
+                              "OR \"customer_name\" LIKE ? ESCAPE '\\'");
         params.assign(5, pattern);
     }
     sql += QStringLiteral(" ORDER BY \"legal_name\" LIMIT ?");

@@ -1,13 +1,19 @@
 #include "core/db/app_db.h"
 #include "core/storage/memory_secret_backend.h"
 
+#include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "support/db_support.h"
 #include <sqlite3.h>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 using namespace pos;
 using pos::test::runNow;
@@ -134,23 +140,74 @@ private slots:
         QCOMPARE(m_secrets->entries.size(), 1);
     }
 
-    void fileWithoutKeyIsDeletedWithItsJournal()
+    // The file may hold sales not yet uploaded: it is kept aside, the newest
+    // one only, and the till starts empty with a new key.
+    void fileWithoutKeyIsMovedAsideWithItsJournal()
     {
         {
             auto db = newDb();
             pos::test::await(db->setPref(QStringLiteral("device_settings"), QStringLiteral("{}")));
         }
-        QFile journal(dbPath() + QStringLiteral("-journal"));
-        QVERIFY(journal.open(QIODevice::WriteOnly));
-        journal.write("leftover");
-        journal.close();
+        const QString oldKey = m_secrets->entries.value(QStringLiteral("db_key"));
+        const QString lost = dbPath() + QStringLiteral(".lost");
+        const auto write = [](const QString& path, const QByteArray& bytes) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        };
+        write(dbPath() + QStringLiteral("-journal"), "leftover");
+        // An older lost file and its log go; its log must not sit beside the newer file.
+        write(lost, "older");
+        write(lost + QStringLiteral("-wal"), "older log");
         m_secrets->entries.remove(QStringLiteral("db_key"));
 
         auto db = newDb();
         QCOMPARE(pos::test::await(db->getPref(QStringLiteral("device_settings"))), std::optional<QString>());
         QVERIFY(!QFile::exists(dbPath() + QStringLiteral("-journal")));
+        QVERIFY(!QFile::exists(lost + QStringLiteral("-wal")));
+        QFile journal(lost + QStringLiteral("-journal"));
+        QVERIFY(journal.open(QIODevice::ReadOnly));
+        QCOMPARE(journal.readAll(), QByteArray("leftover"));
+        journal.close();
         QVERIFY(m_secrets->entries.contains(QStringLiteral("db_key")));
+        QVERIFY(m_secrets->entries.value(QStringLiteral("db_key")) != oldKey);
+        // With the old key the moved file still reads.
+        QFile::remove(lost + QStringLiteral("-journal"));
+        RawFile moved(lost, oldKey);
+        QCOMPARE(moved.one("SELECT key FROM device_prefs"), QStringLiteral("device_settings"));
     }
+
+#ifdef Q_OS_UNIX
+    // Owner-only whatever the umask: the file, its log, and the folders the
+    // till makes; a file from before the rule is made private at the next start.
+    void fileIsPrivateToItsUser()
+    {
+        const mode_t before = ::umask(0);
+        const auto restore = qScopeGuard([before] { ::umask(before); });
+        const auto mode = [](const QString& path) {
+            struct stat st { };
+            return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+        };
+        const QString folder = m_dir->filePath(QStringLiteral("made/by/till"));
+        const QString file = QDir(folder).filePath(QLatin1String(AppDb::fileName));
+        {
+            auto db = AppDb::encrypted(m_store, folder);
+            pos::test::await(db->setPref(QStringLiteral("a"), QStringLiteral("b")));
+            QCOMPARE(mode(file), 0600);
+            QCOMPARE(mode(file + QStringLiteral("-wal")), 0600);
+            QCOMPARE(mode(file + QStringLiteral("-shm")), 0600);
+        }
+        QCOMPARE(mode(folder), 0700);
+        QCOMPARE(mode(m_dir->filePath(QStringLiteral("made"))), 0700);
+
+        ::chmod(QFile::encodeName(file).constData(), 0644);
+        {
+            auto db = AppDb::encrypted(m_store, folder);
+            pos::test::await(db->getPref(QStringLiteral("a")));
+            QCOMPARE(mode(file), 0600);
+        }
+    }
+#endif
 
     void unreachableStoreKeepsTheFileAndFailsForTheRun()
     {

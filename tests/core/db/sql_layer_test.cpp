@@ -1,9 +1,12 @@
 #include "core/db/sql_database.h"
 #include "core/db/tables/all_tables.h"
 
+#include <QPromise>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
 
 #include "support/db_support.h"
 
@@ -13,24 +16,67 @@ using pos::test::transactNow;
 
 namespace {
 
+QCoro::Task<SqlDatabase::OpenTarget> plainTarget(QString path)
+{
+    SqlDatabase::OpenTarget target{path, {}};
+    co_return target;
+}
+
+void createAllTables(Connection& c)
+{
+    std::apply([&](auto... t) { (c.exec(createTableSql<decltype(t)>()), ...); }, AllTables{});
+}
+
 // A plain database with every table, no encryption: the layer under test.
 class PlainDb : public SqlDatabase {
 public:
-    explicit PlainDb(QString path) : m_path(std::move(path)) { }
+    explicit PlainDb(QString path) : SqlDatabase({[path] { return plainTarget(path); }, &createAllTables}) { }
+};
 
-protected:
-    QCoro::Task<OpenTarget> prepareOpen() override
+// Holds a step on a database thread until the test lets it go. The wait is
+// bounded, so a step queued behind it shows as a failure, not a hang.
+struct Hold {
+    std::atomic<bool> holding = true;
+    std::atomic<bool> passed = false;
+    QSemaphore entered;
+    QSemaphore released;
+
+    void here()
     {
-        OpenTarget target{m_path, {}};
-        co_return target;
+        if (holding) {
+            entered.release();
+            released.tryAcquire(1, 10000);
+            passed = true;
+        }
     }
-    void initialize(Connection& c) override
+};
+
+QCoro::Task<SqlDatabase::OpenTarget> targetWhenReady(QFuture<void> ready, QString path)
+{
+    co_await ready;
+    SqlDatabase::OpenTarget target{path, {}};
+    co_return target;
+}
+
+// A subclass with state of its own that does not close in its destructor:
+// the worker may still be opening while that state is already gone. Its
+// destructor lets the held schema step go on.
+class HeldSchemaDb : public SqlDatabase {
+public:
+    HeldSchemaDb(QString path, std::shared_ptr<Hold> hold) :
+        SqlDatabase({[path] { return plainTarget(path); },
+            [hold](Connection& c) {
+                hold->here();
+                createAllTables(c);
+            }}),
+        m_hold(std::move(hold)), m_label(QStringLiteral("till"))
     {
-        std::apply([&](auto... t) { (c.exec(createTableSql<decltype(t)>()), ...); }, AllTables{});
     }
+    ~HeldSchemaDb() override { m_hold->released.release(); }
 
 private:
-    QString m_path;
+    std::shared_ptr<Hold> m_hold;
+    QString m_label;
 };
 
 TerminalConfigsCompanion terminalRow(const QString& terminalId)
@@ -221,6 +267,86 @@ private slots:
         QVERIFY(markerSpy.wait());
         QCOMPARE(spy.count(), 3);
         QCOMPARE(watch->runs(), 3);
+    }
+
+    void statementsDoNotWaitForAWatchReRun()
+    {
+        auto hold = std::make_shared<Hold>();
+        hold->holding = false;
+        auto watch = m_db->watch<qint64>({QStringLiteral("held_bills")}, [hold](Connection& c) {
+            hold->here();
+            return c.scalar(QStringLiteral("SELECT count(*) FROM held_bills"))->toInteger();
+        });
+        QSignalSpy spy(watch.get(), &QueryWatchBase::updated);
+        QVERIFY(spy.wait());
+        QVERIFY(m_db->hasReadConnection());
+
+        // A write starts a re-run, held on its thread.
+        hold->holding = true;
+        runNow(*m_db, [](Connection& c) { c.execute(QStringLiteral("INSERT INTO held_bills VALUES ('a', 1, 'a', '{}')")); });
+        QTRY_VERIFY(hold->entered.available() > 0);
+
+        // A write and a read complete while it holds.
+        const qint64 n = transactNow(*m_db, [](Connection& c) {
+            c.execute(QStringLiteral("INSERT INTO held_bills VALUES ('b', 1, 'b', '{}')"));
+            return c.scalar(QStringLiteral("SELECT count(*) FROM held_bills"))->toInteger();
+        });
+        QCOMPARE(n, qint64(2));
+        QVERIFY(!hold->passed);
+
+        // The write during the held run brings one more run.
+        hold->holding = false;
+        hold->released.release();
+        QTRY_COMPARE(watch->runs(), 3);
+        QCOMPARE(*watch->value(), qint64(2));
+    }
+
+    void destroyedOrClosedDuringTheOpening_data()
+    {
+        QTest::addColumn<bool>("inPreparation");
+        QTest::addColumn<bool>("destroy");
+        QTest::newRow("destroyed while preparing") << true << true;
+        QTest::newRow("destroyed while the worker opens") << false << true;
+        QTest::newRow("closed while the worker opens") << false << false;
+    }
+    void destroyedOrClosedDuringTheOpening()
+    {
+        QFETCH(bool, inPreparation);
+        QFETCH(bool, destroy);
+        const QString path = m_dir.filePath(QStringLiteral("opening%1.sqlite").arg(QDateTime::currentMSecsSinceEpoch()));
+        QPromise<void> ready;
+        ready.start();
+        auto hold = std::make_shared<Hold>();
+        std::unique_ptr<SqlDatabase> db;
+        if (inPreparation) {
+            const QFuture<void> readyFuture = ready.future();
+            db = std::make_unique<SqlDatabase>(
+                SqlDatabase::OpenHooks{[readyFuture, path] { return targetWhenReady(readyFuture, path); }, &createAllTables});
+        } else {
+            db = std::make_unique<HeldSchemaDb>(path, hold);
+        }
+        const auto count = [](Connection& c) { return c.scalar(QStringLiteral("SELECT count(*) FROM users"))->toInteger(); };
+        // The first starts the opening, the second waits for it.
+        auto first = db->run(count);
+        auto second = db->run(count);
+        if (!inPreparation) {
+            QVERIFY(hold->entered.tryAcquire(1, 10000));
+        }
+        if (destroy) {
+            db.reset();
+        } else {
+            hold->released.release();
+            db->close();
+        }
+        ready.finish();
+        for (auto* task : {&first, &second}) {
+            try {
+                pos::test::await(std::move(*task));
+                QFAIL("expected the statement to fail");
+            } catch (const DatabaseException& e) {
+                QCOMPARE(e.message(), QStringLiteral("The database is closed"));
+            }
+        }
     }
 };
 

@@ -69,7 +69,10 @@ class CatalogStoreTest : public QObject {
     TerminalConfig config() { return *await(m_db->getConfig()); }
 
     // A stored sale of one line, in the given upload state.
-    void sell(const QString& variantId, qint64 quantity, Upload upload)
+    void sell(const QString& variantId, qint64 quantity, Upload upload) { sellLines({{variantId, quantity}}, upload); }
+
+    // A stored sale of the given (variant, quantity) lines.
+    void sellLines(const QList<QPair<QString, qint64>>& lines, Upload upload)
     {
         const QString saleId = QStringLiteral("sale-%1").arg(++m_sales);
         const int n = m_sales;
@@ -94,17 +97,19 @@ class CatalogStoreTest : public QObject {
                 sale.uploadedAt = kAt;
             }
             c.insert(SalesCompanion::fromRow(sale));
-            c.insert(SaleItemsCompanion()
-                         .set(&SaleItemRow::saleId, saleId)
-                         .set(&SaleItemRow::variantId, variantId)
-                         .set(&SaleItemRow::sku, QStringLiteral("sku"))
-                         .set(&SaleItemRow::name, QStringLiteral("name"))
-                         .set(&SaleItemRow::quantity, quantity)
-                         .set(&SaleItemRow::unitPriceMinor, qint64(100))
-                         .set(&SaleItemRow::discountMinor, qint64(0))
-                         .set(&SaleItemRow::taxRateBps, qint64(0))
-                         .set(&SaleItemRow::taxMinor, qint64(0))
-                         .set(&SaleItemRow::lineTotalMinor, qint64(100)));
+            for (const auto& [variantId, quantity] : lines) {
+                c.insert(SaleItemsCompanion()
+                             .set(&SaleItemRow::saleId, saleId)
+                             .set(&SaleItemRow::variantId, variantId)
+                             .set(&SaleItemRow::sku, QStringLiteral("sku"))
+                             .set(&SaleItemRow::name, QStringLiteral("name"))
+                             .set(&SaleItemRow::quantity, quantity)
+                             .set(&SaleItemRow::unitPriceMinor, qint64(100))
+                             .set(&SaleItemRow::discountMinor, qint64(0))
+                             .set(&SaleItemRow::taxRateBps, qint64(0))
+                             .set(&SaleItemRow::taxMinor, qint64(0))
+                             .set(&SaleItemRow::lineTotalMinor, qint64(100)));
+            }
         });
     }
 
@@ -182,6 +187,33 @@ private slots:
         });
         QCOMPARE(byId("a")->unsent, qint64(4));
         QCOMPARE(listed()[0].unsent, qint64(4));
+    }
+
+    // Unsent sales of several lines: each lookup takes only its own
+    // variant's lines out of them, a variant listed twice in a bill counts
+    // twice, and a long sent history adds nothing.
+    void unsentPicksTheVariantsLinesOutOfMixedBills()
+    {
+        pair();
+        replace({item("a", "Atta", {QStringLiteral("111")}), item("b", "Bread", {QStringLiteral("222")}),
+            item("c", "Curd", {QStringLiteral("333")})});
+        for (int i = 0; i < 20; ++i) {
+            sellLines({{"a", 10}, {"b", 10}}, Upload::Sent);
+        }
+        sellLines({{"a", 2}, {"b", 5}, {"a", 1}}, Upload::Pending);
+        sellLines({{"a", 7}, {"c", 7}}, Upload::Rejected);
+        sellLines({{"b", 1}, {"c", 3}}, Upload::NoEntry);
+
+        const QList<QPair<QString, qint64>> expected{{"a", 3}, {"b", 6}, {"c", 3}};
+        const QList<CatalogEntry> list = listed();
+        QCOMPARE(list.size(), 3);
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            const auto& [id, unsent] = expected[i];
+            QCOMPARE(list[i].item.id, id);
+            QCOMPARE(list[i].unsent, unsent);
+            QCOMPARE(byId(id)->unsent, unsent);
+            QCOMPARE(await(m_db->findByBarcode(list[i].barcodes.value(0)))->unsent, unsent);
+        }
     }
 
     void entryCarriesRowStockAndBarcodes()
@@ -329,6 +361,36 @@ private slots:
         // Storage order as insert-or-replace in list order leaves it.
         QCOMPARE(stored, (QStringList{"A:a:1", "B:b:0", "C:b:0", "Z:c:0", "Y:c:0", "A2:d:0"}));
         QCOMPARE(config().catalogVersion, qint64(7));
+    }
+
+    // U+001F joins a variant's codes when they are read back: a code holding
+    // it must not come back as two.
+    void controlCharactersAreStrippedFromStoredBarcodes()
+    {
+        pair();
+        auto a = item("a", "Atta", {QStringLiteral("890\u001F123"), QStringLiteral("ATTA\r\n")});
+        a.barcode = QStringLiteral("ATTA\r\n");
+        auto b = item("b", "Bread", {QStringLiteral("\u001F\u001E")});
+        b.barcode = QStringLiteral("\t");
+        // The same code once stripped: the last listing owns it.
+        auto c = item("c", "Chana", {QStringLiteral("\u0085890123")});
+        replace({a, b, c});
+
+        QCOMPARE(byId("a")->barcodes, QStringList{QStringLiteral("ATTA")});
+        QCOMPARE(byId("a")->item.barcode, QStringLiteral("ATTA"));
+        QCOMPARE(byId("b")->barcodes, QStringList());
+        QCOMPARE(byId("b")->item.barcode, std::nullopt);
+        QCOMPARE(byId("c")->barcodes, QStringList{QStringLiteral("890123")});
+        QCOMPARE(listed().at(0).barcodes, QStringList{QStringLiteral("ATTA")});
+        QCOMPARE(ids(await(m_db->findByBarcode(QStringLiteral("890123")))), QStringLiteral("c"));
+        QCOMPARE(runNow(*m_db,
+                     [](Connection& c) {
+                         return c
+                             .scalar(QStringLiteral("SELECT group_concat(barcode || ':' || is_primary, ',') FROM "
+                                                    "(SELECT * FROM catalog_barcodes ORDER BY rowid)"))
+                             ->toText();
+                     }),
+            QStringLiteral("ATTA:1,890123:0"));
     }
 
     void replaceCatalogIsAllOrNothing()

@@ -304,6 +304,26 @@ private slots:
         }
     }
 
+    // A file already at the current version gets the lookup indexes added
+    // since it got there, at every opening.
+    void currentFileWithoutIndexesGetsThem()
+    {
+        buildFile(dbPath(), 12);
+        {
+            auto c = openRaw(dbPath());
+            QStringList names;
+            c->query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"), {},
+                [&](const ResultRow& r) { names << r.text(0); });
+            QVERIFY(!names.isEmpty());
+            for (const QString& name : names) {
+                c->exec(QStringLiteral("DROP INDEX \"%1\"").arg(name));
+            }
+        }
+        auto db = openDb();
+        QCOMPARE(runNow(*db, [](Connection& c) { return schemaOf(c); }), m_freshSchema);
+        QCOMPARE(runNow(*db, [](Connection& c) { return count(c, QStringLiteral("sales")); }), qint64(1));
+    }
+
     void failedStepLeavesTheOldFileAndIsTriedAgain()
     {
         buildFile(dbPath(), 1);

@@ -253,15 +253,64 @@ private slots:
         QCOMPARE(rebuilt->sale.items, saved.sale.items);
     }
 
+    void latestInvoiceNumberIsTheNewestSale_data()
+    {
+        QTest::addColumn<qint64>("gapMs");
+        QTest::addColumn<bool>("withoutIndex");
+        QTest::newRow("a minute apart") << qint64(60000) << false;
+        QTest::newRow("within one second") << qint64(300) << false;
+        QTest::newRow("at one instant") << qint64(0) << false;
+        // The order must not come from whichever plan the engine picks.
+        QTest::newRow("one second, no index") << qint64(300) << true;
+    }
     void latestInvoiceNumberIsTheNewestSale()
     {
+        QFETCH(qint64, gapMs);
+        QFETCH(bool, withoutIndex);
         SaleDb db;
         db.pair();
         QVERIFY(!await(db->latestInvoiceNumber()));
-        await(db->saveSale(walkInSale()));
-        db.clock.advanceSecs(60);
-        await(db->saveSale(walkInSale()));
-        QCOMPARE(await(db->latestInvoiceNumber()), "BLR01-T2/00002");
+        if (withoutIndex) {
+            db.exec("DROP INDEX sales_created_at");
+        }
+        for (int i = 0; i < 3; ++i) {
+            await(db->saveSale(walkInSale()));
+            db.clock.advanceMs(gapMs);
+        }
+        QCOMPARE(await(db->latestInvoiceNumber()), "BLR01-T2/00003");
+        // An older sale stored later (a booked one) is not the newest.
+        const InvoiceReservation r = await(db->reserveInvoiceNumber());
+        await(db->recordBookedSale(BookedSale{db.clock.now().addSecs(-3600), QStringLiteral("sale-old"), r.number,
+            QStringLiteral("{}"), walkInSale(), std::nullopt}));
+        QCOMPARE(await(db->latestInvoiceNumber()), "BLR01-T2/00003");
+    }
+
+    // The reprint lookups and the numbering after a terminal switch read
+    // an index, not 200,000 sales.
+    void invoiceLookupsUseAnIndex_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("newest sale") << R"(SELECT "invoice_number" FROM "sales" ORDER BY "created_at" DESC, rowid DESC LIMIT 1)";
+        QTest::newRow("sale by number") << R"(SELECT * FROM "sales" WHERE "invoice_number" = 'BLR01-T2/00001')";
+        QTest::newRow("numbers of a prefix")
+            << R"(SELECT MAX(CAST("digits" AS INTEGER)) FROM (SELECT substr("invoice_number", length('BLR01-T2/') + 1) AS "digits" )"
+               R"(FROM "sales" WHERE "invoice_number" >= 'BLR01-T2/' AND "invoice_number" < 'BLR01-T20') )"
+               R"(WHERE length("digits") BETWEEN 1 AND 15 AND "digits" NOT GLOB '*[^0-9]*')";
+    }
+    void invoiceLookupsUseAnIndex()
+    {
+        QFETCH(QString, sql);
+        SaleDb db;
+        db.pair();
+        const auto plan = [sql](Connection& c) {
+            QStringList steps;
+            c.query(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, {}, [&](const ResultRow& r) { steps << r.text(3); });
+            return steps.join(QStringLiteral("; "));
+        };
+        const QString steps = pos::test::runNow(*db, plan);
+        QVERIFY2(steps.contains(QStringLiteral("USING INDEX")) || steps.contains(QStringLiteral("USING COVERING INDEX")),
+            qPrintable(steps));
+        QVERIFY2(!steps.contains(QStringLiteral("TEMP B-TREE")), qPrintable(steps));
     }
 
     void releaseStepsBackOnlyWhileNothingFollowed()

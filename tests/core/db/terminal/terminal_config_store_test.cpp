@@ -189,6 +189,65 @@ private slots:
         QCOMPARE(r.wholesaleVersion, QStringLiteral("v3"));
     }
 
+    // Another terminal with the same invoice prefix, or new codes for this
+    // one, must not hand out a number already stored.
+    void counterStartsPastStoredNumbersOfThePrefix_data()
+    {
+        QTest::addColumn<QString>("branchCode");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("sameTerminal");
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<qint64>("serverSeq");
+        QTest::addColumn<QString>("next");
+        QTest::newRow("own prefix, past the padding")
+            << "BR1"
+            << "BR1-T2" << false << QStringList{"BR1-T2/99999", "BR1-T2/100000", "BR1-T2/00007"} << qint64(3) << "BR1-T2/100001";
+        QTest::newRow("offset form") << "BR1"
+                                     << "T2" << false << QStringList{"BR1/T2/10057", "BR1/T2/10009"} << qint64(10005)
+                                     << "BR1/T2/10058";
+        QTest::newRow("server ahead of stored")
+            << "BR1"
+            << "BR1-T2" << false << QStringList{"BR1-T2/00057"} << qint64(80) << "BR1-T2/00081";
+        QTest::newRow("other prefixes and forms ignored")
+            << "BR1"
+            << "BR1-T2" << false
+            << QStringList{"BR1-T2/00007", "BR1-T20/00500", "BR1-T2/0A900", "BR1-T2/9/00900", "BR1-T2/", "BR1-T3/00800"}
+            << qint64(0) << "BR1-T2/00008";
+        QTest::newRow("nothing stored") << "BR1"
+                                        << "BR1-T2" << false << QStringList{"BR1-T3/00800"} << qint64(4) << "BR1-T2/00005";
+        QTest::newRow("same terminal, new code")
+            << "BR1"
+            << "BR1-T3" << true << QStringList{"BR1-T3/00800"} << qint64(0) << "BR1-T3/00801";
+    }
+    void counterStartsPastStoredNumbersOfThePrefix()
+    {
+        QFETCH(QString, branchCode);
+        QFETCH(QString, code);
+        QFETCH(bool, sameTerminal);
+        QFETCH(QStringList, stored);
+        QFETCH(qint64, serverSeq);
+        QFETCH(QString, next);
+        save(info(), kPaired, kPaired);
+        setColumns(TerminalConfigsCompanion().set(&TerminalConfig::invoiceCounter, qint64(57)));
+        const auto insert = [stored](Connection& c) {
+            for (const QString& number : stored) {
+                SaleRow sale;
+                sale.id = number;
+                sale.invoiceNumber = number;
+                sale.createdAt = kPaired;
+                c.insert(SalesCompanion::fromRow(sale));
+            }
+        };
+        runNow(*m_db, insert);
+
+        auto i = info(sameTerminal ? QStringLiteral("term-1") : QStringLiteral("term-2"));
+        i.branchCode = branchCode;
+        i.code = code;
+        i.lastInvoiceSeq = serverSeq;
+        save(i);
+        QCOMPARE(await(m_db->reserveInvoiceNumber()).number, next);
+    }
+
     void absentLegalNameClearsTheStoredOne()
     {
         save(info());

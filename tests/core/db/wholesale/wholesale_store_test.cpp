@@ -220,6 +220,12 @@ private slots:
         QTest::newRow("account code") << "acc-k2" << QStringList{"k2"};
         QTest::newRow("trimmed") << "  acme  " << QStringList{"k1"};
         QTest::newRow("nothing") << "zzz" << QStringList{};
+        // Typed as text, never as a wildcard.
+        QTest::newRow("percent sign") << "%" << QStringList{"k5"};
+        QTest::newRow("percent in a name") << "100% f" << QStringList{"k5"};
+        QTest::newRow("underscore") << "_" << QStringList{"k6"};
+        QTest::newRow("backslash") << "\\" << QStringList{"k6"};
+        QTest::newRow("escaped percent") << "\\%" << QStringList{};
     }
     void searchAccounts()
     {
@@ -233,7 +239,10 @@ private slots:
         k3.phone = QStringLiteral("+919876543210");
         BusinessAccount k4 = account("k4", "Noor Foods");
         k4.customerName = QStringLiteral("Meera Iyer");
-        f.accounts = {k1, k2, k3, k4};
+        BusinessAccount k5 = account("k5", "100% Fresh");
+        BusinessAccount k6 = account("k6", "Ram_Kumar Agencies");
+        k6.customerName = QStringLiteral("R\\K");
+        f.accounts = {k1, k2, k3, k4, k5, k6};
         await(m_db->applyWholesale(f));
         QCOMPARE(accountIds(await(m_db->searchAccounts(text))), found);
     }
