@@ -3,9 +3,14 @@
 #include "core/config/env.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
 namespace pos {
+
+AppEntry::AppEntry()
+{
+    m_window.setWindowTitle(QStringLiteral("POS"));
+    m_window.setGeometry(10, 10, 1280, 720);
+}
 
 int appMain(int argc, char** argv)
 {
@@ -14,10 +19,10 @@ int appMain(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("vantrel"));
     Env::loadAppVersion();
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("POS"));
-    window.setGeometry(10, 10, 1280, 720);
-    window.show();
+    // Made after the application and gone before it, so the database and
+    // every screen close while Qt is still up.
+    AppEntry entry;
+    entry.window().show();
     return app.exec();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -24,12 +25,24 @@ struct Provider {
 template <class T>
 class ProviderWatch;
 
+namespace detail {
+
+// What a watch reaches its container through. The container clears it when
+// it goes, so a watch that outlives it lets go of nothing.
+struct ContainerLink {
+    ProviderContainer* container;
+};
+
+} // namespace detail
+
 // The app-wide container. Objects are disposed in reverse order of creation,
-// so nothing outlives what it was built from.
+// so nothing outlives what it was built from. An object whose factory read
+// another provider goes whenever that one goes, so nothing keeps using an
+// object that has been replaced.
 class ProviderContainer {
 public:
     ProviderContainer() = default;
-    ~ProviderContainer() { dispose(); }
+    ~ProviderContainer();
     ProviderContainer(const ProviderContainer&) = delete;
     ProviderContainer& operator=(const ProviderContainer&) = delete;
 
@@ -38,12 +51,12 @@ public:
     template <class T>
     std::shared_ptr<T> read(const Provider<T>& p)
     {
-        if (Entry* e = find(&p)) {
-            return std::static_pointer_cast<T>(e->value);
-        }
-        std::shared_ptr<T> value = m_overrides.contains(&p) ? std::static_pointer_cast<T>(m_overrides.at(&p)) : p.create(*this);
-        m_entries.push_back(Entry{&p, value, 0, p.autoDispose, {}});
-        return value;
+        return std::static_pointer_cast<T>(readEntry(&p, p.name, p.autoDispose, [&p, this]() -> std::shared_ptr<void> {
+            if (auto it = m_overrides.find(&p); it != m_overrides.end()) {
+                return it->second;
+            }
+            return p.create(*this);
+        }).value);
     }
 
     template <class T>
@@ -71,47 +84,67 @@ public:
         return const_cast<ProviderContainer*>(this)->find(&p) != nullptr;
     }
 
-    // Disposes one provider's object now; the next read makes a new one.
+    // Disposes one provider's object now, and every object built from it;
+    // the next read makes new ones.
     void invalidate(const void* key);
+    template <class T>
+    void invalidate(const Provider<T>& p)
+    {
+        invalidate(static_cast<const void*>(&p));
+    }
     void dispose();
 
 private:
     template <class T>
     friend class ProviderWatch;
 
+    using Id = std::uint64_t;
+
     struct Entry {
         const void* key;
+        // One object's life: a provider made again after an invalidation
+        // gets a new id, so watches of the old object cannot touch it.
+        Id id;
         std::shared_ptr<void> value;
         int watchers;
         bool autoDispose;
         std::vector<std::function<void()>> onDispose;
+        // Objects the factory read while it ran.
+        std::vector<Id> dependsOn;
     };
 
+    Entry& readEntry(const void* key, const char* name, bool autoDispose, const std::function<std::shared_ptr<void>()>& make);
     Entry* find(const void* key);
-    void release(const void* key);
+    Entry* findId(Id id);
+    void release(Id id);
+    void invalidateId(Id id);
     static void disposeEntry(Entry& e);
 
     std::vector<Entry> m_entries; // in order of creation
     std::map<const void*, std::shared_ptr<void>> m_overrides;
+    // One frame per factory running now, collecting what it reads.
+    std::vector<std::vector<Id>> m_building;
+    std::vector<const void*> m_buildingKeys;
+    Id m_nextId = 1;
+    std::shared_ptr<detail::ContainerLink> m_link = std::make_shared<detail::ContainerLink>(detail::ContainerLink{this});
 };
 
 // Keeps a provider's object alive while held; an auto-dispose object goes
-// when its last watch is dropped.
+// when its last watch is dropped. A watch that outlives its container is
+// harmless: dropping it then only drops the object.
 template <class T>
 class ProviderWatch {
 public:
     ProviderWatch() = default;
-    ProviderWatch(ProviderContainer* c, const void* key, std::shared_ptr<T> value) :
-        m_container(c), m_key(key), m_value(std::move(value))
-    {
-    }
     ProviderWatch(ProviderWatch&& o) noexcept { *this = std::move(o); }
     ProviderWatch& operator=(ProviderWatch&& o) noexcept
     {
-        reset();
-        m_container = std::exchange(o.m_container, nullptr);
-        m_key = o.m_key;
-        m_value = std::move(o.m_value);
+        if (this != &o) {
+            reset();
+            m_link = std::move(o.m_link);
+            m_id = std::exchange(o.m_id, 0);
+            m_value = std::move(o.m_value);
+        }
         return *this;
     }
     ~ProviderWatch() { reset(); }
@@ -119,18 +152,26 @@ public:
     T* operator->() const { return m_value.get(); }
     T& operator*() const { return *m_value; }
     T* get() const { return m_value.get(); }
+    explicit operator bool() const { return m_value != nullptr; }
 
     void reset()
     {
         m_value.reset();
-        if (auto* c = std::exchange(m_container, nullptr)) {
-            c->release(m_key);
+        std::weak_ptr<detail::ContainerLink> link = std::exchange(m_link, {});
+        if (auto l = link.lock(); l && l->container) {
+            l->container->release(std::exchange(m_id, 0));
         }
     }
 
 private:
-    ProviderContainer* m_container = nullptr;
-    const void* m_key = nullptr;
+    friend class ProviderContainer;
+    ProviderWatch(std::weak_ptr<detail::ContainerLink> link, std::uint64_t id, std::shared_ptr<T> value) :
+        m_link(std::move(link)), m_id(id), m_value(std::move(value))
+    {
+    }
+
+    std::weak_ptr<detail::ContainerLink> m_link;
+    std::uint64_t m_id = 0;
     std::shared_ptr<T> m_value;
 };
 
@@ -138,8 +179,9 @@ template <class T>
 ProviderWatch<T> ProviderContainer::watch(const Provider<T>& p)
 {
     auto value = read(p);
-    find(&p)->watchers++;
-    return ProviderWatch<T>(this, &p, std::move(value));
+    Entry* e = find(&p);
+    e->watchers++;
+    return ProviderWatch<T>(m_link, e->id, std::move(value));
 }
 
 } // namespace pos

@@ -20,8 +20,24 @@ struct Thing {
 const Provider<Thing> baseProvider{"base", [](ProviderContainer&) { return std::make_shared<Thing>(QStringLiteral("base")); }};
 const Provider<Thing> derivedProvider{"derived",
     [](ProviderContainer& c) { return std::make_shared<Thing>(c.read(baseProvider)->name + QStringLiteral("+derived")); }};
+const Provider<Thing> topProvider{
+    "top", [](ProviderContainer& c) { return std::make_shared<Thing>(c.read(derivedProvider)->name + QStringLiteral("+top")); }};
+const Provider<Thing> otherProvider{"other", [](ProviderContainer&) { return std::make_shared<Thing>(QStringLiteral("other")); }};
 const Provider<Thing> screenProvider{
     "screen", [](ProviderContainer&) { return std::make_shared<Thing>(QStringLiteral("screen")); }, true};
+// Built from an auto-dispose provider it only reads.
+const Provider<Thing> onScreenProvider{"onScreen",
+    [](ProviderContainer& c) { return std::make_shared<Thing>(c.read(screenProvider)->name + QStringLiteral("+on")); }};
+// Keeps a watch of the screen inside the object it makes.
+struct Holder : Thing {
+    ProviderWatch<Thing> screen;
+    explicit Holder(ProviderWatch<Thing> s) : Thing(QStringLiteral("holder")), screen(std::move(s)) { }
+};
+const Provider<Holder> holderProvider{
+    "holder", [](ProviderContainer& c) { return std::make_shared<Holder>(c.watch(screenProvider)); }};
+const Provider<Thing> loopProvider{"loop", [](ProviderContainer& c) { return c.read(loopProvider); }};
+
+using Events = std::vector<QString>;
 
 } // namespace
 
@@ -62,6 +78,110 @@ private slots:
         // Non-auto providers stay without watchers.
         c.watch(baseProvider).reset();
         QVERIFY(c.exists(baseProvider));
+    }
+
+    void anOldWatchDoesNotReleaseTheNewObject()
+    {
+        ProviderContainer c;
+        auto old = c.watch(screenProvider);
+        c.invalidate(screenProvider);
+        auto current = c.watch(screenProvider);
+        QVERIFY(current.get() != old.get());
+        g_events.clear();
+
+        old.reset();
+        QVERIFY(c.exists(screenProvider));
+        QCOMPARE(c.read(screenProvider).get(), current.get());
+        QCOMPARE(g_events, Events{"drop screen"}); // only the old object, which the watch still held
+
+        current.reset();
+        QVERIFY(!c.exists(screenProvider));
+    }
+
+    void dependentsGoWithWhatTheyWereBuiltFrom_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<Events>("dropped");
+        QTest::newRow("invalidated base takes its whole chain, newest first")
+            << 0 << Events{"drop base+derived+top", "drop base+derived", "drop base"};
+        QTest::newRow("invalidated middle keeps what it read") << 1 << Events{"drop base+derived+top", "drop base+derived"};
+        QTest::newRow("invalidated top goes alone") << 2 << Events{"drop base+derived+top"};
+    }
+
+    void dependentsGoWithWhatTheyWereBuiltFrom()
+    {
+        QFETCH(int, which);
+        QFETCH(Events, dropped);
+        ProviderContainer c;
+        c.read(otherProvider);
+        c.read(topProvider);
+        const Provider<Thing>* chain[] = {&baseProvider, &derivedProvider, &topProvider};
+        g_events.clear();
+
+        c.invalidate(*chain[which]);
+        QCOMPARE(g_events, dropped);
+        QVERIFY(c.exists(otherProvider));
+        // The next read builds the chain again from the new objects.
+        QCOMPARE(c.read(topProvider)->name, QStringLiteral("base+derived+top"));
+        QCOMPARE(g_events.size(), 2 * dropped.size());
+        QCOMPARE(c.read(derivedProvider)->name, QStringLiteral("base+derived"));
+    }
+
+    void disposedAutoProviderTakesItsDependents_data()
+    {
+        QTest::addColumn<bool>("holderWatches");
+        QTest::newRow("dependent only read it") << false;
+        QTest::newRow("dependent held a watch of it") << true;
+    }
+
+    void disposedAutoProviderTakesItsDependents()
+    {
+        QFETCH(bool, holderWatches);
+        ProviderContainer c;
+        auto screen = c.watch(screenProvider);
+        if (holderWatches) {
+            c.read(holderProvider);
+            // The holder's own watch keeps the screen; invalidating it is what
+            // replaces the screen now.
+            screen.reset();
+            QVERIFY(c.exists(screenProvider));
+            c.invalidate(screenProvider);
+            QVERIFY(!c.exists(holderProvider));
+        } else {
+            c.read(onScreenProvider);
+            screen.reset();
+            QVERIFY(!c.exists(onScreenProvider));
+        }
+        QVERIFY(!c.exists(screenProvider));
+        QCOMPARE(g_events.back(), QStringLiteral("drop screen"));
+        // A new screen gets new dependents.
+        auto again = c.watch(screenProvider);
+        QVERIFY(!c.exists(onScreenProvider) && !c.exists(holderProvider));
+    }
+
+    void watchOutlivingItsContainerIsHarmless()
+    {
+        ProviderWatch<Thing> screen;
+        ProviderWatch<Thing> base;
+        {
+            ProviderContainer c;
+            screen = c.watch(screenProvider);
+            base = c.watch(baseProvider);
+        }
+        // The container let go; the watches still hold their objects.
+        QCOMPARE(g_events, (Events{"make screen", "make base"}));
+        QCOMPARE(screen->name, QStringLiteral("screen"));
+        screen.reset();
+        base.reset();
+        QCOMPARE(g_events, (Events{"make screen", "make base", "drop screen", "drop base"}));
+    }
+
+    void aFactoryReadingItselfIsRefused()
+    {
+        ProviderContainer c;
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, c.read(loopProvider));
+        QVERIFY(!c.exists(loopProvider));
+        QCOMPARE(c.read(derivedProvider)->name, QStringLiteral("base+derived"));
     }
 
     void overridesServeTests()
