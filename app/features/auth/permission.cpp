@@ -1,0 +1,36 @@
+#include "features/auth/permission.h"
+
+namespace pos {
+
+QString permissionString(Permission permission)
+{
+    switch (permission) {
+    case Permission::cancelOrders:
+        return QStringLiteral("orders:cancel");
+    case Permission::discount:
+        return QStringLiteral("orders:discount");
+    case Permission::refundPayments:
+        return QStringLiteral("payments:refund");
+    case Permission::takeReturns:
+        return QStringLiteral("orders:return");
+    case Permission::editSettings:
+        return QStringLiteral("terminals:manage");
+    case Permission::printLabels:
+        return QStringLiteral("barcodes:print");
+    case Permission::billBusiness:
+        return QStringLiteral("wholesale_till:bill");
+    case Permission::onAccount:
+        return QStringLiteral("wholesale_till:credit");
+    case Permission::viewSalesOrders:
+        return QStringLiteral("wholesale:view");
+    case Permission::dispatchSalesOrders:
+        return QStringLiteral("wholesale:dispatch");
+    case Permission::viewPurchases:
+        return QStringLiteral("procurement:view");
+    case Permission::viewSuppliers:
+        return QStringLiteral("suppliers:view");
+    }
+    return {};
+}
+
+} // namespace pos

@@ -1,0 +1,38 @@
+#include "features/gate/backend_provider.h"
+
+#include "core/api/device_reporter_provider.h"
+#include "core/storage/secure_store_provider.h"
+#include "features/gate/device_controller.h"
+#include "features/gate/gate_providers.h"
+
+namespace pos {
+
+AuthCallbacks deviceCallbacks(ProviderContainer& container)
+{
+    AuthCallbacks callbacks;
+    callbacks.onBlocked = [&container](QString code) -> QCoro::Task<void> {
+        container.read(deviceControllerProvider)->block(code);
+        co_return;
+    };
+    callbacks.onRevoked = [&container]() -> QCoro::Task<void> {
+        std::shared_ptr<DeviceController> device = container.read(deviceControllerProvider);
+        co_await device->lockDevice();
+    };
+    callbacks.onSessionExpired = [&container]() -> QCoro::Task<void> {
+        std::shared_ptr<DeviceController> device = container.read(deviceControllerProvider);
+        co_await device->expireSession();
+    };
+    return callbacks;
+}
+
+const Provider<BackendApi> backendProvider{
+    "backendProvider",
+    [](ProviderContainer& c) -> std::shared_ptr<BackendApi> {
+        std::shared_ptr<DeviceReporter> reporter = c.read(deviceReporterProvider);
+        std::shared_ptr<SecureStore> store = c.read(secureStoreProvider);
+        // The client keeps references to both; the container disposes it first.
+        return std::shared_ptr<BackendApi>(HttpBackendApi::create(deviceCallbacks(c), *reporter, *store));
+    },
+};
+
+} // namespace pos

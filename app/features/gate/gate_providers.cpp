@@ -1,0 +1,40 @@
+#include "features/gate/gate_providers.h"
+
+#include "core/db/db_provider.h"
+#include "core/storage/secure_store_provider.h"
+#include "features/auth/session_controller_provider.h"
+#include "features/gate/backend_provider.h"
+#include "utils/clock.h"
+
+#include <QTimer>
+
+namespace pos {
+
+const Provider<HandoverController> handoverProvider{
+    "handoverProvider",
+    [](ProviderContainer& c) {
+        std::shared_ptr<AppDb> db = c.read(dbProvider);
+        std::shared_ptr<SecureStore> store = c.read(secureStoreProvider);
+        std::shared_ptr<BackendApi> api = c.read(backendProvider);
+        // The container disposes this before what it was built from.
+        return std::make_shared<HandoverController>(*db, *store, *api, SystemClock::instance());
+    },
+};
+
+const Provider<DeviceController> deviceControllerProvider{
+    "deviceControllerProvider",
+    [](ProviderContainer& c) {
+        std::shared_ptr<AppDb> db = c.read(dbProvider);
+        std::shared_ptr<SecureStore> store = c.read(secureStoreProvider);
+        std::shared_ptr<HandoverController> handover = c.read(handoverProvider);
+        // The session controller asks this one whether the till is revoked,
+        // so it is looked up only when a cashier must be signed out.
+        const auto logout = [&c] { c.read(sessionControllerProvider)->logout(); };
+        auto device = std::make_shared<DeviceController>(*store, *db, *handover, logout);
+        DeviceController* raw = device.get();
+        QTimer::singleShot(0, raw, [raw] { raw->restore(); });
+        return device;
+    },
+};
+
+} // namespace pos

@@ -1,0 +1,245 @@
+#include "features/gate/handover_controller.h"
+
+#include "core/api/api_errors.h"
+#include "core/api/backend_api.h"
+#include "core/api/request_failure.h"
+#include "core/db/app_db.h"
+#include "core/storage/secure_store.h"
+#include "utils/clock.h"
+#include "utils/json.h"
+
+#include <QPointer>
+#include <stdexcept>
+
+namespace pos {
+
+namespace {
+
+// There are bills to send but no tokens to send them with.
+class NoCredentials : public std::runtime_error {
+public:
+    NoCredentials() : std::runtime_error("this terminal has no sign-in") { }
+};
+
+// The backend confirmed none of the bills sent.
+class NotAcknowledged : public std::runtime_error {
+public:
+    NotAcknowledged() : std::runtime_error("the office did not confirm the bills") { }
+};
+
+std::optional<int> statusOf(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const RequestFailure& f) {
+        return f.status();
+    } catch (...) {
+    }
+    return std::nullopt;
+}
+
+template <class E>
+bool isA(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const E&) {
+        return true;
+    } catch (...) {
+    }
+    return false;
+}
+
+} // namespace
+
+HandoverController::HandoverController(
+    AppDb& db, SecureStore& store, BackendApi& api, const Clock& clock, std::chrono::milliseconds retryDelay) :
+    m_db(db), m_store(store), m_api(api), m_clock(clock), m_retryDelay(retryDelay)
+{
+}
+
+HandoverController::~HandoverController() = default;
+
+bool HandoverController::retryPending() const { return m_retry && m_retry->isActive(); }
+
+QCoro::Task<void> HandoverController::run()
+{
+    if (m_running || state().done) {
+        co_return;
+    }
+    QPointer<HandoverController> self(this);
+    m_running = true;
+    if (m_retry) {
+        m_retry->stop();
+    }
+    setState(state().copyWith(std::nullopt, true, std::nullopt, std::nullopt, true));
+
+    bool retry = false;
+    std::exception_ptr failure;
+    try {
+        co_await drain();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self) {
+        co_return;
+    }
+    if (failure) {
+        retry = explain(failure);
+    }
+    m_running = false;
+    if (state().done) {
+        co_return;
+    }
+    setState(state().copyWith(std::nullopt, false));
+    if (retry) {
+        if (!m_retry) {
+            m_retry = m_clock.timer(m_retryDelay, TimerMode::SingleShot, this, [this] { run(); });
+        }
+        m_retry->start();
+    }
+}
+
+QCoro::Task<void> HandoverController::drain()
+{
+    const std::optional<TokenPair> tokens = co_await m_store.readTokens();
+    const QString installId = co_await m_store.installId();
+    QPointer<HandoverController> self(this);
+    while (true) {
+        const QList<OutboxEntry> batch = co_await m_db.pendingOutbox();
+        const QueueReport report = co_await m_db.queueReport();
+        if (!self) {
+            co_return;
+        }
+        setState(state().copyWith(report.unsent));
+        if (batch.isEmpty()) {
+            break;
+        }
+        if (!tokens) {
+            throw NoCredentials();
+        }
+        std::vector<Json> sales;
+        sales.reserve(std::size_t(batch.size()));
+        for (const OutboxEntry& entry : batch) {
+            Json sale = parseJson(entry.payloadJson.toStdString(), "sale payload");
+            // An unreadable payload goes as null: the office cannot confirm
+            // it, which leaves it pending and offers the discard.
+            if (sale.is_discarded()) {
+                sale = nullptr;
+            }
+            sales.push_back(std::move(sale));
+        }
+        const QSet<QString> received = co_await m_api.handOver(installId, tokens->refreshToken, sales);
+        QList<qint64> confirmed;
+        for (std::size_t i = 0; i < sales.size(); ++i) {
+            const Json& sale = sales[i];
+            if (sale.is_object() && sale.contains("event_id") && sale["event_id"].is_string()
+                && received.contains(toQt(sale["event_id"].get<std::string>()))) {
+                confirmed.append(batch[qsizetype(i)].id);
+            }
+        }
+        if (confirmed.isEmpty()) {
+            throw NotAcknowledged();
+        }
+        // Unconfirmed entries stay pending and go again in the next pass.
+        co_await m_db.markSent(confirmed);
+    }
+    co_await finish(0);
+}
+
+bool HandoverController::explain(const std::exception_ptr& error)
+{
+    if (isA<NoCredentials>(error)) {
+        setState(state().copyWith(std::nullopt, std::nullopt,
+            QStringLiteral("This terminal has lost its sign-in, so its bills cannot be sent. Contact your admin."), true));
+        return false;
+    }
+    if (isNetworkError(error)) {
+        setState(state().copyWith(std::nullopt, std::nullopt,
+            QStringLiteral("No connection to the office yet. Keep this terminal switched on and connected: it will send "
+                           "the bills as soon as it can.")));
+        return true;
+    }
+    const std::optional<int> status = statusOf(error);
+    if (status == 403 && apiErrorCode(error) == QStringLiteral("handover_closed")) {
+        finishDetached(state().waiting);
+        return false;
+    }
+    if (status != 401) {
+        // Discard is offered too, so a till the office keeps refusing is
+        // never stuck for good; the retries go on meanwhile.
+        setState(state().copyWith(std::nullopt, std::nullopt,
+            QStringLiteral("Could not send the bills (") + describeProblem(error) + QStringLiteral("). Trying again soon."),
+            true));
+        return true;
+    }
+    setState(state().copyWith(std::nullopt, std::nullopt,
+        QStringLiteral("The office did not accept this terminal's bills. Contact your admin before discarding them."), true));
+    return false;
+}
+
+QString HandoverController::describeProblem(const std::exception_ptr& error)
+{
+    if (const auto message = apiErrorMessage(error)) {
+        return *message;
+    }
+    if (const auto status = statusOf(error)) {
+        return QString::number(*status);
+    }
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+    }
+    return QStringLiteral("unknown failure");
+}
+
+QCoro::Task<void> HandoverController::finish(qint64 lost)
+{
+    QPointer<HandoverController> self(this);
+    co_await m_store.clearDeviceSecrets();
+    co_await m_db.wipe();
+    // Last: a till stopped before this runs the handover again at start.
+    co_await m_store.clearRevoked();
+    if (!self) {
+        co_return;
+    }
+    if (m_retry) {
+        m_retry->stop();
+    }
+    HandoverState end;
+    end.done = true;
+    end.lost = lost;
+    setState(end);
+}
+
+QCoro::Task<void> HandoverController::finishDetached(qint64 lost)
+{
+    QPointer<HandoverController> self(this);
+    try {
+        co_await finish(lost);
+    } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
+        if (self) {
+            setState(state().copyWith(std::nullopt, false,
+                QStringLiteral("Could not clear this terminal (") + describeProblem(failure) + QStringLiteral(")."), true));
+        }
+    }
+}
+
+QCoro::Task<void> HandoverController::discard()
+{
+    const qint64 lost = state().waiting;
+    co_await finish(lost);
+}
+
+void HandoverController::reset()
+{
+    if (m_retry) {
+        m_retry->stop();
+    }
+    setState(HandoverState{});
+}
+
+} // namespace pos
