@@ -2,24 +2,33 @@
 
 #include <QCoroTask>
 #include <QEventLoop>
+#include <exception>
 #include <optional>
 
 namespace pos::bench {
 
-// Runs a task to completion. A benchmark may block: there is no user to
-// keep responsive.
+// Runs a task to completion and rethrows its failure. A benchmark may
+// block: there is no user to keep responsive.
 template <class T>
 T wait(QCoro::Task<T> task)
 {
     QEventLoop loop;
     std::optional<T> out;
-    auto drive = [](QCoro::Task<T>* t, std::optional<T>* o, QEventLoop* l) -> QCoro::Task<void> {
-        o->emplace(co_await *t);
+    std::exception_ptr error;
+    auto drive = [](QCoro::Task<T>* t, std::optional<T>* o, std::exception_ptr* e, QEventLoop* l) -> QCoro::Task<void> {
+        try {
+            o->emplace(co_await *t);
+        } catch (...) {
+            *e = std::current_exception();
+        }
         l->quit();
     };
-    auto d = drive(&task, &out, &loop);
-    if (!out) {
+    auto d = drive(&task, &out, &error, &loop);
+    if (!out && !error) {
         loop.exec();
+    }
+    if (error) {
+        std::rethrow_exception(error);
     }
     return std::move(*out);
 }
@@ -28,14 +37,22 @@ inline void waitVoid(QCoro::Task<void> task)
 {
     QEventLoop loop;
     bool done = false;
-    auto drive = [](QCoro::Task<void>* t, bool* d, QEventLoop* l) -> QCoro::Task<void> {
-        co_await *t;
+    std::exception_ptr error;
+    auto drive = [](QCoro::Task<void>* t, bool* d, std::exception_ptr* e, QEventLoop* l) -> QCoro::Task<void> {
+        try {
+            co_await *t;
+        } catch (...) {
+            *e = std::current_exception();
+        }
         *d = true;
         l->quit();
     };
-    auto d = drive(&task, &done, &loop);
+    auto d = drive(&task, &done, &error, &loop);
     if (!done) {
         loop.exec();
+    }
+    if (error) {
+        std::rethrow_exception(error);
     }
 }
 

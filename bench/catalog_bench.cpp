@@ -100,7 +100,7 @@ void storeSales(AppDb& db, int items, int sales, int pending, int popularLines, 
                 const QString id = QStringLiteral("sale-%1").arg(s);
                 SaleRow sale;
                 sale.id = id;
-                sale.invoiceNumber = QStringLiteral("BR1-T1/%1").arg(s + 1, 5, 10, QLatin1Char('0'));
+                sale.invoiceNumber = QStringLiteral("HIST/%1").arg(s + 1);
                 sale.createdAt = at;
                 sale.cashierId = QStringLiteral("u1");
                 sale.cashierName = QStringLiteral("Asha");
@@ -173,7 +173,12 @@ TillLoop saveThenScan(AppDb& db, int saves, int items, const QString& code)
         const NewSale sale = bill(rng, items);
         QElapsedTimer t;
         t.start();
-        wait(db.saveSale(sale));
+        try {
+            wait(db.saveSale(sale));
+        } catch (const std::exception& e) {
+            std::printf("saveSale failed: %s\n", e.what());
+            std::exit(1);
+        }
         saveUs.push_back(double(t.nsecsElapsed()) / 1e3);
         t.restart();
         const auto entry = wait(db.findByBarcode(code));

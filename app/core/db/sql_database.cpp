@@ -217,6 +217,16 @@ QCoro::Task<void> SqlDatabase::ensureOpen()
     case Attempt::Opened:
         m_state = State::Open;
         m_hasReader = result.reader;
+        if (m_hasReader) {
+            // The reader's key check runs on its own thread now, so the first
+            // watch does not wait for it. Should it fail, watches read on the
+            // worker instead.
+            m_readPool.start([this] {
+                if (!m_reader) {
+                    openReader();
+                }
+            });
+        }
         break;
     case Attempt::Retry:
         // The next statement tries the worker's opening again.
