@@ -19,21 +19,6 @@ SqlDatabase::SqlDatabase(OpenHooks hooks, QObject* parent) : QObject(parent), m_
     }
 }
 
-SqlDatabase::SqlDatabase(QObject* parent) :
-    SqlDatabase(OpenHooks{[this] { return prepareOpen(); }, [this](Connection& c) { initialize(c); }}, parent)
-{
-}
-
-QCoro::Task<SqlDatabase::OpenTarget> SqlDatabase::prepareOpen()
-{
-    // Reached only by a subclass of the older form that overrides nothing.
-    throw DatabaseException(QStringLiteral("This database has no opening step"));
-    OpenTarget none;
-    co_return none;
-}
-
-void SqlDatabase::initialize(Connection&) { }
-
 SqlDatabase::~SqlDatabase()
 {
     *m_alive = false;

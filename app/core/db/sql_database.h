@@ -172,13 +172,6 @@ signals:
     void closing();
 
 protected:
-    // The older form, where the opening calls the two virtuals below. A
-    // subclass that does not close() in its own destructor may then have
-    // them called while it is being destroyed: pass OpenHooks instead.
-    [[deprecated("pass OpenHooks to the SqlDatabase constructor")]] explicit SqlDatabase(QObject* parent = nullptr);
-    virtual QCoro::Task<OpenTarget> prepareOpen();
-    virtual void initialize(Connection& connection);
-
     // Queue priorities on the worker: background reads yield to statements.
     static constexpr int kInteractive = 0;
     static constexpr int kBackground = -1;
