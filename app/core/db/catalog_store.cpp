@@ -33,6 +33,16 @@ QString selectList(const QString& alias, bool renamed)
 // picks its own variant's lines out of each.
 enum class Unsent { PerList, PerVariant };
 
+// A sale not uploaded whose upload entry was not refused; its placeholder
+// is the rejected status.
+const QString& notRefusedSql()
+{
+    static const QString sql = QStringLiteral(
+        "sa.\"uploaded_at\" IS NULL "
+        "AND NOT EXISTS (SELECT 1 FROM \"sync_outbox\" o WHERE o.\"id\" = sa.\"outbox_id\" AND o.\"status\" = ?)");
+    return sql;
+}
+
 // The catalog query: one row per catalog item with its stock row, its unsent
 // quantity and its barcodes joined by U+001F. Its first placeholder is the
 // rejected status; the filter's follow.
@@ -45,9 +55,7 @@ QString entriesSql(Unsent unsent, const QString& filter, bool firstOnly)
         = QStringLiteral("(SELECT group_concat(b.\"barcode\", char(31)) FROM \"catalog_barcodes\" b WHERE b.\"variant_id\" = "
                          "c.\"id\") AS \"barcodes\" "
                          "FROM \"catalog_items\" c LEFT JOIN \"stock_levels\" s ON s.\"variant_id\" = c.\"id\" ");
-    static const QString notRefused = QStringLiteral(
-        "sa.\"uploaded_at\" IS NULL "
-        "AND NOT EXISTS (SELECT 1 FROM \"sync_outbox\" o WHERE o.\"id\" = sa.\"outbox_id\" AND o.\"status\" = ?)");
+    const QString& notRefused = notRefusedSql();
     QString sql = columns;
     if (unsent == Unsent::PerVariant) {
         sql += QStringLiteral(
@@ -191,7 +199,39 @@ std::unique_ptr<CatalogStore::CatalogWatch> CatalogStore::watchCatalog()
     // catalog_barcodes is only ever written with catalog_items.
     const QSet<QString> tables{QStringLiteral("catalog_items"), QStringLiteral("stock_levels"), QStringLiteral("sale_items"),
         QStringLiteral("sales"), QStringLiteral("sync_outbox")};
-    return m_db.watch<QList<CatalogEntry>>(tables, &allEntriesIn);
+    auto watch = m_db.watch<QList<CatalogEntry>>(tables, &allEntriesIn);
+    // A sale or an upload moves only unsent quantities: those are read
+    // again, not 100,000 rows with their barcodes.
+    watch->patchOn({QStringLiteral("sale_items"), QStringLiteral("sales"), QStringLiteral("sync_outbox")},
+        [](Connection& c, const QList<CatalogEntry>& last) -> std::optional<QList<CatalogEntry>> {
+            const QHash<QString, qint64> unsent = unsentByVariantIn(c);
+            QList<qsizetype> moved;
+            for (qsizetype i = 0; i < last.size(); ++i) {
+                if (last[i].unsent != unsent.value(last[i].item.id, 0)) {
+                    moved.append(i);
+                }
+            }
+            if (moved.isEmpty()) {
+                return std::nullopt;
+            }
+            QList<CatalogEntry> next = last;
+            for (const qsizetype i : moved) {
+                next[i].unsent = unsent.value(next[i].item.id, 0);
+            }
+            return next;
+        });
+    return watch;
+}
+
+QHash<QString, qint64> CatalogStore::unsentByVariantIn(Connection& c)
+{
+    QHash<QString, qint64> out;
+    c.query(QStringLiteral("SELECT i.\"variant_id\", SUM(i.\"quantity\") FROM \"sales\" sa CROSS JOIN \"sale_items\" i "
+                           "ON i.\"sale_id\" = sa.\"id\" WHERE %1 GROUP BY i.\"variant_id\"")
+                .arg(notRefusedSql()),
+        {outboxStatusText(OutboxStatus::Rejected)},
+        [&](const ResultRow& r) { out.insert(r.text(0), r.integer(1)); });
+    return out;
 }
 
 std::optional<CatalogEntry> CatalogStore::findByBarcodeIn(Connection& c, const QString& trimmed, const QStringList& variants)

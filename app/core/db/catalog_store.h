@@ -46,6 +46,8 @@ public:
     static std::optional<CatalogEntry> findByBarcodeIn(Connection& c, const QString& trimmed, const QStringList& variants);
     static std::optional<CatalogEntry> findBySkuIn(Connection& c, const QString& trimmedSku);
     static std::optional<CatalogEntry> entryByIdIn(Connection& c, const QString& variantId);
+    // The unsent quantity of each variant that has one.
+    static QHash<QString, qint64> unsentByVariantIn(Connection& c);
     static HsnCodes hsnCodesIn(Connection& c, const QStringList& variantIds);
     static void replaceCatalogIn(Connection& c, const QList<CatalogItem>& items, qint64 version);
     static void applyStockIn(

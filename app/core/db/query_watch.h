@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QPointer>
 #include <QSet>
+#include <QThreadPool>
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -37,9 +39,7 @@ public:
         m_db(&db), m_tables(std::move(tables)), m_fn(std::move(fn))
     {
         connect(&db, &SqlDatabase::tablesChanged, this, [this](const QSet<QString>& changed) {
-            if (changed.intersects(m_tables)) {
-                refresh();
-            }
+            this->changed(changed);
         });
         connect(&db, &SqlDatabase::closing, this, [this] {
             disconnect(m_db, nullptr, this, nullptr);
@@ -53,20 +53,48 @@ public:
 
     const std::optional<T>& value() const { return m_value; }
 
+    // Takes the last value and gives the new one, or none when nothing
+    // changed. Runs on the reading thread, like the query.
+    using Patch = std::function<std::optional<T>(Connection&, const T& last)>;
+
+    // A write that touches only `tables` (a subset of the watched ones)
+    // updates the last value through `patch` instead of running the whole
+    // query again: for a large result of which such writes change little.
+    void patchOn(QSet<QString> tables, Patch patch)
+    {
+        m_patchTables = std::move(tables);
+        m_patch = std::move(patch);
+    }
+
 private:
-    void refresh()
+    enum class Pending { None, Patch, Full };
+
+    void changed(const QSet<QString>& tables)
+    {
+        if (!tables.intersects(m_tables)) {
+            return;
+        }
+        const bool patchOnly = m_patch && std::all_of(tables.begin(), tables.end(), [this](const QString& t) {
+            return !m_tables.contains(t) || m_patchTables.contains(t);
+        });
+        refresh(patchOnly ? Pending::Patch : Pending::Full);
+    }
+
+    void refresh(Pending want = Pending::Full)
     {
         // One run at a time; writes during a run fold into one more run.
-        if (m_running) {
-            m_dirty = true;
+        m_pending = std::max(m_pending, want);
+        if (m_running || !m_db) {
             return;
         }
-        if (!m_db) {
-            return;
-        }
+        const Pending run = m_value ? m_pending : Pending::Full;
+        m_pending = Pending::None;
         m_running = true;
-        m_dirty = false;
-        runOnce(this, m_db, m_fn);
+        if (run == Pending::Patch) {
+            runPatch(this, m_db, m_patch, *m_value);
+        } else {
+            runOnce(this, m_db, m_fn);
+        }
     }
 
     static QCoro::Task<void> runOnce(QPointer<QueryWatch> self, QPointer<SqlDatabase> db, std::function<T(Connection&)> fn)
@@ -84,33 +112,65 @@ private:
         if (!self) {
             co_return;
         }
-        self->finish(std::move(value), error);
+        self->finish(std::move(value), false, error);
     }
 
-    void finish(std::optional<T> value, const QString& error)
+    static QCoro::Task<void> runPatch(QPointer<QueryWatch> self, QPointer<SqlDatabase> db, Patch patch, T last)
+    {
+        std::optional<std::optional<T>> patched;
+        QString error = QStringLiteral("The database is closed");
+        try {
+            if (db) {
+                // The job holds the last value; it goes before finish() so
+                // this thread never frees a large one.
+                std::function<std::optional<T>(Connection&)> job = [patch = std::move(patch), last = std::move(last)](
+                                                                        Connection& c) { return patch(c, last); };
+                patched = co_await db->runInBackground(job);
+            }
+        } catch (const std::exception& e) {
+            error = QString::fromUtf8(e.what());
+        }
+        if (!self) {
+            co_return;
+        }
+        if (patched && !*patched) {
+            self->finish(std::nullopt, true, {});
+        } else {
+            self->finish(patched ? std::move(*patched) : std::nullopt, false, error);
+        }
+    }
+
+    void finish(std::optional<T> value, bool unchanged, const QString& error)
     {
         m_running = false;
         ++m_runs;
         if (value) {
-            m_value = std::move(value);
+            std::optional<T> old = std::exchange(m_value, std::move(value));
             m_hasValue = true;
             m_error.clear();
             emit updated();
-        } else {
+            // Whoever followed the watch has taken the new value by now; a
+            // large old one is freed off this (the screen's) thread.
+            if (old) {
+                QThreadPool::globalInstance()->start([old = std::move(old)]() mutable { old.reset(); });
+            }
+        } else if (!unchanged) {
             m_error = error;
             emit failed(error);
         }
-        if (m_dirty) {
-            refresh();
+        if (m_pending != Pending::None) {
+            refresh(Pending::None);
         }
     }
 
     QPointer<SqlDatabase> m_db;
     QSet<QString> m_tables;
     std::function<T(Connection&)> m_fn;
+    QSet<QString> m_patchTables;
+    Patch m_patch;
     std::optional<T> m_value;
     bool m_running = false;
-    bool m_dirty = false;
+    Pending m_pending = Pending::None;
 };
 
 template <class T>

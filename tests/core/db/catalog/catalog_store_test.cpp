@@ -463,6 +463,56 @@ private slots:
         sell("a", 2, Upload::Pending);
         QTRY_COMPARE(watch->value()->first().sellable(), qint64(3));
     }
+
+    // Sales and uploads update the unsent quantities in place; the result
+    // must always equal a fresh read of the whole catalog.
+    void watchPatchesUnsentAfterSalesAndUploads()
+    {
+        pair();
+        replace({item("a", "Atta"), item("b", "Besan"), item("c", "Chana")});
+        await(m_db->applyStock({level("a", 9), level("b", 9), level("c", 9)}, true, kAt));
+        auto watch = m_db->watchCatalog();
+        QSignalSpy spy(watch.get(), &QueryWatchBase::updated);
+        QVERIFY(spy.wait());
+
+        const auto unsentOf = [](const QList<CatalogEntry>& list) {
+            QStringList out;
+            for (const CatalogEntry& e : list) {
+                out << QStringLiteral("%1=%2/%3").arg(e.item.id).arg(e.unsent).arg(e.sellable());
+            }
+            return out.join(QLatin1Char(' '));
+        };
+        // The watch shows what a fresh read of the whole catalog shows.
+#define FOLLOWS(expected)                                                                                                  \
+    QTRY_COMPARE(unsentOf(*watch->value()), QStringLiteral(expected));                                                     \
+    QCOMPARE(unsentOf(listed()), QStringLiteral(expected))
+
+        sellLines({{"a", 2}, {"b", 1}}, Upload::Pending);
+        FOLLOWS("a=2/7 b=1/8 c=0/9");
+        sell("a", 1, Upload::Rejected);
+        sell("c", 4, Upload::Sent);
+        sell("c", 3, Upload::Pending);
+        FOLLOWS("a=2/7 b=1/8 c=3/6");
+
+        // The upload of the first sale takes its lines off again.
+        runNow(*m_db, [](Connection& c) {
+            c.execute(QStringLiteral("UPDATE sales SET uploaded_at = ? WHERE id = 'sale-1'"), {kAt});
+        });
+        FOLLOWS("a=0/9 b=0/9 c=3/6");
+        // A refusal of the last one does too.
+        runNow(*m_db, [](Connection& c) {
+            c.execute(QStringLiteral("UPDATE sync_outbox SET status = 'rejected' WHERE id = "
+                                  "(SELECT outbox_id FROM sales WHERE id = 'sale-4')"));
+        });
+        FOLLOWS("a=0/9 b=0/9 c=0/9");
+
+        // A stock change still reads the catalog whole.
+        await(m_db->applyStock({level("b", 2)}, false, kAt.addSecs(60)));
+        FOLLOWS("a=0/9 b=0/2 c=0/9");
+        sell("b", 5, Upload::Pending);
+        FOLLOWS("a=0/9 b=5/0 c=0/9");
+#undef FOLLOWS
+    }
 };
 
 QTEST_GUILESS_MAIN(CatalogStoreTest)
