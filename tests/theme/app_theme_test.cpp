@@ -1,0 +1,74 @@
+#include "models/transfer/pos_branding.h"
+#include "theme/app_theme.h"
+#include "theme/brand_x.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace pos;
+
+namespace {
+
+BrandColors greenBrand()
+{
+    PosBranding branding;
+    branding.primaryColor = QStringLiteral("#1B5E20");
+    return BrandColors::from(branding);
+}
+
+} // namespace
+
+class AppThemeTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void themeCarriesTheBrand()
+    {
+        const BrandColors green = greenBrand();
+        const AppTheme theme = AppTheme::build(green);
+        QCOMPARE(theme.brand, green);
+        QCOMPARE(theme.palette.color(QPalette::Window), QColor(0xF5, 0xF7, 0xFB));
+        QCOMPARE(theme.palette.color(QPalette::Base), QColor(Qt::white));
+        QCOMPARE(theme.palette.color(QPalette::Highlight), green.primary);
+        QCOMPARE(theme.palette.color(QPalette::HighlightedText), green.onPrimary);
+        QVERIFY(theme.styleSheet.contains(QStringLiteral("#1b5e20")));
+        QVERIFY(!theme.styleSheet.contains(QLatin1Char('%')));
+    }
+
+    // A component finds the colours of the window it stands in, and hears
+    // when they change or when it moves into a window with other colours.
+    void componentsFollowTheBrandOfTheirWindow()
+    {
+        QWidget plain;
+        auto* child = new QLabel(&plain);
+        QCOMPARE(BrandX::brand(child), BrandColors::defaults());
+
+        QList<QColor> seen;
+        followBrand(child, [&seen](const BrandColors& c) { seen << c.primary; });
+        plain.show();
+        QCOMPARE(seen, QList<QColor>{BrandColors::defaults().primary});
+
+        AppTheme::build(greenBrand()).apply(&plain);
+        QCOMPARE(BrandX::brand(child), greenBrand());
+        QCOMPARE(seen.last(), greenBrand().primary);
+
+        QWidget other;
+        PosBranding pink;
+        pink.primaryColor = QStringLiteral("#E91E63");
+        AppTheme::build(BrandColors::from(pink)).apply(&other);
+        child->setParent(&other);
+        QCOMPARE(seen.last(), QColor(0xE9, 0x1E, 0x63));
+
+        // The application's theme serves windows that carry none.
+        QWidget bare;
+        QCOMPARE(BrandX::brand(&bare), BrandColors::defaults());
+        AppTheme::build(greenBrand()).apply(*qApp);
+        QCOMPARE(BrandX::brand(&bare), greenBrand());
+        QCOMPARE(BrandX::brand(child), BrandColors::from(pink));
+    }
+};
+
+QTEST_MAIN(AppThemeTest)
+#include "app_theme_test.moc"

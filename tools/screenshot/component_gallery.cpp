@@ -1,0 +1,164 @@
+#include "component_gallery.h"
+
+#include "theme/app_icons.h"
+#include "widgets/app_card.h"
+#include "widgets/brand_header.h"
+#include "widgets/card_header.h"
+#include "widgets/clear_filters_button.h"
+#include "widgets/dashed_box.h"
+#include "widgets/dropdown_box.h"
+#include "widgets/filter_box.h"
+#include "widgets/header_button.h"
+#include "widgets/initials_avatar.h"
+#include "widgets/option_picker.h"
+#include "widgets/page_header_card.h"
+#include "widgets/page_status_bar.h"
+#include "widgets/payment_pill.h"
+#include "widgets/problem_details.h"
+#include "widgets/search_field.h"
+#include "widgets/tinted_pill.h"
+#include "widgets/view_all_link.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <functional>
+#include <map>
+#include <optional>
+
+namespace pos {
+
+namespace {
+
+QWidget* row(std::initializer_list<QWidget*> items)
+{
+    auto* out = new QWidget;
+    auto* layout = new QHBoxLayout(out);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    for (QWidget* item : items) {
+        layout->addWidget(item);
+    }
+    layout->addStretch(1);
+    return out;
+}
+
+QWidget* pageHeader()
+{
+    return new PageHeaderCard(appIcon(AppIcon::receipt), QStringLiteral("Purchases"),
+        QStringLiteral("Manage purchase orders, receive stock and track supplier invoices"),
+        {new HeaderButton(appIcon(AppIcon::add), QStringLiteral("Create Purchase"), true, [] {}),
+            new HeaderButton(appIcon(AppIcon::receipt), QStringLiteral("Close Day"), false, [] {}),
+            new HeaderButton(appIcon(AppIcon::people), QStringLiteral("Suppliers"), false)});
+}
+
+QWidget* statusBar()
+{
+    auto* bar = new PageStatusBar(appIcon(AppIcon::cart), QStringLiteral("3 items in cart"), 1234.5);
+    StatusBarSync sync;
+    sync.online = true;
+    sync.lastSuccessAt = QDateTime(QDate(2026, 12, 14), QTime(21, 5));
+    bar->setSync(sync);
+    bar->setVersion(QStringLiteral("0.1.0"));
+    return bar;
+}
+
+QWidget* brandHeader()
+{
+    auto* header = new BrandHeader;
+    PosBranding branding;
+    branding.appName = QStringLiteral("Sharma General Stores");
+    header->setBranding(branding);
+    return header;
+}
+
+QWidget* formControls()
+{
+    SearchField::Params params;
+    params.hint = QStringLiteral("Search product, barcode or SKU...");
+    params.onScan = [] {};
+    auto* out = new QWidget;
+    auto* column = new QVBoxLayout(out);
+    column->setSpacing(12);
+    column->addWidget(new SearchField(params));
+    auto* categories
+        = new FilterBox(QStringLiteral("All Categories"), {QStringLiteral("Grocery"), QStringLiteral("Dairy")}, std::nullopt, {});
+    auto* status = new FilterBox(QStringLiteral("All Status"), {QStringLiteral("In Stock")}, QStringLiteral("In Stock"), {});
+    categories->setFixedWidth(200);
+    status->setFixedWidth(200);
+    column->addWidget(row({categories, status, new ClearFiltersButton({})}));
+    auto* picker = new OptionPicker<std::optional<int>>(
+        {{std::nullopt, QStringLiteral("All Status")}, {1, QStringLiteral("Open")}}, std::nullopt, {}, appIcon(AppIcon::receipt));
+    picker->setFixedWidth(220);
+    auto* box = new DropdownBox(QStringLiteral("Last 7 days"));
+    box->setFixedWidth(220);
+    column->addWidget(row({picker, box}));
+    return out;
+}
+
+QWidget* smallComponents()
+{
+    auto* out = new QWidget;
+    auto* column = new QVBoxLayout(out);
+    column->setSpacing(12);
+    auto* card = new AppCard(new CardHeader(appIcon(AppIcon::receipt), QStringLiteral("Recent Sales"), QStringLiteral("Today"),
+                                 new ViewAllLink(QStringLiteral("View All"))),
+        {20, 20, 20, 20});
+    column->addWidget(card);
+    column->addWidget(new DashedBox(new QLabel(QStringLiteral("No held bills")), 80));
+    column->addWidget(row({new InitialsAvatar(QStringLiteral("RS"), 40, true),
+        new InitialsAvatar(QStringLiteral("AK"), 40, false), new TintedPill(QStringLiteral("Online"), QColor(0x10, 0xB9, 0x81)),
+        new TintedPill(QStringLiteral("B2B"), QColor(0x8B, 0x5C, 0xF6)), new PaymentPill(PaymentMethod::cash),
+        new PaymentPill(PaymentMethod::upi), new PaymentPill(PaymentMethod::split)}));
+    return out;
+}
+
+QWidget* gallery()
+{
+    auto* out = new QWidget;
+    auto* column = new QVBoxLayout(out);
+    column->setContentsMargins(20, 20, 20, 0);
+    column->setSpacing(16);
+    column->addWidget(brandHeader());
+    column->addWidget(pageHeader());
+    column->addWidget(formControls());
+    column->addWidget(smallComponents());
+    column->addWidget(new ProblemDetails(QStringLiteral("POST /terminal/sales\nHTTP 502 Bad Gateway")));
+    column->addStretch(1);
+    column->addWidget(statusBar());
+    return out;
+}
+
+const std::map<QString, std::function<QWidget*()>>& makers()
+{
+    static const std::map<QString, std::function<QWidget*()>> all{
+        {QStringLiteral("gallery"), gallery},
+        {QStringLiteral("page-header"), pageHeader},
+        {QStringLiteral("status-bar"), statusBar},
+        {QStringLiteral("brand-header"), brandHeader},
+        {QStringLiteral("problem-details"),
+            [] { return new ProblemDetails(QStringLiteral("POST /terminal/sales\nHTTP 502 Bad Gateway")); }},
+        {QStringLiteral("form-controls"), formControls},
+        {QStringLiteral("small-components"), smallComponents},
+    };
+    return all;
+}
+
+} // namespace
+
+QStringList galleryNames()
+{
+    QStringList names;
+    for (const auto& [name, make] : makers()) {
+        names << name;
+    }
+    return names;
+}
+
+QWidget* makeGalleryWidget(const QString& name)
+{
+    const auto it = makers().find(name);
+    return it == makers().end() ? nullptr : it->second();
+}
+
+} // namespace pos

@@ -1,0 +1,86 @@
+// vantrel-screenshot: renders a shared component or the gallery offscreen
+// to a PNG, so a change can be looked at without starting the till.
+
+#include "component_gallery.h"
+#include "models/transfer/pos_branding.h"
+#include "theme/app_theme.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QRegularExpression>
+#include <QTextStream>
+#include <QVBoxLayout>
+#include <QWidget>
+
+using namespace pos;
+
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Renders a component of the till offscreen to a PNG."));
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("name"), QStringLiteral("Component to render (see --list)."));
+    parser.addPositionalArgument(QStringLiteral("output"), QStringLiteral("PNG file to write."));
+    const QCommandLineOption size({QStringLiteral("s"), QStringLiteral("size")}, QStringLiteral("Width x height, e.g. 1280x720."),
+        QStringLiteral("WxH"), QStringLiteral("1280x720"));
+    const QCommandLineOption primary(
+        QStringLiteral("primary"), QStringLiteral("Brand primary colour #RRGGBB."), QStringLiteral("colour"));
+    const QCommandLineOption sidebar(
+        QStringLiteral("sidebar"), QStringLiteral("Brand sidebar colour #RRGGBB."), QStringLiteral("colour"));
+    const QCommandLineOption list(QStringLiteral("list"), QStringLiteral("List the component names."));
+    parser.addOptions({size, primary, sidebar, list});
+    parser.process(app);
+
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    if (parser.isSet(list)) {
+        for (const QString& name : galleryNames()) {
+            out << name << '\n';
+        }
+        return 0;
+    }
+    const QStringList args = parser.positionalArguments();
+    if (args.size() != 2) {
+        err << "usage: vantrel-screenshot <name> <output.png> [--size WxH] [--primary #RRGGBB] [--sidebar #RRGGBB]\n";
+        return 2;
+    }
+    const auto match = QRegularExpression(QStringLiteral("^(\\d+)x(\\d+)$")).match(parser.value(size));
+    if (!match.hasMatch() || match.captured(1).toInt() <= 0 || match.captured(2).toInt() <= 0) {
+        err << "The size must read like 1280x720, not \"" << parser.value(size) << "\".\n";
+        return 2;
+    }
+    QWidget* component = makeGalleryWidget(args.at(0));
+    if (!component) {
+        err << "No component named \"" << args.at(0) << "\". Known: " << galleryNames().join(QStringLiteral(", ")) << '\n';
+        return 2;
+    }
+
+    PosBranding branding;
+    if (parser.isSet(primary)) {
+        branding.primaryColor = parser.value(primary);
+    }
+    if (parser.isSet(sidebar)) {
+        branding.sidebarColor = parser.value(sidebar);
+    }
+    QWidget page;
+    page.setProperty("role", "page");
+    page.setAttribute(Qt::WA_StyledBackground);
+    auto* layout = new QVBoxLayout(&page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(component);
+    AppTheme::build(BrandColors::from(branding)).apply(app);
+    page.resize(match.captured(1).toInt(), match.captured(2).toInt());
+    page.show();
+    QApplication::processEvents();
+
+    if (!page.grab().save(args.at(1), "PNG")) {
+        err << "Could not write " << args.at(1) << '\n';
+        return 1;
+    }
+    out << args.at(1) << '\n';
+    return 0;
+}
