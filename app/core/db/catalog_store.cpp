@@ -295,6 +295,30 @@ std::optional<CatalogEntry> CatalogStore::entryByIdIn(Connection& c, const QStri
     return firstEntry(c, QStringLiteral("WHERE c.\"id\" = ?"), {variantId});
 }
 
+QHash<QString, CatalogEntry> CatalogStore::entriesByIdIn(Connection& c, const QStringList& variantIds)
+{
+    QStringList ids = variantIds;
+    ids.removeDuplicates();
+    QHash<QString, CatalogEntry> out;
+    // The engine takes at most 999 bound values in one statement.
+    constexpr qsizetype chunk = 500;
+    for (qsizetype from = 0; from < ids.size(); from += chunk) {
+        QStringList marks;
+        SqlParams params;
+        for (const QString& id : ids.mid(from, chunk)) {
+            marks << QStringLiteral("?");
+            params.push_back(id);
+        }
+        // One walk over the unsent sales for the whole set, not one per id.
+        const QList<CatalogEntry> found = runEntries(
+            c, Unsent::PerList, QStringLiteral("WHERE c.\"id\" IN (%1)").arg(marks.join(QStringLiteral(", "))), params, false);
+        for (const CatalogEntry& e : found) {
+            out.insert(e.item.id, e);
+        }
+    }
+    return out;
+}
+
 QCoro::Task<std::optional<CatalogEntry>> CatalogStore::entryById(QString variantId)
 {
     const auto find = [variantId](Connection& c) { return entryByIdIn(c, variantId); };

@@ -46,6 +46,8 @@ public:
     static std::optional<CatalogEntry> findByBarcodeIn(Connection& c, const QString& trimmed, const QStringList& variants);
     static std::optional<CatalogEntry> findBySkuIn(Connection& c, const QString& trimmedSku);
     static std::optional<CatalogEntry> entryByIdIn(Connection& c, const QString& variantId);
+    // The entries of the given ids that exist, by id, in one read.
+    static QHash<QString, CatalogEntry> entriesByIdIn(Connection& c, const QStringList& variantIds);
     // The unsent quantity of each variant that has one.
     static QHash<QString, qint64> unsentByVariantIn(Connection& c);
     static HsnCodes hsnCodesIn(Connection& c, const QStringList& variantIds);

@@ -464,6 +464,26 @@ private slots:
         QTRY_COMPARE(watch->value()->first().sellable(), qint64(3));
     }
 
+    void entriesByIdReadsASetInOneGo()
+    {
+        pair();
+        replace({item("a", "Atta"), item("b", "Besan"), item("c", "Chana")});
+        await(m_db->applyStock({level("a", 9), level("b", 4)}, true, kAt));
+        sellLines({{"a", 2}, {"b", 1}}, Upload::Pending);
+        sell("a", 5, Upload::Sent);
+        const auto found = runNow(*m_db, [](Connection& c) {
+            return CatalogStore::entriesByIdIn(c, {QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("zz"), QStringLiteral("a")});
+        });
+        QCOMPARE(found.size(), 2);
+        for (const QString id : {QStringLiteral("a"), QStringLiteral("b")}) {
+            const std::optional<CatalogEntry> one = byId(id);
+            QCOMPARE(found.value(id).unsent, one->unsent);
+            QCOMPARE(found.value(id).sellable(), one->sellable());
+            QCOMPARE(found.value(id).barcodes, one->barcodes);
+        }
+        QCOMPARE(found.value(QStringLiteral("a")).sellable(), qint64(7));
+    }
+
     // Sales and uploads update the unsent quantities in place; the result
     // must always equal a fresh read of the whole catalog.
     void watchPatchesUnsentAfterSalesAndUploads()

@@ -1,0 +1,244 @@
+#include "features/cart/cart_controller.h"
+
+#include "core/db/app_db.h"
+#include "features/cart/held_bill_payload.h"
+#include "features/cart/stock_exception.h"
+#include "features/checkout/checkout.h"
+#include "features/checkout/checkout_exception.h"
+
+namespace pos {
+
+namespace {
+
+// Available minus unsent, not clamped: the figure the sentence names.
+qint64 shortBy(const CatalogEntry& entry) { return (entry.stock ? entry.stock->available : 0) - entry.unsent; }
+
+} // namespace
+
+CartController::CartController(AppDb& db, BackendApi& api, CartHooks hooks) :
+    StateNotifier<CartState>(CartState{}), m_db(db), m_api(api), m_hooks(std::move(hooks))
+{
+}
+
+int CartController::add(const CatalogEntry& entry)
+{
+    const CartState& s = state();
+    const qsizetype at = s.indexOf(entry.item.id);
+    const int q = at < 0 ? 0 : s.items[at].qty;
+    if (entry.sellable() < qint64(q) + 1) {
+        throw StockException(StockException::shortfall(entry.item.name, shortBy(entry)));
+    }
+    QList<CartItem> lines = s.items;
+    if (at < 0) {
+        CartItem line;
+        line.variantId = entry.item.id;
+        line.sku = entry.item.sku;
+        line.name = entry.item.name;
+        line.unitPriceMinor = entry.item.priceMinor;
+        line.basePriceMinor = entry.item.priceMinor;
+        line.taxRateBps = int(entry.item.taxRateBps);
+        line.qty = 1;
+        lines.append(line);
+    } else {
+        CartItem line = lines[at];
+        line.qty = q + 1;
+        lines[at] = line.withDiscount(line.discountMinor);
+    }
+    setState(s.withItems(pricedLines(lines, s.account)).withSelected(entry.item.id));
+    return q + 1;
+}
+
+QCoro::Task<std::optional<CatalogEntry>> CartController::addByCode(QString code)
+{
+    std::optional<CatalogEntry> entry = co_await m_db.findByBarcode(code);
+    if (!entry) {
+        entry = co_await m_db.findBySku(code);
+    }
+    if (entry) {
+        add(*entry);
+    }
+    co_return entry;
+}
+
+QCoro::Task<std::optional<CatalogEntry>> CartController::addById(QString variantId)
+{
+    std::optional<CatalogEntry> entry = co_await m_db.entryById(variantId);
+    if (entry) {
+        add(*entry);
+    }
+    co_return entry;
+}
+
+QCoro::Task<void> CartController::setQty(QString variantId, int quantity)
+{
+    if (quantity < 1) {
+        co_return;
+    }
+    const qsizetype before = state().indexOf(variantId);
+    if (before < 0) {
+        co_return;
+    }
+    if (quantity > state().items[before].qty) {
+        const QString name = state().items[before].name;
+        const std::optional<CatalogEntry> entry = co_await m_db.entryById(variantId);
+        if (entry && entry->sellable() < quantity) {
+            throw StockException(StockException::shortfall(name, shortBy(*entry)));
+        }
+    }
+    // The line may have gone while the entry was read.
+    const CartState& s = state();
+    const qsizetype at = s.indexOf(variantId);
+    if (at < 0) {
+        co_return;
+    }
+    QList<CartItem> lines = s.items;
+    CartItem line = lines[at];
+    line.qty = quantity;
+    lines[at] = line.withDiscount(line.discountMinor);
+    setState(s.withItems(pricedLines(lines, s.account)));
+}
+
+void CartController::setDiscount(const QString& variantId, qint64 discountMinor)
+{
+    const CartState& s = state();
+    const qsizetype at = s.indexOf(variantId);
+    if (at < 0) {
+        return;
+    }
+    QList<CartItem> lines = s.items;
+    lines[at] = lines[at].withDiscount(discountMinor);
+    setState(s.withItems(lines));
+}
+
+void CartController::remove(const QString& variantId)
+{
+    const CartState& s = state();
+    const qsizetype at = s.indexOf(variantId);
+    if (at < 0) {
+        return;
+    }
+    QList<CartItem> lines = s.items;
+    lines.removeAt(at);
+    CartState next = s.withItems(lines);
+    if (s.selectedId == variantId) {
+        next.selectedId.reset();
+    }
+    setState(next);
+}
+
+void CartController::select(std::optional<QString> variantId) { setState(state().withSelected(std::move(variantId))); }
+
+void CartController::setCustomer(std::optional<QString> name, std::optional<QString> phone, std::optional<QString> notes)
+{
+    CartState next = state();
+    if (name) {
+        next.customerName = *name;
+    }
+    if (phone) {
+        next.customerPhone = *phone;
+    }
+    if (notes) {
+        next.notes = *notes;
+    }
+    setState(next);
+}
+
+void CartController::setPoRef(const QString& poRef)
+{
+    CartState next = state();
+    next.poRef = poRef;
+    setState(next);
+}
+
+QCoro::Task<std::optional<CartAccount>> CartController::loadAccount(std::optional<QString> accountId)
+{
+    std::optional<CartAccount> account;
+    if (!accountId) {
+        co_return account;
+    }
+    const std::optional<BusinessAccountRow> row = co_await m_db.accountById(*accountId);
+    if (!row) {
+        co_return account;
+    }
+    CartAccount loaded;
+    loaded.row = *row;
+    if (row->priceListId) {
+        loaded.priceList = co_await m_db.priceListById(*row->priceListId);
+        if (loaded.priceList) {
+            const ListPrices prices = co_await m_db.listPrices(loaded.priceList->id);
+            for (const QString& variantId : prices.variantIds) {
+                QList<PriceBreak> breaks;
+                for (const ListPriceRow& p : prices.breaksOf(variantId)) {
+                    breaks.append(PriceBreak{p.minQty, p.priceMinor});
+                }
+                loaded.prices.insert(variantId, breaks);
+            }
+        }
+    }
+    account = std::move(loaded);
+    co_return account;
+}
+
+QCoro::Task<void> CartController::setAccount(std::optional<QString> accountId)
+{
+    std::optional<CartAccount> account = co_await loadAccount(std::move(accountId));
+    CartState next = state();
+    next.items = pricedLines(next.items, account);
+    if (!account) {
+        next.poRef.clear();
+    }
+    next.account = std::move(account);
+    setState(next);
+}
+
+void CartController::clear() { setState(CartState{}); }
+
+QCoro::Task<SavedSale> CartController::checkout(QList<NewPayment> payments)
+{
+    // Tested, priced and saved as they stand now, so the saved lines match
+    // the saved totals whatever is scanned while the checks wait.
+    const CartState taken = state();
+    std::shared_ptr<const Session> session = m_hooks.session ? m_hooks.session() : nullptr;
+    SavedSale saved = co_await checkoutCart(m_db, m_api, std::move(session), taken, std::move(payments));
+    setState(leftAfter(state(), taken));
+    if (m_hooks.afterSale) {
+        try {
+            m_hooks.afterSale();
+        } catch (...) {
+            // The sale is stored; the next cycle uploads it anyway.
+        }
+    }
+    co_return saved;
+}
+
+QCoro::Task<void> CartController::hold()
+{
+    const CartState taken = state();
+    if (taken.isEmpty()) {
+        throw CheckoutException(QStringLiteral("There is nothing to hold."));
+    }
+    const std::optional<PriceListRow> priceList = taken.account ? taken.account->priceList : std::nullopt;
+    const bool includesTax = co_await billIncludesTax(m_db, priceList);
+    const PricedBill bill = priceCart(taken.items, includesTax);
+    co_await m_db.holdBill(HeldBillPayload::label(taken, bill.totalMinor), HeldBillPayload::encode(taken));
+    setState(leftAfter(state(), taken));
+}
+
+QCoro::Task<void> CartController::recall(HeldBillRow row)
+{
+    if (!state().isEmpty()) {
+        co_await hold();
+    }
+    const HeldBillPayload held = HeldBillPayload::decode(row.payloadJson);
+    std::optional<CartAccount> account = co_await loadAccount(held.accountId);
+    CartState next = held.cart;
+    next.items = pricedLines(next.items, account);
+    if (!account) {
+        next.poRef.clear();
+    }
+    next.account = std::move(account);
+    setState(next);
+    co_await m_db.deleteHeldBill(row.id);
+}
+
+} // namespace pos

@@ -1,0 +1,189 @@
+#include "features/checkout/checkout.h"
+
+#include "core/api/backend_api.h"
+#include "core/api/request_failure.h"
+#include "core/db/app_db.h"
+#include "features/auth/session_permissions.h"
+#include "features/cart/stock_exception.h"
+#include "features/checkout/checkout_exception.h"
+#include "utils/fmt.h"
+#include "utils/phone.h"
+
+namespace pos {
+
+namespace {
+
+const QString kCash = QStringLiteral("cash");
+const QString kOnAccount = QStringLiteral("on_account");
+
+struct StockAndBasis {
+    QList<std::optional<CatalogEntry>> entries; // one per line, in cart order
+    std::optional<TerminalConfig> config;
+};
+
+std::optional<QString> trimmedOrNone(const QString& text)
+{
+    const QString t = text.trimmed();
+    return t.isEmpty() ? std::nullopt : std::optional<QString>(t);
+}
+
+void checkPayments(const QList<NewPayment>& payments, qint64 totalMinor)
+{
+    for (const NewPayment& p : payments) {
+        if (p.amountMinor < 1) {
+            throw CheckoutException(QStringLiteral("Each payment must be more than zero."));
+        }
+    }
+    for (const NewPayment& p : payments) {
+        if (p.method != kCash && p.method != kOnAccount && !trimmedOrNone(p.reference.value_or(QString()))) {
+            throw CheckoutException(
+                QStringLiteral("Enter the card machine's reference (approval code) for card and UPI payments."));
+        }
+    }
+    qint64 sum = 0;
+    for (const NewPayment& p : payments) {
+        sum += p.amountMinor;
+    }
+    if (sum != totalMinor) {
+        throw CheckoutException(
+            QStringLiteral("The payments add up to %1 but the bill is %2.").arg(Fmt::minor(sum), Fmt::minor(totalMinor)));
+    }
+}
+
+QCoro::Task<void> checkCredit(BackendApi& api, std::optional<CartAccount> account, const Session& session, qint64 onAccount)
+{
+    if (!account) {
+        throw CheckoutException(QStringLiteral("Only a business customer's bill can go on account."));
+    }
+    if (!SessionPermissions::can(session, Permission::onAccount)) {
+        throw CheckoutException(QStringLiteral("You may not put bills on a customer's account. Ask a manager."));
+    }
+    const QString name = account->row.legalName;
+    if (!account->row.creditLimitMinor) {
+        throw CheckoutException(QStringLiteral("%1 has no credit: they pay at billing.").arg(name));
+    }
+    AccountCredit credit;
+    try {
+        credit = co_await api.accountCredit(account->row.id);
+    } catch (const RequestFailure&) {
+        throw CheckoutException(QStringLiteral(
+            "On account needs a connection to check their credit. Take the payment now, or try again when online."));
+    }
+    if (credit.blockedReason) {
+        throw CheckoutException(*credit.blockedReason);
+    }
+    const qint64 available = credit.availableMinor.value_or(0);
+    if (available < onAccount) {
+        throw CheckoutException(QStringLiteral("Only %1 of %2's credit is left (they owe %3). Take the rest now.")
+                                    .arg(Fmt::minor(available), name, Fmt::minor(credit.outstandingMinor)));
+    }
+}
+
+} // namespace
+
+QCoro::Task<bool> billIncludesTax(AppDb& db, std::optional<PriceListRow> accountPriceList)
+{
+    if (accountPriceList) {
+        co_return accountPriceList->pricesIncludeTax;
+    }
+    const std::optional<TerminalConfig> config = co_await db.getConfig();
+    co_return config ? config->pricesIncludeTax : true;
+}
+
+PricedBill priceCart(const QList<CartItem>& lines, bool pricesIncludeTax)
+{
+    QList<PricingLine> pricing;
+    pricing.reserve(lines.size());
+    for (const CartItem& l : lines) {
+        pricing.append(PricingLine{l.unitPriceMinor, l.qty, l.taxRateBps, l.discountMinor});
+    }
+    return priceBill(pricing, pricesIncludeTax);
+}
+
+NewSale buildSale(const Session& session, const CartState& cart, const PricedBill& bill, bool pricesIncludeTax,
+    const QList<NewPayment>& payments, const std::optional<QString>& phone)
+{
+    NewSale sale;
+    sale.cashierId = session.cashierId;
+    sale.cashierName = session.name;
+    sale.pricesIncludeTax = pricesIncludeTax;
+    for (qsizetype i = 0; i < cart.items.size(); ++i) {
+        const CartItem& l = cart.items[i];
+        sale.items.append(NewSaleItem{l.variantId, l.sku, l.name, l.qty, l.unitPriceMinor, l.discountMinor, l.taxRateBps,
+            bill.lines[i].taxMinor, bill.lines[i].lineTotalMinor});
+    }
+    for (const NewPayment& p : payments) {
+        sale.payments.append(NewPayment{p.method, p.amountMinor, trimmedOrNone(p.reference.value_or(QString()))});
+    }
+    sale.subtotalMinor = bill.subtotalMinor;
+    sale.discountMinor = bill.discountMinor;
+    sale.taxMinor = bill.taxMinor;
+    sale.totalMinor = bill.totalMinor;
+    sale.customerName = cart.account ? std::optional<QString>(cart.account->row.legalName) : trimmedOrNone(cart.customerName);
+    sale.customerPhone = phone;
+    sale.notes = trimmedOrNone(cart.notes);
+    if (cart.account) {
+        sale.account = cart.account->sale();
+        sale.customerPoRef = trimmedOrNone(cart.poRef);
+    }
+    return sale;
+}
+
+QCoro::Task<SavedSale> checkoutCart(
+    AppDb& db, BackendApi& api, std::shared_ptr<const Session> session, CartState cart, QList<NewPayment> payments)
+{
+    if (!session) {
+        throw CheckoutException(QStringLiteral("Sign in to bill."));
+    }
+    if (cart.isEmpty()) {
+        throw CheckoutException(QStringLiteral("The cart is empty."));
+    }
+    const std::optional<QString> phone = cart.account ? cart.account->row.phone : normalizePhone(cart.customerPhone);
+    if (!cart.account && !phone) {
+        throw CheckoutException(QStringLiteral("Enter the customer's mobile number (10 digits) before taking payment."));
+    }
+    // The lines' entries and the terminal row in one trip to the worker: a
+    // bill of many lines would otherwise queue a read per line.
+    QStringList ids;
+    for (const CartItem& line : cart.items) {
+        ids << line.variantId;
+    }
+    const auto read = [ids](Connection& c) {
+        StockAndBasis out;
+        const QHash<QString, CatalogEntry> byId = CatalogStore::entriesByIdIn(c, ids);
+        for (const QString& id : ids) {
+            const auto it = byId.constFind(id);
+            out.entries.append(it == byId.cend() ? std::nullopt : std::optional<CatalogEntry>(*it));
+        }
+        out.config = TerminalConfigStore::getConfigIn(c);
+        return out;
+    };
+    const StockAndBasis found = co_await db.run(read);
+    for (qsizetype i = 0; i < cart.items.size(); ++i) {
+        const CartItem& line = cart.items[i];
+        const std::optional<CatalogEntry>& entry = found.entries[i];
+        if (entry && entry->sellable() < line.qty) {
+            const qint64 n = (entry->stock ? entry->stock->available : 0) - entry->unsent;
+            throw CheckoutException(
+                StockException::shortfall(line.name, n) + QStringLiteral(" Lower the quantity or remove it."));
+        }
+    }
+    const bool includesTax = cart.account && cart.account->priceList ? cart.account->priceList->pricesIncludeTax
+                                                                     : (found.config ? found.config->pricesIncludeTax : true);
+    const PricedBill bill = priceCart(cart.items, includesTax);
+    checkPayments(payments, bill.totalMinor);
+    qint64 onAccount = 0;
+    for (const NewPayment& p : payments) {
+        if (p.method == kOnAccount) {
+            onAccount += p.amountMinor;
+        }
+    }
+    if (onAccount > 0) {
+        co_await checkCredit(api, cart.account, *session, onAccount);
+    }
+    const NewSale sale = buildSale(*session, cart, bill, includesTax, payments, phone);
+    SavedSale saved = co_await db.saveSale(sale);
+    co_return saved;
+}
+
+} // namespace pos

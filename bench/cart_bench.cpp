@@ -1,0 +1,228 @@
+// The cart on a till with a large range: 100,000 items with two barcodes and
+// a stock row each. Prints the time to add a scanned item to a cart of 200
+// lines end to end (barcode lookup, stock check, the line added and the
+// whole bill priced again by the derived bill), and the time of a cash
+// checkout of a 50-line bill until the cart is empty against saveSale of the
+// same sale alone, interleaved; after each pair the sales are marked
+// uploaded, as the sync loop would.
+//
+//   cart_bench [--items N] [--lines N] [--scans N] [--bill N] [--checkouts N]
+
+#include "bench_support.h"
+#include "core/api/device_reporter.h"
+#include "core/api/http_backend_api.h"
+#include "core/db/app_db.h"
+#include "core/db/terminal_config_provider.h"
+#include "core/storage/memory_secret_backend.h"
+#include "features/cart/bill_includes_tax_notifier.h"
+#include "features/cart/cart_bill_notifier.h"
+#include "features/cart/cart_controller.h"
+#include "features/cart/prices_include_tax_notifier.h"
+#include "features/checkout/checkout.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+
+using namespace pos;
+using pos::bench::wait;
+using pos::bench::waitVoid;
+
+namespace {
+
+const char* kKey = "00112233445566778899aabbccddeeff";
+
+QString ean(int i) { return QStringLiteral("890%1").arg(i, 10, 10, QLatin1Char('0')); }
+QString variantId(int i) { return QStringLiteral("var-%1").arg(i, 6, 10, QLatin1Char('0')); }
+
+QList<CatalogItem> makeCatalog(int n)
+{
+    QRandomGenerator rng(42);
+    QList<CatalogItem> items;
+    items.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        CatalogItem it;
+        it.id = variantId(i);
+        it.productId = QStringLiteral("prod-%1").arg(i / 3);
+        it.sku = QStringLiteral("SKU-%1").arg(i);
+        it.name = QStringLiteral("Item %1").arg(rng.bounded(1000000));
+        it.productName = it.name;
+        it.variantName = QStringLiteral("Default");
+        it.barcode = ean(i);
+        it.barcodes = {ean(i), QStringLiteral("alt-%1").arg(i)};
+        it.categoryName = QStringLiteral("Category %1").arg(i % 40);
+        it.priceMinor = 1000 + i % 5000;
+        it.taxRateBps = i % 3 == 0 ? 500 : 1800;
+        it.trackStock = i % 10 != 0;
+        items.append(it);
+    }
+    return items;
+}
+
+QList<StockLevel> makeStock(int n, const QDateTime& at)
+{
+    QList<StockLevel> levels;
+    levels.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        StockLevel s;
+        s.variantId = variantId(i);
+        s.available = 1000000;
+        s.updatedAt = at;
+        levels.append(s);
+    }
+    return levels;
+}
+
+class QuietReporter final : public DeviceReporter {
+public:
+    QCoro::Task<Json> collect() override
+    {
+        Json empty = Json::object();
+        co_return empty;
+    }
+};
+
+struct Spread {
+    double median;
+    double p99;
+};
+
+Spread spread(std::vector<double> us)
+{
+    std::sort(us.begin(), us.end());
+    return {us[us.size() / 2], us[std::min(us.size() - 1, us.size() * 99 / 100)]};
+}
+
+int argValue(const QStringList& args, const QString& name, int fallback)
+{
+    const int i = int(args.indexOf(name));
+    return i >= 0 && i + 1 < args.size() ? args.at(i + 1).toInt() : fallback;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const int items = argValue(args, QStringLiteral("--items"), 100000);
+    const int lines = argValue(args, QStringLiteral("--lines"), 200);
+    const int scans = argValue(args, QStringLiteral("--scans"), 1000);
+    const int billLines = argValue(args, QStringLiteral("--bill"), 50);
+    const int checkouts = argValue(args, QStringLiteral("--checkouts"), 200);
+
+    QTemporaryDir dir;
+    auto secrets = std::make_shared<MemorySecretBackend>();
+    secrets->entries.insert(QStringLiteral("db_key"), QLatin1String(kKey));
+    auto store = std::make_shared<SecureStore>(secrets);
+    auto db = AppDb::encrypted(store, dir.path());
+    const QDateTime now = QDateTime::currentDateTime();
+
+    TerminalInfo info;
+    info.terminalId = QStringLiteral("t1");
+    info.code = QStringLiteral("BR1-T1");
+    info.branchCode = QStringLiteral("BR1");
+    info.tenantId = QStringLiteral("tenant");
+    info.branchId = QStringLiteral("branch");
+    info.branchName = QStringLiteral("Main");
+    info.pricesIncludeTax = true;
+    waitVoid(db->saveTerminal(info, QStringLiteral("install"), now, now));
+    std::printf("setting up %d items with stock...\n", items);
+    waitVoid(db->replaceCatalog(makeCatalog(items), 1));
+    waitVoid(db->applyStock(makeStock(items, now), true, now));
+
+    // Never called: the bench sells for cash only.
+    QuietReporter reporter;
+    HttpBackendOptions options;
+    options.baseUrl = QStringLiteral("http://127.0.0.1:9/api/v1");
+    auto api = HttpBackendApi::create({}, reporter, *store, options);
+    auto session = std::make_shared<Session>();
+    session->cashierId = QStringLiteral("u1");
+    session->name = QStringLiteral("Asha");
+    int syncs = 0;
+    CartHooks hooks;
+    hooks.session = [session] { return session; };
+    hooks.afterSale = [&syncs] { ++syncs; };
+    auto cart = std::make_shared<CartController>(*db, *api, hooks);
+    auto config = std::make_shared<TerminalConfigNotifier>(db->watchConfig());
+    auto terminalBasis = std::make_shared<PricesIncludeTaxNotifier>(config);
+    auto basis = std::make_shared<BillIncludesTaxNotifier>(cart, terminalBasis);
+    auto bill = std::make_shared<CartBillNotifier>(cart, basis);
+
+    // Scans into a cart of `lines` lines; each scanned line is taken out
+    // again, untimed, so every scan meets the same cart.
+    QRandomGenerator rng(7);
+    for (int i = 0; i < lines; ++i) {
+        wait(cart->addById(variantId(i)));
+    }
+    std::vector<double> scanUs;
+    for (int i = 0; i < scans + 50; ++i) {
+        const int v = lines + int(rng.bounded(items - lines));
+        QElapsedTimer t;
+        t.start();
+        const auto entry = wait(cart->addByCode(ean(v)));
+        const qint64 total = bill->state().value ? bill->state().value->totalMinor : -1;
+        const double us = double(t.nsecsElapsed()) / 1e3;
+        if (!entry || total <= 0 || cart->state().items.size() != lines + 1) {
+            std::printf("scan of %s did not land\n", qPrintable(ean(v)));
+            return 1;
+        }
+        if (i >= 50) { // the first ones warm the statement cache and pages
+            scanUs.push_back(us);
+        }
+        cart->remove(entry->item.id);
+    }
+    const Spread scan = spread(scanUs);
+    std::printf("scan into a %d-line cart on %d items, %d scans (target median < 2 ms)\n", lines, items, scans);
+    std::printf("  median %7.3f ms   p99 %7.3f ms\n", scan.median / 1e3, scan.p99 / 1e3);
+
+    // Checkout of a bill of `billLines` lines against saveSale of the same sale.
+    cart->clear();
+    const auto markUploaded = [now](Connection& c) {
+        c.execute(QStringLiteral("UPDATE \"sales\" SET \"uploaded_at\" = ? WHERE \"uploaded_at\" IS NULL"), {now});
+    };
+    std::vector<double> checkoutUs, saveUs;
+    for (int round = 0; round < checkouts; ++round) {
+        for (int i = 0; i < billLines; ++i) {
+            wait(cart->addById(variantId(1 + (round * billLines + i) % (items - 1))));
+        }
+        cart->setCustomer(std::nullopt, QStringLiteral("9845012345"));
+        const qint64 total = bill->state().value->totalMinor;
+        const PricedBill priced = priceCart(cart->state().items, true);
+        const NewSale same = buildSale(*session, cart->state(), priced, true,
+            {NewPayment{QStringLiteral("cash"), total, std::nullopt}}, QStringLiteral("+919845012345"));
+
+        QElapsedTimer t;
+        t.start();
+        wait(cart->checkout({NewPayment{QStringLiteral("cash"), total, std::nullopt}}));
+        checkoutUs.push_back(double(t.nsecsElapsed()) / 1e3);
+        if (!cart->state().isEmpty()) {
+            std::printf("the cart was not emptied\n");
+            return 1;
+        }
+        t.restart();
+        wait(db->saveSale(same));
+        saveUs.push_back(double(t.nsecsElapsed()) / 1e3);
+        // As the sync loop would: the till does not keep a growing backlog
+        // of unsent sales for every stock check to sum.
+        waitVoid(db->run(markUploaded));
+    }
+    const Spread co = spread(checkoutUs), save = spread(saveUs);
+    std::printf(
+        "checkout of a %d-line cash bill until the cart is empty, %d rounds (target <= 1.30x saveSale)\n", billLines, checkouts);
+    std::printf("  checkout: median %7.3f ms   p99 %7.3f ms\n", co.median / 1e3, co.p99 / 1e3);
+    std::printf("  saveSale: median %7.3f ms   p99 %7.3f ms\n", save.median / 1e3, save.p99 / 1e3);
+    std::printf("  ratio:    %7.2fx (medians)\n", co.median / save.median);
+    // saveSale waits for the disk's sync, whose time varies with the disk and
+    // its load; what checkout adds on top is the steadier figure.
+    std::vector<double> added;
+    for (std::size_t i = 0; i < checkoutUs.size(); ++i) {
+        added.push_back(checkoutUs[i] - saveUs[i]);
+    }
+    std::printf("  added by checkout (paired rounds): median %7.3f ms\n", spread(added).median / 1e3);
+    std::printf("  sync requests: %d\n", syncs);
+    return 0;
+}

@@ -1,0 +1,201 @@
+#include "features/cart/held_bill_payload.h"
+#include "features/checkout/checkout_exception.h"
+#include "utils/record_format_exception.h"
+
+#include <QtTest>
+
+#include "features/cart/cart_fixture.h"
+#include "support/stub_backend_api.h"
+
+using namespace pos;
+using pos::test::await;
+using pos::test::CartFixture;
+using pos::test::ItemSpec;
+
+class HeldBillsTest : public QObject {
+    Q_OBJECT
+
+    test::StubBackendApi m_api;
+    std::unique_ptr<CartFixture> f;
+
+    std::vector<HeldBillRow> held()
+    {
+        const auto read = [](Connection& c) { return HeldBillStore::heldBillsIn(c); };
+        return test::runNow(*f->db, read);
+    }
+    void storeHeld(const QString& id, const QString& payload)
+    {
+        const auto insert = [id, payload, at = f->db.clock.now()](Connection& c) {
+            HeldBillStore::holdBillIn(c, id, at.addDays(-1), QStringLiteral("old"), payload);
+        };
+        test::runNow(*f->db, insert);
+    }
+
+private slots:
+    void init()
+    {
+        f = std::make_unique<CartFixture>(m_api);
+        f->stock({ItemSpec{QStringLiteral("tea"), QStringLiteral("Tea"), 1000},
+            ItemSpec{QStringLiteral("oil"), QStringLiteral("Oil"), 500},
+            ItemSpec{QStringLiteral("dal"), QStringLiteral("Dal"), 250}});
+        await(f->db->applyWholesale(test::wholesale()));
+    }
+    void cleanup() { f.reset(); }
+
+    void labelNamesAccountFirstLineCountAndTotal_data()
+    {
+        QTest::addColumn<QStringList>("variants");
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("one line") << QStringList{"tea"} << QString() << "Tea - ₹10.00";
+        QTest::newRow("two lines") << QStringList{"oil", "tea"} << QString() << "Oil +1 more - ₹15.00";
+        QTest::newRow("three lines on an account") << QStringList{"tea", "oil", "dal"} << "acct-1"
+                                                   << "Kaveri Traders: Tea +2 more - ₹16.50";
+    }
+    void labelNamesAccountFirstLineCountAndTotal()
+    {
+        QFETCH(QStringList, variants);
+        QFETCH(QString, account);
+        QFETCH(QString, label);
+        for (const QString& v : variants) {
+            await(f->cart->addById(v));
+        }
+        if (!account.isEmpty()) {
+            await(f->cart->setAccount(account));
+        }
+        await(f->cart->hold());
+        QVERIFY(f->state().isEmpty());
+        QCOMPARE(held().size(), size_t(1));
+        QCOMPARE(held().front().label, label);
+    }
+
+    // The stored text, key for key and in order.
+    void payloadKeysInOrder()
+    {
+        await(f->cart->addById(QStringLiteral("tea")));
+        await(f->cart->setAccount(QStringLiteral("acct-1")));
+        f->cart->setDiscount(QStringLiteral("tea"), 50);
+        f->cart->setCustomer(QStringLiteral(" Ravi "), QStringLiteral("98450"), QStringLiteral("note"));
+        f->cart->setPoRef(QStringLiteral("PO-1 "));
+        await(f->cart->hold());
+        QCOMPARE(held().front().payloadJson,
+            QStringLiteral(
+                R"({"items":[{"variant_id":"tea","sku":"SKU-TEA","name":"Tea","unit_price_minor":900,)"
+                R"("base_price_minor":1000,"tax_rate_bps":1800,"qty":1,"discount_minor":50}],)"
+                R"("customer_name":" Ravi ","customer_phone":"98450","notes":"note","account_id":"acct-1","po_ref":"PO-1 "})"));
+
+        await(f->cart->addById(QStringLiteral("oil")));
+        await(f->cart->hold());
+        QVERIFY(held().front().payloadJson.contains(QStringLiteral(R"("account_id":null,"po_ref":"")")));
+    }
+
+    void holdingAnEmptyCartStoresNothing()
+    {
+        QVERIFY_THROWS_EXCEPTION(CheckoutException, await(f->cart->hold()));
+        try {
+            await(f->cart->hold());
+        } catch (const CheckoutException& e) {
+            QCOMPARE(e.message(), QStringLiteral("There is nothing to hold."));
+        }
+        QVERIFY(held().empty());
+    }
+
+    // Round trip: lines, texts and the account's prices come back; the held
+    // bill is gone.
+    void recallIntoEmptyCart()
+    {
+        await(f->cart->addById(QStringLiteral("tea")));
+        await(f->cart->setQty(QStringLiteral("tea"), 10));
+        await(f->cart->addById(QStringLiteral("oil")));
+        await(f->cart->setAccount(QStringLiteral("acct-1")));
+        f->cart->setCustomer(QStringLiteral("Ravi"), QStringLiteral("98450 12345"), QStringLiteral("rush"));
+        f->cart->setPoRef(QStringLiteral("PO-9"));
+        const CartState before = f->state();
+        await(f->cart->hold());
+        await(f->cart->recall(held().front()));
+        QCOMPARE(f->lines(), (QStringList{"teax10@800-0", "oilx1@500-0"}));
+        QCOMPARE(f->state().items, before.items);
+        QCOMPARE(f->state().account->row.id, QStringLiteral("acct-1"));
+        QCOMPARE(f->state().customerName, QStringLiteral("Ravi"));
+        QCOMPARE(f->state().customerPhone, QStringLiteral("98450 12345"));
+        QCOMPARE(f->state().notes, QStringLiteral("rush"));
+        QCOMPARE(f->state().poRef, QStringLiteral("PO-9"));
+        QVERIFY(!f->state().selectedId);
+        QVERIFY(held().empty());
+    }
+
+    // The bill in progress becomes the newest held bill; the recalled one goes.
+    void recallIntoNonEmptyCartHoldsItFirst()
+    {
+        await(f->cart->addById(QStringLiteral("tea")));
+        await(f->cart->hold());
+        const HeldBillRow first = held().front();
+        f->db.clock.advanceSecs(5);
+        await(f->cart->addById(QStringLiteral("oil")));
+        await(f->cart->recall(first));
+        QCOMPARE(f->lines(), QStringList{"teax1@1000-0"});
+        const auto rows = held();
+        QCOMPARE(rows.size(), size_t(1));
+        QVERIFY(rows.front().id != first.id);
+        QCOMPARE(rows.front().label, QStringLiteral("Oil - ₹5.00"));
+    }
+
+    // A line held at 800 on quantity 10 (base 1000), without a stored base
+    // price in one case; the account still there or gone.
+    void recallRepricesOnTheAccountAsItIsNow_data()
+    {
+        QTest::addColumn<QString>("accountId");
+        QTest::addColumn<bool>("withBase");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("poRef");
+        QTest::newRow("account still there") << "acct-1" << true << "teax10@800-0"
+                                             << "PO-1";
+        QTest::newRow("account gone") << "acct-removed" << true << "teax10@1000-0"
+                                      << "";
+        QTest::newRow("no base price stored, no account") << "acct-removed" << false << "teax10@800-0"
+                                                          << "";
+    }
+    void recallRepricesOnTheAccountAsItIsNow()
+    {
+        QFETCH(QString, accountId);
+        QFETCH(bool, withBase);
+        QFETCH(QString, line);
+        QFETCH(QString, poRef);
+        const QString base = withBase ? QStringLiteral(R"("base_price_minor":1000,)") : QString();
+        storeHeld(QStringLiteral("h1"),
+            QStringLiteral(R"({"items":[{"variant_id":"tea","sku":"SKU-TEA","name":"Tea","unit_price_minor":800,%1)"
+                           R"("tax_rate_bps":1800,"qty":10,"discount_minor":0}],"customer_name":null,"customer_phone":"",)"
+                           R"("notes":"","account_id":"%2","po_ref":"PO-1"})")
+                .arg(base, accountId));
+        await(f->cart->recall(held().front()));
+        QCOMPARE(f->lines(), QStringList{line});
+        QCOMPARE(f->state().poRef, poRef);
+        QCOMPARE(f->state().account.has_value(), accountId == QLatin1String("acct-1"));
+        QVERIFY(held().empty());
+    }
+
+    // A damaged bill fails the recall after the cart in progress was held;
+    // the damaged one stays stored.
+    void damagedPayloadFailsAndKeepsBoth_data()
+    {
+        QTest::addColumn<QString>("payload");
+        QTest::newRow("not JSON") << "{items:";
+        QTest::newRow("line without qty")
+            << R"({"items":[{"variant_id":"tea","sku":"S","name":"Tea","unit_price_minor":800,"tax_rate_bps":0,"discount_minor":0}]})";
+        QTest::newRow("items not a list") << R"({"items":3})";
+    }
+    void damagedPayloadFailsAndKeepsBoth()
+    {
+        QFETCH(QString, payload);
+        storeHeld(QStringLiteral("bad"), payload);
+        await(f->cart->addById(QStringLiteral("oil")));
+        QVERIFY_THROWS_EXCEPTION(RecordFormatException, await(f->cart->recall(held().front())));
+        QVERIFY(f->state().isEmpty());
+        const auto rows = held();
+        QCOMPARE(rows.size(), size_t(2));
+        QCOMPARE(rows.back().id, QStringLiteral("bad"));
+    }
+};
+
+QTEST_MAIN(HeldBillsTest)
+#include "held_bills_test.moc"
