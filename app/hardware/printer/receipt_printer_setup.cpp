@@ -1,0 +1,292 @@
+#include "hardware/printer/receipt_printer_setup.h"
+
+#include "hardware/printer/escpos.h"
+#include "platform/usb_printer_port.h"
+
+#include <QHash>
+#include <algorithm>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+namespace pos {
+
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr ReceiptConnection kConnections[] = {ReceiptConnection::system, ReceiptConnection::queue, ReceiptConnection::network};
+constexpr ReceiptPaper kPapers[] = {ReceiptPaper::mm58, ReceiptPaper::mm80, ReceiptPaper::a4};
+
+struct WrongType { };
+
+const Json* field(const Json& obj, const char* key)
+{
+    const auto it = obj.find(key);
+    if (it == obj.end() || it->is_null()) {
+        return nullptr;
+    }
+    return &*it;
+}
+
+QString text(const Json& obj, const char* key)
+{
+    const Json* v = field(obj, key);
+    if (!v) {
+        return {};
+    }
+    if (!v->is_string()) {
+        throw WrongType{};
+    }
+    return QString::fromStdString(v->get<std::string>());
+}
+
+// An integer of any size; a huge unsigned one saturates, as nothing the
+// till stores can tell it apart from the largest.
+qint64 integer(const Json& obj, const char* key, qint64 fallback)
+{
+    const Json* v = field(obj, key);
+    if (!v) {
+        return fallback;
+    }
+    if (!v->is_number_integer()) {
+        throw WrongType{};
+    }
+    if (v->is_number_unsigned()) {
+        const auto u = v->get<std::uint64_t>();
+        return u > std::uint64_t(std::numeric_limits<qint64>::max()) ? std::numeric_limits<qint64>::max() : qint64(u);
+    }
+    return v->get<std::int64_t>();
+}
+
+// Only an exact boolean changes a switch from its default.
+bool flag(const Json& obj, const char* key, bool fallback)
+{
+    const Json* v = field(obj, key);
+    if (!v || !v->is_boolean()) {
+        return fallback;
+    }
+    return v->get<bool>();
+}
+
+std::optional<QString> name(const Json& obj, const char* key)
+{
+    const Json* v = field(obj, key);
+    if (!v || !v->is_string()) {
+        return std::nullopt;
+    }
+    return QString::fromStdString(v->get<std::string>());
+}
+
+} // namespace
+
+QString receiptConnectionName(ReceiptConnection c)
+{
+    switch (c) {
+    case ReceiptConnection::system:
+        return QStringLiteral("system");
+    case ReceiptConnection::queue:
+        return QStringLiteral("queue");
+    case ReceiptConnection::network:
+        return QStringLiteral("network");
+    }
+    return QStringLiteral("system");
+}
+
+QString receiptConnectionLabel(ReceiptConnection c)
+{
+    switch (c) {
+    case ReceiptConnection::system:
+        return QStringLiteral("Through the printer driver (any printer)");
+    case ReceiptConnection::queue:
+        return QStringLiteral("Direct to a USB receipt printer");
+    case ReceiptConnection::network:
+        return QStringLiteral("Direct to a network receipt printer");
+    }
+    return {};
+}
+
+QString receiptPaperName(ReceiptPaper p)
+{
+    switch (p) {
+    case ReceiptPaper::mm58:
+        return QStringLiteral("mm58");
+    case ReceiptPaper::mm80:
+        return QStringLiteral("mm80");
+    case ReceiptPaper::a4:
+        return QStringLiteral("a4");
+    }
+    return QStringLiteral("mm80");
+}
+
+QString receiptPaperLabel(ReceiptPaper p)
+{
+    switch (p) {
+    case ReceiptPaper::mm58:
+        return QStringLiteral("58 mm roll");
+    case ReceiptPaper::mm80:
+        return QStringLiteral("80 mm roll");
+    case ReceiptPaper::a4:
+        return QStringLiteral("A4 sheet (tax invoice on an office printer)");
+    }
+    return {};
+}
+
+int receiptPaperChars(ReceiptPaper p) { return p == ReceiptPaper::mm58 ? 32 : p == ReceiptPaper::mm80 ? 48 : 0; }
+
+int receiptPaperDots(ReceiptPaper p) { return p == ReceiptPaper::mm58 ? kDots58mm : p == ReceiptPaper::mm80 ? kDots80mm : 0; }
+
+ReceiptPrinterSetup ReceiptPrinterSetup::fromJsonString(const std::optional<QString>& stored)
+{
+    if (!stored) {
+        return {};
+    }
+    try {
+        const Json obj = Json::parse(stored->toStdString());
+        if (!obj.is_object()) {
+            return {};
+        }
+        ReceiptPrinterSetup s;
+        const qint64 chars = integer(obj, "chars", 0);
+        s.chars = (chars == 32 || chars == 42 || chars == 48) ? int(chars) : 0;
+        if (const auto c = name(obj, "connection")) {
+            for (ReceiptConnection k : kConnections) {
+                if (receiptConnectionName(k) == *c) {
+                    s.connection = k;
+                }
+            }
+        }
+        s.printerId = text(obj, "printer_id");
+        s.printerName = text(obj, "printer_name");
+        s.queue = text(obj, "queue");
+        s.host = text(obj, "host");
+        // Any port is kept as stored; one beyond what a number here holds is
+        // as unreadable as a text.
+        const qint64 port = integer(obj, "port", 9100);
+        if (port < std::numeric_limits<int>::min() || port > std::numeric_limits<int>::max()) {
+            throw WrongType{};
+        }
+        s.port = int(port);
+        if (const auto p = name(obj, "paper")) {
+            for (ReceiptPaper k : kPapers) {
+                if (receiptPaperName(k) == *p) {
+                    s.paper = k;
+                }
+            }
+        }
+        s.copies = int(std::clamp<qint64>(integer(obj, "copies", 1), 1, 3));
+        s.autoPrint = flag(obj, "auto_print", true);
+        s.openDrawer = flag(obj, "open_drawer", false);
+        s.printLogo = flag(obj, "print_logo", false);
+        s.printBarcode = flag(obj, "print_barcode", true);
+        s.saved = true;
+        return s;
+    } catch (const WrongType&) {
+        return {};
+    } catch (const Json::exception&) {
+        return {};
+    }
+}
+
+QString ReceiptPrinterSetup::toJsonString() const
+{
+    nlohmann::ordered_json j;
+    j["connection"] = receiptConnectionName(connection).toStdString();
+    j["printer_id"] = printerId.toStdString();
+    j["printer_name"] = printerName.toStdString();
+    j["queue"] = queue.toStdString();
+    j["host"] = host.toStdString();
+    j["port"] = port;
+    j["paper"] = receiptPaperName(paper).toStdString();
+    j["chars"] = chars;
+    j["copies"] = copies;
+    j["auto_print"] = autoPrint;
+    j["open_drawer"] = openDrawer;
+    j["print_logo"] = printLogo;
+    j["print_barcode"] = printBarcode;
+    return QString::fromStdString(j.dump());
+}
+
+bool ReceiptPrinterSetup::isUsbPort() const { return UsbPrinterPort::isPath(queue); }
+
+int ReceiptPrinterSetup::width() const
+{
+    if (chars > 0) {
+        return chars;
+    }
+    return paper == ReceiptPaper::a4 ? 48 : receiptPaperChars(paper);
+}
+
+bool ReceiptPrinterSetup::isComplete() const
+{
+    const bool roll = paper != ReceiptPaper::a4;
+    switch (connection) {
+    case ReceiptConnection::network:
+        return !host.trimmed().isEmpty() && port > 0 && roll;
+    case ReceiptConnection::queue:
+        return !queue.trimmed().isEmpty() && roll;
+    case ReceiptConnection::system:
+        return true;
+    }
+    return true;
+}
+
+QString ReceiptPrinterSetup::describe() const
+{
+    switch (connection) {
+    case ReceiptConnection::network: {
+        QString out = host.trimmed();
+        if (port != 9100) {
+            out += QLatin1Char(':') + QString::number(port);
+        }
+        return out + QStringLiteral(" (") + receiptPaperLabel(paper) + QStringLiteral(", network)");
+    }
+    case ReceiptConnection::queue:
+        return (isUsbPort() ? printerName : queue.trimmed()) + QStringLiteral(" (") + receiptPaperLabel(paper)
+            + QStringLiteral(", USB)");
+    case ReceiptConnection::system:
+        break;
+    }
+    const QString printer = printerName.isEmpty() ? QStringLiteral("System printer (picked automatically)") : printerName;
+    return printer + QStringLiteral(" (") + (paper == ReceiptPaper::a4 ? QStringLiteral("A4") : receiptPaperLabel(paper))
+        + QLatin1Char(')');
+}
+
+QString ReceiptPrinterSetup::technical() const
+{
+    const auto quoted = [](const QString& s) { return QLatin1Char('"') + s + QLatin1Char('"'); };
+    QStringList parts{QStringLiteral("connection ") + receiptConnectionName(connection)};
+    switch (connection) {
+    case ReceiptConnection::network:
+        parts << QStringLiteral("address ") + host.trimmed() + QLatin1Char(':') + QString::number(port);
+        break;
+    case ReceiptConnection::queue:
+        if (isUsbPort()) {
+            parts << QStringLiteral("USB without driver ") + quoted(printerName) + QStringLiteral(" (") + queue.trimmed()
+                    + QLatin1Char(')');
+        } else {
+            parts << QStringLiteral("printer ") + quoted(queue.trimmed());
+        }
+        break;
+    case ReceiptConnection::system:
+        parts << QStringLiteral("printer ")
+                + (printerId.isEmpty() ? QStringLiteral("automatic")
+                                       : quoted(printerName) + QStringLiteral(" (") + printerId + QLatin1Char(')'));
+        break;
+    }
+    parts << QStringLiteral("paper ") + receiptPaperName(paper);
+    if (paper != ReceiptPaper::a4) {
+        parts << QString::number(width()) + QStringLiteral(" characters");
+    }
+    parts << QStringLiteral("copies ") + QString::number(copies);
+    if (autoPrint) {
+        parts << QStringLiteral("prints after payment");
+    }
+    if (openDrawer) {
+        parts << QStringLiteral("opens drawer");
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+size_t qHash(const ReceiptPrinterSetup& s, size_t seed) { return qHashMulti(seed, s.saved, s.toJsonString()); }
+
+} // namespace pos

@@ -1,0 +1,196 @@
+#include "hardware/printer/no_printer_exception.h"
+#include "hardware/printer/print_failed_exception.h"
+#include "hardware/transport/network_transport.h"
+
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "support/await.h"
+
+using namespace pos;
+using namespace std::chrono_literals;
+using pos::test::await;
+
+namespace {
+
+// A printer's raw port on loopback: keeps what each connection sends.
+// `readUpTo` makes it drop the connection once that many bytes came in;
+// `reads` false makes it accept and then never read.
+class Listener : public QObject {
+public:
+    qint64 readUpTo = -1;
+    bool reads = true;
+    QByteArray received;
+    bool peerClosed = false;
+
+    Listener()
+    {
+        QVERIFY(m_server.listen(QHostAddress::LocalHost, 0));
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            QTcpSocket* s = m_server.nextPendingConnection();
+            if (!reads) {
+                s->setReadBufferSize(1);
+                s->setParent(this);
+                return;
+            }
+            connect(s, &QTcpSocket::readyRead, this, [this, s] {
+                received += s->readAll();
+                if (readUpTo >= 0 && received.size() >= readUpTo) {
+                    s->abort();
+                }
+            });
+            connect(s, &QTcpSocket::disconnected, this, [this, s] {
+                received += s->readAll();
+                peerClosed = true;
+                s->deleteLater();
+            });
+        });
+    }
+    int port() const { return m_server.serverPort(); }
+
+private:
+    QTcpServer m_server;
+};
+
+QByteArray randomBytes(qsizetype n)
+{
+    QByteArray out(n, Qt::Uninitialized);
+    QRandomGenerator gen(17);
+    for (qsizetype i = 0; i < n; ++i) {
+        out[i] = char(gen.bounded(256));
+    }
+    return out;
+}
+
+template <class E>
+E failureOf(QCoro::Task<void> task)
+{
+    try {
+        await(std::move(task));
+    } catch (const E& e) {
+        return e;
+    }
+    throw std::runtime_error("expected a failure");
+}
+
+} // namespace
+
+class NetworkTransportTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void everyByteArrivesAndTheConnectionCloses()
+    {
+        Listener printer;
+        // ESC/POS holds every byte value, NUL included.
+        const QByteArray bytes = QByteArray("\x1b@\x00\xff", 4) + randomBytes(300 * 1024);
+        NetworkTransport transport(QStringLiteral(" 127.0.0.1 "), printer.port());
+        await(transport.send(bytes));
+        QTRY_VERIFY(printer.peerClosed);
+        QCOMPARE(printer.received.size(), bytes.size());
+        QVERIFY(printer.received == bytes);
+        QVERIFY(await(transport.reachable()));
+    }
+
+    void aRefusedConnectionIsNoPrinter()
+    {
+        int port = 0;
+        {
+            QTcpServer gone;
+            QVERIFY(gone.listen(QHostAddress::LocalHost, 0));
+            port = gone.serverPort();
+        }
+        NetworkTransport transport(QStringLiteral("127.0.0.1"), port);
+        // A refusal is an answer: no waiting for the connect limit.
+        QElapsedTimer took;
+        took.start();
+        const auto e = failureOf<NoPrinterException>(transport.send("x"));
+        QVERIFY2(took.elapsed() < 2000, "waited for the limit");
+        const QString address = QStringLiteral("127.0.0.1:%1").arg(port);
+        QCOMPARE(e.message(),
+            "The label printer at " + address
+                + " does not answer. Check it is switched on and on the same network as this till.");
+        QVERIFY2(e.detail().startsWith("Connecting to " + address + ": "), qPrintable(e.detail()));
+        QVERIFY2(e.detail().contains("refused", Qt::CaseInsensitive), qPrintable(e.detail()));
+        QVERIFY(!await(transport.reachable()));
+    }
+
+    void aPrinterThatNeverAcceptsGivesUpAtTheConnectLimit()
+    {
+        // A listening socket with a full accept queue drops new SYNs, as a
+        // switched-off printer behind a switch does.
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        QVERIFY(fd >= 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        QCOMPARE(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+        socklen_t len = sizeof addr;
+        QCOMPARE(::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len), 0);
+        QCOMPARE(::listen(fd, 0), 0);
+        const int port = ntohs(addr.sin_port);
+        std::vector<std::unique_ptr<QTcpSocket>> fillers;
+        for (int i = 0; i < 8; ++i) {
+            auto s = std::make_unique<QTcpSocket>();
+            s->connectToHost(QHostAddress::LocalHost, quint16(port));
+            const bool in = s->waitForConnected(300);
+            fillers.push_back(std::move(s));
+            if (!in) {
+                break;
+            }
+        }
+        QVERIFY2(fillers.back()->state() != QAbstractSocket::ConnectedState, "the accept queue never filled");
+
+        NetworkTransport::Limits limits;
+        limits.connect = 300ms;
+        NetworkTransport transport(QStringLiteral("127.0.0.1"), port, limits);
+        QElapsedTimer took;
+        took.start();
+        const auto e = failureOf<NoPrinterException>(transport.send("x"));
+        QVERIFY2(took.elapsed() < 3000, "gave up late");
+        QCOMPARE(e.detail(), QStringLiteral("Connecting to 127.0.0.1:%1: No connection within 300 ms").arg(port));
+        QVERIFY(!await(transport.reachable()));
+        ::close(fd);
+    }
+
+    void theDefaultConnectLimitIsFourSeconds()
+    {
+        QCOMPARE(NetworkTransport::Limits{}.connect, 4000ms);
+        QCOMPARE(NetworkTransport::Limits{}.flush, 20000ms);
+        QCOMPARE(NetworkTransport::Limits{}.close, 5000ms);
+    }
+
+    void aPeerThatStopsTakingDataFailsThePrint_data()
+    {
+        QTest::addColumn<bool>("reads");
+        QTest::addColumn<qint64>("readUpTo");
+        QTest::newRow("closes half-way") << true << qint64(256 * 1024);
+        QTest::newRow("never reads") << false << qint64(-1);
+    }
+    void aPeerThatStopsTakingDataFailsThePrint()
+    {
+        QFETCH(bool, reads);
+        QFETCH(qint64, readUpTo);
+        Listener printer;
+        printer.reads = reads;
+        printer.readUpTo = readUpTo;
+        // More than the loopback buffers hold, so the peer must read.
+        const QByteArray bytes(64 * 1024 * 1024, 'x');
+        NetworkTransport::Limits limits;
+        limits.flush = 1500ms;
+        NetworkTransport transport(QStringLiteral("127.0.0.1"), printer.port(), limits);
+        const auto e = failureOf<PrintFailedException>(transport.send(bytes));
+        QCOMPARE(e.message(), QStringLiteral("The label printer stopped answering while printing."));
+        QVERIFY2(e.detail().startsWith(QStringLiteral("Sending 67108864 bytes to 127.0.0.1:%1: ").arg(printer.port())),
+            qPrintable(e.detail()));
+    }
+};
+
+QTEST_GUILESS_MAIN(NetworkTransportTest)
+#include "network_transport_test.moc"
