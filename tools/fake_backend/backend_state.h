@@ -31,7 +31,9 @@ struct PairingCode {
 
 // What the backend answers to one uploaded event id instead of judging it.
 struct SaleVerdict {
-    enum class Kind { Accept, Reject, Omit };
+    // Duplicate: answered "accepted" with "duplicate" true, as for a sale
+    // the backend booked before but whose answer the till never got.
+    enum class Kind { Accept, Reject, Omit, Duplicate };
     Kind kind = Kind::Accept;
     std::string message;
     Json flags = Json::array();
@@ -73,6 +75,9 @@ struct BackendState {
     std::vector<Json> cashiers;
     std::vector<Json> catalog;
     long long catalogVersion = 1;
+    // When above 0, the catalog's version moves on once after this many
+    // pages have been read: a catalog that changes while a till reads it.
+    int catalogChangeAfterPages = 0;
     // Stock level objects by variant id; "updated_at" is ISO text.
     std::map<std::string, Json> stock;
     // When the last stock read began; later changes are stamped after it.
@@ -86,6 +91,15 @@ struct BackendState {
     std::vector<std::string> acceptedOrder;
     long long nextOrderNumber = 1;
     std::vector<Json> heartbeats;
+    // Files served outside the API by their path ("/releases/pos/latest.json"):
+    // the release manifest and logos.
+    struct StaticFile {
+        std::string body;
+        std::string contentType = "application/octet-stream";
+        // Sent in chunks without a length, as a streaming server would.
+        bool chunked = false;
+    };
+    std::map<std::string, StaticFile> staticFiles;
     std::vector<Json> dayCloses;
     std::vector<Json> bookedReturns;
     std::map<std::string, int> wrongPairingCodes;

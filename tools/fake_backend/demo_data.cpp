@@ -1,6 +1,10 @@
 // A small Bengaluru kirana store for the demo run.
 #include "fake_backend/fake_backend.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
 namespace fakebackend {
 
 namespace {
@@ -110,6 +114,37 @@ void FakeBackend::seedDemo()
                     {{"price_list_id", "pl_hotels"}, {"variant_id", "var_oil_1l"}, {"min_qty", 12}, {"price_minor", 14500}}}},
         };
     });
+}
+
+void FakeBackend::seedLargeCatalog(int count)
+{
+    static const char* const kCategories[] = {"Staples", "Dairy", "Snacks", "Beverages", "Household", "Personal care"};
+    static const long long kRates[] = {0, 500, 1200, 1800};
+    std::vector<Json> items;
+    items.reserve(std::size_t(std::max(count, 0)));
+    std::map<std::string, Json> stock;
+    const std::string stamp = wire::isoUtc(Clock::now());
+    for (int i = 0; i < count; ++i) {
+        char id[32];
+        char sku[32];
+        char barcode[32];
+        std::snprintf(id, sizeof id, "var_%06d", i);
+        std::snprintf(sku, sizeof sku, "SKU-%06d", i);
+        std::snprintf(barcode, sizeof barcode, "2%012d", i);
+        const char* category = kCategories[i % 6];
+        const std::string name = std::string(category) + " item " + std::to_string(i);
+        items.push_back({{"id", id}, {"product_id", std::string("prd_") + (id + 4)}, {"sku", sku}, {"name", name},
+            {"product_name", name}, {"variant_name", "Default"}, {"barcode", barcode}, {"barcodes", {barcode}},
+            {"hsn_code", "1101"}, {"category_id", "cat_" + std::to_string(i % 6)}, {"category_name", category},
+            {"price_minor", 1000 + (i % 500) * 10}, {"mrp_minor", 1500 + (i % 500) * 10}, {"tax_rate_bps", kRates[i % 4]},
+            {"track_stock", true}, {"image_url", nullptr}});
+        stock[id] = {{"variant_id", id}, {"available", 10 + i % 90}, {"reserved", 0}, {"in_transit", 0},
+            {"reorder_level", nullptr}, {"updated_at", stamp}};
+    }
+    std::lock_guard lock(m_mutex);
+    m_state.catalog = std::move(items);
+    ++m_state.catalogVersion;
+    m_state.stock = std::move(stock);
 }
 
 } // namespace fakebackend

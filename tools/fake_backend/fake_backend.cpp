@@ -10,7 +10,10 @@ namespace fakebackend {
 
 namespace {
 
-const char* const kJson = "application/json";
+// With a charset the HTTP library leaves answers uncompressed: its brotli at
+// top quality costs far more than it saves on loopback, and would dominate
+// any timing of the till taken against this backend.
+const char* const kJson = "application/json; charset=utf-8";
 
 std::string key(const std::string& method, const std::string& path) { return method + " " + path; }
 
@@ -196,6 +199,20 @@ void FakeBackend::setSaleVerdict(const std::string& eventId, SaleVerdict verdict
     m_state.saleVerdicts[eventId] = std::move(verdict);
 }
 
+void FakeBackend::setStaticFile(const std::string& path, std::string body, std::string contentType, bool chunked)
+{
+    std::lock_guard lock(m_mutex);
+    m_state.staticFiles[path] = {std::move(body), std::move(contentType), chunked};
+}
+
+void FakeBackend::removeStaticFile(const std::string& path)
+{
+    std::lock_guard lock(m_mutex);
+    m_state.staticFiles.erase(path);
+}
+
+std::string FakeBackend::urlFor(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
+
 // --- Test controls ------------------------------------------------------------
 
 void FakeBackend::forceAnswer(const std::string& method, const std::string& path, int status, std::string body, int times,
@@ -214,6 +231,12 @@ void FakeBackend::setDelay(const std::string& method, const std::string& path, s
 {
     std::lock_guard lock(m_mutex);
     m_delays[key(method, path)] = delay;
+}
+
+void FakeBackend::loseAnswers(const std::string& method, const std::string& path, int times)
+{
+    std::lock_guard lock(m_mutex);
+    m_lost[key(method, path)] = times;
 }
 
 int FakeBackend::callCount(const std::string& method, const std::string& path) const
@@ -256,10 +279,12 @@ LoggedRequest FakeBackend::record(const httplib::Request& req)
     std::string rawPath = r.target.substr(0, mark);
     const std::string rawQuery = mark == std::string::npos ? std::string() : r.target.substr(mark + 1);
     const std::string prefix = "/api/v1";
+    bool outside = false;
     if (rawPath.compare(0, prefix.size(), prefix) == 0) {
         rawPath = rawPath.substr(prefix.size());
     } else {
         r.segments.push_back(""); // outside the API: routes to 404
+        outside = true;
     }
     if (rawPath.size() > 1) {
         for (const std::string& part : wire::split(rawPath.substr(1), '/')) {
@@ -268,6 +293,10 @@ LoggedRequest FakeBackend::record(const httplib::Request& req)
     }
     for (const std::string& segment : r.segments) {
         r.path += "/" + segment;
+    }
+    if (outside) {
+        // Static files are logged and counted by their own path.
+        r.path = wire::percentDecode(rawPath, false);
     }
     r.query = wire::parseQuery(rawQuery);
     for (const auto& [name, value] : req.headers) {
@@ -323,13 +352,43 @@ void FakeBackend::serve(const httplib::Request& req, httplib::Response& res)
     }
 
     Reply reply;
+    bool lost = false;
     {
         std::lock_guard lock(m_mutex);
+        if (request.segments.empty() || request.segments[0].empty()) {
+            if (auto file = m_state.staticFiles.find(request.path); file != m_state.staticFiles.end()) {
+                res.status = 200;
+                if (!file->second.chunked) {
+                    res.set_content(file->second.body, file->second.contentType);
+                    return;
+                }
+                auto body = std::make_shared<std::string>(file->second.body);
+                res.set_chunked_content_provider(file->second.contentType, [body](std::size_t offset, httplib::DataSink& sink) {
+                    if (offset >= body->size()) {
+                        sink.done();
+                        return true;
+                    }
+                    const std::size_t n = std::min<std::size_t>(64 * 1024, body->size() - offset);
+                    return sink.write(body->data() + offset, n);
+                });
+                return;
+            }
+        }
         try {
             reply = route(request);
         } catch (const std::exception& e) {
             reply = {500, wire::errorBody(std::string("The fake backend failed: ") + e.what(), "internal")};
         }
+        if (auto it = m_lost.find(key(request.method, request.path)); it != m_lost.end() && it->second != 0) {
+            lost = true;
+            if (it->second > 0) {
+                --it->second;
+            }
+        }
+    }
+    if (lost) {
+        res.status = 502;
+        return;
     }
     res.status = reply.status;
     if (!reply.body.is_null()) {

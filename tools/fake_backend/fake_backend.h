@@ -94,6 +94,15 @@ public:
     void setCatalog(std::vector<Json> items);
     void setStock(const std::string& variantId, long long available, long long reserved = 0, long long inTransit = 0);
     void setSaleVerdict(const std::string& eventId, SaleVerdict verdict);
+    // Serves bytes at a path outside the API, e.g. the release manifest.
+    void setStaticFile(const std::string& path, std::string body, std::string contentType = "application/octet-stream",
+        bool chunked = false);
+    void removeStaticFile(const std::string& path);
+    // "http://127.0.0.1:<port>" + path.
+    std::string urlFor(const std::string& path) const;
+    // A catalog of `count` generated items with stock for each, for the
+    // benchmark; replaces the catalog and the stock.
+    void seedLargeCatalog(int count);
 
     // --- Test controls -----------------------------------------------------
     // The next `times` requests to METHOD path (decoded path below the base,
@@ -104,6 +113,9 @@ public:
     // Holds every answer to METHOD path (an empty path: every request) this
     // long before answering.
     void setDelay(const std::string& method, const std::string& path, std::chrono::milliseconds delay);
+    // The next `times` requests to METHOD path are handled as usual, but the
+    // answer is lost on the way: the till gets a 502 with no body.
+    void loseAnswers(const std::string& method, const std::string& path, int times = 1);
     int callCount(const std::string& method, const std::string& path) const;
     std::vector<LoggedRequest> requests() const;
     std::vector<LoggedRequest> requestsTo(const std::string& method, const std::string& path) const;
@@ -185,6 +197,8 @@ private:
     std::map<std::string, Forced> m_forced;
     std::map<std::string, std::chrono::milliseconds> m_delays;
     std::map<std::string, int> m_counts;
+    std::map<std::string, int> m_lost;
+    int m_catalogPagesRead = 0;
     std::vector<LoggedRequest> m_log;
 };
 

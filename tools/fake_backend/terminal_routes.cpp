@@ -174,6 +174,11 @@ FakeBackend::Reply FakeBackend::catalog(const LoggedRequest& request)
     limit = std::clamp<long long>(limit <= 0 ? 500 : limit, 1, 500);
     offset = std::max<long long>(offset, 0);
     const long long total = static_cast<long long>(m_state.catalog.size());
+    if (m_state.catalogChangeAfterPages > 0 && m_catalogPagesRead >= m_state.catalogChangeAfterPages) {
+        ++m_state.catalogVersion;
+        m_state.catalogChangeAfterPages = 0;
+        m_catalogPagesRead = 0;
+    }
     if (known && *known == m_state.catalogVersion) {
         return {200,
             Json{{"items", Json::array()}, {"total", total}, {"offset", 0}, {"version", m_state.catalogVersion},
@@ -182,6 +187,9 @@ FakeBackend::Reply FakeBackend::catalog(const LoggedRequest& request)
     Json items = Json::array();
     for (long long i = offset; i < total && i < offset + limit; ++i) {
         items.push_back(m_state.catalog[std::size_t(i)]);
+    }
+    if (m_state.catalogChangeAfterPages > 0) {
+        ++m_catalogPagesRead;
     }
     return {200,
         Json{{"items", items}, {"total", total}, {"offset", offset}, {"version", m_state.catalogVersion}, {"unchanged", false}}};
@@ -221,9 +229,14 @@ FakeBackend::Reply FakeBackend::stock(const LoggedRequest& request)
     }
 
     std::vector<const Json*> changed;
+    changed.reserve(m_state.stock.size());
     for (const auto& [variant, level] : m_state.stock) {
+        if (!since) {
+            changed.push_back(&level);
+            continue;
+        }
         const auto updated = wire::parseIso(level.value("updated_at", std::string()));
-        if (!since || (updated && *updated > *since)) {
+        if (updated && *updated > *since) {
             changed.push_back(&level);
         }
     }
@@ -277,6 +290,18 @@ Json FakeBackend::judgeSale(const Json& sale, TerminalRecord& terminal)
         }
         if (verdict->second.kind == SaleVerdict::Kind::Reject) {
             return rejected(verdict->second.message);
+        }
+        if (verdict->second.kind == SaleVerdict::Kind::Duplicate) {
+            if (const auto known = m_state.acceptedSales.find(eventId); known != m_state.acceptedSales.end()) {
+                return accepted(known->second, true);
+            }
+            char number[32];
+            std::snprintf(number, sizeof number, "ORD-%06lld", m_state.nextOrderNumber++);
+            AcceptedSale booked{"ord_" + wire::randomHex(8), number, terminal.id, verdict->second.flags, sale, Clock::now()};
+            Json answer = accepted(booked, true);
+            m_state.acceptedSales[eventId] = std::move(booked);
+            m_state.acceptedOrder.push_back(eventId);
+            return answer;
         }
     }
     // A re-sent event id is the same sale: answered as before, booked once.

@@ -1,0 +1,114 @@
+#include "features/branding/brand_logo_cache.h"
+
+#include "core/api/download_client.h"
+#include "core/db/terminal_config_store.h"
+#include "models/transfer/pos_branding.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace pos {
+
+namespace {
+
+struct Gone { };
+
+} // namespace
+
+BrandLogoCache::BrandLogoCache(
+    std::shared_ptr<TerminalConfigStore> config, std::function<QString()> dir, std::shared_ptr<DownloadClient> client) :
+    m_config(std::move(config)), m_dir(std::move(dir)), m_client(std::move(client))
+{
+    if (!m_client) {
+        m_client = std::make_shared<DownloadClient>(std::chrono::seconds(10), std::chrono::seconds(15));
+    }
+}
+
+BrandLogoCache::~BrandLogoCache() { *m_alive = false; }
+
+QString BrandLogoCache::fileNameFor(const QString& url)
+{
+    const QByteArray digest = QCryptographicHash::hash(url.toUtf8(), QCryptographicHash::Sha1).toHex();
+    return QStringLiteral("logo_") + QString::fromLatin1(digest.left(16));
+}
+
+QString BrandLogoCache::defaultDir()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/brand");
+}
+
+QCoro::Task<void> BrandLogoCache::refresh()
+{
+    try {
+        co_await refreshGuarded();
+    } catch (...) {
+        // The next successful sync tries again.
+    }
+}
+
+QCoro::Task<void> BrandLogoCache::refreshGuarded()
+{
+    const std::shared_ptr<bool> alive = m_alive;
+    const std::shared_ptr<TerminalConfigStore> config = m_config;
+    const std::shared_ptr<DownloadClient> client = m_client;
+    const std::optional<TerminalConfig> row = co_await config->getConfig();
+    if (!*alive || !row) {
+        co_return;
+    }
+    const std::optional<QString> url = PosBranding::fromJsonString(row->brandingJson).logoUrl;
+    const std::optional<QString> stored = row->logoPath;
+    if (!url || url->isEmpty()) {
+        if (stored) {
+            co_await config->setLogoPath(std::nullopt);
+            if (*alive) {
+                clean(std::nullopt);
+            }
+        }
+        co_return;
+    }
+    const QUrl address(*url, QUrl::StrictMode);
+    if (!isSafeDownloadUrl(address)) {
+        qWarning("The brand logo address is ignored: only HTTPS addresses are downloaded (%s)", qPrintable(*url));
+        co_return;
+    }
+    const QString name = fileNameFor(*url);
+    if (stored && QFileInfo(*stored).fileName() == name && QFileInfo::exists(*stored)) {
+        co_return; // current
+    }
+    const QByteArray bytes = co_await client->get(address, kMaxBytes);
+    if (!*alive || bytes.isEmpty()) {
+        co_return;
+    }
+    const QString folder = m_dir();
+    if (!QDir().mkpath(folder)) {
+        co_return;
+    }
+    const QString path = QDir(folder).filePath(name);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        co_return;
+    }
+    co_await config->setLogoPath(path);
+    if (*alive) {
+        clean(name);
+    }
+}
+
+void BrandLogoCache::clean(const std::optional<QString>& keep) const
+{
+    const QDir folder(m_dir());
+    if (!folder.exists()) {
+        return;
+    }
+    for (const QFileInfo& entry : folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!keep || entry.fileName() != *keep) {
+            QFile::remove(entry.absoluteFilePath());
+        }
+    }
+}
+
+} // namespace pos

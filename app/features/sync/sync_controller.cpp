@@ -1,0 +1,448 @@
+#include "features/sync/sync_controller.h"
+
+#include "core/api/backend_api.h"
+#include "core/api/device_reporter.h"
+#include "core/db/app_db.h"
+#include "features/sync/connectivity.h"
+#include "features/sync/describe_sync_error.h"
+#include "utils/clock.h"
+
+#include <QCoroSignal>
+#include <QHash>
+#include <QPointer>
+#include <QSet>
+#include <algorithm>
+
+namespace pos {
+
+namespace {
+
+// Thrown inside a cycle whose controller has gone: it stops at once.
+struct Disposed { };
+
+// Shared by every request that arrived during one running cycle.
+struct Waiter {
+    Notifier done;
+    bool completed = false;
+
+    void complete()
+    {
+        if (!completed) {
+            completed = true;
+            emit done.changed();
+        }
+    }
+};
+
+struct CatalogResult {
+    QList<CatalogItem> items;
+    qint64 version = 0;
+};
+
+struct StockResult {
+    bool full = false;
+    QList<StockLevel> levels;
+    QDateTime nextSince;
+};
+
+const QString kNotAccepted = QStringLiteral("The server did not accept this bill.");
+
+} // namespace
+
+struct SyncController::Shared {
+    Shared(std::shared_ptr<AppDb> d, std::shared_ptr<BackendApi> a, DeviceReporter& r, const Clock& c, QString base, SyncHooks h,
+        SyncController* owner) :
+        db(std::move(d)), api(std::move(a)), reporter(r), clock(c), baseAddress(std::move(base)), hooks(std::move(h)), self(owner)
+    {
+    }
+
+    std::shared_ptr<AppDb> db;
+    std::shared_ptr<BackendApi> api;
+    DeviceReporter& reporter;
+    const Clock& clock;
+    QString baseAddress;
+    SyncHooks hooks;
+    QPointer<SyncController> self;
+
+    bool disposed = false;
+    bool running = false;
+    bool followUp = false;
+    std::shared_ptr<Waiter> waiter;
+    // Heartbeat memory: in memory only, so every start sends one.
+    std::optional<QDateTime> lastHeartbeat;
+    std::optional<std::pair<qint64, qint64>> lastCounts; // refused, unsent
+
+    void alive() const
+    {
+        if (disposed) {
+            throw Disposed{};
+        }
+    }
+    void publish(SyncStatus next)
+    {
+        if (!disposed && self && !(self->state() == next)) {
+            self->setState(std::move(next));
+        }
+    }
+    void release()
+    {
+        followUp = false;
+        if (auto w = std::exchange(waiter, nullptr)) {
+            w->complete();
+        }
+    }
+};
+
+namespace {
+
+using Shared = SyncController::Shared;
+
+QCoro::Task<void> waitFor(std::shared_ptr<Waiter> waiter)
+{
+    if (!waiter->completed) {
+        co_await qCoro(&waiter->done, &Notifier::changed);
+    }
+}
+
+QCoro::Task<std::optional<CatalogResult>> pullCatalog(BackendApi& api, std::optional<qint64> knownVersion)
+{
+    CatalogResult result;
+    std::optional<qint64> version;
+    qint64 offset = 0;
+    for (;;) {
+        const CatalogPage page = co_await api.catalog(offset == 0 ? knownVersion : std::nullopt, offset);
+        if (page.unchanged) {
+            co_return std::nullopt;
+        }
+        if (!version) {
+            version = page.version;
+        } else if (page.version != *version) {
+            // The catalog changed while it was read: keep the old one this cycle.
+            co_return std::nullopt;
+        }
+        result.items.append(page.items);
+        const qint64 count = page.items.size();
+        if (!page.total || page.offset + count >= *page.total || count == 0) {
+            break;
+        }
+        offset += count;
+    }
+    result.version = *version;
+    std::optional<CatalogResult> out = std::move(result);
+    co_return out;
+}
+
+QCoro::Task<StockResult> pullStock(BackendApi& api, TerminalConfig config, QDateTime now)
+{
+    StockResult result;
+    result.full
+        = !config.stockSince || !config.stockFullAt || config.stockFullAt->secsTo(now) > SyncController::kFullStockEverySecs;
+    const std::optional<QDateTime> since = result.full ? std::nullopt : config.stockSince;
+    std::optional<QString> cursor;
+    bool first = true;
+    do {
+        const StockPage page = co_await api.stock(cursor, since);
+        if (first) {
+            result.nextSince = page.nextSince;
+            first = false;
+        }
+        result.levels.append(page.items);
+        cursor = page.nextCursor;
+    } while (cursor);
+    co_return result;
+}
+
+QCoro::Task<void> heartbeatIfDue(std::shared_ptr<Shared> s)
+{
+    const QueueReport report = co_await s->db->queueReport();
+    s->alive();
+    const QDateTime now = s->clock.now();
+    const std::pair<qint64, qint64> counts{report.refused, report.unsent};
+    const bool due
+        = !s->lastHeartbeat || s->lastCounts != counts || s->lastHeartbeat->secsTo(now) >= SyncController::kHeartbeatEverySecs;
+    if (!due) {
+        co_return;
+    }
+    try {
+        Json body = co_await s->reporter.collect();
+        body["unsent_bills"] = report.unsent;
+        body["refused_bills"] = report.refused;
+        if (report.oldest) {
+            body["oldest_unsent_at"] = toStd(report.oldest->toUTC().toString(Qt::ISODate));
+        }
+        co_await s->api->heartbeat(std::move(body));
+        s->lastHeartbeat = now;
+        s->lastCounts = counts;
+    } catch (...) {
+        // Tried again at the next cycle: nothing was remembered.
+    }
+}
+
+QCoro::Task<void> cycle(std::shared_ptr<Shared> s)
+{
+    // Held for the whole cycle, so a disposal cannot pull them away mid-step.
+    const std::shared_ptr<AppDb> db = s->db;
+    const std::shared_ptr<BackendApi> api = s->api;
+
+    const std::optional<TerminalConfig> config = co_await db->getConfig();
+    s->alive();
+    if (!config) {
+        co_return; // not paired: nothing to do
+    }
+
+    // Upload. Refusals and unanswered entries are stored now; accepted ones
+    // only with the pulled data below.
+    const QList<OutboxEntry> pending = co_await db->pendingOutbox();
+    s->alive();
+    QList<qint64> accepted;
+    QMap<qint64, SaleAnswer> answers;
+    if (!pending.isEmpty()) {
+        std::vector<Json> sales;
+        QList<std::optional<QString>> eventIds;
+        sales.reserve(std::size_t(pending.size()));
+        for (const OutboxEntry& entry : pending) {
+            Json payload = parseJson(toStd(entry.payloadJson), "payload_json");
+            if (payload.is_discarded() || !payload.is_object()) {
+                throw RecordFormatException(QStringLiteral("upload entry %1 does not hold a sale").arg(entry.id).toStdString());
+            }
+            const auto id = payload.find("event_id");
+            eventIds.append(id != payload.end() && id->is_string() ? std::optional(toQt(id->get<std::string>())) : std::nullopt);
+            sales.push_back(std::move(payload));
+        }
+        const QList<SaleUploadResult> results = co_await api->uploadSales(std::move(sales));
+        s->alive();
+        QHash<QString, SaleUploadResult> byEvent;
+        for (const SaleUploadResult& r : results) {
+            if (r.eventId) {
+                byEvent.insert(*r.eventId, r); // a later answer for the same id wins
+            }
+        }
+        QMap<qint64, QString> refusals;
+        QList<qint64> missing;
+        for (qsizetype i = 0; i < pending.size(); ++i) {
+            const qint64 id = pending[i].id;
+            const auto found = eventIds[i] ? byEvent.constFind(*eventIds[i]) : byEvent.constEnd();
+            if (found == byEvent.constEnd()) {
+                missing.append(id);
+            } else if (found->accepted) {
+                accepted.append(id);
+                answers.insert(id, SaleAnswer{found->orderNumber, found->flags});
+            } else {
+                refusals.insert(id, found->message && !found->message->isEmpty() ? *found->message : kNotAccepted);
+            }
+        }
+        if (!refusals.isEmpty()) {
+            co_await db->markRejected(refusals);
+            s->alive();
+        }
+        if (!missing.isEmpty()) {
+            co_await db->bumpAttempts(missing);
+            s->alive();
+        }
+    }
+
+    const TerminalInfo me = co_await api->me();
+    s->alive();
+    const CashierSync cashiers = co_await api->cashiers();
+    s->alive();
+    const std::optional<CatalogResult> catalog = co_await pullCatalog(*api, config->catalogVersion);
+    s->alive();
+    const StockResult stock = co_await pullStock(*api, *config, s->clock.now());
+    s->alive();
+    WholesaleFeed feed;
+    if (me.wholesale) {
+        feed = co_await api->wholesaleFeed(config->wholesaleVersion);
+        s->alive();
+    }
+    // A business that switched wholesale off gets the empty feed once.
+    const bool applyFeed = feed.enabled || config->wholesaleVersion.has_value();
+
+    const QDateTime now = s->clock.now();
+    const QString installId = config->installId;
+    const QDateTime pairedAt = config->pairedAt;
+    const auto store
+        = [&accepted, &answers, &catalog, &stock, &feed, applyFeed, &cashiers, &me, &installId, &pairedAt, now](Connection& c) {
+              if (!accepted.isEmpty()) {
+                  OutboxStore::markSentIn(c, accepted, now);
+                  OutboxStore::saveAnswersIn(c, answers);
+              }
+              OutboxStore::scrubOldPayloadsIn(c, now);
+              if (catalog) {
+                  CatalogStore::replaceCatalogIn(c, catalog->items, catalog->version);
+              }
+              CatalogStore::applyStockIn(c, stock.levels, stock.full, stock.nextSince, now);
+              if (applyFeed) {
+                  WholesaleStore::applyWholesaleIn(c, feed);
+              }
+              CashierStore::replaceCashiersIn(c, cashiers.cashiers);
+              TerminalConfigStore::saveTerminalIn(c, me, installId, now, pairedAt);
+          };
+    co_await db->transaction(store);
+    s->alive();
+
+    if (s->hooks.refreshLogo) {
+        co_await s->hooks.refreshLogo();
+        s->alive();
+    }
+    if (s->hooks.checkRelease) {
+        co_await s->hooks.checkRelease();
+        s->alive();
+    }
+    if (s->hooks.signedInCashier && s->hooks.logout) {
+        if (const std::optional<QString> cashier = s->hooks.signedInCashier()) {
+            const bool listed = std::any_of(
+                cashiers.cashiers.begin(), cashiers.cashiers.end(), [&](const ServerCashier& c) { return c.id == *cashier; });
+            if (!listed) {
+                s->hooks.logout();
+            }
+        }
+    }
+    if (s->hooks.clearBlock) {
+        s->hooks.clearBlock();
+    }
+    co_await heartbeatIfDue(s);
+}
+
+QCoro::Task<void> evaluate(std::shared_ptr<Shared> s)
+{
+    if (s->disposed) {
+        co_return;
+    }
+    std::optional<TerminalConfig> config;
+    try {
+        config = co_await s->db->getConfig();
+    } catch (...) {
+        co_return; // the next check tries again
+    }
+    if (s->disposed || !s->self || !config) {
+        co_return;
+    }
+    const QDateTime reference = config->lastSyncAt.value_or(config->pairedAt);
+    const bool expired = reference.secsTo(s->clock.now()) > SyncController::kGraceSecs;
+    if (expired != s->self->state().graceExpired) {
+        s->publish(s->self->state().copyWith(std::nullopt, std::nullopt, expired));
+    }
+}
+
+QCoro::Task<void> request(std::shared_ptr<Shared> s)
+{
+    if (s->disposed) {
+        co_return;
+    }
+    if (s->running) {
+        s->followUp = true;
+        if (!s->waiter) {
+            s->waiter = std::make_shared<Waiter>();
+        }
+        co_await waitFor(s->waiter);
+        co_return;
+    }
+    s->running = true;
+    if (s->self) {
+        s->publish(s->self->state().copyWith(true));
+    }
+    std::optional<QString> error;
+    bool disposed = false;
+    try {
+        co_await cycle(s);
+    } catch (const Disposed&) {
+        disposed = true;
+    } catch (...) {
+        error = describeSyncError(std::current_exception(), s->baseAddress);
+    }
+    s->running = false;
+    if (disposed || s->disposed || !s->self) {
+        s->release();
+        co_return;
+    }
+    s->publish(s->self->state().copyWith(false, error.has_value(), std::nullopt, error, !error));
+    co_await evaluate(s);
+    if (s->followUp && !s->disposed) {
+        s->followUp = false;
+        std::shared_ptr<Waiter> taken = std::exchange(s->waiter, nullptr);
+        co_await request(s);
+        if (taken) {
+            taken->complete();
+        }
+    } else {
+        s->release();
+    }
+}
+
+QCoro::Task<void> startUp(std::shared_ptr<Shared> s)
+{
+    co_await evaluate(s);
+    co_await request(s);
+}
+
+} // namespace
+
+SyncController::SyncController(std::shared_ptr<AppDb> db, std::shared_ptr<BackendApi> api, DeviceReporter& reporter,
+    const Clock& clock, QString baseAddress, SyncHooks hooks, std::shared_ptr<Connectivity> connectivity) :
+    m_shared(
+        std::make_shared<Shared>(std::move(db), std::move(api), reporter, clock, std::move(baseAddress), std::move(hooks), this))
+{
+    m_cycleTimer = clock.timer(kCycleEvery, TimerMode::Repeating, this, [this] { syncNow(); });
+    m_statusTimer = clock.timer(kStatusEvery, TimerMode::Repeating, this, [s = m_shared] {
+        if (!s->running && !s->disposed && s->hooks.checkStatus) {
+            s->hooks.checkStatus();
+        }
+    });
+    m_graceTimer = clock.timer(kGraceEvery, TimerMode::Repeating, this, [this] { evaluateGrace(); });
+    m_kickoff = clock.timer(std::chrono::milliseconds(0), TimerMode::SingleShot, this, [s = m_shared] { startUp(s); });
+    m_connectivity = std::move(connectivity);
+}
+
+SyncController::~SyncController()
+{
+    m_shared->disposed = true;
+    m_kickoff.reset();
+    m_cycleTimer.reset();
+    m_statusTimer.reset();
+    m_graceTimer.reset();
+    if (m_connectivity) {
+        QObject::disconnect(m_connectivity.get(), nullptr, this, nullptr);
+    }
+    // A cycle in flight completes its waiters when it stops; with none
+    // running, nobody is waiting.
+    if (!m_shared->running) {
+        m_shared->release();
+    }
+}
+
+void SyncController::start()
+{
+    m_cycleTimer->start();
+    m_statusTimer->start();
+    m_graceTimer->start();
+    if (m_connectivity) {
+        connect(m_connectivity.get(), &Connectivity::changed, this, [this](const QStringList& kinds) {
+            if (!kinds.contains(QStringLiteral("none"))) {
+                syncNow();
+            }
+        });
+    }
+    m_kickoff->start();
+}
+
+QCoro::Task<void> SyncController::syncNow() { return request(m_shared); }
+
+QCoro::Task<void> SyncController::refreshIfStale()
+{
+    std::shared_ptr<Shared> s = m_shared;
+    std::optional<TerminalConfig> config;
+    try {
+        config = co_await s->db->getConfig();
+    } catch (...) {
+    }
+    if (config && config->lastSyncAt && config->lastSyncAt->secsTo(s->clock.now()) < kStaleSecs) {
+        co_return;
+    }
+    co_await request(s);
+}
+
+QCoro::Task<void> SyncController::evaluateGrace() { return evaluate(m_shared); }
+
+bool SyncController::isRunning() const { return m_shared->running; }
+
+} // namespace pos

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "core/db/sync_log_row.h"
+
+#include <QList>
+#include <QString>
+
+namespace pos {
+
+// The sync log's narrowing: every row, the ones still waiting, the refused.
+// Sent rows show only under all.
+enum class SyncLogFilter { all, waiting, notAccepted };
+
+bool syncLogMatches(const SyncLogRow& row, SyncLogFilter filter);
+QList<SyncLogRow> filterSyncLog(const QList<SyncLogRow>& rows, SyncLogFilter filter);
+
+// The text a remark shows: the backend's own wording, else the known text
+// of its code, else the code itself.
+QString saleFlagText(const SaleFlag& flag);
+
+} // namespace pos

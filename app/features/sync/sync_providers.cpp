@@ -1,0 +1,63 @@
+#include "features/sync/sync_providers.h"
+
+#include "core/api/base_address.h"
+#include "core/api/device_reporter_provider.h"
+#include "core/db/db_provider.h"
+#include "features/auth/session_controller_provider.h"
+#include "features/branding/branding_providers.h"
+#include "features/gate/backend_provider.h"
+#include "features/gate/gate_providers.h"
+#include "features/gate/terminal_status.h"
+#include "features/release/release_providers.h"
+#include "utils/clock.h"
+
+namespace pos {
+
+const Provider<Connectivity> connectivityProvider{
+    "connectivityProvider",
+    [](ProviderContainer&) { return std::shared_ptr<Connectivity>(Connectivity::platform()); },
+};
+
+const Provider<SyncController> syncControllerProvider{
+    "syncControllerProvider",
+    [](ProviderContainer& c) {
+        std::shared_ptr<AppDb> db = c.read(dbProvider);
+        std::shared_ptr<BackendApi> api = c.read(backendProvider);
+        std::shared_ptr<DeviceReporter> reporter = c.read(deviceReporterProvider);
+        std::shared_ptr<Connectivity> connectivity = c.read(connectivityProvider);
+        // The others live for the run and are looked up when a cycle needs
+        // them, so none of them is made before the sync loop first runs.
+        SyncHooks hooks;
+        hooks.refreshLogo = [&c]() -> QCoro::Task<void> {
+            std::shared_ptr<BrandLogoCache> cache = c.read(brandLogoCacheProvider);
+            co_await cache->refresh();
+        };
+        hooks.checkRelease = [&c]() -> QCoro::Task<void> {
+            std::shared_ptr<ReleaseController> release = c.read(releaseProvider);
+            co_await release->check(false);
+        };
+        hooks.signedInCashier = [&c]() -> std::optional<QString> {
+            const auto& session = c.read(sessionControllerProvider)->state().session;
+            return session ? std::optional(session->cashierId) : std::nullopt;
+        };
+        hooks.logout = [&c] { c.read(sessionControllerProvider)->logout(); };
+        hooks.clearBlock = [&c] { c.read(deviceControllerProvider)->clearBlock(); };
+        hooks.checkStatus = [&c]() -> QCoro::Task<void> { co_await checkTerminalStatus(c, kTimerStatusWait); };
+        auto controller = std::make_shared<SyncController>(
+            db, api, *reporter, SystemClock::instance(), backendBaseAddress(), hooks, connectivity);
+        controller->start();
+        return controller;
+    },
+    true,
+};
+
+const Provider<SyncLogNotifier> syncLogProvider{
+    "syncLogProvider",
+    [](ProviderContainer& c) {
+        const std::shared_ptr<AppDb> db = c.read(dbProvider);
+        return std::make_shared<SyncLogNotifier>(db->watchSyncLog(), db);
+    },
+    true,
+};
+
+} // namespace pos

@@ -1,0 +1,564 @@
+#include "core/api/device_reporter_provider.h"
+#include "core/db/app_db.h"
+#include "core/db/db_provider.h"
+#include "core/storage/secure_store_provider.h"
+#include "features/gate/backend_provider.h"
+#include "features/sync/connectivity.h"
+#include "features/sync/sync_controller.h"
+#include "features/sync/sync_providers.h"
+#include "support/await.h"
+#include "support/backend_fixture.h"
+#include "support/db_support.h"
+#include "support/stub_backend_api.h"
+
+#include <QCoroSignal>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace pos;
+using fakebackend::SaleVerdict;
+
+namespace {
+
+const QString kBase = QStringLiteral("https://api.example.in/api/v1");
+
+Json salePayload(const std::string& eventId, int n)
+{
+    return {{"event_id", eventId}, {"invoice_number", "BLR01-T1/" + std::to_string(10000 + n)},
+        {"items", Json::array({Json{{"variant_id", "var_x"}, {"quantity", 1}, {"unit_price_minor", 1000}}})},
+        {"totals", {{"total_minor", 1000}}}, {"payments", Json::array()}};
+}
+
+// The sync calls go to the real client; me() can be held until released.
+class HeldApi final : public test::StubBackendApi {
+public:
+    explicit HeldApi(BackendApi& inner) : m_inner(inner) { }
+
+    bool hold = false;
+    bool waiting = false;
+    Notifier release;
+
+    QCoro::Task<TerminalInfo> me() override
+    {
+        if (hold) {
+            waiting = true;
+            co_await qCoro(&release, &Notifier::changed);
+            waiting = false;
+        }
+        TerminalInfo info = co_await m_inner.me();
+        co_return info;
+    }
+    QCoro::Task<CashierSync> cashiers() override { return m_inner.cashiers(); }
+    QCoro::Task<void> heartbeat(Json body) override { return m_inner.heartbeat(std::move(body)); }
+    QCoro::Task<CatalogPage> catalog(std::optional<qint64> v, qint64 offset) override { return m_inner.catalog(v, offset); }
+    QCoro::Task<StockPage> stock(std::optional<QString> cursor, std::optional<QDateTime> since) override
+    {
+        return m_inner.stock(std::move(cursor), std::move(since));
+    }
+    QCoro::Task<WholesaleFeed> wholesaleFeed(std::optional<QString> v) override { return m_inner.wholesaleFeed(std::move(v)); }
+    QCoro::Task<QList<SaleUploadResult>> uploadSales(std::vector<Json> sales) override
+    {
+        return m_inner.uploadSales(std::move(sales));
+    }
+
+private:
+    BackendApi& m_inner;
+};
+
+} // namespace
+
+class SyncControllerTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<test::BackendFixture> m_fx;
+    std::shared_ptr<AppDb> m_db;
+    std::shared_ptr<BackendApi> m_api;
+    std::shared_ptr<Connectivity> m_connectivity;
+    std::unique_ptr<SyncController> m_sync;
+    QStringList m_calls; // the after-transaction steps, in order
+    std::optional<QString> m_cashier;
+    int m_statusChecks = 0;
+
+    test::FakeClock& clock() { return m_fx->clock; }
+    fakebackend::FakeBackend& backend() { return m_fx->backend; }
+
+    void makeController(std::shared_ptr<BackendApi> api = {})
+    {
+        m_sync.reset();
+        SyncHooks hooks;
+        hooks.refreshLogo = [this]() -> QCoro::Task<void> {
+            m_calls << QStringLiteral("logo");
+            co_return;
+        };
+        hooks.checkRelease = [this]() -> QCoro::Task<void> {
+            m_calls << QStringLiteral("release");
+            co_return;
+        };
+        hooks.signedInCashier = [this] { return m_cashier; };
+        hooks.logout = [this] { m_calls << QStringLiteral("logout"); };
+        hooks.clearBlock = [this] { m_calls << QStringLiteral("clearBlock"); };
+        hooks.checkStatus = [this]() -> QCoro::Task<void> {
+            ++m_statusChecks;
+            co_return;
+        };
+        m_sync = std::make_unique<SyncController>(m_db, api ? api : m_api, m_fx->reporter, clock(), kBase, hooks, m_connectivity);
+    }
+
+    void pair()
+    {
+        const TerminalInfo info = test::await(m_fx->api->me());
+        test::await(m_db->saveTerminal(info, QStringLiteral("install-1"), clock().now(), clock().now()));
+        backend().clearLog();
+    }
+
+    void sql(const QString& statement)
+    {
+        const auto job = [statement](Connection& c) { c.exec(statement); };
+        test::runNow(*m_db, job);
+    }
+    void setTime(const char* column, qint64 secsAgo)
+    {
+        sql(QStringLiteral("UPDATE terminal_config SET %1 = %2")
+                .arg(QLatin1String(column))
+                .arg(clock().now().toSecsSinceEpoch() - secsAgo));
+    }
+
+    qint64 enqueue(const std::string& eventId, int n)
+    {
+        return test::await(m_db->enqueue(QString::fromStdString(salePayload(eventId, n).dump())));
+    }
+    std::vector<OutboxEntry> outbox()
+    {
+        const auto job
+            = [](Connection& c) { return c.select<SyncOutbox>(QStringLiteral("SELECT * FROM sync_outbox ORDER BY id")); };
+        return test::runNow(*m_db, job);
+    }
+    TerminalConfig config() { return *test::await(m_db->getConfig()); }
+    qint64 catalogCount()
+    {
+        const auto job
+            = [](Connection& c) { return c.scalar(QStringLiteral("SELECT COUNT(*) FROM catalog_items"))->toInteger(); };
+        return test::runNow(*m_db, job);
+    }
+    int calls(const char* method, const char* path) { return backend().callCount(method, path); }
+    void sync() { test::await(m_sync->syncNow()); }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_fx = std::make_unique<test::BackendFixture>();
+        m_fx->signIn();
+        auto store = std::shared_ptr<SecureStore>(m_fx->store.get(), [](SecureStore*) {});
+        m_db = std::shared_ptr<AppDb>(AppDb::encrypted(store, m_dir->path(), m_fx->clock));
+        m_api = std::shared_ptr<BackendApi>(m_fx->api.get(), [](BackendApi*) {});
+        m_connectivity = std::make_shared<Connectivity>();
+        m_calls.clear();
+        m_cashier.reset();
+        m_statusChecks = 0;
+        makeController();
+    }
+    void cleanup()
+    {
+        m_sync.reset();
+        m_db.reset();
+        m_fx.reset();
+    }
+
+    void unpairedTillDoesNothing()
+    {
+        sync();
+        QVERIFY(backend().requests().empty());
+        QCOMPARE(m_sync->state(), SyncStatus{});
+    }
+
+    // Accepted with a remark, refused with and without a message, and one
+    // the answer left out.
+    void uploadAnswers()
+    {
+        pair();
+        const Json flags = Json::array({Json{{"code", "price_differs"}, {"message", nullptr}}});
+        backend().setSaleVerdict("e-ok", {SaleVerdict::Kind::Accept, {}, flags});
+        backend().setSaleVerdict("e-bad", {SaleVerdict::Kind::Reject, "The invoice number was used before.", Json::array()});
+        backend().setSaleVerdict("e-mute", {SaleVerdict::Kind::Reject, "", Json::array()});
+        backend().setSaleVerdict("e-gone", {SaleVerdict::Kind::Omit, {}, Json::array()});
+        enqueue("e-ok", 1);
+        enqueue("e-bad", 2);
+        enqueue("e-gone", 3);
+        enqueue("e-mute", 4);
+
+        sync();
+
+        QCOMPARE(m_sync->state(), SyncStatus{});
+        const auto rows = outbox();
+        QCOMPARE(rows[0].status, QStringLiteral("sent"));
+        QVERIFY(rows[0].serverRef && rows[0].serverRef->startsWith(QStringLiteral("ORD-")));
+        QCOMPARE(rows[0].flagsJson, QStringLiteral(R"([{"code":"price_differs","message":null}])"));
+        QCOMPARE(rows[1].status, QStringLiteral("rejected"));
+        QCOMPARE(rows[1].lastError, QStringLiteral("The invoice number was used before."));
+        QCOMPARE(rows[2].status, QStringLiteral("pending"));
+        QCOMPARE(rows[2].attempts, 1);
+        QCOMPARE(rows[3].status, QStringLiteral("rejected"));
+        QCOMPARE(rows[3].lastError, QStringLiteral("The server did not accept this bill."));
+        const auto uploads = backend().requestsTo("POST", "/terminal/sales");
+        QCOMPARE(uploads.size(), std::size_t(1));
+        QCOMPARE(uploads[0].json()["sales"].size(), std::size_t(4));
+
+        // Only the pending one goes again, with its attempts rising.
+        sync();
+        const auto again = backend().requestsTo("POST", "/terminal/sales");
+        QCOMPARE(again.back().json()["sales"].size(), std::size_t(1));
+        QCOMPARE(again.back().json()["sales"][0]["event_id"], "e-gone");
+        QCOMPARE(outbox()[2].attempts, 2);
+    }
+
+    void emptyQueueStillPulls()
+    {
+        pair();
+        sync();
+        QCOMPARE(calls("POST", "/terminal/sales"), 0);
+        QCOMPARE(calls("GET", "/terminal/me"), 1);
+        QCOMPARE(calls("GET", "/terminal/stock"), 1);
+        QVERIFY(config().lastSyncAt.has_value());
+    }
+
+    // The upload went through but a pull failed: nothing of the accepted
+    // sales or the pulls is stored, and the next cycle sends them again.
+    void laterPullFailureKeepsAcceptedPending()
+    {
+        pair();
+        backend().setCatalog({Json{{"id", "var_x"}, {"product_id", "p"}, {"sku", "X"}, {"name", "X"}, {"product_name", "X"},
+            {"variant_name", "X"}, {"price_minor", 1000}, {"tax_rate_bps", 0}, {"track_stock", false}}});
+        backend().setSaleVerdict("e-bad", {SaleVerdict::Kind::Reject, "Refused.", Json::array()});
+        backend().setSaleVerdict("e-gone", {SaleVerdict::Kind::Omit, {}, Json::array()});
+        enqueue("e-ok", 1);
+        enqueue("e-bad", 2);
+        enqueue("e-gone", 3);
+        backend().forceAnswer("GET", "/terminal/stock", 500, fakebackend::wire::errorBody("Stock is being recounted"));
+        const QDateTime syncedBefore = *config().lastSyncAt;
+        clock().advanceSecs(60);
+
+        sync();
+
+        QVERIFY(m_sync->state().offline);
+        QCOMPARE(
+            m_sync->state().lastError, QStringLiteral("The server answered 500 for /terminal/stock: Stock is being recounted."));
+        auto rows = outbox();
+        QCOMPARE(rows[0].status, QStringLiteral("pending"));
+        QCOMPARE(rows[0].attempts, 0);
+        QCOMPARE(rows[1].status, QStringLiteral("rejected"));
+        QCOMPARE(rows[2].attempts, 1);
+        QCOMPARE(catalogCount(), 0);
+        QCOMPARE(*config().lastSyncAt, syncedBefore);
+        QVERIFY(m_calls.isEmpty());
+
+        sync();
+
+        QCOMPARE(m_sync->state(), SyncStatus{});
+        rows = outbox();
+        QCOMPARE(rows[0].status, QStringLiteral("sent"));
+        QCOMPARE(catalogCount(), 1);
+        const auto uploads = backend().requestsTo("POST", "/terminal/sales");
+        QCOMPARE(uploads.back().json()["sales"][0]["event_id"], "e-ok");
+        QCOMPARE(backend().snapshot().acceptedOrder, std::vector<std::string>{"e-ok"});
+    }
+
+    // The backend booked the sale but its answer never arrived: the resend
+    // is answered as a duplicate and the sale is marked sent once.
+    void resendAfterLostAnswer()
+    {
+        pair();
+        const qint64 id = enqueue("e-1", 1);
+        backend().loseAnswers("POST", "/terminal/sales");
+
+        sync();
+        QVERIFY(m_sync->state().offline);
+        QCOMPARE(m_sync->state().lastError, QStringLiteral("The server answered 502 for /terminal/sales."));
+        QCOMPARE(outbox()[0].status, QStringLiteral("pending"));
+
+        sync();
+        QVERIFY(!m_sync->state().offline);
+        const auto rows = outbox();
+        QCOMPARE(rows[0].id, id);
+        QCOMPARE(rows[0].status, QStringLiteral("sent"));
+        QVERIFY(rows[0].serverRef.has_value());
+        QCOMPARE(backend().snapshot().acceptedOrder, std::vector<std::string>{"e-1"});
+        const auto uploads = backend().requestsTo("POST", "/terminal/sales");
+        QCOMPARE(uploads.size(), std::size_t(2));
+
+        // A scripted duplicate answer is taken as accepted too.
+        backend().setSaleVerdict("e-2", {SaleVerdict::Kind::Duplicate, {}, Json::array()});
+        enqueue("e-2", 2);
+        sync();
+        QCOMPARE(outbox()[1].status, QStringLiteral("sent"));
+    }
+
+    void networkFailure()
+    {
+        pair();
+        backend().stop();
+        sync();
+        QVERIFY(m_sync->state().offline);
+        QCOMPARE(m_sync->state().lastError, "Could not reach the server at " + kBase + " (no answer, or it took too long).");
+        QVERIFY(!m_sync->state().syncing);
+    }
+
+    void catalogChangingWhileRead()
+    {
+        pair();
+        std::vector<Json> items;
+        for (int i = 0; i < 600; ++i) {
+            const std::string id = "var_" + std::to_string(i);
+            items.push_back({{"id", id}, {"product_id", "p"}, {"sku", id}, {"name", id}, {"product_name", id},
+                {"variant_name", "D"}, {"price_minor", 100}, {"tax_rate_bps", 0}, {"track_stock", false}});
+        }
+        backend().setCatalog(items);
+        backend().update([](fakebackend::BackendState& s) { s.catalogChangeAfterPages = 1; });
+
+        sync();
+        QVERIFY(!m_sync->state().offline);
+        QCOMPARE(catalogCount(), 0);
+        QVERIFY(!config().catalogVersion);
+
+        sync();
+        QCOMPARE(catalogCount(), 600);
+        QCOMPARE(config().catalogVersion, backend().snapshot().catalogVersion);
+        // Known and unchanged: one page, nothing replaced.
+        backend().clearLog();
+        sync();
+        QCOMPARE(calls("GET", "/terminal/catalog"), 1);
+    }
+
+    void stockPullKind_data()
+    {
+        QTest::addColumn<qint64>("fullAgo");
+        QTest::addColumn<bool>("full");
+        QTest::newRow("exactly 24 h: changes only") << qint64(86400) << false;
+        QTest::newRow("24 h and a second: full") << qint64(86401) << true;
+    }
+    void stockPullKind()
+    {
+        QFETCH(qint64, fullAgo);
+        QFETCH(bool, full);
+        pair();
+        setTime("stock_since", 3600);
+        setTime("stock_full_at", fullAgo);
+        backend().setStock("var_a", 5);
+
+        sync();
+
+        const auto pulls = backend().requestsTo("GET", "/terminal/stock");
+        QCOMPARE(pulls.size(), std::size_t(1));
+        QCOMPARE(!pulls[0].queryValue("since").has_value(), full);
+        const TerminalConfig row = config();
+        QCOMPARE(*row.stockFullAt == clock().now(), full);
+    }
+
+    void graceBoundary_data()
+    {
+        QTest::addColumn<qint64>("lastSyncAgo");
+        QTest::addColumn<qint64>("pairedAgo");
+        QTest::addColumn<bool>("expired");
+        QTest::newRow("synced exactly 72 h ago") << qint64(259200) << qint64(400000) << false;
+        QTest::newRow("synced 72 h and a second ago") << qint64(259201) << qint64(400000) << true;
+        QTest::newRow("never synced, paired 73 h ago") << qint64(-1) << qint64(73 * 3600) << true;
+        QTest::newRow("never synced, paired 71 h ago") << qint64(-1) << qint64(71 * 3600) << false;
+    }
+    void graceBoundary()
+    {
+        QFETCH(qint64, lastSyncAgo);
+        QFETCH(qint64, pairedAgo);
+        QFETCH(bool, expired);
+        pair();
+        setTime("paired_at", pairedAgo);
+        if (lastSyncAgo < 0) {
+            sql(QStringLiteral("UPDATE terminal_config SET last_sync_at = NULL"));
+        } else {
+            setTime("last_sync_at", lastSyncAgo);
+        }
+        test::await(m_sync->evaluateGrace());
+        QCOMPARE(m_sync->state().graceExpired, expired);
+
+        // A successful cycle clears it.
+        sync();
+        QVERIFY(!m_sync->state().graceExpired);
+    }
+
+    // Five requests during one cycle: one follow-up, and all complete after it.
+    void requestsDuringCycleFoldIntoOneFollowUp()
+    {
+        pair();
+        auto held = std::make_shared<HeldApi>(*m_fx->api);
+        makeController(held);
+        held->hold = true;
+        QCoro::Task<void> first = m_sync->syncNow();
+        QVERIFY(m_sync->state().syncing);
+        std::vector<QCoro::Task<void>> more;
+        for (int i = 0; i < 5; ++i) {
+            more.push_back(m_sync->syncNow());
+        }
+        QTRY_VERIFY(held->waiting);
+        held->hold = false;
+        emit held->release.changed();
+
+        test::await(std::move(first));
+        QCOMPARE(calls("GET", "/terminal/me"), 2);
+        for (auto& task : more) {
+            test::await(std::move(task));
+        }
+        QCOMPARE(calls("GET", "/terminal/me"), 2);
+        QVERIFY(!m_sync->state().syncing);
+        QVERIFY(!m_sync->isRunning());
+    }
+
+    void stepsAfterTheTransaction_data()
+    {
+        QTest::addColumn<bool>("listed");
+        QTest::addColumn<QStringList>("steps");
+        QTest::newRow("cashier still listed") << true << QStringList{"logo", "release", "clearBlock"};
+        QTest::newRow("cashier gone") << false << QStringList{"logo", "release", "logout", "clearBlock"};
+    }
+    void stepsAfterTheTransaction()
+    {
+        QFETCH(bool, listed);
+        QFETCH(QStringList, steps);
+        const std::string kept = backend().addCashier("Asha Rao", "123456", {"cashier"}, {});
+        pair();
+        m_cashier = listed ? QString::fromStdString(kept) : QStringLiteral("usr_gone");
+        sync();
+        QCOMPARE(m_calls, steps);
+    }
+
+    void heartbeatWhenDue()
+    {
+        pair();
+        sync();
+        auto beats = backend().snapshot().heartbeats;
+        QCOMPARE(beats.size(), std::size_t(1));
+        QCOMPARE(beats[0]["unsent_bills"], 0);
+        QCOMPARE(beats[0]["app_version"], "0.1.0");
+
+        clock().advanceSecs(3600);
+        sync();
+        QCOMPARE(backend().snapshot().heartbeats.size(), std::size_t(1));
+
+        // A change in the queue is reported at once.
+        backend().setSaleVerdict("e-gone", {SaleVerdict::Kind::Omit, {}, Json::array()});
+        enqueue("e-gone", 1);
+        sync();
+        beats = backend().snapshot().heartbeats;
+        QCOMPARE(beats.size(), std::size_t(2));
+        QCOMPARE(beats[1]["unsent_bills"], 1);
+        QVERIFY(beats[1].contains("oldest_unsent_at"));
+
+        sync();
+        QCOMPARE(backend().snapshot().heartbeats.size(), std::size_t(2));
+        clock().advanceSecs(6 * 3600);
+        sync();
+        QCOMPARE(backend().snapshot().heartbeats.size(), std::size_t(3));
+    }
+
+    void refreshIfStale_data()
+    {
+        QTest::addColumn<qint64>("after");
+        QTest::addColumn<int>("cycles");
+        QTest::newRow("10 s after a sync") << qint64(10) << 0;
+        QTest::newRow("30 s after a sync") << qint64(30) << 1;
+    }
+    void refreshIfStale()
+    {
+        QFETCH(qint64, after);
+        QFETCH(int, cycles);
+        pair();
+        sync();
+        backend().clearLog();
+        clock().advanceSecs(after);
+        test::await(m_sync->refreshIfStale());
+        QCOMPARE(calls("GET", "/terminal/me"), cycles);
+    }
+
+    // The start, the 900 s timer, connectivity and the 60 s status check,
+    // all on the fake clock.
+    void triggers()
+    {
+        pair();
+        m_sync->start();
+        clock().advanceMs(0);
+        QTRY_COMPARE(calls("GET", "/terminal/me"), 1);
+        QTRY_VERIFY(!m_sync->isRunning());
+
+        clock().advanceSecs(60);
+        QCOMPARE(m_statusChecks, 1);
+
+        clock().advanceSecs(840);
+        QTRY_COMPARE(calls("GET", "/terminal/me"), 2);
+        QTRY_VERIFY(!m_sync->isRunning());
+
+        emit m_connectivity->changed({QStringLiteral("none")});
+        emit m_connectivity->changed({QStringLiteral("wifi")});
+        QTRY_COMPARE(calls("GET", "/terminal/me"), 3);
+        QTRY_VERIFY(!m_sync->isRunning());
+        QCOMPARE(calls("GET", "/terminal/me"), 3);
+
+        // Gone: no timer calls back.
+        m_sync.reset();
+        clock().advanceSecs(900);
+        emit m_connectivity->changed({QStringLiteral("wifi")});
+        QCOMPARE(calls("GET", "/terminal/me"), 3);
+    }
+
+    // The providers wire the loop to the rest of the till: it starts when
+    // first watched, runs its steps through the container, and goes with
+    // its last watch.
+    void providers()
+    {
+        pair();
+        const std::string manifest = "/releases/pos/latest.json";
+        backend().setStaticFile(manifest, R"({"version":"9.9.9"})", "application/json");
+        qputenv("VANTREL_RELEASE_MANIFEST", QByteArray::fromStdString(backend().urlFor(manifest)));
+        const QTemporaryDir home;
+        qputenv("XDG_DATA_HOME", home.path().toUtf8());
+        {
+            ProviderContainer container;
+            container.overrideWith(dbProvider, m_db);
+            container.overrideWith(backendProvider, m_api);
+            container.overrideWith(secureStoreProvider, std::shared_ptr<SecureStore>(m_fx->store.get(), [](SecureStore*) {}));
+            container.overrideWith(
+                deviceReporterProvider, std::shared_ptr<DeviceReporter>(&m_fx->reporter, [](DeviceReporter*) {}));
+            container.overrideWith(connectivityProvider, m_connectivity);
+            {
+                ProviderWatch<SyncController> sync = container.watch(syncControllerProvider);
+                ProviderWatch<SyncLogNotifier> log = container.watch(syncLogProvider);
+                QTRY_COMPARE(backend().callCount("GET", manifest), 1);
+                QTRY_VERIFY(!sync->isRunning());
+                QVERIFY(!sync->state().offline);
+                QTRY_VERIFY(log->state().hasValue());
+            }
+            QVERIFY(!container.exists(syncControllerProvider));
+            QVERIFY(!container.exists(syncLogProvider));
+        }
+        qunsetenv("VANTREL_RELEASE_MANIFEST");
+        qunsetenv("XDG_DATA_HOME");
+    }
+
+    // Disposed mid-cycle: nothing is published and the waiters complete.
+    void disposedDuringCycle()
+    {
+        pair();
+        auto held = std::make_shared<HeldApi>(*m_fx->api);
+        makeController(held);
+        held->hold = true;
+        QCoro::Task<void> first = m_sync->syncNow();
+        QCoro::Task<void> joined = m_sync->syncNow();
+        QTRY_VERIFY(held->waiting);
+        m_sync.reset();
+        emit held->release.changed();
+        test::await(std::move(first));
+        test::await(std::move(joined));
+        QCOMPARE(calls("GET", "/terminal/cashiers"), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(SyncControllerTest)
+#include "sync_controller_test.moc"
