@@ -1,12 +1,19 @@
 #include "features/checkout/after_sale_provider.h"
 
+#include "features/sync/sync_providers.h"
+
 namespace pos {
 
-// Until the sync loop is wired here the request goes nowhere; the periodic
-// cycle still uploads every stored sale.
+// Asks the sync loop for a cycle (or the one follow-up of a running cycle)
+// and does not wait for it: the sale is already stored.
 const Provider<AfterSale> afterSaleProvider{
     "afterSaleProvider",
-    [](ProviderContainer&) { return std::make_shared<AfterSale>([] {}); },
+    [](ProviderContainer& c) {
+        return std::make_shared<AfterSale>([&c] {
+            std::shared_ptr<SyncController> sync = c.read(syncControllerProvider);
+            sync->syncNow();
+        });
+    },
 };
 
 } // namespace pos

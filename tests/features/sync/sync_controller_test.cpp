@@ -2,6 +2,7 @@
 #include "core/db/app_db.h"
 #include "core/db/db_provider.h"
 #include "core/storage/secure_store_provider.h"
+#include "features/checkout/after_sale_provider.h"
 #include "features/gate/backend_provider.h"
 #include "features/sync/connectivity.h"
 #include "features/sync/sync_controller.h"
@@ -540,6 +541,25 @@ private slots:
         }
         qunsetenv("VANTREL_RELEASE_MANIFEST");
         qunsetenv("XDG_DATA_HOME");
+    }
+
+    // A stored sale asks the running loop for a cycle at once.
+    void afterSaleRequestsACycle()
+    {
+        pair();
+        ProviderContainer container;
+        container.overrideWith(dbProvider, m_db);
+        container.overrideWith(backendProvider, m_api);
+        container.overrideWith(secureStoreProvider, std::shared_ptr<SecureStore>(m_fx->store.get(), [](SecureStore*) {}));
+        container.overrideWith(deviceReporterProvider, std::shared_ptr<DeviceReporter>(&m_fx->reporter, [](DeviceReporter*) {}));
+        container.overrideWith(connectivityProvider, m_connectivity);
+        ProviderWatch<SyncController> sync = container.watch(syncControllerProvider);
+        QTRY_COMPARE(calls("GET", "/terminal/me"), 1);
+        QTRY_VERIFY(!sync->isRunning());
+
+        (*container.read(afterSaleProvider))();
+        QTRY_COMPARE(calls("GET", "/terminal/me"), 2);
+        QTRY_VERIFY(!sync->isRunning());
     }
 
     // Disposed mid-cycle: nothing is published and the waiters complete.
