@@ -39,6 +39,11 @@ using StateCallback = std::function<void(const AsyncState<T>&)>;
 namespace detail {
 
 template <class T>
+inline constexpr bool isAsyncState = false;
+template <class T>
+inline constexpr bool isAsyncState<AsyncState<T>> = true;
+
+template <class T>
 AsyncState<T> stateOf(const QueryWatch<T>& watch)
 {
     AsyncState<T> state;
@@ -51,6 +56,17 @@ AsyncState<T> stateOf(const QueryWatch<T>& watch)
 
 template <class T>
 Binding* follow(Binding* binding, const StateNotifier<AsyncState<T>>& notifier, std::type_identity_t<StateCallback<T>> onState)
+{
+    const auto* source = &notifier;
+    binding->track(QObject::connect(source, &Notifier::changed, binding, [source, onState] { onState(source->state()); }));
+    onState(notifier.state());
+    return binding;
+}
+
+// A state holder whose state is always there (a controller's status).
+template <class T>
+requires(!isAsyncState<T>) Binding* follow(
+    Binding* binding, const StateNotifier<T>& notifier, std::type_identity_t<std::function<void(const T&)>> onState)
 {
     const auto* source = &notifier;
     binding->track(QObject::connect(source, &Notifier::changed, binding, [source, onState] { onState(source->state()); }));
@@ -78,6 +94,14 @@ Binding* follow(Binding* binding, const QueryWatch<T>& watch, std::type_identity
 // callback sees the state now and after every change, until the widget goes.
 template <class T>
 Binding* bindState(QObject* owner, const StateNotifier<AsyncState<T>>& notifier, std::type_identity_t<StateCallback<T>> onState)
+{
+    return detail::follow<T>(new Binding(owner), notifier, std::move(onState));
+}
+
+// The widget follows a state holder whose state is never loading or failed.
+template <class T>
+requires(!detail::isAsyncState<T>) Binding* bindState(
+    QObject* owner, const StateNotifier<T>& notifier, std::type_identity_t<std::function<void(const T&)>> onState)
 {
     return detail::follow<T>(new Binding(owner), notifier, std::move(onState));
 }
