@@ -1,6 +1,8 @@
 #include "app_entry.h"
 
 #include "core/config/env.h"
+#include "shell/pos_app.h"
+#include "utils/clock.h"
 
 #include <QApplication>
 
@@ -22,6 +24,7 @@ int appMain(int argc, char** argv)
     // Made after the application and gone before it, so the database and
     // every screen close while Qt is still up.
     AppEntry entry;
+    new PosApp(entry.container(), entry.window(), SystemClock::instance());
     entry.window().show();
     return app.exec();
 }

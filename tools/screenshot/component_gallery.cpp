@@ -1,4 +1,7 @@
 #include "component_gallery.h"
+#include "pages/login/device_disabled_screen.h"
+#include "pages/login/service_blocked_screen.h"
+#include "pages/login/sync_required_screen.h"
 
 #include "theme/app_icons.h"
 #include "widgets/app_card.h"
@@ -140,6 +143,35 @@ const std::map<QString, std::function<QWidget*()>>& makers()
             [] { return new ProblemDetails(QStringLiteral("POST /terminal/sales\nHTTP 502 Bad Gateway")); }},
         {QStringLiteral("form-controls"), formControls},
         {QStringLiteral("small-components"), smallComponents},
+        // The status screens the gate shows instead of the shell.
+        {QStringLiteral("device-disabled"),
+            [] {
+                HandoverState sending;
+                sending.waiting = 3;
+                sending.sending = true;
+                return new DeviceDisabledScreen(sending, {}, {}, {});
+            }},
+        {QStringLiteral("device-disabled-done"),
+            [] {
+                HandoverState done;
+                done.done = true;
+                done.lost = 2;
+                return new DeviceDisabledScreen(done, {}, {}, {});
+            }},
+        {QStringLiteral("sales-paused"),
+            [] {
+                return new ServiceBlockedScreen(QStringLiteral("This branch is switched off"),
+                    QStringLiteral("Ask your manager to reactivate the branch in the Torv portal. Sales are paused."),
+                    AuthIcon::pause, false, {});
+            }},
+        {QStringLiteral("update-required"),
+            [] {
+                return new ServiceBlockedScreen(QStringLiteral("Update required"),
+                    QStringLiteral("This till has version 1.0.0; version 1.2.0 or newer is needed to keep selling. Install "
+                                   "it over this app: products, bills and pairing are kept."),
+                    AuthIcon::systemUpdate, false, {}, ServiceBlockedScreen::SecondAction{QStringLiteral("Download 1.2.0"), {}});
+            }},
+        {QStringLiteral("sync-required"), [] { return new SyncRequiredScreen(false, {}); }},
     };
     return all;
 }

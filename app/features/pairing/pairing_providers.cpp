@@ -1,0 +1,31 @@
+#include "features/pairing/pairing_providers.h"
+
+#include "core/api/device_reporter_provider.h"
+#include "core/db/db_provider.h"
+#include "core/storage/secure_store_provider.h"
+#include "features/branding/branding_providers.h"
+#include "features/gate/backend_provider.h"
+#include "features/gate/gate_providers.h"
+#include "utils/clock.h"
+
+namespace pos {
+
+const Provider<PairingController> pairingControllerProvider{
+    "pairingControllerProvider",
+    [](ProviderContainer& c) {
+        std::shared_ptr<AppDb> db = c.read(dbProvider);
+        std::shared_ptr<SecureStore> store = c.read(secureStoreProvider);
+        std::shared_ptr<BackendApi> api = c.read(backendProvider);
+        std::shared_ptr<DeviceReporter> reporter = c.read(deviceReporterProvider);
+        // Looked up when a pairing finishes, so neither is made before.
+        PairingController::Hooks hooks;
+        hooks.refreshLogo = [&c]() -> QCoro::Task<void> {
+            std::shared_ptr<BrandLogoCache> cache = c.read(brandLogoCacheProvider);
+            co_await cache->refresh();
+        };
+        hooks.acknowledge = [&c] { c.read(deviceControllerProvider)->acknowledge(); };
+        return std::make_shared<PairingController>(*db, *store, *api, *reporter, SystemClock::instance(), hooks);
+    },
+};
+
+} // namespace pos

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QPushButton>
+
+namespace pos {
+
+// A full-width button of the sign-in screens that shows a small turning
+// circle instead of its label while its action runs, and is disabled then.
+class BusyButton : public QPushButton {
+    Q_OBJECT
+public:
+    // filled: the brand-coloured primary look; else outlined.
+    BusyButton(const QString& label, bool filled, QWidget* parent = nullptr);
+
+    void setBusy(bool busy);
+    bool isBusy() const { return m_busy; }
+    void setLabel(const QString& label);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_label;
+    bool m_busy = false;
+    int m_angle = 0;
+    class QTimer* m_spin;
+};
+
+} // namespace pos

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "features/auth/login_result.h"
+
+#include <QString>
+#include <optional>
+
+namespace pos {
+
+// The login screen's state and its rules, apart from the widgets.
+struct PinEntry {
+    static constexpr int length = 6;
+
+    std::optional<QString> selected;
+    QString digits;
+    std::optional<QString> error;
+    bool busy = false;
+
+    // Each gives the state after the input; an input that does not apply
+    // gives the same state.
+    PinEntry select(const QString& cashierId) const;
+    PinEntry addDigit(QChar digit) const;
+    PinEntry removeDigit() const;
+
+    // Whether the submit key is enabled.
+    bool canSubmit() const { return !busy && digits.size() == length; }
+
+    enum class Submit { none, needCashier, start };
+    // What a press of submit does, for the cashier of the overlay (given) or
+    // the selected one.
+    Submit submitFor(const std::optional<QString>& lockedCashier) const;
+    PinEntry withSubmitted(Submit what) const;
+    // The answer came: busy and the digits go.
+    PinEntry withAnswer(const LoginResult& answer) const;
+    // The login failed with an error instead of an answer.
+    PinEntry withFailure() const;
+};
+
+QString loginAnswerSentence(const LoginResult& answer);
+
+} // namespace pos

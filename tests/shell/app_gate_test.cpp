@@ -1,0 +1,182 @@
+#include "features/auth/session_controller_provider.h"
+#include "pages/login/login_screen.h"
+#include "shell/app_gate.h"
+#include "shell/idle_lock.h"
+#include "shell/pos_app.h"
+#include "shell/till_fixture.h"
+#include "support/fake_clock.h"
+#include "theme/brand_x.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QtTest>
+
+using namespace pos;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int kWait = 15000;
+
+// The chip of the cashier with this name on a login screen.
+QPushButton* chipOf(QWidget* root, const QString& name)
+{
+    for (QPushButton* chip : root->findChildren<QPushButton*>()) {
+        if (!chip->objectName().startsWith(QStringLiteral("cashierChip_"))) {
+            continue;
+        }
+        for (QLabel* label : chip->findChildren<QLabel*>()) {
+            if (label->text() == name) {
+                return chip;
+            }
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class AppGateTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::TillFixture> m_till;
+    std::unique_ptr<test::FakeClock> m_clock;
+
+    // Pairs with the demo code and signs Asha in, all by keys and clicks.
+    void pairAndSignIn(AppGate& gate)
+    {
+        QTRY_COMPARE_WITH_TIMEOUT(gate.screen(), GateScreen::pairing, kWait);
+        auto* code = test::part<QLineEdit>(&gate, QStringLiteral("pairingCode"));
+        QVERIFY(code);
+        QTest::keyClicks(code, QStringLiteral("DEMO-1234"));
+        QTest::keyClick(code, Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(gate.screen(), GateScreen::login, kWait);
+
+        auto* login = test::part<LoginScreen>(&gate, QStringLiteral("loginScreen"));
+        QVERIFY(login);
+        QTRY_VERIFY_WITH_TIMEOUT(chipOf(login, QStringLiteral("Asha Rao")), kWait);
+        QTest::mouseClick(chipOf(login, QStringLiteral("Asha Rao")), Qt::LeftButton);
+        QTest::keyClicks(login, QStringLiteral("123456"));
+        QTest::keyClick(login, Qt::Key_Enter);
+        QTRY_COMPARE_WITH_TIMEOUT(gate.screen(), GateScreen::shell, kWait);
+    }
+
+private slots:
+    void init()
+    {
+        m_till = std::make_unique<test::TillFixture>();
+        m_clock = std::make_unique<test::FakeClock>();
+    }
+    void cleanup()
+    {
+        m_till.reset();
+        m_clock.reset();
+    }
+
+    // A newcomer pairs with the demo code, signs in and out again; the
+    // window takes the business's name and colours from the pairing.
+    void pairSignInAndOut()
+    {
+        m_till->fx.backend.update([](fakebackend::BackendState& s) {
+            s.branding["app_name"] = "Kirana Mart";
+            s.branding["primary_color"] = "#0F766E";
+        });
+        QMainWindow window;
+        auto* app = new PosApp(m_till->container, window, *m_clock);
+        window.resize(1280, 800);
+        window.show();
+        AppGate& gate = *app->gate();
+        QCOMPARE(window.windowTitle(), QStringLiteral("TORV POS"));
+        pairAndSignIn(gate);
+        QCOMPARE(window.windowTitle(), QStringLiteral("Kirana Mart"));
+        QCOMPARE(BrandX::brand(&gate).primary, QColor(QStringLiteral("#0F766E")));
+        auto* name = test::part<QLabel>(&gate, QStringLiteral("signedInName"));
+        QVERIFY(name);
+        QCOMPARE(name->text(), QStringLiteral("Signed in as Asha Rao"));
+        QTest::mouseClick(test::part<QPushButton>(&gate, QStringLiteral("signedInSignOut")), Qt::LeftButton);
+        QCOMPARE(gate.screen(), GateScreen::login);
+    }
+
+    // Five wrong PINs: the attempts count down, then the lock-out.
+    void wrongPinsLockOut()
+    {
+        AppGate gate(m_till->container, *m_clock);
+        gate.resize(1280, 800);
+        gate.show();
+        QTRY_COMPARE_WITH_TIMEOUT(gate.screen(), GateScreen::pairing, kWait);
+        QTest::keyClicks(test::part<QLineEdit>(&gate, QStringLiteral("pairingCode")), QStringLiteral("DEMO-1234"));
+        QTest::mouseClick(test::part<QPushButton>(&gate, QStringLiteral("pairingSubmit")), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(gate.screen(), GateScreen::login, kWait);
+        auto* login = test::part<LoginScreen>(&gate, QStringLiteral("loginScreen"));
+        auto* error = test::part<QLabel>(login, QStringLiteral("loginError"));
+
+        // No cashier yet: Enter asks for the name whatever the digits.
+        QTest::keyClicks(login, QStringLiteral("12"));
+        QTest::keyClick(login, Qt::Key_Return);
+        QCOMPARE(error->text(), QStringLiteral("Select your name first"));
+
+        QTRY_VERIFY_WITH_TIMEOUT(chipOf(login, QStringLiteral("Ravi Kumar")), kWait);
+        QTest::mouseClick(chipOf(login, QStringLiteral("Ravi Kumar")), Qt::LeftButton);
+        QCOMPARE(login->entry().digits, QString());
+        const QStringList sentences = {QStringLiteral("Wrong PIN. 4 attempts left."),
+            QStringLiteral("Wrong PIN. 3 attempts left."), QStringLiteral("Wrong PIN. 2 attempts left."),
+            QStringLiteral("Wrong PIN. 1 attempt left."), QStringLiteral("Too many attempts. Try again in 31s.")};
+        for (const QString& sentence : sentences) {
+            // Keypad keys for the digits, a letter that is ignored, and the submit key.
+            for (int i = 0; i < 6; ++i) {
+                QTest::mouseClick(test::part<QPushButton>(login, QStringLiteral("pinKey9")), Qt::LeftButton);
+            }
+            QTest::keyClick(login, Qt::Key_A);
+            QCOMPARE(login->entry().digits, QStringLiteral("999999"));
+            QTest::mouseClick(test::part<QPushButton>(login, QStringLiteral("pinKeySubmit")), Qt::LeftButton);
+            QTRY_COMPARE_WITH_TIMEOUT(error->text(), sentence, kWait);
+            QCOMPARE(login->entry().digits, QString());
+            QVERIFY(!login->entry().busy);
+        }
+        QCOMPARE(gate.screen(), GateScreen::login);
+    }
+
+    // 300 s without input locks the shell under the PIN overlay; the open
+    // bill is the same after the PIN.
+    void idleLockKeepsTheOpenBill()
+    {
+        QPointer<QLineEdit> bill;
+        AppGate gate(m_till->container, *m_clock, [&bill](ProviderContainer&) -> QWidget* {
+            bill = new QLineEdit;
+            bill->setObjectName(QStringLiteral("openBill"));
+            return bill;
+        });
+        gate.resize(1280, 800);
+        gate.show();
+        pairAndSignIn(gate);
+        QVERIFY(bill);
+        QTest::keyClicks(bill, QStringLiteral("2 x Amul milk"));
+
+        // Ticks every 10 s: the one at 299 s since the last key does not lock.
+        m_clock->advanceSecs(299);
+        QCOMPARE(gate.screen(), GateScreen::shell);
+        m_clock->advanceSecs(1);
+        QCOMPARE(gate.screen(), GateScreen::shellLocked);
+        auto* overlay = test::part<LoginScreen>(&gate, QStringLiteral("screenLock"));
+        QVERIFY(overlay);
+        QVERIFY(overlay->isVisible());
+
+        // A key on the overlay counts as activity but does not unlock.
+        m_clock->advanceSecs(5);
+        QTest::keyClick(overlay, Qt::Key_1);
+        QCOMPARE(gate.idleLock()->lastActivity(), m_clock->now());
+        QCOMPARE(gate.screen(), GateScreen::shellLocked);
+
+        QTest::keyClicks(overlay, QStringLiteral("23456"));
+        QTest::keyClick(overlay, Qt::Key_Enter);
+        QTRY_COMPARE_WITH_TIMEOUT(gate.screen(), GateScreen::shell, kWait);
+        QVERIFY(bill);
+        QCOMPARE(gate.shell(), bill.data());
+        QCOMPARE(bill->text(), QStringLiteral("2 x Amul milk"));
+        QTRY_VERIFY(!gate.findChild<LoginScreen*>(QStringLiteral("screenLock")));
+    }
+};
+
+QTEST_MAIN(AppGateTest)
+#include "app_gate_test.moc"
