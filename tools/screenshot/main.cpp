@@ -1,6 +1,7 @@
 // vantrel-screenshot: renders a shared component or the gallery offscreen
 // to a PNG, so a change can be looked at without starting the till.
 
+#include "card_gallery.h"
 #include "component_gallery.h"
 #include "models/transfer/pos_branding.h"
 #include "theme/app_theme.h"
@@ -38,7 +39,7 @@ int main(int argc, char** argv)
     QTextStream out(stdout);
     QTextStream err(stderr);
     if (parser.isSet(list)) {
-        for (const QString& name : galleryNames()) {
+        for (const QString& name : galleryNames() + cardGalleryNames()) {
             out << name << '\n';
         }
         return 0;
@@ -54,6 +55,9 @@ int main(int argc, char** argv)
         return 2;
     }
     QWidget* component = makeGalleryWidget(args.at(0));
+    if (!component) {
+        component = makeCardGalleryWidget(args.at(0));
+    }
     if (!component) {
         err << "No component named \"" << args.at(0) << "\". Known: " << galleryNames().join(QStringLiteral(", ")) << '\n';
         return 2;
