@@ -7,4 +7,6 @@ pos_test(form_controls_test LIBS app_ui SOURCES ${TEST_DIR}/form_controls_test.c
 pos_test(small_components_test LIBS app_ui SOURCES ${TEST_DIR}/small_components_test.cpp)
 pos_test(chart_math_test LIBS app_ui SOURCES ${TEST_DIR}/chart_math_test.cpp)
 pos_test(summary_cards_test LIBS app_ui SOURCES ${TEST_DIR}/summary_cards_test.cpp)
+# The receipt drawn as paper on screen.
+pos_test(receipt_paper_preview_test LIBS app_ui SOURCES ${TEST_DIR}/receipt_paper_preview_test.cpp)
 pos_test(page_status_bar_sync_test LIBS app_ui fake_backend SOURCES ${TEST_DIR}/page_status_bar_sync_test.cpp)

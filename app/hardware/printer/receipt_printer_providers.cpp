@@ -1,0 +1,82 @@
+#include "hardware/printer/receipt_printer_providers.h"
+
+#include "core/db/db_provider.h"
+#include "features/receipts/receipt_builder.h"
+#include "features/receipts/receipt_seller_notifier.h"
+#include "hardware/log/hardware_log_provider.h"
+#include "hardware/printer/system_printers_notifier.h"
+
+namespace pos {
+
+const Provider<ReceiptPrinterFactory> receiptPrinterFactoryProvider{
+    "receiptPrinterFactoryProvider",
+    [](ProviderContainer& c) {
+        auto gateway = c.read(printingGatewayProvider);
+        auto log = c.read(hardwareLogProvider);
+        return std::make_shared<ReceiptPrinterFactory>([gateway, log](ReceiptPrinterSetup setup) {
+            return std::make_shared<ReceiptPrinter>(std::move(setup), gateway, log);
+        });
+    },
+};
+
+const Provider<ReceiptPrinterNotifier> receiptPrinterProvider{
+    "receiptPrinterProvider",
+    [](ProviderContainer& c) {
+        return std::make_shared<ReceiptPrinterNotifier>(
+            c.read(receiptPrinterSetupProvider), *c.read(receiptPrinterFactoryProvider));
+    },
+};
+
+const Provider<ReceiptBuilder> receiptBuilderProvider{
+    "receiptBuilderProvider",
+    [](ProviderContainer& c) {
+        auto seller = c.read(receiptSellerProvider);
+        auto log = c.read(hardwareLogProvider);
+        // The database is asked for at each bill, so a reopened one is used.
+        ProviderContainer* container = &c;
+        return std::make_shared<ReceiptBuilder>(
+            [container, seller, log](SavedSale sale, std::optional<qint64> cashTenderedMinor) -> QCoro::Task<ReceiptDoc> {
+                QStringList variantIds;
+                for (const auto& line : sale.sale.items) {
+                    variantIds << line.variantId;
+                }
+                HsnCodeMap codes;
+                try {
+                    const std::shared_ptr<AppDb> db = container->read(dbProvider);
+                    QCoro::Task<CatalogStore::HsnCodes> reading = db->hsnCodes(variantIds);
+                    codes = co_await std::move(reading);
+                } catch (const std::exception&) {
+                    // A bill without HSN codes beats no bill.
+                    codes.clear();
+                }
+                const ReceiptSellerState shop = seller->state();
+                if (shop.problem) {
+                    log->record(HardwareDevice::receiptPrinter, QStringLiteral("bill"), HardwareOutcome::failed,
+                        QStringLiteral("The shop's address and GST details could not be read, so bill ") + sale.invoiceNumber
+                            + QStringLiteral(" was made without them. Sign in again or re-pair the till to refresh them."),
+                        *shop.problem);
+                }
+                ReceiptDoc doc = buildReceipt(sale, codes, shop.seller, {.cashTenderedMinor = cashTenderedMinor});
+                co_return doc;
+            });
+    },
+};
+
+ReceiptPrinterNotifier::ReceiptPrinterNotifier(
+    std::shared_ptr<ReceiptPrinterSetupNotifier> setup, ReceiptPrinterFactory factory) :
+    StateNotifier<std::shared_ptr<ReceiptPrinter>>(nullptr), m_setup(std::move(setup)), m_factory(std::move(factory))
+{
+    connect(m_setup.get(), &Notifier::changed, this, &ReceiptPrinterNotifier::follow);
+    follow();
+}
+
+void ReceiptPrinterNotifier::follow()
+{
+    const auto& value = m_setup->state().value;
+    const ReceiptPrinterSetup next = value ? *value : ReceiptPrinterSetup{};
+    if (!state() || !(state()->setup() == next)) {
+        setState(m_factory(next));
+    }
+}
+
+} // namespace pos
