@@ -6,9 +6,6 @@
 
 namespace pos {
 
-namespace {
-
-// localhost, 127.0.0.0/8 or [::1].
 bool isLoopbackHost(const QUrl& url)
 {
     const QString host = url.host();
@@ -18,8 +15,6 @@ bool isLoopbackHost(const QUrl& url)
     const QHostAddress ip(host);
     return !ip.isNull() && ip.isLoopback();
 }
-
-} // namespace
 
 QString backendBaseAddress()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QUrl>
 
 namespace pos {
 
@@ -9,6 +10,9 @@ namespace pos {
 // machine (localhost, 127.0.0.0/8, [::1]), as the demo's loopback fake
 // backend uses; any other value is ignored.
 QString backendBaseAddress();
+
+// Whether the address names this machine: localhost, 127.0.0.0/8 or [::1].
+bool isLoopbackHost(const QUrl& url);
 
 // The address without a trailing "/", or std::invalid_argument: only HTTPS,
 // except plain HTTP to this machine's loopback.

@@ -1,7 +1,8 @@
 #include "core/api/download_client.h"
 
+#include "core/api/base_address.h"
+
 #include <QCoroNetworkReply>
-#include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -15,16 +16,6 @@ struct LaterDeleter {
     void operator()(QNetworkReply* reply) const { reply->deleteLater(); }
 };
 
-bool isLoopback(const QUrl& url)
-{
-    const QString host = url.host();
-    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0) {
-        return true;
-    }
-    const QHostAddress ip(host);
-    return !ip.isNull() && ip.isLoopback();
-}
-
 } // namespace
 
 bool isSafeDownloadUrl(const QUrl& url)
@@ -33,7 +24,7 @@ bool isSafeDownloadUrl(const QUrl& url)
         return false;
     }
     const QString scheme = url.scheme().toLower();
-    return scheme == QLatin1String("https") || (scheme == QLatin1String("http") && isLoopback(url));
+    return scheme == QLatin1String("https") || (scheme == QLatin1String("http") && isLoopbackHost(url));
 }
 
 DownloadClient::DownloadClient(

@@ -116,6 +116,25 @@ std::optional<CatalogEntry> firstEntry(Connection& c, const QString& filter, Sql
     return std::move(rows.first());
 }
 
+// Calls `each` with "?, ?, ..." and the ids for every slice of the distinct
+// ids: the engine takes at most 999 bound values in one statement.
+template <class F>
+void forIdChunks(const QStringList& variantIds, F each)
+{
+    QStringList ids = variantIds;
+    ids.removeDuplicates();
+    constexpr qsizetype chunk = 500;
+    for (qsizetype from = 0; from < ids.size(); from += chunk) {
+        QStringList marks;
+        SqlParams params;
+        for (const QString& id : ids.mid(from, chunk)) {
+            marks << QStringLiteral("?");
+            params.push_back(id);
+        }
+        each(marks.join(QStringLiteral(", ")), params);
+    }
+}
+
 // "INSERT INTO t (every column) VALUES (?, ...)", with an optional conflict clause.
 template <class Table>
 QString insertSql(const QString& verb)
@@ -297,25 +316,15 @@ std::optional<CatalogEntry> CatalogStore::entryByIdIn(Connection& c, const QStri
 
 QHash<QString, CatalogEntry> CatalogStore::entriesByIdIn(Connection& c, const QStringList& variantIds)
 {
-    QStringList ids = variantIds;
-    ids.removeDuplicates();
     QHash<QString, CatalogEntry> out;
-    // The engine takes at most 999 bound values in one statement.
-    constexpr qsizetype chunk = 500;
-    for (qsizetype from = 0; from < ids.size(); from += chunk) {
-        QStringList marks;
-        SqlParams params;
-        for (const QString& id : ids.mid(from, chunk)) {
-            marks << QStringLiteral("?");
-            params.push_back(id);
-        }
+    forIdChunks(variantIds, [&](const QString& marks, const SqlParams& params) {
         // One walk over the unsent sales for the whole set, not one per id.
-        const QList<CatalogEntry> found = runEntries(
-            c, Unsent::PerList, QStringLiteral("WHERE c.\"id\" IN (%1)").arg(marks.join(QStringLiteral(", "))), params, false);
+        const QList<CatalogEntry> found
+            = runEntries(c, Unsent::PerList, QStringLiteral("WHERE c.\"id\" IN (%1)").arg(marks), params, false);
         for (const CatalogEntry& e : found) {
             out.insert(e.item.id, e);
         }
-    }
+    });
     return out;
 }
 
@@ -327,23 +336,11 @@ QCoro::Task<std::optional<CatalogEntry>> CatalogStore::entryById(QString variant
 
 CatalogStore::HsnCodes CatalogStore::hsnCodesIn(Connection& c, const QStringList& variantIds)
 {
-    QStringList ids = variantIds;
-    ids.removeDuplicates();
     HsnCodes codes;
-    // The engine takes at most 999 bound values in one statement.
-    constexpr qsizetype chunk = 500;
-    for (qsizetype from = 0; from < ids.size(); from += chunk) {
-        QStringList marks;
-        SqlParams params;
-        for (const QString& id : ids.mid(from, chunk)) {
-            marks << QStringLiteral("?");
-            params.push_back(id);
-        }
-        c.query(QStringLiteral("SELECT \"id\", \"hsn_code\" FROM \"catalog_items\" WHERE \"id\" IN (%1)")
-                    .arg(marks.join(QStringLiteral(", "))),
-            params,
+    forIdChunks(variantIds, [&](const QString& marks, const SqlParams& params) {
+        c.query(QStringLiteral("SELECT \"id\", \"hsn_code\" FROM \"catalog_items\" WHERE \"id\" IN (%1)").arg(marks), params,
             [&](const ResultRow& r) { codes.insert(r.text(0), r.isNull(1) ? std::nullopt : std::optional<QString>(r.text(1))); });
-    }
+    });
     return codes;
 }
 

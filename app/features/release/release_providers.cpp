@@ -1,11 +1,11 @@
 #include "features/release/release_providers.h"
 
+#include "core/api/base_address.h"
 #include "core/api/download_client.h"
 #include "core/config/env.h"
 #include "core/db/db_provider.h"
 #include "utils/clock.h"
 
-#include <QHostAddress>
 #include <QUrl>
 
 #ifndef VANTREL_RELEASE_MANIFEST
@@ -19,10 +19,7 @@ QString releaseManifestAddress()
     const QString fromEnv = qEnvironmentVariable("VANTREL_RELEASE_MANIFEST").trimmed();
     if (!fromEnv.isEmpty()) {
         const QUrl url(fromEnv, QUrl::StrictMode);
-        const QHostAddress ip(url.host());
-        const bool loopback
-            = url.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 || (!ip.isNull() && ip.isLoopback());
-        if (url.isValid() && loopback) {
+        if (url.isValid() && isLoopbackHost(url)) {
             return fromEnv;
         }
         qWarning("VANTREL_RELEASE_MANIFEST is ignored: only an address on this machine may replace the built-in one");
