@@ -41,4 +41,17 @@ QString receiptHalfRate(int bps)
     return percent(qint64(bps) * 5, 3, 1000);
 }
 
+QString receiptMethodLabel(const QString& method)
+{
+    if (method == QLatin1String("cash"))
+        return QStringLiteral("Cash");
+    if (method == QLatin1String("card"))
+        return QStringLiteral("Card");
+    if (method == QLatin1String("upi"))
+        return QStringLiteral("UPI");
+    if (method == QLatin1String("on_account"))
+        return QStringLiteral("On account");
+    return method;
+}
+
 } // namespace pos

@@ -23,4 +23,8 @@ QString receiptRate(int bps);
 // an odd rate keeps its last half basis point ("0.125%" of 25).
 QString receiptHalfRate(int bps);
 
+// A payment method as a bill names it ("Cash", "UPI", "On account"); an
+// unknown key as it stands.
+QString receiptMethodLabel(const QString& method);
+
 } // namespace pos

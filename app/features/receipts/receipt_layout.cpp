@@ -18,19 +18,6 @@ constexpr int kGstRateWidth = 7;
 
 bool present(const std::optional<QString>& text) { return text && !text->trimmed().isEmpty(); }
 
-QString methodLabel(const QString& method)
-{
-    if (method == QLatin1String("cash"))
-        return QStringLiteral("Cash");
-    if (method == QLatin1String("card"))
-        return QStringLiteral("Card");
-    if (method == QLatin1String("upi"))
-        return QStringLiteral("UPI");
-    if (method == QLatin1String("on_account"))
-        return QStringLiteral("On account");
-    return method;
-}
-
 class Lines {
 public:
     explicit Lines(int width) : m_width(width) { }
@@ -234,7 +221,7 @@ QList<RItem> receiptLayout(const ReceiptDoc& doc, bool printBarcode, int width, 
     out.rule(u'-');
 
     for (const ReceiptPayment& p : doc.payments) {
-        out.pair(QStringLiteral("Paid by ") + methodLabel(p.method), receiptMoney(p.amountMinor));
+        out.pair(QStringLiteral("Paid by ") + receiptMethodLabel(p.method), receiptMoney(p.amountMinor));
         if (p.reference && !p.reference->isEmpty())
             out.indented(QStringLiteral("  Ref: ") + *p.reference);
     }

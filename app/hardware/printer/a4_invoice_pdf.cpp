@@ -92,19 +92,6 @@ const QColor kTableBorder(158, 158, 158);
 const QColor kBoxBorder(117, 117, 117);
 const QColor kHeaderFill(238, 238, 238);
 
-QString methodLabel(const QString& method)
-{
-    if (method == QLatin1String("cash"))
-        return QStringLiteral("Cash");
-    if (method == QLatin1String("card"))
-        return QStringLiteral("Card");
-    if (method == QLatin1String("upi"))
-        return QStringLiteral("UPI");
-    if (method == QLatin1String("on_account"))
-        return QStringLiteral("On account");
-    return method;
-}
-
 // A bordered table: fixed column widths, cells padded 5 pt, 8 pt text.
 struct Table {
     std::vector<double> widths;
@@ -349,7 +336,7 @@ private:
         Column paid;
         for (const ReceiptPayment& pay : d.payments) {
             QString text
-                = QStringLiteral("Paid by ") + methodLabel(pay.method) + QStringLiteral(": Rs. ") + receiptMoney(pay.amountMinor);
+                = QStringLiteral("Paid by ") + receiptMethodLabel(pay.method) + QStringLiteral(": Rs. ") + receiptMoney(pay.amountMinor);
             if (pay.reference && !pay.reference->isEmpty())
                 text += QStringLiteral(" (ref ") + *pay.reference + QLatin1Char(')');
             paid.lines.push_back({pdfSafe(text), 9, false});
