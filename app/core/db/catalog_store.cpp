@@ -213,29 +213,91 @@ const QString& stockReplace()
 
 QList<CatalogEntry> CatalogStore::allEntriesIn(Connection& c) { return runEntries(c, Unsent::PerList, {}, {}, false); }
 
+namespace {
+
+// What the catalog watch last read, kept on the reading side: the newest
+// sale it counted and where each variant stands in its list.
+struct UnsentTrack {
+    qint64 newestSale = 0;
+    QHash<QString, qsizetype> position;
+};
+
+qint64 newestSaleIn(Connection& c)
+{
+    const auto v = c.scalar(QStringLiteral("SELECT COALESCE(MAX(rowid), 0) FROM \"sales\""));
+    return v ? v->toInteger() : 0;
+}
+
+// Unsent quantities of the sales stored after `newestSale`.
+QHash<QString, qint64> unsentAddedIn(Connection& c, qint64 newestSale)
+{
+    QHash<QString, qint64> out;
+    c.query(QStringLiteral("SELECT i.\"variant_id\", SUM(i.\"quantity\") FROM \"sales\" sa CROSS JOIN \"sale_items\" i "
+                           "ON i.\"sale_id\" = sa.\"id\" WHERE sa.rowid > ? AND %1 GROUP BY i.\"variant_id\"")
+                .arg(notRefusedSql()),
+        {newestSale, outboxStatusText(OutboxStatus::Rejected)},
+        [&](const ResultRow& r) { out.insert(r.text(0), r.integer(1)); });
+    return out;
+}
+
+} // namespace
+
 std::unique_ptr<CatalogStore::CatalogWatch> CatalogStore::watchCatalog()
 {
     // catalog_barcodes is only ever written with catalog_items.
     const QSet<QString> tables{QStringLiteral("catalog_items"), QStringLiteral("stock_levels"), QStringLiteral("sale_items"),
         QStringLiteral("sales"), QStringLiteral("sync_outbox")};
-    auto watch = m_db.watch<QList<CatalogEntry>>(tables, &allEntriesIn);
+    // Read and written only by the watch's runs, which never overlap.
+    auto track = std::make_shared<UnsentTrack>();
+    auto watch = m_db.watch<QList<CatalogEntry>>(tables, [track](Connection& c) {
+        QList<CatalogEntry> entries = allEntriesIn(c);
+        track->newestSale = newestSaleIn(c);
+        track->position.clear();
+        track->position.reserve(entries.size());
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            track->position.insert(entries[i].item.id, i);
+        }
+        return entries;
+    });
     // A sale or an upload moves only unsent quantities: those are read
-    // again, not 100,000 rows with their barcodes.
+    // again, not 100,000 rows with their barcodes. A new sale only adds to
+    // them, so only its lines are read; an upload or a refusal changes
+    // sales already counted, and every unsent quantity is read again.
     watch->patchOn({QStringLiteral("sale_items"), QStringLiteral("sales"), QStringLiteral("sync_outbox")},
-        [](Connection& c, const QList<CatalogEntry>& last) -> std::optional<QList<CatalogEntry>> {
-            const QHash<QString, qint64> unsent = unsentByVariantIn(c);
+        [track](Connection& c, const QList<CatalogEntry>& last,
+            const QSet<QString>& changed) -> std::optional<QList<CatalogEntry>> {
+            const bool rewritten = changed.contains(Connection::rewrittenMark(QStringLiteral("sales")))
+                || changed.contains(Connection::rewrittenMark(QStringLiteral("sale_items")))
+                || changed.contains(Connection::rewrittenMark(QStringLiteral("sync_outbox")));
+            const qint64 newest = newestSaleIn(c);
             QList<qsizetype> moved;
-            for (qsizetype i = 0; i < last.size(); ++i) {
-                if (last[i].unsent != unsent.value(last[i].item.id, 0)) {
-                    moved.append(i);
+            QList<qint64> unsentOf;
+            if (rewritten) {
+                const QHash<QString, qint64> unsent = unsentByVariantIn(c);
+                for (qsizetype i = 0; i < last.size(); ++i) {
+                    const qint64 now = unsent.value(last[i].item.id, 0);
+                    if (last[i].unsent != now) {
+                        moved.append(i);
+                        unsentOf.append(now);
+                    }
+                }
+            } else {
+                const QHash<QString, qint64> added = unsentAddedIn(c, track->newestSale);
+                for (auto it = added.cbegin(); it != added.cend(); ++it) {
+                    const auto at = track->position.constFind(it.key());
+                    if (at != track->position.cend() && it.value() != 0) {
+                        moved.append(*at);
+                        unsentOf.append(last[*at].unsent + it.value());
+                    }
                 }
             }
+            track->newestSale = newest;
             if (moved.isEmpty()) {
                 return std::nullopt;
             }
             QList<CatalogEntry> next = last;
-            for (const qsizetype i : moved) {
-                next[i].unsent = unsent.value(next[i].item.id, 0);
+            for (qsizetype k = 0; k < moved.size(); ++k) {
+                next[moved[k]].unsent = unsentOf[k];
             }
             return next;
         });

@@ -64,12 +64,18 @@ Connection::Connection(sqlite3* db) : m_db(db)
 {
     sqlite3_update_hook(
         m_db,
-        [](void* self, int, const char*, const char* table, sqlite3_int64) {
-            // Called per row: skip the conversion when the table is the last one seen.
+        [](void* self, int op, const char*, const char* table, sqlite3_int64) {
+            // Called per row: skip the conversion when the table and the kind
+            // of write are the last ones seen.
             auto* c = static_cast<Connection*>(self);
-            if (c->m_lastHooked != table) {
+            if (c->m_lastHookedOp != op || c->m_lastHooked != table) {
                 c->m_lastHooked = table;
-                c->m_pending.insert(QString::fromUtf8(table));
+                c->m_lastHookedOp = op;
+                const QString name = QString::fromUtf8(table);
+                c->m_pending.insert(name);
+                if (op != SQLITE_INSERT) {
+                    c->m_pending.insert(rewrittenMark(name));
+                }
             }
         },
         this);
@@ -82,6 +88,8 @@ Connection::~Connection()
     }
     sqlite3_close(m_db);
 }
+
+void Connection::setBusyTimeout(int ms) { sqlite3_busy_timeout(m_db, ms); }
 
 void Connection::fail(int rc, const QString& context) const
 {
@@ -242,6 +250,7 @@ void Connection::noteWrite(const QString& table)
     if (m_lastMarked != table) {
         m_lastMarked = table;
         m_pending.insert(table);
+        m_pending.insert(rewrittenMark(table));
     }
 }
 

@@ -226,8 +226,12 @@ public:
     }
 
     // Records a write the update hook cannot see (after the statement ran);
-    // watchers hear of it once it commits.
+    // watchers hear of it once it commits. Taken as a change of rows, not
+    // only an addition.
     void markChanged(const QString& table);
+    // Announced beside a table whose existing rows were updated or deleted,
+    // so a watcher can tell rows added from rows changed.
+    static QString rewrittenMark(const QString& table) { return table + QStringLiteral("#rewritten"); }
     // Between these, committed writes are announced once, at the end: one
     // worker job is one change for watchers however many statements it ran.
     void beginBatch() { ++m_batch; }
@@ -242,6 +246,9 @@ public:
     void setCommitListener(std::function<void(const QSet<QString>&)> listener) { m_onCommit = std::move(listener); }
 
     sqlite3* handle() const { return m_db; }
+    // How long a statement waits for a lock another connection holds
+    // before it fails as busy.
+    void setBusyTimeout(int ms);
 
 private:
     explicit Connection(sqlite3* db);
@@ -262,6 +269,7 @@ private:
     int m_depth = 0;
     QSet<QString> m_pending;
     QByteArray m_lastHooked; // last table the update hook recorded
+    int m_lastHookedOp = 0; // and the kind of write
     QString m_lastMarked;
     QSet<QString> m_pendingBeforeTransaction; // restored when it rolls back
     int m_batch = 0;

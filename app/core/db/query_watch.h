@@ -53,9 +53,10 @@ public:
 
     const std::optional<T>& value() const { return m_value; }
 
-    // Takes the last value and gives the new one, or none when nothing
-    // changed. Runs on the reading thread, like the query.
-    using Patch = std::function<std::optional<T>(Connection&, const T& last)>;
+    // Takes the last value and the names announced since it was read
+    // (tables and their rewritten marks), and gives the new value, or none
+    // when nothing changed. Runs on the reading thread, like the query.
+    using Patch = std::function<std::optional<T>(Connection&, const T& last, const QSet<QString>& changed)>;
 
     // A write that touches only `tables` (a subset of the watched ones)
     // updates the last value through `patch` instead of running the whole
@@ -77,6 +78,9 @@ private:
         const bool patchOnly = m_patch && std::all_of(tables.begin(), tables.end(), [this](const QString& t) {
             return !m_tables.contains(t) || m_patchTables.contains(t);
         });
+        if (patchOnly) {
+            m_changedSince.unite(tables);
+        }
         refresh(patchOnly ? Pending::Patch : Pending::Full);
     }
 
@@ -87,11 +91,14 @@ private:
         if (m_running || !m_db) {
             return;
         }
-        const Pending run = m_value ? m_pending : Pending::Full;
+        const Pending run = m_value && !m_patchFailed ? m_pending : Pending::Full;
         m_pending = Pending::None;
+        m_patchFailed = false;
         m_running = true;
+        // A whole read takes in whatever was announced before it.
+        QSet<QString> changed = std::exchange(m_changedSince, {});
         if (run == Pending::Patch) {
-            runPatch(this, m_db, m_patch, *m_value);
+            runPatch(this, m_db, m_patch, *m_value, std::move(changed));
         } else {
             runOnce(this, m_db, m_fn);
         }
@@ -115,7 +122,8 @@ private:
         self->finish(std::move(value), false, error);
     }
 
-    static QCoro::Task<void> runPatch(QPointer<QueryWatch> self, QPointer<SqlDatabase> db, Patch patch, T last)
+    static QCoro::Task<void> runPatch(
+        QPointer<QueryWatch> self, QPointer<SqlDatabase> db, Patch patch, T last, QSet<QString> changed)
     {
         std::optional<std::optional<T>> patched;
         QString error = QStringLiteral("The database is closed");
@@ -123,8 +131,9 @@ private:
             if (db) {
                 // The job holds the last value; it goes before finish() so
                 // this thread never frees a large one.
-                std::function<std::optional<T>(Connection&)> job = [patch = std::move(patch), last = std::move(last)](
-                                                                        Connection& c) { return patch(c, last); };
+                std::function<std::optional<T>(Connection&)> job
+                    = [patch = std::move(patch), last = std::move(last), changed = std::move(changed)](
+                          Connection& c) { return patch(c, last, changed); };
                 patched = co_await db->runInBackground(job);
             }
         } catch (const std::exception& e) {
@@ -136,6 +145,8 @@ private:
         if (patched && !*patched) {
             self->finish(std::nullopt, true, {});
         } else {
+            // What this patch was told is gone with it: read whole next time.
+            self->m_patchFailed = !patched;
             self->finish(patched ? std::move(*patched) : std::nullopt, false, error);
         }
     }
@@ -168,6 +179,8 @@ private:
     std::function<T(Connection&)> m_fn;
     QSet<QString> m_patchTables;
     Patch m_patch;
+    QSet<QString> m_changedSince; // announced for the next patch
+    bool m_patchFailed = false;
     std::optional<T> m_value;
     bool m_running = false;
     Pending m_pending = Pending::None;

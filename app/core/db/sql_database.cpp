@@ -63,6 +63,9 @@ bool SqlDatabase::openReader()
             reader->exec(statement);
         }
         reader->exec(QStringLiteral("PRAGMA query_only = ON;"));
+        // Its first read may find the writer setting the log up; a read
+        // can afford to wait for that.
+        reader->setBusyTimeout(2000);
         // The first read checks the key.
         reader->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
         m_reader = std::move(reader);
@@ -121,6 +124,11 @@ SqlDatabase::AttemptResult SqlDatabase::openOnWorker(const OpenTarget& target)
         return {Attempt::Final, std::current_exception()};
     }
     const bool wal = useWriteAheadLog(*connection);
+    if (wal) {
+        // The reader opens beside it and briefly locks the log's index on
+        // its first read; a write meeting that waits instead of failing.
+        connection->setBusyTimeout(250);
+    }
     connection->setCommitListener([this](const QSet<QString>& tables) {
         QMetaObject::invokeMethod(
             this, [this, tables] { emit tablesChanged(tables); }, Qt::QueuedConnection);

@@ -531,6 +531,24 @@ private slots:
         FOLLOWS("a=0/9 b=0/2 c=0/9");
         sell("b", 5, Upload::Pending);
         FOLLOWS("a=0/9 b=5/0 c=0/9");
+
+        // A refused sale sent again counts once more.
+        runNow(*m_db, [](Connection& c) {
+            c.execute(QStringLiteral("UPDATE sync_outbox SET status = 'pending' WHERE id = "
+                                  "(SELECT outbox_id FROM sales WHERE id = 'sale-4')"));
+        });
+        FOLLOWS("a=0/9 b=5/0 c=3/6");
+        // New bills add their own lines only: a variant twice in one bill, one
+        // the catalog no longer holds, and a bill stored as already sent.
+        sellLines({{"a", 1}, {"gone", 4}, {"a", 2}}, Upload::Pending);
+        sell("b", 7, Upload::Sent);
+        FOLLOWS("a=3/6 b=5/0 c=3/6");
+        // A new bill and an upload folded into one change.
+        runNow(*m_db, [](Connection& c) {
+            c.execute(QStringLiteral("UPDATE sales SET uploaded_at = ? WHERE id = 'sale-5'"), {kAt});
+        });
+        sell("c", 1, Upload::Pending);
+        FOLLOWS("a=3/6 b=0/2 c=4/5");
 #undef FOLLOWS
     }
 };
