@@ -9,3 +9,10 @@ pos_test(system_printing_gateway_test LIBS app_hardware SOURCES ${TEST_DIR}/syst
 pos_test(receipt_printer_test LIBS app_hardware SOURCES ${TEST_DIR}/receipt_printer_test.cpp)
 pos_test(receipt_pdf_test LIBS app_hardware SOURCES ${TEST_DIR}/receipt_pdf_test.cpp)
 pos_test(receipt_printer_providers_test LIBS app_hardware SOURCES ${TEST_DIR}/receipt_printer_providers_test.cpp)
+# Labels: the setup, the face, the three printer languages, the PDF and the
+# printers over every connection.
+pos_test(label_layout_test LIBS app_hardware SOURCES ${TEST_DIR}/label_layout_test.cpp)
+pos_test(label_printer_setup_test LIBS app_hardware SOURCES ${TEST_DIR}/label_printer_setup_test.cpp)
+pos_test(label_commands_test LIBS app_hardware SOURCES ${TEST_DIR}/label_commands_test.cpp)
+pos_test(label_pdf_test LIBS app_hardware SOURCES ${TEST_DIR}/label_pdf_test.cpp)
+pos_test(label_printer_test LIBS app_hardware SOURCES ${TEST_DIR}/label_printer_test.cpp)

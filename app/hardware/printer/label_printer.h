@@ -1,0 +1,23 @@
+#pragma once
+
+#include "hardware/printer/label_job.h"
+#include "hardware/printer/printing_gateway.h"
+
+#include <QCoroTask>
+
+namespace pos {
+
+// The one way the till prints barcode labels. Failures reach the caller as
+// NoPrinterException or PrintFailedException only.
+class LabelPrinter {
+public:
+    virtual ~LabelPrinter() = default;
+
+    // The printers this label printer can reach.
+    virtual QCoro::Task<PrinterStatus> status() = 0;
+    // True when the labels were handed over; false when the print dialog
+    // was cancelled.
+    virtual QCoro::Task<bool> print(LabelJob job) = 0;
+};
+
+} // namespace pos

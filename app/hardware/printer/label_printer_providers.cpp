@@ -1,0 +1,50 @@
+#include "hardware/printer/label_printer_providers.h"
+
+#include "hardware/log/hardware_action.h"
+#include "hardware/log/hardware_log_provider.h"
+#include "hardware/printer/label_printer_raw.h"
+#include "hardware/printer/label_printer_system.h"
+#include "hardware/printer/system_printers_notifier.h"
+
+namespace pos {
+
+const Provider<LabelPrinterNotifier> labelPrinterProvider{
+    "labelPrinterProvider",
+    [](ProviderContainer& c) {
+        return std::make_shared<LabelPrinterNotifier>(
+            c.read(labelPrinterSetupProvider), c.read(printingGatewayProvider), c.read(hardwareLogProvider));
+    },
+};
+
+std::shared_ptr<LabelPrinter> labelPrinterFor(
+    const LabelPrinterSetup& setup, std::shared_ptr<PrintingGateway> gateway, std::shared_ptr<PrintSpooler> spooler)
+{
+    if (setup.connection == LabelConnection::system) {
+        return std::make_shared<SystemLabelPrinter>(std::move(gateway), setup.printerId, setup.printerName);
+    }
+    return std::make_shared<RawLabelPrinter>(setup, RawLabelPrinter::transportFor(setup, std::move(spooler)));
+}
+
+LabelPrinterNotifier::LabelPrinterNotifier(std::shared_ptr<LabelPrinterSetupNotifier> setup,
+    std::shared_ptr<PrintingGateway> gateway, std::shared_ptr<HardwareLog> log, std::shared_ptr<PrintSpooler> spooler) :
+    StateNotifier<std::shared_ptr<LoggedLabelPrinter>>(nullptr),
+    m_setup(std::move(setup)),
+    m_gateway(std::move(gateway)),
+    m_log(std::move(log)),
+    m_spooler(std::move(spooler))
+{
+    connect(m_setup.get(), &Notifier::changed, this, &LabelPrinterNotifier::follow);
+    follow();
+}
+
+void LabelPrinterNotifier::follow()
+{
+    const auto& value = m_setup->state().value;
+    const LabelPrinterSetup next = value ? *value : LabelPrinterSetup{};
+    if (!state() || !(state()->setup() == next)) {
+        setState(std::make_shared<LoggedLabelPrinter>(
+            labelPrinterFor(next, m_gateway, m_spooler), m_log, next, hardware_action::print));
+    }
+}
+
+} // namespace pos
