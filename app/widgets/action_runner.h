@@ -25,8 +25,17 @@ struct TaskValue<QCoro::Task<T>> {
 };
 
 // What an action gives its continuation: its value, or nothing for void.
+// A specialisation, since void(T) is not a type for T = void.
 template <class T>
-using DoneFn = std::conditional_t<std::is_void_v<T>, std::function<void()>, std::function<void(T)>>;
+struct DoneFnOf {
+    using type = std::function<void(T)>;
+};
+template <>
+struct DoneFnOf<void> {
+    using type = std::function<void()>;
+};
+template <class T>
+using DoneFn = typename DoneFnOf<T>::type;
 
 } // namespace detail
 

@@ -37,6 +37,11 @@ QCoro::Task<int> waitThenAnswer(std::shared_ptr<Run> run)
     co_return 42;
 }
 
+QCoro::Task<void> waitOnly(std::shared_ptr<Run> run)
+{
+    co_await waitThenAnswer(run);
+}
+
 } // namespace
 
 class ActionRunnerTest : public QObject {
@@ -119,6 +124,19 @@ private slots:
         QCOMPARE(run->started, 2);
         emit run->gate.opened();
         QTRY_VERIFY(!runner.isBusy());
+    }
+
+    void anActionWithoutAValue()
+    {
+        QPushButton save;
+        ActionRunner runner(&save);
+        auto run = std::make_shared<Run>();
+        bool done = false;
+        QVERIFY(runner.run([run] { return waitOnly(run); }, [&done] { done = true; }));
+        QVERIFY(runner.isBusy());
+        emit run->gate.opened();
+        QTRY_VERIFY(done);
+        QVERIFY(!runner.isBusy());
     }
 
     void failureReachesTheScreenAsUserError_data()
