@@ -435,6 +435,10 @@ QCoro::Task<void> SyncController::refreshIfStale()
         config = co_await s->db->getConfig();
     } catch (...) {
     }
+    // Disposed meanwhile: the clock may be gone with the container.
+    if (s->disposed) {
+        co_return;
+    }
     if (config && config->lastSyncAt && config->lastSyncAt->secsTo(s->clock.now()) < kStaleSecs) {
         co_return;
     }
