@@ -10,3 +10,7 @@ pos_test(summary_cards_test LIBS app_ui SOURCES ${TEST_DIR}/summary_cards_test.c
 # The receipt drawn as paper on screen.
 pos_test(receipt_paper_preview_test LIBS app_ui SOURCES ${TEST_DIR}/receipt_paper_preview_test.cpp)
 pos_test(page_status_bar_sync_test LIBS app_ui fake_backend SOURCES ${TEST_DIR}/page_status_bar_sync_test.cpp)
+# Scanner bursts through the app's key events, the scanner check and its dialogs.
+pos_test(scanner_listener_test LIBS app_ui SOURCES ${TEST_DIR}/scanner_listener_test.cpp)
+pos_test(scanner_check_test LIBS app_ui SOURCES ${TEST_DIR}/scanner_check_test.cpp)
+pos_test(message_bar_test LIBS app_ui SOURCES ${TEST_DIR}/message_bar_test.cpp)

@@ -1,0 +1,10 @@
+#include "hardware/scanner/scanner_choice.h"
+
+namespace pos {
+
+const Provider<ScannerChoiceNotifier> scannerChoiceProvider{
+    "scannerChoiceProvider",
+    [](ProviderContainer&) { return std::make_shared<ScannerChoiceNotifier>(); },
+};
+
+} // namespace pos

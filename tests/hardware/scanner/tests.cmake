@@ -1,0 +1,3 @@
+# Scanner bursts, the keyboard listing and its judging, the listing's time limit.
+pos_test(scan_burst_detector_test LIBS app_hardware SOURCES ${TEST_DIR}/scan_burst_detector_test.cpp)
+pos_test(scanner_discovery_test LIBS app_hardware SOURCES ${TEST_DIR}/scanner_discovery_test.cpp)
