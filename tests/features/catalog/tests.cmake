@@ -1,1 +1,2 @@
 pos_test(catalog_views_test LIBS app_features SOURCES ${TEST_DIR}/catalog_views_test.cpp)
+pos_test(catalog_filters_test LIBS app_features SOURCES ${TEST_DIR}/catalog_filters_test.cpp)

@@ -1,0 +1,37 @@
+#include "features/catalog/catalog_providers.h"
+
+#include "core/db/app_db.h"
+#include "core/db/db_provider.h"
+#include "features/catalog/catalog_views.h"
+
+namespace pos {
+
+const Provider<CatalogListNotifier<Product>> catalogProvider{
+    "catalogProvider",
+    [](ProviderContainer& c) {
+        std::shared_ptr<AppDb> db = c.read(dbProvider);
+        return std::make_shared<CatalogListNotifier<Product>>(db->watchCatalog(), toProduct, db);
+    },
+    true,
+};
+
+const Provider<CatalogListNotifier<InventoryItem>> inventoryProvider{
+    "inventoryProvider",
+    [](ProviderContainer& c) {
+        std::shared_ptr<AppDb> db = c.read(dbProvider);
+        return std::make_shared<CatalogListNotifier<InventoryItem>>(db->watchCatalog(), toInventoryItem, db);
+    },
+    true,
+};
+
+const Provider<ListFilterNotifier> productFilterProvider{
+    "productFilterProvider",
+    [](ProviderContainer&) { return std::make_shared<ListFilterNotifier>(); },
+};
+
+const Provider<ListFilterNotifier> inventoryFilterProvider{
+    "inventoryFilterProvider",
+    [](ProviderContainer&) { return std::make_shared<ListFilterNotifier>(); },
+};
+
+} // namespace pos

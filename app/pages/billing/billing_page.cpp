@@ -1,0 +1,129 @@
+#include "pages/billing/billing_page.h"
+
+#include "features/cart/cart_providers.h"
+#include "pages/billing/cart_card.h"
+#include "pages/billing/checkout_card.h"
+#include "theme/app_icons.h"
+#include "widgets/app_card.h"
+#include "widgets/binding.h"
+#include "widgets/page_status_bar.h"
+#include "widgets/page_status_bar_sync.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace pos {
+
+namespace {
+
+constexpr int kMargin = 16;
+constexpr int kStackedCartHeight = 620;
+constexpr int kStackedCheckoutHeight = 880;
+
+void unfix(QWidget* w)
+{
+    w->setMinimumHeight(0);
+    w->setMaximumHeight(QWIDGETSIZE_MAX);
+}
+
+} // namespace
+
+bool BillingPage::sideBySide(QSize mainArea)
+{
+    return mainArea.width() >= sideBySideFrom.width() && mainArea.height() >= sideBySideFrom.height();
+}
+
+QString BillingPage::itemCountLabel(qint64 itemCount) { return QString::number(itemCount) + QStringLiteral(" items in cart"); }
+
+BillingPage::BillingPage(ProviderContainer& container, QWidget* parent) : QWidget(parent), m_container(container)
+{
+    setObjectName(QStringLiteral("billingPage"));
+    setProperty("role", "page");
+    setAttribute(Qt::WA_StyledBackground);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    m_main = new QWidget(this);
+    m_main->setObjectName(QStringLiteral("billingMain"));
+    m_main->installEventFilter(this);
+    m_scroll = new QScrollArea(m_main);
+    m_scroll->setObjectName(QStringLiteral("billingScroll"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_stack = new QWidget;
+    auto* stack = new QVBoxLayout(m_stack);
+    stack->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+    stack->setSpacing(kMargin);
+    m_scroll->setWidget(m_stack);
+    m_scroll->hide();
+
+    m_cartCard = makeCartCard();
+    m_cartCard->setParent(m_main);
+    m_checkoutCard = new CheckoutCard(container, m_main);
+
+    m_statusBar = new PageStatusBar(appIcon(AppIcon::cart), itemCountLabel(0), 0, this);
+    followSyncState(m_statusBar, container);
+    column->addWidget(m_main, 1);
+    column->addWidget(m_statusBar);
+
+    bindState(this, container, cartControllerProvider,
+        [this](const CartState& cart) { m_statusBar->setLabel(itemCountLabel(cart.itemCount())); });
+    bindState(this, container, cartBillProvider, [this](const AsyncState<PricedBill>& bill) {
+        if (bill.value) {
+            // Display only: the status bar shows rupees.
+            m_statusBar->setTotal(double(bill.value->totalMinor) / 100.0);
+        }
+    });
+}
+
+QWidget* BillingPage::makeCartCard() { return new CartCard(m_container); }
+
+bool BillingPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_main && event->type() == QEvent::Resize && m_checkoutCard) {
+        arrange();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void BillingPage::arrange()
+{
+    const bool wide = sideBySide(m_main->size());
+    if (wide != m_sideBySide || !m_arranged) {
+        m_arranged = true;
+        m_sideBySide = wide;
+        if (wide) {
+            m_cartCard->setParent(m_main);
+            m_checkoutCard->setParent(m_main);
+            unfix(m_cartCard);
+            unfix(m_checkoutCard);
+            m_scroll->hide();
+            m_cartCard->show();
+            m_checkoutCard->show();
+        } else {
+            auto* stack = static_cast<QVBoxLayout*>(m_stack->layout());
+            stack->addWidget(m_cartCard);
+            stack->addWidget(m_checkoutCard);
+            m_cartCard->setFixedHeight(kStackedCartHeight);
+            m_checkoutCard->setFixedHeight(kStackedCheckoutHeight);
+            m_cartCard->show();
+            m_checkoutCard->show();
+            m_scroll->show();
+        }
+    }
+    if (wide) {
+        const QRect inner = m_main->rect().adjusted(kMargin, kMargin, -kMargin, -kMargin);
+        const int shared = inner.width() - kMargin;
+        const int cartWidth = shared * 62 / 100;
+        m_cartCard->setGeometry(inner.x(), inner.y(), cartWidth, inner.height());
+        m_checkoutCard->setGeometry(inner.x() + cartWidth + kMargin, inner.y(), shared - cartWidth, inner.height());
+    } else {
+        m_scroll->setGeometry(m_main->rect());
+    }
+}
+
+} // namespace pos

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/providers/provider_container.h"
+
+#include <QSize>
+#include <QWidget>
+
+class QScrollArea;
+
+namespace pos {
+
+class CheckoutCard;
+class PageStatusBar;
+
+// The till's billing screen: the cart card and the checkout card side by side
+// on a wide window, one above the other (scrolling) on a small one, and the
+// item count and bill total in the status bar below.
+class BillingPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit BillingPage(ProviderContainer& container, QWidget* parent = nullptr);
+
+    // The cards stand side by side when the space above the status bar is
+    // at least this large.
+    static constexpr QSize sideBySideFrom{1000, 560};
+    static bool sideBySide(QSize mainArea);
+    // "3 items in cart": the sum of the quantities, "items" for any count.
+    static QString itemCountLabel(qint64 itemCount);
+
+    bool isSideBySide() const { return m_sideBySide; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* makeCartCard();
+    void arrange();
+
+    ProviderContainer& m_container;
+    QWidget* m_main;
+    QScrollArea* m_scroll;
+    QWidget* m_stack;
+    QWidget* m_cartCard = nullptr;
+    CheckoutCard* m_checkoutCard = nullptr;
+    PageStatusBar* m_statusBar;
+    bool m_sideBySide = false;
+    bool m_arranged = false;
+};
+
+} // namespace pos

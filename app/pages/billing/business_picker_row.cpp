@@ -1,0 +1,62 @@
+#include "pages/billing/business_picker_row.h"
+
+#include "pages/billing/business_picker_text.h"
+#include "theme/app_colors.h"
+#include "theme/text_style.h"
+#include "widgets/elided_label.h"
+#include "widgets/tinted_pill.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+namespace pos {
+
+BusinessPickerRow::BusinessPickerRow(const BusinessAccountRow& account, QWidget* parent) : QFrame(parent), m_id(account.id)
+{
+    setObjectName(QStringLiteral("account-") + account.id);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setMinimumHeight(52);
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 6, 12, 6);
+    row->setSpacing(8);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto* name = new ElidedLabel(account.legalName);
+    name->setObjectName(QStringLiteral("accountName"));
+    AppTextStyles::bodyStrong().withSize(14).applyTo(name);
+    texts->addWidget(name);
+    auto* subtitle = new ElidedLabel(businessPickerSubtitle(account));
+    subtitle->setObjectName(QStringLiteral("accountSubtitle"));
+    AppTextStyles::muted().withSize(12).applyTo(subtitle);
+    texts->addWidget(subtitle);
+    row->addLayout(texts, 1);
+    if (businessAccountOnHold(account)) {
+        auto* pill = new TintedPill(QStringLiteral("On hold"), AppColors::offline());
+        pill->setObjectName(QStringLiteral("accountOnHold"));
+        row->addWidget(pill, 0, Qt::AlignVCenter);
+    }
+}
+
+void BusinessPickerRow::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        emit picked(m_id);
+        return;
+    }
+    QFrame::mouseReleaseEvent(event);
+}
+
+void BusinessPickerRow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
+        emit picked(m_id);
+        return;
+    }
+    QFrame::keyPressEvent(event);
+}
+
+} // namespace pos

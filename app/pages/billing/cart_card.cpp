@@ -1,0 +1,538 @@
+#include "pages/billing/cart_card.h"
+
+#include "features/auth/session_controller_provider.h"
+#include "features/auth/session_permissions.h"
+#include "features/cart/cart_providers.h"
+#include "features/cart/stock_exception.h"
+#include "hardware/log/hardware_action.h"
+#include "hardware/log/hardware_log_provider.h"
+#include "hardware/scanner/scan_keyboard.h"
+#include "hardware/scanner/scanner_prompted.h"
+#include "pages/billing/cart_action_bar.h"
+#include "pages/billing/cart_lines_model.h"
+#include "pages/billing/cart_lines_view.h"
+#include "pages/billing/discount_dialog.h"
+#include "theme/app_colors.h"
+#include "theme/app_icons.h"
+#include "theme/brand_x.h"
+#include "theme/text_style.h"
+#include "utils/fmt.h"
+#include "widgets/app_card.h"
+#include "widgets/binding.h"
+#include "widgets/message_bar.h"
+#include "widgets/scan_listener.h"
+#include "widgets/scanner_check.h"
+#include "widgets/search_field.h"
+#include "widgets/user_error.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace pos {
+
+namespace {
+
+QLabel* passive(QLabel* label)
+{
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
+
+// One search result: tapping it adds the product.
+QPushButton* resultRow(const CatalogEntry& entry, const QColor& brand)
+{
+    auto* row = new QPushButton;
+    row->setObjectName(QStringLiteral("cartResult"));
+    row->setFlat(true);
+    row->setCursor(Qt::PointingHandCursor);
+    row->setMinimumHeight(64);
+    row->setFocusPolicy(Qt::NoFocus);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(8, 8, 8, 8);
+    auto* thumb = passive(new QLabel);
+    thumb->setFixedSize(44, 44);
+    thumb->setAlignment(Qt::AlignCenter);
+    thumb->setPixmap(tinted(appIcon(AppIcon::cart), AppColors::secondaryText(), 23));
+    thumb->setStyleSheet(QStringLiteral("border: 1px solid %1; border-radius: 10px; background: %2;")
+            .arg(AppColors::border().name(), AppColors::page().name()));
+    layout->addWidget(thumb);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto* name = passive(new QLabel);
+    name->setObjectName(QStringLiteral("cartResultName"));
+    name->setText(entry.item.name);
+    AppTextStyles::bodyStrong().applyTo(name);
+    name->setMinimumWidth(1);
+    texts->addWidget(name);
+    auto* sku = passive(new QLabel(QStringLiteral("SKU: ") + entry.item.sku));
+    AppTextStyles::muted().applyTo(sku);
+    texts->addWidget(sku);
+    if (const auto stock = cart_rules::resultStockText(cart_rules::stockLeft(entry))) {
+        auto* line = passive(new QLabel(stock->text));
+        line->setObjectName(QStringLiteral("cartResultStock"));
+        QPalette pal = line->palette();
+        pal.setColor(QPalette::WindowText, stock->warns ? AppColors::negative() : AppColors::positive());
+        line->setPalette(pal);
+        texts->addWidget(line);
+    }
+    layout->addLayout(texts, 1);
+    auto* price = passive(new QLabel(Fmt::minor(entry.item.priceMinor)));
+    AppTextStyles::bodyStrong().applyTo(price);
+    layout->addWidget(price);
+    auto* add = passive(new QLabel);
+    add->setPixmap(tinted(appIcon(AppIcon::add), brand, 22));
+    layout->addWidget(add);
+    return row;
+}
+
+QWidget* emptyCart()
+{
+    auto* box = new QWidget;
+    box->setObjectName(QStringLiteral("cartEmpty"));
+    auto* column = new QVBoxLayout(box);
+    column->addStretch(1);
+    auto* icon = new QLabel;
+    icon->setPixmap(tinted(appIcon(AppIcon::cart), AppColors::secondaryText(), 48));
+    icon->setAlignment(Qt::AlignCenter);
+    column->addWidget(icon);
+    auto* title = new QLabel(QStringLiteral("The bill is empty"));
+    title->setAlignment(Qt::AlignCenter);
+    AppTextStyles::bodyStrong().withSize(16).applyTo(title);
+    column->addWidget(title);
+    auto* line = new QLabel(QStringLiteral("Search above or scan a barcode to add a product, or tap a product on the Products page."));
+    line->setAlignment(Qt::AlignCenter);
+    line->setWordWrap(true);
+    AppTextStyles::muted().applyTo(line);
+    column->addWidget(line);
+    column->addStretch(1);
+    return box;
+}
+
+// A code's lookup and its message. Runs on when the card goes; then it only
+// changes the bill.
+QCoro::Task<void> lookUp(QPointer<CartCard> card, std::shared_ptr<CartController> cart, std::shared_ptr<HardwareLog> log,
+    QString code, QList<CatalogEntry> entries, bool fromScanner, std::function<void(CartCard*, const QString&, bool)> done)
+{
+    std::optional<QString> added;
+    QList<CatalogEntry> hits;
+    try {
+        QCoro::Task<std::optional<CatalogEntry>> lookup = cart->addByCode(code);
+        std::optional<CatalogEntry> found = co_await lookup;
+        if (found) {
+            added = found->item.name;
+        } else {
+            hits = cart_rules::matches(entries, code);
+            if (cart_rules::searchMayAdd(code, hits.size(), fromScanner)) {
+                cart->add(hits.first());
+                added = hits.first().item.name;
+            }
+        }
+    } catch (const StockException& e) {
+        if (card && card->isVisible()) {
+            done(card, e.message(), true);
+        }
+        co_return;
+    } catch (...) {
+        const UserError error = userErrorFrom(std::current_exception());
+        if (card && card->isVisible()) {
+            done(card, error.message, true);
+        }
+        co_return;
+    }
+    if (!added && cart_rules::logsNoMatch(code, hits.size(), fromScanner)) {
+        log->record(HardwareDevice::scanner, hardware_action::noMatch, HardwareOutcome::failed,
+            cart_rules::noMatchLogMessage(code), cart_rules::noMatchLogDetail(entries.size()));
+    }
+    if (!card || !card->isVisible()) {
+        co_return;
+    }
+    if (added) {
+        done(card, cart_rules::addedText(*added), true);
+    } else {
+        done(card, hits.isEmpty() ? cart_rules::noMatchText(code) : QString(), false);
+    }
+}
+
+QCoro::Task<void> askDiscount(QPointer<QWidget> context, std::shared_ptr<CartController> cart, CartItem line)
+{
+    QCoro::Task<std::optional<qint64>> asking = showDiscountDialog(context, line);
+    const std::optional<qint64> amount = co_await asking;
+    if (amount) {
+        cart->setDiscount(line.variantId, *amount);
+    }
+}
+
+} // namespace
+
+CartCard::CartCard(ProviderContainer& container, QWidget* parent) :
+    QWidget(parent),
+    m_container(container),
+    m_cart(container.read(cartControllerProvider)),
+    m_log(container.read(hardwareLogProvider)),
+    m_keyboard(container.read(scanKeyboardProvider))
+{
+    setObjectName(QStringLiteral("cartCard"));
+
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+
+    SearchField::Params search;
+    search.hint = QStringLiteral("Search product, barcode or SKU...");
+    search.autofocus = true;
+    search.onChanged = [this](const QString& text) { queryChanged(text); };
+    // A scan while the field has the focus types into it; its Enter comes
+    // after the listener has heard the burst, so the field can tell.
+    search.onSubmitted = [this](const QString& text) {
+        const bool burst = m_lastBurst && *m_lastBurst == text.trimmed();
+        m_lastBurst.reset();
+        submit(text, burst);
+    };
+    search.onScan = [this] { checkScanner(); };
+    m_search = new SearchField(search);
+    m_search->setObjectName(QStringLiteral("cartSearch"));
+    if (m_search->scanAction()) {
+        m_search->scanAction()->setToolTip(QStringLiteral("Scan a barcode with the scanner"));
+    }
+    column->addWidget(m_search);
+
+    m_body = new QStackedWidget;
+    m_body->setObjectName(QStringLiteral("cartBody"));
+
+    // Results: at most 30 rows, so plain widgets will do.
+    auto* results = new QWidget;
+    auto* resultsColumn = new QVBoxLayout(results);
+    resultsColumn->setContentsMargins(0, 0, 0, 0);
+    m_noMatch = new QLabel;
+    m_noMatch->setObjectName(QStringLiteral("cartNoMatch"));
+    m_noMatch->setAlignment(Qt::AlignCenter);
+    m_noMatch->setWordWrap(true);
+    AppTextStyles::muted().applyTo(m_noMatch);
+    resultsColumn->addWidget(m_noMatch, 1);
+    auto* resultsScroll = new QScrollArea;
+    m_resultsScroll = resultsScroll;
+    resultsScroll->setObjectName(QStringLiteral("cartResults"));
+    resultsScroll->setWidgetResizable(true);
+    resultsScroll->setFrameShape(QFrame::NoFrame);
+    m_resultsList = new QWidget;
+    m_resultsRows = new QVBoxLayout(m_resultsList);
+    m_resultsRows->setContentsMargins(0, 0, 0, 0);
+    m_resultsRows->setSpacing(0);
+    resultsScroll->setWidget(m_resultsList);
+    resultsColumn->addWidget(resultsScroll, 1);
+    m_body->addWidget(results);
+
+    m_body->addWidget(emptyCart());
+
+    // The table is as wide as the card but at least 640; narrower, it
+    // scrolls sideways while it scrolls its own rows.
+    m_lines = new CartLinesModel(this);
+    m_linesView = new CartLinesView(m_lines);
+    auto* sideways = new QScrollArea;
+    sideways->setObjectName(QStringLiteral("cartLinesScroll"));
+    sideways->setWidgetResizable(true);
+    sideways->setFrameShape(QFrame::NoFrame);
+    sideways->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sideways->setWidget(m_linesView);
+    m_body->addWidget(sideways);
+    column->addWidget(m_body, 1);
+
+    connect(m_linesView, &CartLinesView::rowTapped, this, [this](const QString& id) { m_cart->select(id); });
+    connect(m_linesView, &CartLinesView::minusTapped, this, [this](const QString& id) {
+        const qsizetype at = m_cart->state().indexOf(id);
+        if (at >= 0) {
+            setQty(id, m_cart->state().items[at].qty - 1);
+        }
+    });
+    connect(m_linesView, &CartLinesView::plusTapped, this, [this](const QString& id) {
+        const qsizetype at = m_cart->state().indexOf(id);
+        if (at >= 0) {
+            setQty(id, m_cart->state().items[at].qty + 1);
+        }
+    });
+    connect(m_linesView, &CartLinesView::menuTapped, this, &CartCard::openLineMenu);
+
+    m_actions = new CartActionBar(container);
+    column->addWidget(m_actions);
+
+    ScanListenerOptions scans;
+    scans.onScan = [this](const QString& code) { scanned(code); };
+    scans.onRead = [this](const ScanRead& read) { m_lastBurst = read.code.trimmed(); };
+    scans.idle = std::chrono::milliseconds(200);
+    m_scanListener = new ScanListener(this, container, scans);
+
+    auto* card = new AppCard(content);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(card);
+
+    bindState(this, *m_cart, [this](const CartState&) { refreshLines(); });
+    bindState(this, container, cartBillProvider, [this](const AsyncState<PricedBill>&) { refreshLines(); });
+    bindState(this, container, catalogEntriesProvider, [this](const AsyncState<QList<CatalogEntry>>& state) {
+        m_entries = state.value.value_or(QList<CatalogEntry>());
+        refreshLines();
+        refreshResults();
+    });
+    refreshBody();
+}
+
+CartCard::~CartCard() = default;
+
+CartCard::Body CartCard::body() const { return Body(m_body->currentIndex()); }
+
+void CartCard::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The automatic check runs once per run of the program, after the
+    // first frame, as it may open a dialog.
+    std::shared_ptr<ScannerPromptedNotifier> prompted = m_container.read(scannerPromptedProvider);
+    if (!prompted->state()) {
+        prompted->mark();
+        QTimer::singleShot(0, this, [this] { checkScanner(); });
+    }
+}
+
+void CartCard::scanned(const QString& code)
+{
+    if (!onTop()) {
+        return;
+    }
+    submit(code, true);
+}
+
+void CartCard::submit(const QString& code, bool fromScanner)
+{
+    const QString trimmed = code.trimmed();
+    if (trimmed.isEmpty()) {
+        return;
+    }
+    // Taken before the lookup is awaited, so a repeat arriving meanwhile is
+    // already caught.
+    if (!m_doubleRead.accept(trimmed, m_keyboard->clock->now())) {
+        m_log->record(HardwareDevice::scanner, hardware_action::doubleRead, HardwareOutcome::cancelled,
+            cart_rules::doubleReadLogMessage(trimmed), cart_rules::doubleReadLogDetail());
+        resetSearch();
+        return;
+    }
+    // Nothing added: the code stays in the field, so its results show and
+    // the cashier picks (or reads that nothing matches).
+    const auto finish = [trimmed](CartCard* card, const QString& text, bool reset) {
+        if (!text.isEmpty()) {
+            card->toast(text);
+        }
+        if (reset) {
+            card->resetSearch();
+        } else {
+            card->keepInSearch(trimmed);
+        }
+        emit card->codeHandled(trimmed);
+    };
+    lookUp(QPointer<CartCard>(this), m_cart, m_log, trimmed, m_entries, fromScanner, finish);
+}
+
+void CartCard::queryChanged(const QString& text)
+{
+    m_query = text;
+    refreshResults();
+    refreshBody();
+}
+
+void CartCard::addTapped(const CatalogEntry& entry)
+{
+    try {
+        m_cart->add(entry);
+    } catch (const StockException& e) {
+        toast(e.message());
+    }
+    resetSearch();
+}
+
+void CartCard::setQty(const QString& variantId, int qty)
+{
+    const auto run = [](QPointer<CartCard> card, std::shared_ptr<CartController> cart, QString id, int q) -> QCoro::Task<void> {
+        try {
+            QCoro::Task<void> setting = cart->setQty(id, q);
+            co_await setting;
+        } catch (const StockException& e) {
+            if (card && card->isVisible()) {
+                card->toast(e.message());
+            }
+        } catch (...) {
+            if (card && card->isVisible()) {
+                card->toast(userErrorFrom(std::current_exception()).message);
+            }
+        }
+    };
+    run(QPointer<CartCard>(this), m_cart, variantId, qty);
+}
+
+void CartCard::openLineMenu(const QString& variantId, const QPoint& globalPos)
+{
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("cartLineMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setToolTip(QStringLiteral("Line actions"));
+    const std::shared_ptr<const Session> session = m_container.read(sessionControllerProvider)->state().session;
+    if (session && SessionPermissions::can(*session, Permission::discount)) {
+        QAction* discount = menu->addAction(QStringLiteral("Set discount"));
+        discount->setData(QStringLiteral("discount"));
+        connect(discount, &QAction::triggered, this, [this, variantId] { discountLine(variantId); });
+    }
+    QAction* remove = menu->addAction(QStringLiteral("Remove"));
+    remove->setData(QStringLiteral("remove"));
+    connect(remove, &QAction::triggered, this, [this, variantId] { m_cart->remove(variantId); });
+    menu->popup(globalPos);
+}
+
+void CartCard::discountLine(const QString& variantId)
+{
+    const qsizetype at = m_cart->state().indexOf(variantId);
+    if (at < 0) {
+        return;
+    }
+    askDiscount(QPointer<QWidget>(this), m_cart, m_cart->state().items[at]);
+}
+
+void CartCard::checkScanner()
+{
+    const auto run = [](QPointer<CartCard> card, ProviderContainer* container) -> QCoro::Task<void> {
+        QCoro::Task<ScannerCheckResult> checking = ensureScanner(card, *container);
+        const ScannerCheckResult result = co_await checking;
+        if (!card) {
+            co_return;
+        }
+        if (result.scanned) {
+            card->submit(*result.scanned, true);
+        } else {
+            card->m_search->setFocus();
+        }
+    };
+    run(QPointer<CartCard>(this), &m_container);
+}
+
+void CartCard::resetSearch()
+{
+    m_search->clear();
+    m_query.clear();
+    refreshResults();
+    refreshBody();
+    m_search->setFocus();
+}
+
+void CartCard::keepInSearch(const QString& code)
+{
+    if (m_search->text() != code) {
+        m_search->setText(code);
+    }
+    m_query = code;
+    refreshResults();
+    refreshBody();
+    m_search->setFocus();
+}
+
+void CartCard::toast(const QString& text) { MessageBar::showIn(MessageBar::hostOf(this), text, *m_keyboard->clock); }
+
+bool CartCard::onTop() const
+{
+    if (!isVisible() || QApplication::activePopupWidget()) {
+        return false;
+    }
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != window()) {
+        return false;
+    }
+    const QWidgetList tops = QApplication::topLevelWidgets();
+    for (QWidget* w : tops) {
+        if (w != window() && w->isVisible() && (qobject_cast<QDialog*>(w) || qobject_cast<QMenu*>(w))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void CartCard::refreshBody()
+{
+    if (!m_query.trimmed().isEmpty()) {
+        m_body->setCurrentIndex(int(Body::results));
+    } else if (m_cart->state().isEmpty()) {
+        m_body->setCurrentIndex(int(Body::emptyCart));
+    } else {
+        m_body->setCurrentIndex(int(Body::lines));
+    }
+}
+
+void CartCard::refreshLines()
+{
+    const CartState& cart = m_cart->state();
+    std::shared_ptr<CartBillNotifier> bill = m_container.read(cartBillProvider);
+    const std::optional<PricedBill>& priced = bill->state().value;
+    QHash<QString, std::optional<qint64>> left;
+    for (const CatalogEntry& e : std::as_const(m_entries)) {
+        left.insert(e.item.id, cart_rules::stockLeft(e));
+    }
+    QList<CartLineView> rows;
+    rows.reserve(cart.items.size());
+    for (qsizetype i = 0; i < cart.items.size(); ++i) {
+        CartLineView row;
+        row.position = int(i + 1);
+        row.item = cart.items[i];
+        // The priced bill follows the cart; until it has caught up a line
+        // shows its own amount.
+        row.lineTotalMinor = priced && i < priced->lines.size() && priced->lines.size() == cart.items.size()
+            ? priced->lines[i].lineTotalMinor
+            : cart.items[i].grossMinor() - cart.items[i].discountMinor;
+        row.stockLeft = left.value(row.item.variantId);
+        row.selected = cart.selectedId == row.item.variantId;
+        rows.append(row);
+    }
+    m_lines->setItems(rows);
+    refreshBody();
+}
+
+void CartCard::refreshResults()
+{
+    const QString query = m_query.trimmed();
+    if (query.isEmpty()) {
+        return;
+    }
+    while (QLayoutItem* item = m_resultsRows->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+    const QList<CatalogEntry> hits = cart_rules::matches(m_entries, query);
+    m_noMatch->setVisible(hits.isEmpty());
+    m_noMatch->setText(cart_rules::noMatchText(query));
+    m_resultsScroll->setVisible(!hits.isEmpty());
+    const QColor brand = BrandX::brand(this).primary;
+    for (qsizetype i = 0; i < hits.size(); ++i) {
+        if (i > 0) {
+            auto* divider = new QFrame;
+            divider->setFrameShape(QFrame::HLine);
+            divider->setFixedHeight(1);
+            m_resultsRows->addWidget(divider);
+            divider->show();
+        }
+        QPushButton* row = resultRow(hits[i], brand);
+        const CatalogEntry entry = hits[i];
+        connect(row, &QPushButton::clicked, this, [this, entry] { addTapped(entry); });
+        m_resultsRows->addWidget(row);
+        // Shown now, not on the layout's next pass, so the list is whole
+        // as soon as the query changes.
+        row->show();
+    }
+    m_resultsRows->addStretch(1);
+}
+
+} // namespace pos

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "core/db/catalog_entry.h"
+#include "features/cart/cart_item.h"
+#include "pages/billing/cart_rules.h"
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QStackedWidget;
+class QVBoxLayout;
+
+namespace pos {
+
+class CartActionBar;
+class CartController;
+class CartLinesModel;
+class CartLinesView;
+struct ScanKeyboard;
+class HardwareLog;
+class ProviderContainer;
+class SearchField;
+class ScanListener;
+
+// The left card of the billing screen and the one place where a code enters
+// the bill: a scan, a typed barcode or SKU with Enter, or a picked search
+// result. It shows the bill as a table and changes it only through the cart
+// controller.
+class CartCard final : public QWidget {
+    Q_OBJECT
+public:
+    explicit CartCard(ProviderContainer& container, QWidget* parent = nullptr);
+    ~CartCard() override;
+
+    // A finished scanner burst (the scan listener's way in). Ignored while a
+    // dialog, a menu or another page lies over the card.
+    void scanned(const QString& code);
+
+    // The body's pages, for tests and for the look.
+    enum class Body { results, emptyCart, lines };
+    Body body() const;
+
+signals:
+    // A code's lookup has ended: added, refused, or left in the search.
+    void codeHandled(const QString& code);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // The common end of the scanner, Enter and the scanner check.
+    void submit(const QString& code, bool fromScanner);
+    void queryChanged(const QString& text);
+    void addTapped(const CatalogEntry& entry);
+    void setQty(const QString& variantId, int qty);
+    void openLineMenu(const QString& variantId, const QPoint& globalPos);
+    void discountLine(const QString& variantId);
+    void checkScanner();
+    void resetSearch();
+    // Leaves the code in the field so its results show.
+    void keepInSearch(const QString& code);
+    void toast(const QString& text);
+    bool onTop() const;
+    void refreshBody();
+    void refreshLines();
+    void refreshResults();
+
+    ProviderContainer& m_container;
+    std::shared_ptr<CartController> m_cart;
+    std::shared_ptr<HardwareLog> m_log;
+    std::shared_ptr<ScanKeyboard> m_keyboard;
+    // The last burst the scanner finished, until the field's Enter uses it.
+    std::optional<QString> m_lastBurst;
+    QList<CatalogEntry> m_entries;
+    QString m_query;
+    DoubleReadGuard m_doubleRead;
+
+    SearchField* m_search = nullptr;
+    QStackedWidget* m_body = nullptr;
+    QWidget* m_resultsScroll = nullptr;
+    QWidget* m_resultsList = nullptr;
+    QVBoxLayout* m_resultsRows = nullptr;
+    QLabel* m_noMatch = nullptr;
+    CartLinesModel* m_lines = nullptr;
+    CartLinesView* m_linesView = nullptr;
+    CartActionBar* m_actions = nullptr;
+    ScanListener* m_scanListener = nullptr;
+};
+
+} // namespace pos

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QTableView>
+
+namespace pos {
+
+class CartLinesModel;
+
+// The bill table: fixed 84-high rows drawn by a delegate (a view builds
+// only the rows on screen), the quantity stepper and the line menu button
+// drawn in their cells and hit-tested here.
+class CartLinesView final : public QTableView {
+    Q_OBJECT
+public:
+    explicit CartLinesView(CartLinesModel* model, QWidget* parent = nullptr);
+
+    static constexpr int rowHeight = 84;
+    static constexpr int headerHeight = 46;
+    static constexpr int minimumTableWidth = 640;
+
+    // The stepper's buttons and the menu button inside a cell.
+    static QRect minusRect(const QRect& cell);
+    static QRect plusRect(const QRect& cell);
+    static QRect menuRect(const QRect& cell);
+
+signals:
+    void rowTapped(const QString& variantId);
+    void minusTapped(const QString& variantId);
+    void plusTapped(const QString& variantId);
+    void menuTapped(const QString& variantId, const QPoint& globalPos);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void fitColumns();
+};
+
+} // namespace pos

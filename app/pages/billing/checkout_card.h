@@ -1,0 +1,89 @@
+#pragma once
+
+#include "core/providers/provider_container.h"
+#include "pages/billing/checkout_rules.h"
+#include "utils/price_bill.h"
+#include "widgets/app_card.h"
+
+#include <array>
+#include <memory>
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace pos {
+
+class ActionRunner;
+class BusyButton;
+class CartController;
+class CheckoutCustomerSection;
+class ElidedLabel;
+
+// The checkout card of the billing screen: whom the bill is for, the bill's
+// summary, how it is paid, and Pay, which saves the sale and opens the
+// receipt form. Pay stays busy until that form is closed.
+class CheckoutCard : public AppCard {
+    Q_OBJECT
+public:
+    explicit CheckoutCard(ProviderContainer& container, QWidget* parent = nullptr);
+    ~CheckoutCard() override;
+
+    CheckoutMethod method() const { return m_method; }
+    std::optional<QString> error() const { return m_error; }
+    bool isBusy() const;
+
+private:
+    struct SplitRowWidgets {
+        QComboBox* method;
+        QLineEdit* amount;
+        QLineEdit* reference;
+        QString code;
+    };
+
+    QWidget* buildSummary();
+    QWidget* buildMethods();
+    QWidget* buildInputs();
+    void select(CheckoutMethod method);
+    void setError(std::optional<QString> error);
+    void refresh();
+    void refreshSplitChoices();
+    QList<CheckoutSplitRow> splitRows() const;
+    qint64 total() const;
+    void pay();
+    void resetPaymentFields();
+
+    ProviderContainer& m_container;
+    std::shared_ptr<CartController> m_cart;
+    ActionRunner* m_runner;
+    PricedBill m_bill;
+    bool m_includesTax = false;
+    bool m_accountAllowed = false;
+    bool m_cartEmpty = true;
+    CheckoutMethod m_method = CheckoutMethod::cash;
+    std::optional<QString> m_error;
+
+    CheckoutCustomerSection* m_customer;
+    ElidedLabel* m_subtotalLabel;
+    QLabel* m_subtotal;
+    QLabel* m_discount;
+    QLabel* m_tax;
+    QLabel* m_total;
+    QLabel* m_taxNote;
+    std::array<QPushButton*, 5> m_methodButtons{};
+    QWidget* m_cashPanel;
+    QLineEdit* m_cashReceived;
+    QLabel* m_change;
+    QWidget* m_referencePanel;
+    QLineEdit* m_reference;
+    QLabel* m_accountNote;
+    QWidget* m_splitPanel;
+    QList<SplitRowWidgets> m_splitRows;
+    QLabel* m_splitBalance;
+    QLabel* m_errorLabel;
+    BusyButton* m_pay;
+};
+
+} // namespace pos

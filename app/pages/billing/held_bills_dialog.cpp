@@ -1,0 +1,194 @@
+#include "pages/billing/held_bills_dialog.h"
+
+#include "core/db/db_provider.h"
+#include "features/cart/cart_providers.h"
+#include "theme/app_colors.h"
+#include "theme/text_style.h"
+#include "utils/fmt.h"
+#include "widgets/binding.h"
+#include "widgets/elided_label.h"
+#include "widgets/user_error.h"
+
+#include <QCoroSignal>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace pos {
+
+namespace {
+
+QIcon discardIcon(const QColor& color)
+{
+    QPixmap pm(20, 20);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(color, 1.8));
+    p.drawLine(4, 5, 16, 5);
+    p.drawLine(8, 3, 12, 3);
+    p.drawRoundedRect(QRectF(5.5, 6, 9, 11), 1.5, 1.5);
+    p.drawLine(8, 9, 8, 14);
+    p.drawLine(12, 9, 12, 14);
+    return QIcon(pm);
+}
+
+} // namespace
+
+HeldBillsDialog::HeldBillsDialog(ProviderContainer& container, QWidget* parent) : QDialog(parent), m_container(container)
+{
+    setObjectName(QStringLiteral("heldBillsDialog"));
+    setWindowTitle(QStringLiteral("Held bills"));
+    setModal(true);
+
+    auto* layout = new QVBoxLayout(this);
+    auto* title = new QLabel(QStringLiteral("Held bills"));
+    AppTextStyles::bodyStrong().withSize(18).applyTo(title);
+    layout->addWidget(title);
+
+    auto* content = new QWidget;
+    content->setFixedWidth(460);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_empty = new QLabel(QStringLiteral("No bills are on hold."));
+    m_empty->setObjectName(QStringLiteral("heldBillsEmpty"));
+    AppTextStyles::muted().applyTo(m_empty);
+    column->addWidget(m_empty);
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("heldBillsList"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setMinimumHeight(240);
+    auto* inner = new QWidget;
+    m_rows = new QVBoxLayout(inner);
+    m_rows->setContentsMargins(0, 0, 0, 0);
+    m_rows->addStretch(1);
+    scroll->setWidget(inner);
+    m_list = scroll;
+    column->addWidget(scroll);
+    m_error = new QLabel;
+    m_error->setObjectName(QStringLiteral("heldBillsError"));
+    m_error->setWordWrap(true);
+    QPalette red = m_error->palette();
+    red.setColor(QPalette::WindowText, AppColors::negative());
+    m_error->setPalette(red);
+    m_error->hide();
+    column->addWidget(m_error);
+    layout->addWidget(content);
+
+    auto* buttons = new QDialogButtonBox;
+    auto* close = buttons->addButton(QStringLiteral("Close"), QDialogButtonBox::RejectRole);
+    close->setObjectName(QStringLiteral("heldBillsClose"));
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    layout->addWidget(buttons);
+
+    bindState(this, container, heldBillsProvider, [this](const AsyncState<std::vector<HeldBillRow>>& state) {
+        // Loading and an unreadable list read as empty.
+        showRows(state.hasError() || !state.value ? std::vector<HeldBillRow>() : *state.value);
+    });
+}
+
+QString HeldBillsDialog::heldAt(const QDateTime& createdAt) { return Fmt::date(createdAt) + QStringLiteral(", ") + Fmt::time(createdAt); }
+
+void HeldBillsDialog::showRows(const std::vector<HeldBillRow>& rows)
+{
+    m_empty->setVisible(rows.empty());
+    m_list->setVisible(!rows.empty());
+    while (m_rows->count() > 1) {
+        QLayoutItem* item = m_rows->takeAt(0);
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+    int at = 0;
+    for (const HeldBillRow& held : rows) {
+        auto* row = new QWidget;
+        row->setObjectName(QStringLiteral("heldBill"));
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 6, 0, 6);
+        auto* texts = new QVBoxLayout;
+        auto* label = new ElidedLabel(held.label);
+        label->setObjectName(QStringLiteral("heldBillLabel"));
+        AppTextStyles::bodyStrong().applyTo(label);
+        texts->addWidget(label);
+        auto* when = new QLabel(heldAt(held.createdAt));
+        when->setObjectName(QStringLiteral("heldBillTime"));
+        AppTextStyles::muted().applyTo(when);
+        texts->addWidget(when);
+        line->addLayout(texts, 1);
+        auto* recall = new QPushButton(QStringLiteral("Recall"));
+        recall->setObjectName(QStringLiteral("heldBillRecall"));
+        recall->setFlat(true);
+        connect(recall, &QPushButton::clicked, this, [this, held] { this->recall(held); });
+        line->addWidget(recall);
+        auto* discard = new QToolButton;
+        discard->setObjectName(QStringLiteral("heldBillDiscard"));
+        discard->setToolTip(QStringLiteral("Discard"));
+        discard->setIcon(discardIcon(AppColors::negative()));
+        discard->setAutoRaise(true);
+        connect(discard, &QToolButton::clicked, this, [this, id = held.id] { this->discard(id); });
+        line->addWidget(discard);
+        m_rows->insertWidget(at++, row);
+    }
+}
+
+void HeldBillsDialog::recall(const HeldBillRow& row)
+{
+    const auto run = [](QPointer<HeldBillsDialog> dialog, std::shared_ptr<CartController> cart, HeldBillRow held) -> QCoro::Task<void> {
+        try {
+            QCoro::Task<void> recalling = cart->recall(held);
+            co_await recalling;
+        } catch (...) {
+            // The bill stays stored and the dialog open, saying why.
+            const UserError error = userErrorFrom(std::current_exception());
+            if (dialog) {
+                dialog->m_error->setText(error.message);
+                dialog->m_error->show();
+            }
+            co_return;
+        }
+        if (dialog) {
+            dialog->accept();
+        }
+    };
+    m_error->hide();
+    run(QPointer<HeldBillsDialog>(this), m_container.read(cartControllerProvider), row);
+}
+
+void HeldBillsDialog::discard(const QString& id)
+{
+    const auto run = [](QPointer<HeldBillsDialog> dialog, std::shared_ptr<AppDb> db, QString heldId) -> QCoro::Task<void> {
+        try {
+            QCoro::Task<void> deleting = db->deleteHeldBill(heldId);
+            co_await deleting;
+        } catch (...) {
+            const UserError error = userErrorFrom(std::current_exception());
+            if (dialog) {
+                dialog->m_error->setText(error.message);
+                dialog->m_error->show();
+            }
+        }
+    };
+    run(QPointer<HeldBillsDialog>(this), m_container.read(dbProvider), id);
+}
+
+QCoro::Task<void> showHeldBillsDialog(QWidget* parent, ProviderContainer& container)
+{
+    QPointer<HeldBillsDialog> dialog = new HeldBillsDialog(container, parent);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    Notifier closed;
+    QObject::connect(dialog, &QDialog::finished, &closed, &Notifier::changed);
+    QObject::connect(dialog, &QObject::destroyed, &closed, &Notifier::changed);
+    dialog->open();
+    co_await qCoro(&closed, &Notifier::changed);
+}
+
+} // namespace pos

@@ -1,0 +1,13 @@
+# Billing screen tests; several people add here: append with `cat >>`, never rewrite.
+pos_test(cart_card_test LIBS app_ui fake_backend SOURCES ${TEST_DIR}/cart_card_test.cpp ${TEST_DIR}/cart_fixture.h)
+pos_test(billing_dialog_rules_test LIBS app_ui SOURCES ${TEST_DIR}/billing_dialog_rules_test.cpp)
+pos_test(discount_dialog_test LIBS app_ui SOURCES ${TEST_DIR}/discount_dialog_test.cpp)
+pos_test(business_customer_picker_test LIBS app_ui SOURCES ${TEST_DIR}/business_customer_picker_test.cpp)
+pos_test(receipt_dialog_test LIBS app_ui SOURCES ${TEST_DIR}/receipt_dialog_test.cpp)
+pos_test(checkout_rules_test LIBS app_ui SOURCES ${TEST_DIR}/checkout_rules_test.cpp)
+pos_test(checkout_card_test LIBS app_ui fake_backend SOURCES ${TEST_DIR}/checkout_card_test.cpp ${TEST_DIR}/checkout_till.h)
+pos_test(checkout_customer_section_test LIBS app_ui fake_backend SOURCES ${TEST_DIR}/checkout_customer_section_test.cpp ${TEST_DIR}/checkout_till.h)
+pos_test(billing_page_test LIBS app_ui fake_backend SOURCES ${TEST_DIR}/billing_page_test.cpp ${TEST_DIR}/checkout_till.h)
+pos_test(cart_action_bar_test LIBS app_ui fake_backend SOURCES ${TEST_DIR}/cart_action_bar_test.cpp ${TEST_DIR}/cart_fixture.h)
+pos_test(held_bills_dialog_test LIBS app_ui fake_backend SOURCES ${TEST_DIR}/held_bills_dialog_test.cpp ${TEST_DIR}/cart_fixture.h)
+pos_test(billing_end_to_end_test LIBS app_ui fake_backend SOURCES ${TEST_DIR}/billing_end_to_end_test.cpp ${TEST_DIR}/checkout_till.h)
