@@ -12,7 +12,7 @@
 #include "pages/login/sync_required_screen.h"
 #include "pages/pairing/pairing_screen.h"
 #include "shell/idle_lock.h"
-#include "shell/signed_in_page.h"
+#include "shell/main_shell.h"
 #include "theme/text_style.h"
 
 #include <QDesktopServices>
@@ -56,7 +56,7 @@ AppGate::AppGate(ProviderContainer& container, const Clock& clock, ShellFactory 
 {
     setObjectName(QStringLiteral("appGate"));
     if (!m_makeShell) {
-        m_makeShell = [](ProviderContainer& c) -> QWidget* { return new SignedInPage(c); };
+        m_makeShell = [&clock](ProviderContainer& c) -> QWidget* { return new MainShell(c, clock); };
     }
     m_device = container.watch(deviceControllerProvider);
     m_handover = container.watch(handoverProvider);

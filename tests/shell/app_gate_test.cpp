@@ -2,11 +2,13 @@
 #include "pages/login/login_screen.h"
 #include "shell/app_gate.h"
 #include "shell/idle_lock.h"
+#include "shell/main_shell.h"
 #include "shell/pos_app.h"
 #include "shell/till_fixture.h"
 #include "support/fake_clock.h"
 #include "theme/brand_x.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -91,11 +93,16 @@ private slots:
         pairAndSignIn(gate);
         QCOMPARE(window.windowTitle(), QStringLiteral("Kirana Mart"));
         QCOMPARE(BrandX::brand(&gate).primary, QColor(QStringLiteral("#0F766E")));
-        auto* name = test::part<QLabel>(&gate, QStringLiteral("signedInName"));
+        QVERIFY(qobject_cast<MainShell*>(gate.shell()));
+        auto* name = test::part<QLabel>(&gate, QStringLiteral("topBarUserFullName"));
         QVERIFY(name);
-        QCOMPARE(name->text(), QStringLiteral("Signed in as Asha Rao"));
-        QTest::mouseClick(test::part<QPushButton>(&gate, QStringLiteral("signedInSignOut")), Qt::LeftButton);
+        QCOMPARE(name->text(), QStringLiteral("Asha Rao"));
+        // Logout from the account menu goes back to the sign-in screen.
+        auto* logout = test::part<QAction>(&gate, QStringLiteral("topBarLogout"));
+        QVERIFY(logout);
+        logout->trigger();
         QCOMPARE(gate.screen(), GateScreen::login);
+        QVERIFY(!gate.shell());
     }
 
     // Five wrong PINs: the attempts count down, then the lock-out.

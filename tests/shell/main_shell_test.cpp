@@ -1,0 +1,332 @@
+#include "features/labels/label_requests.h"
+#include "pages/billing/billing_page.h"
+#include "pages/placeholder/coming_later_page.h"
+#include "pages/settings/settings_section.h"
+#include "shell/main_shell.h"
+#include "shell/nav_item.h"
+#include "shell/shell_fixture.h"
+#include "shell/sidebar.h"
+#include "shell/top_bar.h"
+#include "shell/top_bar_clock.h"
+#include "utils/fmt.h"
+#include "widgets/elided_label.h"
+
+#include <QToolButton>
+#include <QtTest>
+
+using namespace pos;
+
+Q_DECLARE_METATYPE(pos::AppRoute)
+
+namespace {
+
+QString pageTitle(const MainShell& shell)
+{
+    auto* page = qobject_cast<ComingLaterPage*>(shell.page());
+    return page ? page->title() : QString();
+}
+
+} // namespace
+
+class MainShellTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::ShellFixture> m_fx;
+
+    AppRouteNotifier& route() { return *m_fx->till.container.read(appRouteProvider); }
+
+    std::unique_ptr<MainShell> open(int width = 1280)
+    {
+        auto shell = std::make_unique<MainShell>(m_fx->till.container, m_fx->clock);
+        shell->resize(width, 760);
+        shell->show();
+        return shell;
+    }
+
+private slots:
+    void init() { m_fx = std::make_unique<test::ShellFixture>(); }
+    void cleanup()
+    {
+        // A refresh a test started finishes before its clock goes.
+        m_fx->settle();
+        m_fx.reset();
+    }
+
+    // Clicks in the sidebar change the page and the highlight; Settings sits
+    // at the foot for a cashier with no rights at all.
+    void clicksNavigate()
+    {
+        m_fx->pair();
+        m_fx->signIn(QStringLiteral("Asha"), {});
+        auto shell = open();
+        QCOMPARE(shell->shownRoute(), AppRoute::dashboard);
+        QCOMPARE(pageTitle(*shell), QStringLiteral("Dashboard"));
+        QVERIFY(shell->sidebar()->item(AppRoute::dashboard)->isSelected());
+
+        for (const AppRoute to : {AppRoute::products, AppRoute::reports, AppRoute::settings, AppRoute::billing}) {
+            NavItem* entry = shell->sidebar()->item(to);
+            QVERIFY(entry);
+            QVERIFY(entry->isVisible());
+            QTest::mouseClick(entry, Qt::LeftButton);
+            QCOMPARE(route().state(), to);
+            QCOMPARE(shell->shownRoute(), to);
+            QCOMPARE(shell->page()->property("route").toString(), appRouteKey(to));
+            QVERIFY(entry->isSelected());
+            QVERIFY(!shell->sidebar()->item(AppRoute::dashboard)->isSelected());
+        }
+        // Only the current page exists.
+        QVERIFY(qobject_cast<BillingPage*>(shell->page()));
+        QTRY_COMPARE(shell->findChildren<ComingLaterPage*>().size(), 0);
+    }
+
+    // A route of a switched-off module, or one the cashier may not use, is
+    // not listed and cannot be reached: the Dashboard shows and is
+    // highlighted, the stored route stays.
+    void hiddenRoutesAreNotReachable_data()
+    {
+        QTest::addColumn<AppRoute>("to");
+        QTest::addColumn<bool>("wholesale");
+        QTest::addColumn<bool>("procurement");
+        QTest::addColumn<bool>("inventory");
+        QTest::addColumn<QStringList>("rights");
+
+        const QStringList all{QStringLiteral("wholesale:view"), QStringLiteral("procurement:view"),
+            QStringLiteral("suppliers:view"), QStringLiteral("barcodes:print")};
+        QTest::newRow("inventory module off") << AppRoute::inventory << true << true << false << all;
+        QTest::newRow("wholesale switch off") << AppRoute::priceLists << false << true << true << all;
+        QTest::newRow("procurement off") << AppRoute::suppliers << true << false << true << all;
+        QTest::newRow("no purchases right") << AppRoute::supplierBills << true << true << true << QStringList();
+        QTest::newRow("no labels right") << AppRoute::labels << true << true << true << QStringList();
+    }
+    void hiddenRoutesAreNotReachable()
+    {
+        QFETCH(AppRoute, to);
+        QFETCH(bool, wholesale);
+        QFETCH(bool, procurement);
+        QFETCH(bool, inventory);
+        QFETCH(QStringList, rights);
+        m_fx->pair({wholesale, procurement, inventory});
+        m_fx->signIn(QStringLiteral("Asha"), rights);
+        auto shell = open();
+        QVERIFY(!shell->sidebar()->item(to));
+        QVERIFY(!shell->sidebar()->listedRoutes().contains(to));
+
+        route().go(AppRoute::products);
+        route().go(to);
+        QCOMPARE(route().state(), to);
+        QCOMPARE(shell->shownRoute(), AppRoute::dashboard);
+        QCOMPARE(pageTitle(*shell), QStringLiteral("Dashboard"));
+        QVERIFY(shell->sidebar()->item(AppRoute::dashboard)->isSelected());
+    }
+
+    // When the module comes back on, the stored route shows again by itself.
+    void moduleBackOnShowsTheStoredRoute()
+    {
+        m_fx->pair({true, true, false});
+        m_fx->signIn(QStringLiteral("Asha"), {});
+        auto shell = open();
+        route().go(AppRoute::inventory);
+        QCOMPARE(shell->shownRoute(), AppRoute::dashboard);
+        m_fx->pair({true, true, true});
+        QTRY_COMPARE(shell->shownRoute(), AppRoute::inventory);
+        QCOMPARE(pageTitle(*shell), QStringLiteral("Inventory"));
+        QVERIFY(shell->sidebar()->item(AppRoute::inventory)->isSelected());
+    }
+
+    // A manager leaves the till on Purchase Orders; a cashier without the
+    // right sees the Dashboard, the manager sees Purchase Orders again.
+    void storedRouteOutlastsSignOut()
+    {
+        m_fx->pair();
+        const QStringList manager{QStringLiteral("procurement:view")};
+        m_fx->signIn(QStringLiteral("Meera"), manager, QStringLiteral("manager"));
+        auto shell = open();
+        QTest::mouseClick(shell->sidebar()->item(AppRoute::purchases), Qt::LeftButton);
+        QCOMPARE(shell->shownRoute(), AppRoute::purchases);
+
+        // The gate drops the shell on sign-out and makes a new one at sign-in.
+        shell.reset();
+        m_fx->session->logout();
+        m_fx->signIn(QStringLiteral("Ravi"), {});
+        shell = open();
+        QCOMPARE(route().state(), AppRoute::purchases);
+        QCOMPARE(shell->shownRoute(), AppRoute::dashboard);
+
+        shell.reset();
+        m_fx->session->logout();
+        m_fx->signIn(QStringLiteral("Meera"), manager, QStringLiteral("manager"));
+        shell = open();
+        QCOMPARE(shell->shownRoute(), AppRoute::purchases);
+        QCOMPARE(pageTitle(*shell), QStringLiteral("Purchase Orders"));
+    }
+
+    // Only a change to a page over the local catalog asks for a sync, and
+    // the sync runs only when the last one is 30 s old or more.
+    void catalogPagesRefreshWhenStale()
+    {
+        m_fx->pair({}, m_fx->clock.now().addSecs(-3600));
+        m_fx->signIn(QStringLiteral("Asha"), {});
+        route().go(AppRoute::billing);
+        auto shell = open();
+        m_fx->settle();
+        QCOMPARE(m_fx->cycles, 0); // opening on such a route does not ask
+
+        const struct {
+            AppRoute to;
+            int cycles;
+        } steps[] = {
+            {AppRoute::dashboard, 0},
+            {AppRoute::products, 1},
+            {AppRoute::products, 1},
+            {AppRoute::reports, 1},
+            {AppRoute::inventory, 2},
+            {AppRoute::labels, 3}, // asked for even though the page is guarded
+            {AppRoute::settings, 3},
+            {AppRoute::billing, 4},
+        };
+        for (const auto& step : steps) {
+            route().go(step.to);
+            m_fx->settle();
+            QVERIFY2(m_fx->cycles == step.cycles, qPrintable(appRouteKey(step.to)));
+        }
+
+        // 29 s after the last sync: none; at 30 s: one.
+        m_fx->pair({}, m_fx->clock.now().addSecs(-29));
+        route().go(AppRoute::dashboard);
+        route().go(AppRoute::billing);
+        m_fx->settle();
+        QCOMPARE(m_fx->cycles, 4);
+        m_fx->clock.advanceSecs(1);
+        route().go(AppRoute::dashboard);
+        route().go(AppRoute::billing);
+        m_fx->settle();
+        QCOMPARE(m_fx->cycles, 5);
+    }
+
+    // Below 1000 px the sidebar is in a drawer and the bar is compact; from
+    // 1000 it is docked. The clock needs 850 px of bar (the screen less 232).
+    void breakpoints()
+    {
+        m_fx->pair();
+        m_fx->signIn(QStringLiteral("Asha"), {});
+        auto shell = open(999);
+        QVERIFY(!shell->isWide());
+        QVERIFY(!shell->sidebar()->isVisible());
+        QVERIFY(shell->topBar()->isCompact());
+        QVERIFY(!shell->topBar()->findChild<QWidget*>(QStringLiteral("topBarSyncBadge")));
+        QVERIFY(!shell->topBar()->findChild<QLabel*>(QStringLiteral("topBarUserName"))->isVisible());
+        QVERIFY(!shell->topBar()->showsClock());
+
+        // The drawer opens from the menu button and closes on a pick.
+        QTest::mouseClick(shell->topBar()->findChild<QToolButton*>(QStringLiteral("topBarMenu")), Qt::LeftButton);
+        QVERIFY(shell->isDrawerOpen());
+        QVERIFY(shell->sidebar()->isVisible());
+        QTest::mouseClick(shell->sidebar()->item(AppRoute::products), Qt::LeftButton);
+        QVERIFY(!shell->isDrawerOpen());
+        QCOMPARE(shell->shownRoute(), AppRoute::products);
+
+        shell->resize(1000, 760);
+        QVERIFY(shell->isWide());
+        QVERIFY(shell->sidebar()->isVisible());
+        QVERIFY(!shell->topBar()->isCompact());
+        QVERIFY(!shell->topBar()->findChild<QToolButton*>(QStringLiteral("topBarMenu")));
+        QVERIFY(shell->topBar()->findChild<QWidget*>(QStringLiteral("topBarSyncBadge"))->isVisible());
+        QVERIFY(shell->sidebar()->item(AppRoute::products)->isSelected());
+        QTRY_COMPARE(shell->topBar()->width(), 1000 - Sidebar::kWidth);
+        QVERIFY(!shell->topBar()->showsClock());
+
+        shell->resize(849 + Sidebar::kWidth, 760);
+        QTRY_COMPARE(shell->topBar()->width(), 849);
+        QVERIFY(!shell->topBar()->showsClock());
+        shell->resize(850 + Sidebar::kWidth, 760);
+        QTRY_COMPARE(shell->topBar()->width(), 850);
+        QVERIFY(shell->topBar()->showsClock());
+
+        // The clock reads the time when shown and every 15 s after.
+        auto* clock = shell->topBar()->findChild<TopBarClock*>(QStringLiteral("topBarClock"));
+        QVERIFY(clock);
+        QCOMPARE(clock->timeText(), Fmt::time(m_fx->clock.now()));
+        QCOMPARE(clock->dateText(), Fmt::date(m_fx->clock.now()));
+        const QDateTime shownAt = m_fx->clock.now();
+        m_fx->clock.advanceSecs(59);
+        QCOMPARE(clock->timeText(), Fmt::time(shownAt.addSecs(45)));
+        m_fx->clock.advanceSecs(1);
+        QCOMPARE(clock->timeText(), Fmt::time(m_fx->clock.now()));
+
+        QPointer<TopBarClock> gone(clock);
+        shell->resize(849 + Sidebar::kWidth, 760);
+        QTRY_VERIFY(!gone);
+    }
+
+    // The label-request pill counts only for a cashier who may print labels;
+    // for anyone else the list is not even asked for.
+    void labelRequestBadge_data()
+    {
+        QTest::addColumn<QStringList>("rights");
+        QTest::addColumn<int>("waiting");
+        QTest::addColumn<QString>("badge");
+        QTest::newRow("150") << QStringList{QStringLiteral("barcodes:print")} << 150 << QStringLiteral("99+");
+        QTest::newRow("99") << QStringList{QStringLiteral("barcodes:print")} << 99 << QStringLiteral("99");
+        QTest::newRow("none") << QStringList{QStringLiteral("barcodes:print")} << 0 << QString();
+        QTest::newRow("not loaded") << QStringList{QStringLiteral("barcodes:print")} << -1 << QString();
+    }
+    void labelRequestBadge()
+    {
+        QFETCH(QStringList, rights);
+        QFETCH(int, waiting);
+        QFETCH(QString, badge);
+        AsyncState<QList<LabelRequest>> state;
+        if (waiting >= 0) {
+            state = state.withValue(QList<LabelRequest>(waiting));
+        }
+        m_fx->till.container.overrideWith(labelRequestsProvider, std::make_shared<LabelRequestsNotifier>(state));
+        m_fx->pair();
+        m_fx->signIn(QStringLiteral("Asha"), rights);
+        auto shell = open();
+        QCOMPARE(shell->sidebar()->item(AppRoute::labels)->badgeText(), badge);
+        for (const AppRoute other : shell->sidebar()->listedRoutes()) {
+            if (other != AppRoute::labels) {
+                QCOMPARE(shell->sidebar()->item(other)->badgeText(), QString());
+            }
+        }
+    }
+    void labelRequestsNotAskedWithoutTheRight()
+    {
+        m_fx->pair();
+        m_fx->signIn(QStringLiteral("Asha"), {QStringLiteral("wholesale:view")});
+        auto shell = open();
+        QVERIFY(!shell->sidebar()->item(AppRoute::labels));
+        QVERIFY(!m_fx->till.container.exists(labelRequestsProvider));
+    }
+
+    // The bar names the branch and the cashier; the sync badge opens the
+    // settings at the sync section.
+    void topBarFollowsTheTill()
+    {
+        m_fx->pair();
+        m_fx->signIn(QStringLiteral("Asha Rao"), {}, QStringLiteral("cashier"));
+        auto shell = open();
+        TopBar* bar = shell->topBar();
+        QCOMPARE(bar->findChild<ElidedLabel*>(QStringLiteral("topBarBranchName"))->fullText(), QStringLiteral("Indiranagar"));
+        QCOMPARE(bar->findChild<QLabel*>(QStringLiteral("topBarUserName"))->text(), QStringLiteral("Asha (Cashier)"));
+        QCOMPARE(bar->findChild<QLabel*>(QStringLiteral("topBarUserFullName"))->text(), QStringLiteral("Asha Rao"));
+        auto* sync = bar->findChild<ElidedLabel*>(QStringLiteral("topBarSyncText"));
+        QTRY_VERIFY(sync->fullText().startsWith(QStringLiteral("Synced with Torv Shop backend · last sync ")));
+
+        QTest::mouseClick(bar->findChild<QWidget*>(QStringLiteral("topBarSyncBadge")), Qt::LeftButton);
+        QCOMPARE(route().state(), AppRoute::settings);
+        QCOMPARE(shell->shownRoute(), AppRoute::settings);
+        QCOMPARE(m_fx->till.container.read(settingsRequestProvider)->state(), std::optional(SettingsSection::sync));
+    }
+
+    void unpairedBranch()
+    {
+        m_fx->signIn(QStringLiteral("Asha"), {});
+        auto shell = open();
+        auto* name = shell->topBar()->findChild<ElidedLabel*>(QStringLiteral("topBarBranchName"));
+        QTRY_COMPARE(name->fullText(), QStringLiteral("Unpaired"));
+    }
+};
+
+QTEST_MAIN(MainShellTest)
+#include "main_shell_test.moc"
