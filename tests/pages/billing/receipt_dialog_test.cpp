@@ -292,7 +292,7 @@ private slots:
         {
             QSignalSpy done(dialog, &ReceiptDialog::printDone);
             QTest::mouseClick(button(dialog, "receiptPrint"), Qt::LeftButton);
-            QVERIFY(done.wait());
+            QTRY_COMPARE(done.size(), 1); // a fast printer may be done within the click
         }
         QCOMPARE(m_gateway->jobs, 1);
         QCOMPARE(button(dialog, "receiptPrint")->text(), QStringLiteral("Print a copy"));
@@ -310,7 +310,7 @@ private slots:
         QCOMPARE(m_gateway->jobs, 2); // the setup's copies
         QSignalSpy done(dialog, &ReceiptDialog::printDone);
         QTest::mouseClick(button(dialog, "receiptPrint"), Qt::LeftButton);
-        QVERIFY(done.wait());
+        QTRY_COMPARE(done.size(), 1); // a fast printer may be done within the click
         QCOMPARE(m_gateway->jobs, 3);
         const auto rows = logRows();
         QCOMPARE(rows.back().action, QStringLiteral("reprint"));
@@ -336,7 +336,7 @@ private slots:
         m_gateway->dialogAnswer = false;
         QSignalSpy done(dialog, &ReceiptDialog::printDone);
         QTest::mouseClick(button(dialog, "receiptPrint"), Qt::LeftButton);
-        QVERIFY(done.wait());
+        QTRY_COMPARE(done.size(), 1); // a fast printer may be done within the click
         QCOMPARE(banner(dialog), QStringLiteral("Printing cancelled."));
         QVERIFY(!dialog->findChild<ProblemDetails*>());
         QVERIFY(!dialog->printedOnce());
@@ -344,7 +344,7 @@ private slots:
         m_gateway->canList = true;
         m_gateway->directFails.reset();
         QTest::mouseClick(button(dialog, "receiptPrint"), Qt::LeftButton);
-        QVERIFY(done.wait());
+        QTRY_COMPARE(done.size(), 2); // a fast printer may be done within the click
         QVERIFY(banner(dialog).startsWith(QStringLiteral("Printed on ")));
         QCOMPARE(m_gateway->jobs, 1);
     }
@@ -399,7 +399,8 @@ private slots:
 
         QSignalSpy done(dialog, &ReceiptDialog::printDone);
         QTest::mouseClick(button(dialog, "receiptPrint"), Qt::LeftButton);
-        QVERIFY(done.wait());
+        // A fast printer may be done within the click.
+        QTRY_COMPARE(done.size(), 1);
         QVERIFY(!kicked());
         const auto rows = logRows();
         QCOMPARE(rows.size(), std::size_t(1));

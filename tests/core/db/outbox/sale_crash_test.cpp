@@ -133,8 +133,10 @@ private slots:
                 QVERIFY(saved.wait(30000));
                 warmupMs = sinceStart.elapsed();
             }
-            // Some kills land while the file opens and a hot journal is rolled back.
-            const qint64 at = std::max<qint64>(0, rng.bounded(20, int(warmupMs) + 400) - sinceStart.elapsed());
+            // Some kills land while the file opens and a hot journal is rolled
+            // back, about half once saving has begun: a loaded machine starts
+            // the child slower than the one measured round did.
+            const qint64 at = std::max<qint64>(0, rng.bounded(20, int(2 * warmupMs) + 400) - sinceStart.elapsed());
             QTimer::singleShot(int(at), &child, [&child] { child.kill(); });
             QVERIFY(finished.wait(10000));
             QVERIFY2(child.exitStatus() == QProcess::CrashExit, child.readAllStandardError().constData());
