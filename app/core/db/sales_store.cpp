@@ -123,7 +123,13 @@ SavedSale SalesStore::saveSaleIn(Connection& c, const NewSale& sale, const QDate
         const QString saleId = newUuid();
         const QDateTime createdAt = now;
 
+        // The upload entry first, so the sale is written once, whole: a
+        // watcher then sees rows added, not rows changed.
+        const QString payload = SalePayload::forSale(saleId, number, till.terminalId, till.branchId, createdAt, sale);
+        const qint64 entryId = OutboxStore::enqueueIn(c, payload, now);
+
         SalesCompanion values = saleValues(saleId, number, createdAt, sale);
+        values.set(&SaleRow::outboxId, entryId);
         if (sale.account) {
             values.set(&SaleRow::customerAccountId, sale.account->customerAccountId)
                 .set(&SaleRow::customerLegalName, sale.account->legalName)
@@ -131,10 +137,6 @@ SavedSale SalesStore::saveSaleIn(Connection& c, const NewSale& sale, const QDate
         }
         c.insert(values);
         insertLinesAndPayments(c, saleId, sale);
-
-        const QString payload = SalePayload::forSale(saleId, number, till.terminalId, till.branchId, createdAt, sale);
-        const qint64 entryId = OutboxStore::enqueueIn(c, payload, now);
-        c.update(SalesCompanion().set(&SaleRow::outboxId, entryId), QStringLiteral("\"id\" = ?"), {saleId});
 
         SavedSale saved{number, createdAt, sale};
         return saved;
