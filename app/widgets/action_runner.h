@@ -25,7 +25,7 @@ struct TaskValue<QCoro::Task<T>> {
 };
 
 // What an action gives its continuation: its value, or nothing for void.
-// A specialisation, since void(T) is not a type for T = void.
+// Chosen per value type, since void(T) is not a type for T = void.
 template <class T>
 struct DoneFnOf {
     using type = std::function<void(T)>;
