@@ -5,7 +5,11 @@
 // round trip included), the popular item's lookup, the catalog replacement
 // against the same rows written on a raw SQLCipher handle, one emission of
 // the catalog watch, and the till's loop of save-then-scan with the catalog
-// watch following every save against the same saves without it.
+// watch following every save against the same saves without it. Last, in a
+// fresh process on the same file, the catalog list's own memory: the list is
+// loaded as the billing page loads it (its watch behind a notifier), and the
+// heap bytes it holds are divided by its entries; the process's resident size
+// with it loaded stands for the till's on that page, less the screen itself.
 //
 //   catalog_bench [--items N] [--rounds N] [--lookups N] [--saves N] [--without-indexes]
 //
@@ -14,15 +18,20 @@
 
 #include "bench_support.h"
 #include "core/db/app_db.h"
+#include "core/db/watch_notifier.h"
 #include "core/storage/memory_secret_backend.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
+#include <QProcess>
 #include <QRandomGenerator>
+#include <QThreadPool>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <malloc.h>
 #include <sqlite3.h>
 
 using namespace pos;
@@ -289,6 +298,55 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
+// A figure of /proc/self/status ("VmRSS", "VmHWM") in MiB.
+double statusMiB(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    const QByteArray key = QByteArray(field) + ':';
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(key)) {
+            return line.mid(key.size()).trimmed().split(' ').first().toDouble() / 1024.0;
+        }
+    }
+    return -1;
+}
+
+// Heap bytes in use over every arena (the list is read on the database's
+// thread), after handing freed memory back: what the arenas hold less what
+// lies free in them, plus the blocks mapped on their own.
+double heapInUse()
+{
+    malloc_trim(0);
+    char* buf = nullptr;
+    size_t len = 0;
+    FILE* out = open_memstream(&buf, &len);
+    malloc_info(0, out);
+    std::fclose(out);
+    const QByteArray xml(buf, qsizetype(len));
+    std::free(buf);
+    const QByteArray totals = xml.mid(xml.lastIndexOf("</heap>"));
+    const auto figure = [&](const QByteArray& tag) {
+        const qsizetype at = totals.indexOf(tag);
+        if (at < 0) {
+            return 0.0;
+        }
+        const qsizetype from = totals.indexOf("size=\"", at) + 6;
+        return totals.mid(from, totals.indexOf('"', from) - from).toDouble();
+    };
+    return figure("<system type=\"current\"") - figure("<total type=\"fast\"") - figure("<total type=\"rest\"")
+        + figure("<total type=\"mmap\"");
+}
+
+// Lets the freeing of old lists on the pool finish.
+void settle()
+{
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+}
+
 int argValue(const QStringList& args, const QString& name, int fallback)
 {
     const int i = int(args.indexOf(name));
@@ -297,10 +355,50 @@ int argValue(const QStringList& args, const QString& name, int fallback)
 
 } // namespace
 
+// The catalog list loaded as the billing page loads it (its watch behind a
+// notifier) from the database in `dir`, its heap bytes per entry and the
+// process's resident size before and with it.
+int measureList(const QString& dir)
+{
+    auto secrets = std::make_shared<MemorySecretBackend>();
+    secrets->entries.insert(QStringLiteral("db_key"), QLatin1String(kKey));
+    auto db = AppDb::encrypted(std::make_shared<SecureStore>(secrets), dir);
+    // One small read first, so the connections and their caches are counted
+    // in the figure before.
+    wait(db->hsnCodes({QStringLiteral("var-000001")}));
+    settle();
+    const double heapBefore = heapInUse();
+    const double rssBefore = statusMiB("VmRSS");
+    using Entries = std::decay_t<decltype(*db->watchCatalog()->value())>;
+    WatchNotifier<Entries> page(db->watchCatalog(), nullptr);
+    {
+        QEventLoop loop;
+        QObject::connect(&page, &Notifier::changed, &loop, [&] {
+            if (!page.state().isLoading()) {
+                loop.quit();
+            }
+        });
+        loop.exec();
+    }
+    settle();
+    const double heapAfter = heapInUse();
+    const qsizetype count = page.state().value ? page.state().value->size() : 0;
+    std::printf("the catalog list as the billing page holds it, %lld entries (target: the till under 120 MB)\n", qlonglong(count));
+    std::printf("  own memory: %.0f bytes per entry (%.1f MiB)\n", (heapAfter - heapBefore) / double(std::max<qsizetype>(count, 1)),
+        (heapAfter - heapBefore) / 1048576.0);
+    std::printf("  process resident: %.1f MiB before the list, %.1f MiB with it (peak %.1f MiB)\n", rssBefore,
+        statusMiB("VmRSS"), statusMiB("VmHWM"));
+    std::fflush(stdout);
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
+    if (args.size() == 3 && args.at(1) == QStringLiteral("--measure-list")) {
+        return measureList(args.at(2));
+    }
     const int items = argValue(args, QStringLiteral("--items"), 100000);
     const int rounds = argValue(args, QStringLiteral("--rounds"), 3);
     const int lookups = argValue(args, QStringLiteral("--lookups"), 2000);
@@ -413,6 +511,17 @@ int main(int argc, char** argv)
         std::printf("  scan p99 with the watch: %.3f ms (target < 5 ms); save median ratio %.2fx (target <= 1.50x); "
                     "catalog re-runs during the loop: %d\n",
             watched.scan.p99 / 1e3, watched.save.median / alone.save.median, watch->runs() - runsBefore);
+    }
+
+    if (!withoutIndexes) {
+        // In a fresh process, so nothing this one allocated counts.
+        std::fflush(stdout);
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--measure-list"), dir.path()});
+        if (!child.waitForFinished(-1) || child.exitCode() != 0) {
+            std::printf("measuring the list failed: %s\n", qPrintable(child.errorString()));
+        }
     }
     return 0;
 }

@@ -78,42 +78,97 @@ QString entriesSql(Unsent unsent, const QString& filter, bool firstOnly)
     return sql;
 }
 
-// Reads one row of the catalog query by position: the select list follows
-// the tables' declaration order.
-CatalogEntry readEntry(const ResultRow& r)
-{
-    int i = 0;
-    const auto next = [&](auto) { return r.value(i++); };
-    CatalogEntry e;
-    e.item = mapRow<CatalogItems>(next);
-    if (r.isNull(i)) {
-        i += int(columnCount<StockLevels>());
-    } else {
-        e.stock = mapRow<StockLevels>(next);
+// Reads rows of the catalog query by position: the select list follows the
+// tables' declaration order. The whole list holds every entry for as long as
+// a page shows it, so texts are stored once where they repeat: those many
+// entries share (variant names, HSN codes, categories) once per read, and an
+// entry's own repeats (its product name, main barcode and stock row's id).
+class EntryReader {
+public:
+    CatalogEntry read(const ResultRow& r)
+    {
+        int i = 0;
+        const auto next = [&](auto) { return r.value(i++); };
+        CatalogEntry e;
+        e.item = mapRow<CatalogItems>(next);
+        if (r.isNull(i)) {
+            i += int(columnCount<StockLevels>());
+        } else {
+            e.stock = mapRow<StockLevels>(next);
+        }
+        e.unsent = r.integer(i++);
+        if (!r.isNull(i)) {
+            e.barcodes = r.text(i).split(QChar(0x1F), Qt::SkipEmptyParts);
+        }
+        share(e);
+        return e;
     }
-    e.unsent = r.integer(i++);
-    if (!r.isNull(i)) {
-        e.barcodes = r.text(i).split(QChar(0x1F), Qt::SkipEmptyParts);
-    }
-    return e;
-}
 
-QList<CatalogEntry> runEntries(Connection& c, Unsent unsent, const QString& filter, SqlParams filterParams, bool firstOnly)
+private:
+    void share(CatalogEntry& e)
+    {
+        CatalogRow& item = e.item;
+        if (item.productName == item.name) {
+            item.productName = item.name;
+        } else {
+            keep(item.productName);
+        }
+        keep(item.variantName);
+        keep(item.hsnCode);
+        keep(item.categoryId);
+        keep(item.categoryName);
+        if (item.barcode) {
+            const auto same = std::find(e.barcodes.cbegin(), e.barcodes.cend(), *item.barcode);
+            if (same != e.barcodes.cend()) {
+                item.barcode = *same;
+            }
+        }
+        if (e.stock && e.stock->variantId == item.id) {
+            e.stock->variantId = item.id;
+        }
+    }
+
+    void keep(QString& text)
+    {
+        const auto kept = m_texts.constFind(text);
+        if (kept != m_texts.cend()) {
+            text = *kept;
+        } else if (m_texts.size() < maxKept) {
+            m_texts.insert(text);
+        }
+    }
+
+    void keep(std::optional<QString>& text)
+    {
+        if (text) {
+            keep(*text);
+        }
+    }
+
+    // Past this many distinct texts a column hardly repeats; the set stops growing.
+    static constexpr qsizetype maxKept = 20000;
+    QSet<QString> m_texts;
+};
+
+// Calls `each` with every entry the catalog query gives, in its order.
+template <class F>
+void forEachEntry(Connection& c, Unsent unsent, const QString& filter, SqlParams filterParams, bool firstOnly, F each)
 {
     SqlParams params{outboxStatusText(OutboxStatus::Rejected)};
     params.insert(params.end(), filterParams.begin(), filterParams.end());
-    QList<CatalogEntry> out;
-    c.query(entriesSql(unsent, filter, firstOnly), params, [&](const ResultRow& r) { out.append(readEntry(r)); });
-    return out;
+    EntryReader reader;
+    c.query(entriesSql(unsent, filter, firstOnly), params, [&](const ResultRow& r) { each(reader.read(r)); });
 }
 
 std::optional<CatalogEntry> firstEntry(Connection& c, const QString& filter, SqlParams params)
 {
-    auto rows = runEntries(c, Unsent::PerVariant, filter, std::move(params), true);
-    if (rows.isEmpty()) {
-        return std::nullopt;
-    }
-    return std::move(rows.first());
+    std::optional<CatalogEntry> found;
+    forEachEntry(c, Unsent::PerVariant, filter, std::move(params), true, [&](CatalogEntry&& e) {
+        if (!found) {
+            found = std::move(e);
+        }
+    });
+    return found;
 }
 
 // Calls `each` with "?, ?, ..." and the ids for every slice of the distinct
@@ -211,21 +266,54 @@ const QString& stockReplace()
 
 } // namespace
 
-QList<CatalogEntry> CatalogStore::allEntriesIn(Connection& c) { return runEntries(c, Unsent::PerList, {}, {}, false); }
-
 namespace {
 
-// What the catalog watch last read, kept on the reading side: the newest
-// sale it counted and where each variant stands in its list.
-struct UnsentTrack {
-    qint64 newestSale = 0;
+// The whole catalog, where each variant stands in it and the newest sale
+// it counted.
+struct WholeCatalog {
+    CatalogList entries;
     QHash<QString, qsizetype> position;
+    qint64 newestSale = 0;
 };
 
 qint64 newestSaleIn(Connection& c)
 {
     const auto v = c.scalar(QStringLiteral("SELECT COALESCE(MAX(rowid), 0) FROM \"sales\""));
     return v ? v->toInteger() : 0;
+}
+
+// The catalog query without a filter, and the newest sale, in one snapshot.
+WholeCatalog readWhole(Connection& c)
+{
+    const auto read = [&] {
+        WholeCatalog whole;
+        forEachEntry(c, Unsent::PerList, {}, {}, false, [&](CatalogEntry&& e) {
+            whole.position.insert(e.item.id, whole.entries.size());
+            whole.entries.append(std::move(e));
+        });
+        whole.newestSale = newestSaleIn(c);
+        return whole;
+    };
+    return c.inTransaction() ? read() : c.readSnapshot(read);
+}
+
+} // namespace
+
+CatalogList CatalogStore::allEntriesIn(Connection& c) { return readWhole(c).entries; }
+
+namespace {
+
+// What the catalog watch last gave, kept on the reading side: the list, the
+// newest sale it counted and where each variant stands in it.
+struct UnsentTrack {
+    CatalogList last;
+    qint64 newestSale = 0;
+    QHash<QString, qsizetype> position;
+};
+
+bool sameEntry(const CatalogEntry& a, const CatalogEntry& b)
+{
+    return a.unsent == b.unsent && a.item == b.item && a.stock == b.stock && a.barcodes == b.barcodes;
 }
 
 // Unsent quantities of the sales stored after `newestSale`.
@@ -249,23 +337,27 @@ std::unique_ptr<CatalogStore::CatalogWatch> CatalogStore::watchCatalog()
         QStringLiteral("sales"), QStringLiteral("sync_outbox")};
     // Read and written only by the watch's runs, which never overlap.
     auto track = std::make_shared<UnsentTrack>();
-    auto watch = m_db.watch<QList<CatalogEntry>>(tables, [track](Connection& c) {
-        QList<CatalogEntry> entries = allEntriesIn(c);
-        track->newestSale = newestSaleIn(c);
-        track->position.clear();
-        track->position.reserve(entries.size());
-        for (qsizetype i = 0; i < entries.size(); ++i) {
-            track->position.insert(entries[i].item.id, i);
+    auto watch = m_db.watch<CatalogList>(tables, [track](Connection& c) {
+        WholeCatalog whole = readWhole(c);
+        // An entry the read found unchanged is the one already held, so a
+        // stock refresh leaves one copy of each entry it did not touch.
+        for (qsizetype i = 0; i < whole.entries.size(); ++i) {
+            const qsizetype at = track->position.value(whole.entries[i].item.id, -1);
+            if (at >= 0 && at < track->last.size() && sameEntry(track->last[at], whole.entries[i])) {
+                whole.entries.replace(i, track->last.shared(at));
+            }
         }
-        return entries;
+        track->newestSale = whole.newestSale;
+        track->position = std::move(whole.position);
+        track->last = whole.entries;
+        return whole.entries;
     });
     // A sale or an upload moves only unsent quantities: those are read
     // again, not 100,000 rows with their barcodes. A new sale only adds to
     // them, so only its lines are read; an upload or a refusal changes
     // sales already counted, and every unsent quantity is read again.
     watch->patchOn({QStringLiteral("sale_items"), QStringLiteral("sales"), QStringLiteral("sync_outbox")},
-        [track](Connection& c, const QList<CatalogEntry>& last,
-            const QSet<QString>& changed) -> std::optional<QList<CatalogEntry>> {
+        [track](Connection& c, const CatalogList& last, const QSet<QString>& changed) -> std::optional<CatalogList> {
             const bool rewritten = changed.contains(Connection::rewrittenMark(QStringLiteral("sales")))
                 || changed.contains(Connection::rewrittenMark(QStringLiteral("sale_items")))
                 || changed.contains(Connection::rewrittenMark(QStringLiteral("sync_outbox")));
@@ -293,12 +385,18 @@ std::unique_ptr<CatalogStore::CatalogWatch> CatalogStore::watchCatalog()
             }
             track->newestSale = newest;
             if (moved.isEmpty()) {
+                track->last = last;
                 return std::nullopt;
             }
-            QList<CatalogEntry> next = last;
+            // The other entries stay the very same; a moved one is copied
+            // and still shares its texts and lists with the one it replaces.
+            CatalogList next = last;
             for (qsizetype k = 0; k < moved.size(); ++k) {
-                next[moved[k]].unsent = unsentOf[k];
+                auto entry = std::make_shared<CatalogEntry>(last[moved[k]]);
+                entry->unsent = unsentOf[k];
+                next.replace(moved[k], std::move(entry));
             }
+            track->last = next;
             return next;
         });
     return watch;
@@ -381,11 +479,8 @@ QHash<QString, CatalogEntry> CatalogStore::entriesByIdIn(Connection& c, const QS
     QHash<QString, CatalogEntry> out;
     forIdChunks(variantIds, [&](const QString& marks, const SqlParams& params) {
         // One walk over the unsent sales for the whole set, not one per id.
-        const QList<CatalogEntry> found
-            = runEntries(c, Unsent::PerList, QStringLiteral("WHERE c.\"id\" IN (%1)").arg(marks), params, false);
-        for (const CatalogEntry& e : found) {
-            out.insert(e.item.id, e);
-        }
+        forEachEntry(c, Unsent::PerList, QStringLiteral("WHERE c.\"id\" IN (%1)").arg(marks), params, false,
+            [&](CatalogEntry&& e) { out.insert(e.item.id, std::move(e)); });
     });
     return out;
 }

@@ -3,6 +3,7 @@
 #include "models/transfer/catalog_page.h"
 #include "models/transfer/stock_page.h"
 #include "core/db/catalog_entry.h"
+#include "core/db/catalog_list.h"
 #include "core/db/sql_database.h"
 #include "core/db/tables/all_tables.h"
 #include "utils/clock.h"
@@ -19,7 +20,7 @@ namespace pos {
 // Part of AppDb; every operation runs on the database worker.
 class CatalogStore {
 public:
-    using CatalogWatch = QueryWatch<QList<CatalogEntry>>;
+    using CatalogWatch = QueryWatch<CatalogList>;
     using HsnCodes = QHash<QString, std::optional<QString>>;
 
     // Every variant in catalog order (name, then SKU), again after every
@@ -40,7 +41,7 @@ public:
     QCoro::Task<void> applyStock(QList<StockLevel> levels, bool full, QDateTime nextSince);
 
     // Worker-side forms, for callers composing one transaction.
-    static QList<CatalogEntry> allEntriesIn(Connection& c);
+    static CatalogList allEntriesIn(Connection& c);
     // `trimmed` is the code without surrounding white space; `variants` its
     // barcodeVariants().
     static std::optional<CatalogEntry> findByBarcodeIn(Connection& c, const QString& trimmed, const QStringList& variants);

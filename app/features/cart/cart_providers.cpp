@@ -43,11 +43,11 @@ const Provider<CartBillNotifier> cartBillProvider{
     },
 };
 
-const Provider<WatchNotifier<QList<CatalogEntry>>> catalogEntriesProvider{
+const Provider<WatchNotifier<CatalogList>> catalogEntriesProvider{
     "catalogEntriesProvider",
     [](ProviderContainer& c) {
         std::shared_ptr<AppDb> db = c.read(dbProvider);
-        return std::make_shared<WatchNotifier<QList<CatalogEntry>>>(db->watchCatalog(), db);
+        return std::make_shared<WatchNotifier<CatalogList>>(db->watchCatalog(), db);
     },
     true,
 };

@@ -20,7 +20,7 @@ extern const Provider<PricesIncludeTaxNotifier> pricesIncludeTaxProvider;
 extern const Provider<BillIncludesTaxNotifier> billIncludesTaxProvider;
 extern const Provider<CartBillNotifier> cartBillProvider;
 // Every catalog entry for the cart card's search; goes when unwatched.
-extern const Provider<WatchNotifier<QList<CatalogEntry>>> catalogEntriesProvider;
+extern const Provider<WatchNotifier<CatalogList>> catalogEntriesProvider;
 // The held bills, newest first; goes when unwatched.
 extern const Provider<WatchNotifier<std::vector<HeldBillRow>>> heldBillsProvider;
 // Lookups by phone for the checkout panel (international form).

@@ -119,7 +119,7 @@ QWidget* emptyCart()
 // A code's lookup and its message. Runs on when the card goes; then it only
 // changes the bill.
 QCoro::Task<void> lookUp(QPointer<CartCard> card, std::shared_ptr<CartController> cart, std::shared_ptr<HardwareLog> log,
-    QString code, QList<CatalogEntry> entries, bool fromScanner, std::function<void(CartCard*, const QString&, bool)> done)
+    QString code, CatalogList entries, bool fromScanner, std::function<void(CartCard*, const QString&, bool)> done)
 {
     std::optional<QString> added;
     QList<CatalogEntry> hits;
@@ -277,8 +277,8 @@ CartCard::CartCard(ProviderContainer& container, QWidget* parent) :
 
     bindState(this, *m_cart, [this](const CartState&) { refreshLines(); });
     bindState(this, container, cartBillProvider, [this](const AsyncState<PricedBill>&) { refreshLines(); });
-    bindState(this, container, catalogEntriesProvider, [this](const AsyncState<QList<CatalogEntry>>& state) {
-        m_entries = state.value.value_or(QList<CatalogEntry>());
+    bindState(this, container, catalogEntriesProvider, [this](const AsyncState<CatalogList>& state) {
+        m_entries = state.value.value_or(CatalogList());
         refreshLines();
         refreshResults();
     });

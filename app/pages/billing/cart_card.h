@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/db/catalog_entry.h"
+#include "core/db/catalog_list.h"
 #include "features/cart/cart_item.h"
 #include "pages/billing/cart_rules.h"
 
@@ -75,7 +75,7 @@ private:
     std::shared_ptr<ScanKeyboard> m_keyboard;
     // The last burst the scanner finished, until the field's Enter uses it.
     std::optional<QString> m_lastBurst;
-    QList<CatalogEntry> m_entries;
+    CatalogList m_entries;
     QString m_query;
     DoubleReadGuard m_doubleRead;
 

@@ -41,7 +41,7 @@ std::optional<CartStockText> lineStockText(int qty, const std::optional<qint64>&
     return CartStockText{QStringLiteral("%1 in stock").arg(*left), false};
 }
 
-QList<CatalogEntry> matches(const QList<CatalogEntry>& entries, const QString& query)
+QList<CatalogEntry> matches(const CatalogList& entries, const QString& query)
 {
     QList<CatalogEntry> out;
     for (const CatalogEntry& e : entries) {

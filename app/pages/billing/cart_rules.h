@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/db/catalog_entry.h"
+#include "core/db/catalog_list.h"
 
 #include <QDateTime>
 #include <QList>
@@ -32,7 +32,7 @@ std::optional<CartStockText> lineStockText(int qty, const std::optional<qint64>&
 
 // The entries (in catalog order) whose name, SKU or a barcode holds the
 // query, at most maxResults of them.
-QList<CatalogEntry> matches(const QList<CatalogEntry>& entries, const QString& query);
+QList<CatalogEntry> matches(const CatalogList& entries, const QString& query);
 
 // A code that found no barcode or SKU may add a searched product only when
 // exactly one product matches and the code was typed as a word: a scanner

@@ -113,7 +113,7 @@ class CatalogStoreTest : public QObject {
         });
     }
 
-    QList<CatalogEntry> listed()
+    CatalogList listed()
     {
         return runNow(*m_db, [](Connection& c) { return CatalogStore::allEntriesIn(c); });
     }
@@ -205,7 +205,7 @@ private slots:
         sellLines({{"b", 1}, {"c", 3}}, Upload::NoEntry);
 
         const QList<QPair<QString, qint64>> expected{{"a", 3}, {"b", 6}, {"c", 3}};
-        const QList<CatalogEntry> list = listed();
+        const CatalogList list = listed();
         QCOMPARE(list.size(), 3);
         for (qsizetype i = 0; i < expected.size(); ++i) {
             const auto& [id, unsent] = expected[i];
@@ -495,7 +495,7 @@ private slots:
         QSignalSpy spy(watch.get(), &QueryWatchBase::updated);
         QVERIFY(spy.wait());
 
-        const auto unsentOf = [](const QList<CatalogEntry>& list) {
+        const auto unsentOf = [](const CatalogList& list) {
             QStringList out;
             for (const CatalogEntry& e : list) {
                 out << QStringLiteral("%1=%2/%3").arg(e.item.id).arg(e.unsent).arg(e.sellable());
@@ -550,6 +550,55 @@ private slots:
         sell("c", 1, Upload::Pending);
         FOLLOWS("a=3/6 b=0/2 c=4/5");
 #undef FOLLOWS
+    }
+
+    // A sale moves only unsent quantities: the entries it leaves stay the
+    // very same objects, the one it moves keeps everything else it was read
+    // with, and the list handed out before is not changed under its holder.
+    // A whole read keeps what it finds unchanged in the same way.
+    void watchPatchSharesWhatASaleLeaves()
+    {
+        pair();
+        CatalogItem a = item("a", "Atta", {QStringLiteral("111"), QStringLiteral("222")});
+        a.productName = QStringLiteral("Atta flour");
+        a.barcode = QStringLiteral("222");
+        a.hsnCode = QStringLiteral("1101");
+        a.categoryName = QStringLiteral("Flour");
+        a.mrpMinor = 5500;
+        replace({a, item("b", "Besan", {QStringLiteral("333")}), item("c", "Chana")});
+        await(m_db->applyStock({level("a", 9), level("b", 4)}, true, kAt));
+        auto watch = m_db->watchCatalog();
+        QSignalSpy spy(watch.get(), &QueryWatchBase::updated);
+        QVERIFY(spy.wait());
+        const CatalogList before = *watch->value();
+
+        sell("a", 2, Upload::Pending);
+        QTRY_COMPARE(watch->value()->first().unsent, qint64(2));
+        const CatalogList after = *watch->value();
+        const CatalogList fresh = listed();
+        QCOMPARE(after.size(), fresh.size());
+        QVERIFY(after.shared(0) != before.shared(0));
+        QVERIFY(after.shared(1) == before.shared(1));
+        QVERIFY(after.shared(2) == before.shared(2));
+        QCOMPARE(before.first().unsent, qint64(0));
+        for (qsizetype i = 0; i < fresh.size(); ++i) {
+            QVERIFY(after[i].item == fresh[i].item);
+            QVERIFY(after[i].stock == fresh[i].stock);
+            QCOMPARE(after[i].barcodes, fresh[i].barcodes);
+            QCOMPARE(after[i].unsent, fresh[i].unsent);
+        }
+        QCOMPARE(after.first().item.productName, QStringLiteral("Atta flour"));
+        QCOMPARE(after.first().item.barcode, std::optional<QString>(QStringLiteral("222")));
+        QCOMPARE(after.first().sellable(), qint64(7));
+        QCOMPARE(after[2].stock, std::nullopt);
+
+        // A stock refresh reads the list whole and still keeps the entries
+        // it did not change.
+        await(m_db->applyStock({level("b", 1)}, false, kAt.addSecs(60)));
+        QTRY_COMPARE(watch->value()->at(1).sellable(), qint64(1));
+        QVERIFY(watch->value()->shared(0) == after.shared(0));
+        QVERIFY(watch->value()->shared(1) != after.shared(1));
+        QVERIFY(watch->value()->shared(2) == after.shared(2));
     }
 };
 
