@@ -112,4 +112,47 @@ inline QStringList escposLines(const QByteArray& bytes)
     return out;
 }
 
+// What a scanner reads from each Code 128 barcode of the bytes (GS k 73):
+// the data after its code-set commands, read as the printer reads them. In
+// that data "{" starts a command ("{A", "{B", "{C" code sets, "{S" shift,
+// "{1".."{4" function codes) and "{{" is the character "{". A function
+// code reads "<FNCn>", an unknown command "<{x>", a lone "{" at the end
+// "<{>"; code set C gives its digit pairs.
+inline QStringList escposBarcodes(const QByteArray& bytes)
+{
+    QStringList out;
+    const auto at = [&](qsizetype i) { return i < bytes.size() ? int(uchar(bytes[i])) : -1; };
+    for (qsizetype i = 0; i + 3 < bytes.size(); ++i) {
+        if (!(at(i) == 0x1D && at(i + 1) == 'k' && at(i + 2) == 73))
+            continue;
+        const QByteArray data = bytes.mid(i + 4, at(i + 3));
+        QString read;
+        char set = 0;
+        for (qsizetype j = 0; j < data.size(); ++j) {
+            const char c = data[j];
+            if (c == '{') {
+                const char next = j + 1 < data.size() ? data[j + 1] : '\0';
+                ++j;
+                if (next == '{')
+                    read += u'{';
+                else if (next == 'A' || next == 'B' || next == 'C')
+                    set = next;
+                else if (next >= '1' && next <= '4')
+                    read += QStringLiteral("<FNC%1>").arg(QChar::fromLatin1(next));
+                else if (next == '\0')
+                    read += QStringLiteral("<{>");
+                else
+                    read += QStringLiteral("<{") + QChar::fromLatin1(next) + u'>';
+            } else if (set == 'C') {
+                read += QStringLiteral("%1").arg(int(uchar(c)), 2, 10, QLatin1Char('0'));
+            } else {
+                read += QChar::fromLatin1(c);
+            }
+        }
+        out << read;
+        i += 3 + data.size();
+    }
+    return out;
+}
+
 } // namespace pos::test

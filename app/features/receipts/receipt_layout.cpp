@@ -175,10 +175,48 @@ void gstTable(Lines& out, const ReceiptDoc& doc, int w)
     }
 }
 
+std::optional<QString> printed(const std::optional<QString>& text)
+{
+    return text ? std::optional<QString>(receiptPrintedText(*text)) : std::nullopt;
+}
+
+// The bill's own texts as the printer will write them, so every width below
+// is counted in printed characters: a rupee sign in an item name takes three.
+ReceiptDoc printedForm(ReceiptDoc doc)
+{
+    ReceiptSeller& s = doc.seller;
+    s.name = receiptPrintedText(s.name);
+    s.branchName = printed(s.branchName);
+    for (QString& line : s.addressLines)
+        line = receiptPrintedText(line);
+    s.phone = printed(s.phone);
+    s.email = printed(s.email);
+    s.gstin = printed(s.gstin);
+    s.receiptHeader = printed(s.receiptHeader);
+    s.receiptFooter = printed(s.receiptFooter);
+    doc.billNo = receiptPrintedText(doc.billNo);
+    doc.cashierName = receiptPrintedText(doc.cashierName);
+    for (ReceiptLine& line : doc.lines) {
+        line.name = receiptPrintedText(line.name);
+        line.hsn = printed(line.hsn);
+    }
+    for (ReceiptPayment& p : doc.payments) {
+        p.method = receiptPrintedText(p.method);
+        p.reference = printed(p.reference);
+    }
+    doc.placeOfSupply = printed(doc.placeOfSupply);
+    doc.buyerName = printed(doc.buyerName);
+    doc.buyerPhone = printed(doc.buyerPhone);
+    doc.buyerGstin = printed(doc.buyerGstin);
+    doc.customerPoRef = printed(doc.customerPoRef);
+    return doc;
+}
+
 } // namespace
 
-QList<RItem> receiptLayout(const ReceiptDoc& doc, bool printBarcode, int width, bool logo)
+QList<RItem> receiptLayout(const ReceiptDoc& bill, bool printBarcode, int width, bool logo)
 {
+    const ReceiptDoc doc = printedForm(bill);
     const int w = width;
     const bool registered = doc.seller.gstin.has_value();
     Lines out(w);

@@ -13,7 +13,8 @@ namespace pos {
 struct ReceiptSellerState {
     ReceiptSeller seller;
     // Why the branch details were left out: their stored text could not be
-    // read. The bill still prints, with the name from the terminal row.
+    // read. No bill is made then; the block keeps the terminal row's name
+    // for whatever shows the shop without printing.
     std::optional<QString> problem;
 
     friend bool operator==(const ReceiptSellerState&, const ReceiptSellerState&) = default;
@@ -27,7 +28,7 @@ public:
     explicit ReceiptSellerNotifier(std::shared_ptr<TerminalConfigNotifier> config);
 
     // The block of one row. Unreadable branch details give the block without
-    // them and the reason, so a bill can always be built.
+    // them and the reason, which stops the bill builder.
     static ReceiptSellerState sellerOf(const std::optional<TerminalConfig>& terminal);
 
 private:

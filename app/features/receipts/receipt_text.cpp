@@ -26,6 +26,13 @@ QStringList wordsOf(const QString& paragraph)
 
 } // namespace
 
+QString receiptPrintedText(const QString& text)
+{
+    QString out = text;
+    out.replace(QChar(0x20B9), QStringLiteral("Rs."));
+    return out;
+}
+
 QStringList wrapText(const QString& text, int width)
 {
     if (width < 1)

@@ -4,6 +4,10 @@
 
 namespace pos {
 
+// Text as the receipt printer writes it: the printer has no rupee sign and
+// writes "Rs." in its place, so lines are measured after this.
+QString receiptPrintedText(const QString& text);
+
 // Word wrap for fixed-width receipts: each line-feed-separated paragraph is
 // split at white space and refilled up to `width` characters; a word longer
 // than the width is cut into width-sized pieces; blank paragraphs vanish.

@@ -372,7 +372,7 @@ private:
             totals.push_back({QStringLiteral("IGST") + (single ? QStringLiteral(" @ ") + receiptRate(*single) : QString()),
                 receiptMoney(d.taxMinor)});
         } else {
-            const QString suffix = single ? QStringLiteral(" @ ") + receiptRate(*single / 2) : QString();
+            const QString suffix = single ? QStringLiteral(" @ ") + receiptHalfRate(*single) : QString();
             const qint64 cgst = d.taxMinor / 2;
             totals.push_back({QStringLiteral("CGST") + suffix, receiptMoney(cgst)});
             totals.push_back({QStringLiteral("SGST") + suffix, receiptMoney(d.taxMinor - cgst)});

@@ -1,5 +1,7 @@
 #include "hardware/printer/escpos.h"
 
+#include "features/receipts/receipt_text.h"
+
 namespace pos {
 
 namespace {
@@ -49,8 +51,12 @@ void barcodeBytes(QByteArray& out, const QString& data, int paperDots)
     bytes(out, {GS, 'h', kBarcodeHeightDots});
     bytes(out, {GS, 'w', moduleWidth});
     bytes(out, {GS, 'H', 0});
-    bytes(out, {GS, 'k', 73, int(code.size()) + 2, '{', 'B'});
-    out.append(code);
+    // "{" starts a code-set or function command in this data; "{{" is the
+    // character itself.
+    QByteArray escaped = code;
+    escaped.replace('{', QByteArrayLiteral("{{"));
+    bytes(out, {GS, 'k', 73, int(escaped.size()) + 2, '{', 'B'});
+    out.append(escaped);
     out.append(LF);
 }
 
@@ -99,8 +105,8 @@ QByteArray escposReceipt(
 
 QByteArray escposText(const QString& text)
 {
-    QString plain = text;
-    plain.replace(QChar(0x20B9), QStringLiteral("Rs."));
+    // The layout measured its lines with the same rupee sign.
+    QString plain = receiptPrintedText(text);
     plain.replace(QChar(0x2018), u'\'');
     plain.replace(QChar(0x2019), u'\'');
     plain.replace(QChar(0x201C), u'"');

@@ -41,6 +41,11 @@ int LabelJob::copies() const
     return int(std::clamp<qint64>(sum, INT_MIN, INT_MAX));
 }
 
+bool LabelJob::hasLabels() const
+{
+    return std::any_of(lines.begin(), lines.end(), [](const LabelLine& l) { return l.copies >= 1; });
+}
+
 QList<LabelRow> LabelJob::rows() const
 {
     QList<LabelRow> out;

@@ -40,6 +40,8 @@ struct LabelJob {
     QList<LabelLine> lines;
 
     int copies() const;
+    // At least one line has a label to print (copies of 1 or more).
+    bool hasLabels() const;
     // One across: a row per line. Two across: the labels in order, two to a
     // row, with a row that repeats the very same lines folded into the
     // previous one's count.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "hardware/printer/label_job.h"
+#include "hardware/printer/print_failed_exception.h"
 #include "hardware/printer/printing_gateway.h"
 
 #include <QCoroTask>
@@ -18,6 +19,17 @@ public:
     // True when the labels were handed over; false when the print dialog
     // was cancelled.
     virtual QCoro::Task<bool> print(LabelJob job) = 0;
+
+protected:
+    // A job without a label would still feed a blank label or page.
+    static void refuseEmpty(const LabelJob& job)
+    {
+        if (!job.hasLabels()) {
+            throw PrintFailedException(QStringLiteral("There are no labels to print. Give at least one product 1 label or more."),
+                job.lines.isEmpty() ? QStringLiteral("The job has no products.")
+                                    : QStringLiteral("No product of the job has 1 label or more."));
+        }
+    }
 };
 
 } // namespace pos

@@ -41,6 +41,7 @@ QCoro::Task<PrinterStatus> RawLabelPrinter::status()
 
 QCoro::Task<bool> RawLabelPrinter::print(LabelJob job)
 {
+    refuseEmpty(job);
     if (!m_setup.isComplete()) {
         throw NoPrinterException(QStringLiteral("The label printer is not set up yet. Open Settings > Devices and pick it."));
     }

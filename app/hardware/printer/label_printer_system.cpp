@@ -41,6 +41,7 @@ QCoro::Task<PrinterStatus> SystemLabelPrinter::status()
 
 QCoro::Task<bool> SystemLabelPrinter::print(LabelJob job)
 {
+    refuseEmpty(job);
     // Copies of what outlives an await.
     const std::shared_ptr<PrintingGateway> gateway = m_gateway;
     const QString printerId = m_printerId;

@@ -35,14 +35,15 @@ QString joined(const QString& first, const QString& second)
 std::shared_ptr<RawTransport> transportFor(const ReceiptPrinterSetup& setup, ReceiptPrinter::Devices& devices)
 {
     if (setup.connection == ReceiptConnection::network) {
-        return std::make_shared<NetworkTransport>(setup.host.trimmed(), setup.port);
+        return std::make_shared<NetworkTransport>(setup.host.trimmed(), setup.port, PrinterKind::receipt);
     }
     const QString queue = setup.queue.trimmed();
     if (UsbPrinterPort::isPath(queue)) {
         return std::make_shared<UsbPortTransport>(queue, devices.usbPorts ? devices.usbPorts : platformUsbPrinterPorts());
     }
     // Made for a system setup too, though never used there.
-    return std::make_shared<QueueTransport>(queue, devices.spooler ? devices.spooler : platformPrintSpooler());
+    return std::make_shared<QueueTransport>(
+        queue, devices.spooler ? devices.spooler : platformPrintSpooler(), PrinterKind::receipt);
 }
 
 QCoro::Task<std::optional<QByteArray>> readLogo(QString path)
@@ -131,26 +132,30 @@ QCoro::Task<bool> ReceiptPrinter::print(ReceiptDoc doc, QString action, std::opt
 
 QCoro::Task<bool> ReceiptPrinter::printOnce(ReceiptDoc doc, int copies, bool drawer)
 {
-    if (!m_setup.isComplete()) {
-        throw NoPrinterException(m_setup.paper == ReceiptPaper::a4
+    // Everything of this printer is copied before the first wait: a changed
+    // setup replaces the printer while the logo loads.
+    const ReceiptPrinterSetup setup = m_setup;
+    const std::shared_ptr<RawTransport> transport = m_transport;
+    const LogoLoader logoLoader = m_logoLoader;
+    if (!setup.isComplete()) {
+        throw NoPrinterException(setup.paper == ReceiptPaper::a4
                 ? QStringLiteral("A4 bills print through the printer driver. Choose \"Through the printer driver\" in "
                                  "Settings > Devices > Receipt printer.")
                 : QStringLiteral("The receipt printer is not set up yet. Open Settings > Devices > Receipt printer."));
     }
-    if (m_setup.connection == ReceiptConnection::system) {
+    if (setup.connection == ReceiptConnection::system) {
         QCoro::Task<bool> job = printPdf(std::move(doc), copies);
         const bool printed = co_await std::move(job);
         co_return printed;
     }
-    const QList<RItem> items = receiptLayout(doc, m_setup.printBarcode, m_setup.width(), m_setup.printLogo);
+    const int dots = receiptPaperDots(setup.paper);
+    const QList<RItem> items = receiptLayout(doc, setup.printBarcode, setup.width(), setup.printLogo);
     std::optional<MonoImage> logo;
-    if (m_setup.printLogo && doc.seller.logoPath) {
-        const int dots = receiptPaperDots(m_setup.paper);
-        QCoro::Task<std::optional<MonoImage>> loading = m_logoLoader(*doc.seller.logoPath, (dots + 1) / 2);
+    if (setup.printLogo && doc.seller.logoPath) {
+        QCoro::Task<std::optional<MonoImage>> loading = logoLoader(*doc.seller.logoPath, (dots + 1) / 2);
         logo = co_await std::move(loading);
     }
-    const QByteArray bytes = escposReceipt(items, copies, receiptPaperDots(m_setup.paper), logo, drawer, m_setup.width());
-    const std::shared_ptr<RawTransport> transport = m_transport;
+    const QByteArray bytes = escposReceipt(items, copies, dots, logo, drawer, setup.width());
     QCoro::Task<void> sending = transport->send(bytes);
     co_await std::move(sending);
     co_return true;

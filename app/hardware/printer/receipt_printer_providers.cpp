@@ -2,7 +2,9 @@
 
 #include "core/db/db_provider.h"
 #include "features/receipts/receipt_builder.h"
+#include "features/receipts/receipt_exception.h"
 #include "features/receipts/receipt_seller_notifier.h"
+#include "hardware/log/hardware_action.h"
 #include "hardware/log/hardware_log_provider.h"
 #include "hardware/printer/system_printers_notifier.h"
 
@@ -34,31 +36,37 @@ const Provider<ReceiptBuilder> receiptBuilderProvider{
         auto log = c.read(hardwareLogProvider);
         // The database is asked for at each bill, so a reopened one is used.
         ProviderContainer* container = &c;
-        return std::make_shared<ReceiptBuilder>(
-            [container, seller, log](SavedSale sale, std::optional<qint64> cashTenderedMinor) -> QCoro::Task<ReceiptDoc> {
-                QStringList variantIds;
-                for (const auto& line : sale.sale.items) {
-                    variantIds << line.variantId;
-                }
-                HsnCodeMap codes;
-                try {
-                    const std::shared_ptr<AppDb> db = container->read(dbProvider);
-                    QCoro::Task<CatalogStore::HsnCodes> reading = db->hsnCodes(variantIds);
-                    codes = co_await std::move(reading);
-                } catch (const std::exception&) {
-                    // A bill without HSN codes beats no bill.
-                    codes.clear();
-                }
-                const ReceiptSellerState shop = seller->state();
-                if (shop.problem) {
-                    log->record(HardwareDevice::receiptPrinter, QStringLiteral("bill"), HardwareOutcome::failed,
-                        QStringLiteral("The shop's address and GST details could not be read, so bill ") + sale.invoiceNumber
-                            + QStringLiteral(" was made without them. Sign in again or re-pair the till to refresh them."),
-                        *shop.problem);
-                }
-                ReceiptDoc doc = buildReceipt(sale, codes, shop.seller, {.cashTenderedMinor = cashTenderedMinor});
-                co_return doc;
-            });
+        return std::make_shared<ReceiptBuilder>([container, seller, log](
+                                                    SavedSale sale, ReceiptBuildOptions options) -> QCoro::Task<ReceiptDoc> {
+            QStringList variantIds;
+            for (const auto& line : sale.sale.items) {
+                variantIds << line.variantId;
+            }
+            HsnCodeMap codes;
+            try {
+                const std::shared_ptr<AppDb> db = container->read(dbProvider);
+                QCoro::Task<CatalogStore::HsnCodes> reading = db->hsnCodes(variantIds);
+                codes = co_await std::move(reading);
+            } catch (const std::exception&) {
+                // A bill without HSN codes beats no bill.
+                codes.clear();
+            }
+            // Without its branch details a registered shop's bill would
+            // go out as a plain invoice without its GSTIN.
+            const ReceiptSellerState shop = seller->state();
+            if (shop.problem) {
+                const QString message = QStringLiteral("Bill ") + sale.invoiceNumber
+                    + QStringLiteral(" cannot be printed: this till could not read the shop's address and GST "
+                                     "details. The sale is saved. Let the till sync with the office, then print "
+                                     "the bill again.");
+                const QString detail = QStringLiteral("Branch details of the terminal row: ") + *shop.problem;
+                log->record(HardwareDevice::receiptPrinter, options.rebuilt ? hardware_action::reprint : hardware_action::print,
+                    HardwareOutcome::failed, message, detail);
+                throw ReceiptException(message, detail);
+            }
+            ReceiptDoc doc = buildReceipt(sale, codes, shop.seller, options);
+            co_return doc;
+        });
     },
 };
 

@@ -2,6 +2,7 @@
 
 #include "core/providers/notifier.h"
 #include "core/providers/provider_container.h"
+#include "features/receipts/receipt_builder.h"
 #include "features/receipts/receipt_doc.h"
 #include "hardware/printer/receipt_printer.h"
 #include "hardware/printer/receipt_printer_setup_notifier.h"
@@ -16,8 +17,11 @@ namespace pos {
 // bill and drawer test).
 using ReceiptPrinterFactory = std::function<std::shared_ptr<ReceiptPrinter>(ReceiptPrinterSetup)>;
 
-// The bill of a saved sale with its HSN codes and the current shop block.
-using ReceiptBuilder = std::function<QCoro::Task<ReceiptDoc>(SavedSale sale, std::optional<qint64> cashTenderedMinor)>;
+// The bill of a saved sale with its HSN codes and the current shop block;
+// `options` carries the cash tendered and whether the sale was read back
+// from the database. Fails with ReceiptException when the shop block
+// cannot be read, after a device-log row.
+using ReceiptBuilder = std::function<QCoro::Task<ReceiptDoc>(SavedSale sale, ReceiptBuildOptions options)>;
 
 // The printer for the stored setup: the defaults until the setup has been
 // read, a new printer whenever the setup changes.

@@ -44,7 +44,8 @@ QCoro::Task<std::optional<QString>> connectSocket(
 
 } // namespace
 
-NetworkTransport::NetworkTransport(QString host, int port, Limits limits) : m_host(host.trimmed()), m_port(port), m_limits(limits)
+NetworkTransport::NetworkTransport(QString host, int port, PrinterKind kind, Limits limits) :
+    m_host(host.trimmed()), m_port(port), m_kind(kind), m_limits(limits)
 {
 }
 
@@ -63,7 +64,7 @@ QCoro::Task<void> NetworkTransport::send(QByteArray bytes)
     auto socket = std::make_unique<QTcpSocket>();
     const std::optional<QString> failure = co_await connectSocket(*socket, m_host, m_port, m_limits.connect);
     if (failure) {
-        throw NoPrinterException(QStringLiteral("The label printer at ") + address()
+        throw NoPrinterException(QStringLiteral("The ") + printerKindWord(m_kind) + QStringLiteral(" printer at ") + address()
                 + QStringLiteral(" does not answer. Check it is switched on and on the same network as this till."),
             QStringLiteral("Connecting to ") + address() + QStringLiteral(": ") + *failure);
     }
@@ -101,7 +102,8 @@ QCoro::Task<void> NetworkTransport::send(QByteArray bytes)
     }
     if (problem) {
         socket->abort();
-        throw PrintFailedException(QStringLiteral("The label printer stopped answering while printing."),
+        throw PrintFailedException(
+            QStringLiteral("The ") + printerKindWord(m_kind) + QStringLiteral(" printer stopped answering while printing."),
             QStringLiteral("Sending ") + QString::number(bytes.size()) + QStringLiteral(" bytes to ") + address()
                 + QStringLiteral(": ") + *problem);
     }

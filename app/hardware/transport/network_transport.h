@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hardware/transport/printer_kind.h"
 #include "hardware/transport/raw_transport.h"
 
 #include <QString>
@@ -21,19 +22,26 @@ public:
     };
 
     NetworkTransport(QString host, int port) : NetworkTransport(std::move(host), port, Limits{}) { }
-    NetworkTransport(QString host, int port, Limits limits);
+    NetworkTransport(QString host, int port, Limits limits) : NetworkTransport(std::move(host), port, PrinterKind::label, limits)
+    {
+    }
+    NetworkTransport(QString host, int port, PrinterKind kind) : NetworkTransport(std::move(host), port, kind, Limits{}) { }
+    // `kind` names the printer in the sentences for the cashier.
+    NetworkTransport(QString host, int port, PrinterKind kind, Limits limits);
 
     QCoro::Task<void> send(QByteArray bytes) override;
     QCoro::Task<bool> reachable() override;
 
     const QString& host() const { return m_host; }
     int port() const { return m_port; }
+    PrinterKind kind() const { return m_kind; }
 
 private:
     QString address() const;
 
     QString m_host;
     int m_port;
+    PrinterKind m_kind;
     Limits m_limits;
 };
 

@@ -6,8 +6,8 @@
 
 namespace pos {
 
-UsbPortTransport::UsbPortTransport(QString path, std::shared_ptr<UsbPrinterPorts> ports) :
-    m_path(path.trimmed()), m_ports(std::move(ports))
+UsbPortTransport::UsbPortTransport(QString path, std::shared_ptr<UsbPrinterPorts> ports, Limits limits, const Clock& clock) :
+    m_path(path.trimmed()), m_ports(std::move(ports)), m_limits(limits), m_clock(&clock)
 {
 }
 
@@ -31,10 +31,11 @@ std::optional<UsbPrinterPort> UsbPortTransport::find(const std::vector<UsbPrinte
 
 QCoro::Task<bool> UsbPortTransport::reachable()
 {
+    const QString path = m_path;
     const auto listing = [ports = m_ports] { return ports->list(); };
     try {
-        const std::vector<UsbPrinterPort> listed = co_await onWorker(listing);
-        co_return find(listed, m_path).has_value();
+        const std::vector<UsbPrinterPort> listed = co_await onWorker(listing, m_clock, m_limits.listing);
+        co_return find(listed, path).has_value();
     } catch (...) {
         co_return false;
     }
@@ -42,23 +43,29 @@ QCoro::Task<bool> UsbPortTransport::reachable()
 
 QCoro::Task<void> UsbPortTransport::send(QByteArray bytes)
 {
-    const auto listing = [ports = m_ports] { return ports->list(); };
+    // Copies of what outlives an await.
+    const QString path = m_path;
+    const std::shared_ptr<UsbPrinterPorts> ports = m_ports;
+    const Limits limits = m_limits;
+    const Clock* clock = m_clock;
+
+    const auto listing = [ports] { return ports->list(); };
     std::vector<UsbPrinterPort> listed;
     try {
-        listed = co_await onWorker(listing);
+        listed = co_await onWorker(listing, clock, limits.listing);
     } catch (const std::exception& e) {
         throw NoPrinterException(QStringLiteral("The till could not look for USB printers."),
-            QStringLiteral("Listing USB printers (") + m_ports->listingName() + QStringLiteral("): ")
+            QStringLiteral("Listing USB printers (") + ports->listingName() + QStringLiteral("): ")
                 + QString::fromStdString(e.what()));
     }
-    const std::optional<UsbPrinterPort> port = find(listed, m_path);
+    const std::optional<UsbPrinterPort> port = find(listed, path);
     if (!port) {
         throw NoPrinterException(QStringLiteral("The USB receipt printer is not plugged in or is switched off."),
-            QStringLiteral("No USB printer with path or model ") + usbModel(m_path).value_or(m_path) + QLatin1Char('.'));
+            QStringLiteral("No USB printer with path or model ") + usbModel(path).value_or(path) + QLatin1Char('.'));
     }
-    const auto writing = [ports = m_ports, target = *port, bytes] { ports->write(target, bytes); };
+    const auto writing = [ports, target = *port, bytes] { ports->write(target, bytes); };
     try {
-        co_await onWorker(writing);
+        co_await onWorker(writing, clock, limits.write);
     } catch (const std::exception& e) {
         throw PrintFailedException(
             QStringLiteral("The USB receipt printer did not take the bill. Switch it off and on, and check the paper."),

@@ -2,8 +2,10 @@
 
 #include "hardware/transport/raw_transport.h"
 #include "platform/usb_printer_ports.h"
+#include "utils/clock.h"
 
 #include <QString>
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -14,7 +16,18 @@ namespace pos {
 // another socket between two bills is found by its vendor and product.
 class UsbPortTransport final : public RawTransport {
 public:
-    UsbPortTransport(QString path, std::shared_ptr<UsbPrinterPorts> ports);
+    struct Limits {
+        // A printer that stops taking data blocks the write in the driver;
+        // the cashier hears of it at the limit.
+        std::chrono::milliseconds listing{10000};
+        std::chrono::milliseconds write{20000};
+    };
+
+    UsbPortTransport(QString path, std::shared_ptr<UsbPrinterPorts> ports) :
+        UsbPortTransport(std::move(path), std::move(ports), Limits{}, SystemClock::instance())
+    {
+    }
+    UsbPortTransport(QString path, std::shared_ptr<UsbPrinterPorts> ports, Limits limits, const Clock& clock);
 
     QCoro::Task<void> send(QByteArray bytes) override;
     // Whether the printer is among the ports listed now.
@@ -29,6 +42,8 @@ public:
 private:
     QString m_path;
     std::shared_ptr<UsbPrinterPorts> m_ports;
+    Limits m_limits;
+    const Clock* m_clock;
 };
 
 } // namespace pos

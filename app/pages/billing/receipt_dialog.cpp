@@ -167,9 +167,14 @@ QCoro::Task<void> ReceiptDialog::start(QPointer<ReceiptDialog> self)
     const std::optional<qint64> cash = self->m_cashTenderedMinor;
     const bool reprint = self->m_reprint;
     std::optional<ReceiptDoc> doc;
+    std::optional<UserFacingException> unbuilt;
     try {
-        QCoro::Task<ReceiptDoc> building = build(sale, cash);
+        // A reprint's sale is read back from the database, which no longer
+        // knows the account's credit days: its bill states no due date.
+        QCoro::Task<ReceiptDoc> building = build(sale, {.cashTenderedMinor = cash, .rebuilt = reprint});
         doc = co_await std::move(building);
+    } catch (const UserFacingException& e) {
+        unbuilt = e;
     } catch (const std::exception&) {
         // Without a bill the ring stays and Print stays off; Close still closes.
         doc.reset();
@@ -178,6 +183,9 @@ QCoro::Task<void> ReceiptDialog::start(QPointer<ReceiptDialog> self)
         co_return;
     }
     if (!doc) {
+        if (unbuilt) {
+            self->showBanner(unbuilt->message(), unbuilt->detail(), false);
+        }
         self->finishStart();
         co_return;
     }

@@ -501,6 +501,18 @@ private slots:
             << QStringLiteral("Organic Cold Pressed Virgin Coconut Oil 1 Litre Bottle") << qint64(25000) << 32
             << QStringList{QStringLiteral("L..|Organic Cold Pressed Virgin"), QStringLiteral("L..|Coconut Oil 1 Litre Bottle"),
                    QStringLiteral("L..|  1 x 250.00              250.00")};
+        // The printer writes the rupee sign as "Rs.": three characters.
+        QTest::newRow("rupee sign counted as printed")
+            << QStringLiteral("Offer ₹10 off pack") << qint64(25000) << 48
+            << QStringList{QStringLiteral("L..|Offer Rs.10 off pack"),
+                   QStringLiteral("L..|                        1     250.00      250.00")};
+        QTest::newRow("rupee sign within the name column")
+            << QStringLiteral("Tea ₹5 off") << qint64(25000) << 48
+            << QStringList{QStringLiteral("L..|Tea Rs.5 off            1     250.00      250.00")};
+        QTest::newRow("rupee signs wrapped at 32")
+            << QStringLiteral("₹₹₹₹₹₹₹₹₹₹₹") << qint64(25000) << 32
+            << QStringList{QStringLiteral("L..|Rs.Rs.Rs.Rs.Rs.Rs.Rs.Rs.Rs.Rs.Rs"), QStringLiteral("L..|."),
+                   QStringLiteral("L..|  1 x 250.00              250.00")};
         QTest::newRow("wide figures are not cut")
             << QStringLiteral("Gold") << qint64(1000000000) << 48
             << QStringList{QStringLiteral("L..|Gold                    11,00,00,000.001,00,00,000.00")};

@@ -38,8 +38,8 @@ private slots:
         QCOMPARE(s.seller.logoPath, std::optional<QString>("/cache/logo.png"));
     }
 
-    // Unreadable branch details must not stop every bill: the block keeps
-    // what the row itself holds and says why the rest is missing.
+    // Unreadable branch details: the block keeps what the row itself holds
+    // and says why the rest is missing, which the bill builder refuses.
     void unreadableBranchDetailsLeaveThemOut_data()
     {
         QTest::addColumn<QString>("branchJson");

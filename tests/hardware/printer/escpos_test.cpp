@@ -169,6 +169,80 @@ private slots:
         COMPARE_BYTES(bytes, expected);
     }
 
+    // Branch codes come from the server, so a bill number may hold "{",
+    // which starts a command inside the barcode data: it must scan back as
+    // printed, at the width its characters take.
+    void aBraceInTheBillNumberScansBack_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<int>("module");
+        QTest::newRow("brace in the branch code") << QStringLiteral("BLR{1-T2/0007") << 2;
+        QTest::newRow("brace before a code-set letter") << QStringLiteral("{C1234") << 2;
+        QTest::newRow("brace before a function digit") << QStringLiteral("A{1/7") << 2;
+        QTest::newRow("two braces") << QStringLiteral("{{") << 2;
+        QTest::newRow("brace at the end") << QStringLiteral("T1/0007{") << 2;
+        QTest::newRow("14 braces still fit 58 mm") << QStringLiteral("{{{{{{{{{{{{{{") << 2;
+        QTest::newRow("15 braces do not") << QStringLiteral("{{{{{{{{{{{{{{{") << 1;
+    }
+    void aBraceInTheBillNumberScansBack()
+    {
+        QFETCH(QString, number);
+        QFETCH(int, module);
+        const QByteArray bytes = escposReceipt({RBarcode{number}}, 1, kDots58mm, std::nullopt, false, 32);
+        QCOMPARE(pos::test::escposBarcodes(bytes), QStringList{number});
+        QVERIFY2(escposLines(bytes).join('\n').contains(QStringLiteral("barcode128 module=%1 ").arg(module)),
+            qPrintable(escposLines(bytes).join('\n')));
+    }
+
+    // Lines are measured as the printer writes them: a rupee sign anywhere
+    // in the bill takes its three printed characters, so no line of the
+    // stream runs past the roll (a big line holds half as many).
+    void everyPrintedLineFitsTheRoll_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("32") << 32;
+        QTest::newRow("42") << 42;
+        QTest::newRow("48") << 48;
+    }
+    void everyPrintedLineFitsTheRoll()
+    {
+        QFETCH(int, width);
+        ReceiptDoc doc;
+        doc.seller.name = QStringLiteral("₹10 Store");
+        doc.seller.addressLines = {QStringLiteral("Shop ₹1 ₹2 ₹3 ₹4 ₹5 ₹6 ₹7 ₹8 ₹9 Lane")};
+        doc.seller.gstin = QStringLiteral("32AABCA1234F1Z5");
+        doc.seller.receiptHeader = QStringLiteral("Everything ₹99 or less, ₹₹₹ savings every day");
+        doc.seller.receiptFooter = QStringLiteral("Spend ₹500 and get ₹50 off next time");
+        doc.billNo = QStringLiteral("T1/00007");
+        doc.issuedAt = QDateTime(QDate(2026, 3, 5), QTime(8, 30));
+        doc.cashierName = QStringLiteral("Anu");
+        doc.lines = {
+            ReceiptLine{QStringLiteral("Offer ₹10 off pack"), QStringLiteral("0902"), 1, 5000, 1000, 4000, 500, 3810, 190},
+            ReceiptLine{QStringLiteral("₹₹₹₹₹₹"), std::nullopt, 2, 1500, 0, 3000, 500, 2857, 143},
+            ReceiptLine{QStringLiteral("Tea ₹5 off"), std::nullopt, 1, 1500, 0, 1500, 1800, 1271, 229},
+        };
+        doc.grossMinor = 9500;
+        doc.discountMinor = 1000;
+        doc.taxableMinor = 7938;
+        doc.taxMinor = 562;
+        doc.totalMinor = 8500;
+        doc.taxRows = {TaxRow{500, 6667, 333}, TaxRow{1800, 1271, 229}};
+        doc.payments = {ReceiptPayment{QStringLiteral("upi"), 8500, QStringLiteral("₹-REF-1234567890-1234567890")}};
+        doc.buyerName = QStringLiteral("Meena ₹ Traders");
+
+        const QByteArray bytes = escposReceipt(receiptLayout(doc, true, width), 1, kDots80mm, std::nullopt, false, width);
+        const QStringList lines = escposLines(bytes);
+        for (const QString& line : lines) {
+            if (line.size() < 4 || line.at(3) != u'|')
+                continue;
+            const int room = line.at(2) == u'2' ? width / 2 : width;
+            QVERIFY2(line.size() - 4 <= room,
+                qPrintable(
+                    QStringLiteral("%1 characters in a room of %2:\n").arg(line.size() - 4).arg(room) + lines.join(u'\n')));
+        }
+        QVERIFY(lines.join(u'\n').contains(QStringLiteral("Offer Rs.10 off pack")));
+    }
+
     void text_data()
     {
         QTest::addColumn<QString>("text");

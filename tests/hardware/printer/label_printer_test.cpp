@@ -330,6 +330,45 @@ private slots:
             + (copies.size() > 1 ? ", B1 x" + QString::number(copies[1]) : QString()) + (copies.size() > 2 ? ", B2 x3" : "")));
     }
 
+    // A job without a single label would feed a blank label or page: it is
+    // refused before any printer is asked, with one failed row.
+    void aJobWithoutLabelsIsRefused_data()
+    {
+        QTest::addColumn<bool>("raw");
+        QTest::addColumn<QList<int>>("copies");
+        QTest::addColumn<QString>("detail");
+        for (const bool raw : {false, true}) {
+            const char* kind = raw ? "raw, " : "system, ";
+            QTest::newRow((QByteArray(kind) + "no products").constData()) << raw << QList<int>{} << "The job has no products.";
+            QTest::newRow((QByteArray(kind) + "no copies").constData())
+                << raw << QList<int>{0, -2} << "No product of the job has 1 label or more.";
+        }
+    }
+    void aJobWithoutLabelsIsRefused()
+    {
+        QFETCH(bool, raw);
+        QFETCH(QList<int>, copies);
+        QFETCH(QString, detail);
+        Listener printer;
+        const LabelPrinterSetup setup
+            = raw ? networkSetup(QStringLiteral("127.0.0.1"), printer.port()) : systemSetup("tsc", "TSC TE244");
+        LoggedLabelPrinter labels = logged(setup);
+        LabelJob job = teaJob();
+        job.lines.clear();
+        for (int i = 0; i < copies.size(); ++i)
+            job.lines << LabelLine{QStringLiteral("P%1").arg(i), QStringLiteral("B%1").arg(i), copies[i], std::nullopt};
+
+        const auto e = failureOf<PrintFailedException>(labels.print(job));
+        QCOMPARE(e.message(), QStringLiteral("There are no labels to print. Give at least one product 1 label or more."));
+        QCOMPARE(e.detail(), detail);
+        QCOMPARE(m_gateway->jobs.size() + m_gateway->dialogs, 0);
+        QVERIFY(printer.received.isEmpty());
+        const HardwareEventRow row = onlyRow();
+        QCOMPARE(row.outcome, QStringLiteral("failed"));
+        QCOMPARE(row.message, e.message());
+        QVERIFY2(row.detail && row.detail->startsWith(detail + "\nSetup: "), qPrintable(row.detail.value_or("-")));
+    }
+
     void theChosenSystemPrinterGetsThePdf()
     {
         LoggedLabelPrinter labels = logged(systemSetup("tsc", "TSC TE244"));

@@ -244,6 +244,40 @@ private slots:
         QCOMPARE(pdf.barcodes(), QStringLiteral("T1-000042"));
     }
 
+    // The roll and the A4 invoice of one bill name the same CGST and SGST
+    // rate, an odd rate's half basis point included.
+    void theA4InvoiceHalvesTheRateAsTheRollDoes_data()
+    {
+        QTest::addColumn<int>("rateBps");
+        QTest::addColumn<QString>("half");
+        QTest::newRow("0.25 %") << 25 << "0.125%";
+        QTest::newRow("0.03 %") << 3 << "0.015%";
+        QTest::newRow("5 %") << 500 << "2.50%";
+    }
+    void theA4InvoiceHalvesTheRateAsTheRollDoes()
+    {
+        QFETCH(int, rateBps);
+        QFETCH(QString, half);
+        ReceiptDoc doc = bill(1);
+        doc.lines[0] = line(QStringLiteral("Gold coin"), 1, 1000000, rateBps);
+        doc.taxableMinor = doc.lines[0].taxableMinor;
+        doc.taxMinor = doc.lines[0].taxMinor;
+        doc.taxRows = {TaxRow{rateBps, doc.taxableMinor, doc.taxMinor}};
+
+        QStringList roll;
+        for (const RItem& item : receiptLayout(doc, false, 48)) {
+            if (const auto* t = std::get_if<RText>(&item))
+                roll << t->text;
+        }
+        const QString rolled = roll.join(u'\n');
+        QVERIFY2(rolled.contains(QStringLiteral("CGST @") + half), qPrintable(rolled));
+        QVERIFY2(rolled.contains(QStringLiteral("SGST @") + half), qPrintable(rolled));
+
+        const QString text = PdfFile(await(buildA4InvoicePdf(doc, false, std::nullopt))).text();
+        QVERIFY2(text.contains(QStringLiteral("CGST @ ") + half), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("SGST @ ") + half), qPrintable(text));
+    }
+
     void aLongInvoiceRunsOntoAPageWithTheTableHeader()
     {
         const PdfFile pdf(await(buildA4InvoicePdf(bill(45), false, std::nullopt)));

@@ -1,6 +1,7 @@
 #include "core/db/app_db.h"
 #include "core/db/db_provider.h"
 #include "core/storage/memory_secret_backend.h"
+#include "features/receipts/receipt_exception.h"
 #include "features/receipts/receipt_seller_notifier.h"
 #include "hardware/log/hardware_log_provider.h"
 #include "hardware/printer/receipt_printer_providers.h"
@@ -108,44 +109,67 @@ private slots:
         QVERIFY(printers->printer()->setup().saved);
     }
 
-    // Unreadable branch details still give a bill, with the shop's name,
-    // and a device-log row that says why the address is missing.
-    void aBillIsBuiltEvenWhenTheBranchDetailsCannotBeRead_data()
+    // A bill is made with the shop block and the options it was given.
+    void aBillCarriesTheShopAndItsOptions()
     {
-        QTest::addColumn<QString>("branchJson");
-        QTest::addColumn<QStringList>("address");
-        QTest::addColumn<int>("logRows");
-        QTest::newRow("readable") << "" << QStringList{"Bengaluru"} << 0;
-        QTest::newRow("unreadable") << "{\"city\":" << QStringList{} << 1;
-    }
-    void aBillIsBuiltEvenWhenTheBranchDetailsCannotBeRead()
-    {
-        QFETCH(QString, branchJson);
-        QFETCH(QStringList, address);
-        QFETCH(int, logRows);
-        pair(branchJson);
+        pair(QString());
         auto seller = m_c->read(receiptSellerProvider);
         QTRY_COMPARE(seller->state().seller.name, QStringLiteral("Anand Stores"));
 
         const ReceiptBuilder build = *m_c->read(receiptBuilderProvider);
-        const ReceiptDoc doc = await(build(sale(), 20000));
+        const ReceiptDoc doc = await(build(sale(), {.cashTenderedMinor = 20000}));
         QCOMPARE(doc.billNo, QStringLiteral("T1-000007"));
         QCOMPARE(doc.seller.name, QStringLiteral("Anand Stores"));
-        QCOMPARE(doc.seller.addressLines, address);
+        QCOMPARE(doc.seller.addressLines, QStringList{"Bengaluru"});
         QCOMPARE(doc.cashTenderedMinor, std::optional<qint64>(20000));
+        QVERIFY(!doc.rebuilt);
+        QVERIFY(await(build(sale(), {.rebuilt = true})).rebuilt);
+        QVERIFY(await(m_db->hardwareEventsNow()).empty());
+    }
+
+    // Without its branch details a registered shop's bill would go out as a
+    // plain invoice without its GSTIN: no bill is made, the cashier gets a
+    // sentence and the device log a row, for a sale and a reprint alike.
+    void unreadableBranchDetailsStopTheBill_data()
+    {
+        QTest::addColumn<QString>("branchJson");
+        QTest::addColumn<bool>("rebuilt");
+        QTest::addColumn<QString>("action");
+        QTest::newRow("not JSON, after a sale") << R"({"gstin":"29AABCA1234F1Z5","city":)" << false << "print";
+        QTest::newRow("an array, a reprint") << R"(["29AABCA1234F1Z5"])" << true << "reprint";
+    }
+    void unreadableBranchDetailsStopTheBill()
+    {
+        QFETCH(QString, branchJson);
+        QFETCH(bool, rebuilt);
+        QFETCH(QString, action);
+        pair(branchJson);
+        auto seller = m_c->read(receiptSellerProvider);
+        QTRY_VERIFY(seller->state().problem.has_value());
+
+        const ReceiptBuilder build = *m_c->read(receiptBuilderProvider);
+        const QString message = QStringLiteral(
+            "Bill T1-000007 cannot be printed: this till could not read the shop's address and GST details. The sale is "
+            "saved. Let the till sync with the office, then print the bill again.");
+        try {
+            await(build(sale(), {.rebuilt = rebuilt}));
+            QFAIL("a bill was made without the shop's details");
+        } catch (const ReceiptException& e) {
+            QCOMPARE(e.message(), message);
+            QVERIFY2(e.detail().startsWith(QStringLiteral("Branch details of the terminal row: ")), qPrintable(e.detail()));
+        }
 
         if (m_log->isBusy()) {
             QSignalSpy idle(m_log.get(), &HardwareLog::idle);
             QVERIFY(idle.wait());
         }
         const auto rows = await(m_db->hardwareEventsNow());
-        QCOMPARE(int(rows.size()), logRows);
-        if (logRows) {
-            QCOMPARE(rows[0].device, QStringLiteral("receipt_printer"));
-            QCOMPARE(rows[0].outcome, QStringLiteral("failed"));
-            QVERIFY(rows[0].message.contains(QStringLiteral("T1-000007")));
-            QVERIFY(rows[0].detail && rows[0].detail->contains(QStringLiteral("BranchDetails")));
-        }
+        QCOMPARE(int(rows.size()), 1);
+        QCOMPARE(rows[0].device, QStringLiteral("receipt_printer"));
+        QCOMPARE(rows[0].action, action);
+        QCOMPARE(rows[0].outcome, QStringLiteral("failed"));
+        QCOMPARE(rows[0].message, message);
+        QVERIFY(rows[0].detail && rows[0].detail->contains(QStringLiteral("BranchDetails")));
     }
 };
 

@@ -1,4 +1,5 @@
 #include "core/db/app_db.h"
+#include "core/providers/notifier.h"
 #include "core/storage/memory_secret_backend.h"
 #include "features/receipts/receipt_layout.h"
 #include "hardware/log/hardware_log.h"
@@ -14,6 +15,7 @@
 #include "platform/cups_spooler.h"
 #include "platform/usb_printer_ports.h"
 
+#include <QCoroSignal>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -24,6 +26,7 @@
 #include "support/cupsd_fixture.h"
 #include "support/escpos_text.h"
 #include "support/fake_clock.h"
+#include "support/pending_task.h"
 
 using namespace pos;
 using pos::test::await;
@@ -316,9 +319,48 @@ private slots:
         net.host = QStringLiteral("127.0.0.1");
         net.port = port;
         const auto refused = failureOf<NoPrinterException>(printer(net).print(bill(), QStringLiteral("print")));
-        QVERIFY(!refused.message().isEmpty());
+        // The sentence names the receipt printer, not a label printer.
+        QCOMPARE(refused.message(),
+            QStringLiteral("The receipt printer at 127.0.0.1:%1 does not answer. Check it is switched on and on the same "
+                           "network as this till.")
+                .arg(port));
         QCOMPARE(rows().back().message, refused.message());
         QCOMPARE(rows().back().outcome, QStringLiteral("failed"));
+    }
+
+    // A changed setup replaces the printer while the logo loads: the print
+    // goes on with the setup it started with.
+    void thePrinterMayGoWhileTheLogoLoads()
+    {
+        Listener listener;
+        ReceiptPrinterSetup s = setupOf(ReceiptConnection::network, ReceiptPaper::mm58);
+        s.host = QStringLiteral("127.0.0.1");
+        s.port = listener.port();
+        s.printLogo = true;
+        auto loaded = std::make_shared<Notifier>();
+        int asked = 0;
+        ReceiptPrinter::Devices devices;
+        devices.usbPorts = m_usb;
+        devices.logoLoader = [loaded, &asked](QString, int maxWidth) -> QCoro::Task<std::optional<MonoImage>> {
+            ++asked;
+            [&] { QCOMPARE(maxWidth, 192); }();
+            co_await qCoro(loaded.get(), &Notifier::changed);
+            co_return MonoImage{8, 1, QByteArray(1, char(0x81))};
+        };
+        auto printer = std::make_shared<ReceiptPrinter>(s, m_gateway, m_log, devices);
+        ReceiptDoc doc = bill();
+        doc.seller.logoPath = QStringLiteral("/cache/logo.png");
+        pos::test::PendingTask<bool> printing(printer->print(doc, QStringLiteral("print"), 1));
+        QCOMPARE(asked, 1);
+        printer.reset();
+        emit loaded->changed();
+        QVERIFY(printing.wait());
+        QVERIFY(printing.value());
+
+        const QByteArray want = escposReceipt(
+            receiptLayout(doc, true, 32, true), 1, kDots58mm, MonoImage{8, 1, QByteArray(1, char(0x81))}, false, 32);
+        QTRY_COMPARE(listener.received.size(), want.size());
+        QCOMPARE(pos::test::escposLines(listener.received), pos::test::escposLines(want));
     }
 
     void anIncompleteSetupNeverPrints_data()

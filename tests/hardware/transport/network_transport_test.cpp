@@ -17,6 +17,8 @@ using namespace pos;
 using namespace std::chrono_literals;
 using pos::test::await;
 
+Q_DECLARE_METATYPE(pos::PrinterKind)
+
 namespace {
 
 // A printer's raw port on loopback: keeps what each connection sends.
@@ -164,6 +166,41 @@ private slots:
         QCOMPARE(NetworkTransport::Limits{}.connect, 4000ms);
         QCOMPARE(NetworkTransport::Limits{}.flush, 20000ms);
         QCOMPARE(NetworkTransport::Limits{}.close, 5000ms);
+    }
+
+    // The cashier is told which printer does not answer.
+    void theSentencesNameThePrinterKind_data()
+    {
+        QTest::addColumn<PrinterKind>("kind");
+        QTest::addColumn<QString>("word");
+        QTest::newRow("label") << PrinterKind::label << "label";
+        QTest::newRow("receipt") << PrinterKind::receipt << "receipt";
+    }
+    void theSentencesNameThePrinterKind()
+    {
+        QFETCH(PrinterKind, kind);
+        QFETCH(QString, word);
+        int port = 0;
+        {
+            QTcpServer gone;
+            QVERIFY(gone.listen(QHostAddress::LocalHost, 0));
+            port = gone.serverPort();
+        }
+        NetworkTransport absent(QStringLiteral("127.0.0.1"), port, kind);
+        QCOMPARE(absent.kind(), kind);
+        QCOMPARE(failureOf<NoPrinterException>(absent.send("x")).message(),
+            QStringLiteral("The %1 printer at 127.0.0.1:%2 does not answer. Check it is switched on and on the same network as "
+                           "this till.")
+                .arg(word)
+                .arg(port));
+
+        Listener printer;
+        printer.reads = false;
+        NetworkTransport::Limits limits;
+        limits.flush = 300ms;
+        NetworkTransport stalled(QStringLiteral("127.0.0.1"), printer.port(), kind, limits);
+        QCOMPARE(failureOf<PrintFailedException>(stalled.send(QByteArray(64 * 1024 * 1024, 'x'))).message(),
+            QStringLiteral("The %1 printer stopped answering while printing.").arg(word));
     }
 
     void aPeerThatStopsTakingDataFailsThePrint_data()

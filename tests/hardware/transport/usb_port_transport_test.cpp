@@ -3,15 +3,19 @@
 #include "hardware/transport/usb_port_transport.h"
 #include "platform/linux_usb_printer_ports.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "support/await.h"
+#include "support/fake_clock.h"
+#include "support/pending_task.h"
 
 using namespace pos;
 using pos::test::await;
@@ -154,6 +158,46 @@ private slots:
         QCOMPARE(qsizetype(n), bytes.size());
         got.truncate(n);
         QVERIFY(got == bytes);
+    }
+
+    // A printer that stops taking data blocks the write in the driver (here
+    // a node nobody reads): the print fails at the write limit, and the write
+    // ends by itself once the printer takes data again.
+    void aPrinterThatStopsTakingDataFailsAtTheWriteLimit()
+    {
+        plugIn(0, "0416", "5011", "TM-T82");
+        const int reader = ::open(QFile::encodeName(node(0)).constData(), O_RDONLY | O_NONBLOCK);
+        QVERIFY(reader >= 0);
+        pos::test::FakeClock clock;
+        UsbPortTransport transport(node(0) + "#vid_0416&pid_5011", m_ports, UsbPortTransport::Limits{}, clock);
+        const QByteArray bytes(1024 * 1024, 'x');
+        pos::test::PendingTask<void> sending(transport.send(bytes));
+        const auto queued = [reader] {
+            int n = 0;
+            return ::ioctl(reader, FIONREAD, &n) == 0 ? n : -1;
+        };
+        QTRY_VERIFY(queued() > 0);
+        clock.advanceMs(19999);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QVERIFY(!sending.finished());
+        clock.advanceMs(1);
+        const bool ended = sending.wait(5000);
+        qint64 drained = 0;
+        QByteArray chunk(64 * 1024, '\0');
+        const auto drain = [&] {
+            for (ssize_t n; (n = ::read(reader, chunk.data(), size_t(chunk.size()))) > 0;)
+                drained += n;
+            return drained == bytes.size();
+        };
+        QTRY_VERIFY(drain());
+        ::close(reader);
+        QVERIFY(ended);
+        const auto e = sending.failure<PrintFailedException>();
+        QVERIFY(e);
+        QCOMPARE(e->message(),
+            QStringLiteral("The USB receipt printer did not take the bill. Switch it off and on, and check the paper."));
+        QCOMPARE(e->detail(), "Writing 1048576 bytes to " + node(0) + "#vid_0416&pid_5011: No answer within 20000 ms");
     }
 
     void failures_data()

@@ -191,10 +191,10 @@ private slots:
                 return std::make_shared<ReceiptPrinter>(std::move(setup), gateway, log, devices);
             }));
         m_c->overrideWith(receiptBuilderProvider,
-            std::make_shared<ReceiptBuilder>([](SavedSale sale, std::optional<qint64> cash) -> QCoro::Task<ReceiptDoc> {
+            std::make_shared<ReceiptBuilder>([](SavedSale sale, ReceiptBuildOptions options) -> QCoro::Task<ReceiptDoc> {
                 ReceiptSeller seller;
                 seller.name = QStringLiteral("Anand Stores");
-                ReceiptDoc doc = buildReceipt(sale, {}, seller, {.cashTenderedMinor = cash});
+                ReceiptDoc doc = buildReceipt(sale, {}, seller, options);
                 co_return doc;
             }));
         m_parent = std::make_unique<QWidget>();
@@ -353,7 +353,7 @@ private slots:
     void anUnbuiltBillCannotBePrinted()
     {
         m_c->overrideWith(receiptBuilderProvider,
-            std::make_shared<ReceiptBuilder>([](SavedSale, std::optional<qint64>) -> QCoro::Task<ReceiptDoc> {
+            std::make_shared<ReceiptBuilder>([](SavedSale, ReceiptBuildOptions) -> QCoro::Task<ReceiptDoc> {
                 throw std::runtime_error("catalog gone");
                 co_return ReceiptDoc{};
             }));

@@ -11,3 +11,4 @@ pos_test(billing_page_test LIBS app_ui fake_backend SOURCES ${TEST_DIR}/billing_
 pos_test(cart_action_bar_test LIBS app_ui fake_backend SOURCES ${TEST_DIR}/cart_action_bar_test.cpp ${TEST_DIR}/cart_fixture.h)
 pos_test(held_bills_dialog_test LIBS app_ui fake_backend SOURCES ${TEST_DIR}/held_bills_dialog_test.cpp ${TEST_DIR}/cart_fixture.h)
 pos_test(billing_end_to_end_test LIBS app_ui fake_backend SOURCES ${TEST_DIR}/billing_end_to_end_test.cpp ${TEST_DIR}/checkout_till.h)
+pos_test(receipt_rebuild_test LIBS app_ui SOURCES ${TEST_DIR}/receipt_rebuild_test.cpp)

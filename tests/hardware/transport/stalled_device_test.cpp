@@ -1,0 +1,196 @@
+#include "hardware/printer/no_printer_exception.h"
+#include "hardware/printer/print_failed_exception.h"
+#include "hardware/transport/queue_transport.h"
+#include "hardware/transport/usb_port_transport.h"
+
+#include <QCoreApplication>
+#include <QTest>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
+#include "support/fake_clock.h"
+#include "support/pending_task.h"
+
+using namespace pos;
+using namespace std::chrono_literals;
+using pos::test::PendingTask;
+
+namespace {
+
+// A device call that blocks, as a driver does when the printer stops
+// taking data, until the test lets it go.
+class Stall {
+public:
+    std::atomic<int> entered{0};
+    std::atomic<int> left{0};
+
+    void block()
+    {
+        ++entered;
+        std::unique_lock lock(m_mutex);
+        m_released.wait(lock, [this] { return m_open; });
+        ++left;
+    }
+    void release()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_open = true;
+        }
+        m_released.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_released;
+    bool m_open = false;
+};
+
+class StalledUsbPorts final : public UsbPrinterPorts {
+public:
+    explicit StalledUsbPorts(std::shared_ptr<Stall> stall, bool inListing = false) :
+        m_stall(std::move(stall)), m_inListing(inListing)
+    {
+    }
+    std::vector<UsbPrinterPort> list() const override
+    {
+        if (m_inListing)
+            m_stall->block();
+        return {UsbPrinterPort{QStringLiteral("/dev/usb/lp0#vid_0416&pid_5011"), QStringLiteral("POS-80")}};
+    }
+    void write(const UsbPrinterPort&, const QByteArray&) const override { m_stall->block(); }
+    QString listingName() const override { return QStringLiteral("test ports"); }
+
+private:
+    std::shared_ptr<Stall> m_stall;
+    bool m_inListing;
+};
+
+class StalledSpooler final : public PrintSpooler {
+public:
+    explicit StalledSpooler(std::shared_ptr<Stall> stall, bool inLookup = false) : m_stall(std::move(stall)), m_inLookup(inLookup)
+    {
+    }
+    QString systemName() const override { return QStringLiteral("Test spooler"); }
+    bool exists(const QString&) const override
+    {
+        if (m_inLookup)
+            m_stall->block();
+        return true;
+    }
+    void send(const QString&, const QByteArray&) const override { m_stall->block(); }
+
+private:
+    std::shared_ptr<Stall> m_stall;
+    bool m_inLookup;
+};
+
+} // namespace
+
+// Device calls that never come back: each ends for the cashier at its
+// transport's limit with the transport's sentence, and holds only a thread
+// of its own while it hangs.
+class StalledDeviceTest : public QObject {
+    Q_OBJECT
+
+    pos::test::FakeClock m_clock;
+
+private slots:
+    void aStalledCallFailsAtItsLimit_data()
+    {
+        QTest::addColumn<bool>("usb");
+        QTest::addColumn<bool>("early"); // stuck while looking, not while writing
+        QTest::addColumn<int>("limitMs");
+        QTest::addColumn<bool>("noPrinter");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("detail");
+        QTest::newRow("usb write") << true << false << 20000 << false
+                                   << "The USB receipt printer did not take the bill. Switch it off and on, and check the paper."
+                                   << "Writing 4 bytes to /dev/usb/lp0#vid_0416&pid_5011: No answer within 20000 ms";
+        QTest::newRow("usb listing") << true << true << 10000 << true << "The till could not look for USB printers."
+                                     << "Listing USB printers (test ports): No answer within 10000 ms";
+        QTest::newRow("spooler job") << false << false << 20000 << false
+                                     << "Test spooler did not pass the job on to the receipt printer \"POS80\"."
+                                     << "Test spooler print spooler, RAW job of 4 bytes: No answer within 20000 ms";
+        QTest::newRow("spooler lookup") << false << true << 10000 << true
+                                        << "No printer called \"POS80\" is set up on this computer, or it is switched off."
+                                        << "Test spooler did not say whether \"POS80\" is set up: No answer within 10000 ms";
+    }
+    void aStalledCallFailsAtItsLimit()
+    {
+        QFETCH(bool, usb);
+        QFETCH(bool, early);
+        QFETCH(int, limitMs);
+        QFETCH(bool, noPrinter);
+        QFETCH(QString, message);
+        QFETCH(QString, detail);
+        auto stall = std::make_shared<Stall>();
+        std::shared_ptr<RawTransport> transport;
+        if (usb) {
+            transport = std::make_shared<UsbPortTransport>(QStringLiteral("/dev/usb/lp0#vid_0416&pid_5011"),
+                std::make_shared<StalledUsbPorts>(stall, early), UsbPortTransport::Limits{}, m_clock);
+        } else {
+            transport = std::make_shared<QueueTransport>(QStringLiteral("POS80"), std::make_shared<StalledSpooler>(stall, early),
+                PrinterKind::receipt, QueueTransport::Limits{}, m_clock);
+        }
+        PendingTask<void> sending(transport->send("\x1b@\x1dV"));
+        QTRY_COMPARE(stall->entered.load(), 1);
+        // Nothing gives up before the limit.
+        m_clock.advanceMs(limitMs - 1);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QVERIFY(!sending.finished());
+        m_clock.advanceMs(1);
+        QVERIFY(sending.wait(5000));
+        if (noPrinter) {
+            const auto e = sending.failure<NoPrinterException>();
+            QVERIFY(e);
+            QCOMPARE(e->message(), message);
+            QCOMPARE(e->detail(), detail);
+        } else {
+            const auto e = sending.failure<PrintFailedException>();
+            QVERIFY(e);
+            QCOMPARE(e->message(), message);
+            QCOMPARE(e->detail(), detail);
+        }
+        // The call still hangs on its own thread, with all it touches kept
+        // alive after the transport has gone; let it end.
+        transport.reset();
+        stall->release();
+        QTRY_COMPARE(stall->left.load(), 1);
+    }
+
+    // More stalled writes than the shared pool has threads: every write still
+    // starts on a thread of its own, and work on the shared pool (PIN checks)
+    // runs meanwhile.
+    void stalledWritesLeaveTheSharedPoolFree()
+    {
+        auto stall = std::make_shared<Stall>();
+        const int count = QThreadPool::globalInstance()->maxThreadCount() + 1;
+        UsbPortTransport usb(QStringLiteral("/dev/usb/lp0#vid_0416&pid_5011"), std::make_shared<StalledUsbPorts>(stall),
+            UsbPortTransport::Limits{}, m_clock);
+        std::vector<std::unique_ptr<PendingTask<void>>> sends;
+        for (int i = 0; i < count; ++i)
+            sends.push_back(std::make_unique<PendingTask<void>>(usb.send("x")));
+        QTRY_COMPARE_WITH_TIMEOUT(stall->entered.load(), count, 10000);
+
+        const auto pinCheck = [] { return 42; };
+        QFuture<int> hashed = QtConcurrent::run(pinCheck);
+        QTRY_VERIFY_WITH_TIMEOUT(hashed.isFinished(), 5000);
+        QCOMPARE(hashed.result(), 42);
+
+        m_clock.advanceMs(20000);
+        for (const auto& s : sends) {
+            QVERIFY(s->wait(5000));
+            QVERIFY(s->failure<PrintFailedException>());
+        }
+        stall->release();
+        QTRY_COMPARE(stall->left.load(), count);
+    }
+};
+
+QTEST_GUILESS_MAIN(StalledDeviceTest)
+#include "stalled_device_test.moc"
