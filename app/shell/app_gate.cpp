@@ -12,6 +12,7 @@
 #include "pages/login/sync_required_screen.h"
 #include "pages/pairing/pairing_screen.h"
 #include "shell/idle_lock.h"
+#include "shell/lock_layer.h"
 #include "shell/main_shell.h"
 #include "theme/text_style.h"
 
@@ -74,6 +75,7 @@ AppGate::~AppGate()
 {
     // The screens go before the watches they read from.
     disconnect(m_syncConnection);
+    delete m_lock;
     delete m_current;
     m_current = nullptr;
 }
@@ -142,7 +144,7 @@ void AppGate::showScreen(GateScreen screen)
     m_shell = nullptr;
     m_idleLock = nullptr;
     m_shellStack = nullptr;
-    m_overlay = nullptr;
+    delete m_lock;
     m_current = make(screen);
     m_stack->addWidget(m_current);
     m_stack->setCurrentWidget(m_current);
@@ -242,20 +244,13 @@ void AppGate::update(GateScreen screen)
 
 void AppGate::setOverlay(bool locked)
 {
-    if (locked && !m_overlay) {
+    if (locked && !m_lock) {
         const auto& session = m_session->state().session;
-        m_overlay = new LoginScreen(m_container, session ? std::optional(session->cashierId) : std::nullopt);
-        m_shellStack->addWidget(m_overlay);
-        m_shellStack->setCurrentWidget(m_overlay);
-        m_overlay->raise();
-        m_overlay->setFocus();
-    } else if (!locked && m_overlay) {
-        QWidget* overlay = m_overlay;
-        m_overlay = nullptr;
-        m_shellStack->removeWidget(overlay);
-        overlay->hide();
-        overlay->deleteLater();
-        m_shellStack->setCurrentWidget(m_idleLock);
+        auto* overlay = new LoginScreen(m_container, session ? std::optional(session->cashierId) : std::nullopt);
+        // Over the shell and any dialog open on it, which keep their state.
+        m_lock = new LockLayer(m_current, m_idleLock, overlay);
+    } else if (!locked && m_lock) {
+        delete m_lock;
     }
 }
 

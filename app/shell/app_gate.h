@@ -9,6 +9,7 @@
 #include "features/sync/sync_controller.h"
 #include "shell/gate_decision.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 
@@ -18,6 +19,7 @@ namespace pos {
 
 class Clock;
 class IdleLock;
+class LockLayer;
 
 // The top-level gate: shows the one screen the till's state calls for and
 // rebuilds it whenever that state changes.
@@ -65,7 +67,7 @@ private:
     QWidget* m_shell = nullptr;
     IdleLock* m_idleLock = nullptr;
     QStackedLayout* m_shellStack = nullptr;
-    QWidget* m_overlay = nullptr;
+    QPointer<LockLayer> m_lock;
 };
 
 } // namespace pos

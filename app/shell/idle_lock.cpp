@@ -41,8 +41,7 @@ bool IdleLock::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonPress:
     case QEvent::MouseMove:
     case QEvent::Wheel: {
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (!widget || (widget != this && !isAncestorOf(widget))) {
+        if (!over(qobject_cast<QWidget*>(watched))) {
             break;
         }
         // Moving without a pressed button is no activity.
@@ -56,6 +55,17 @@ bool IdleLock::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool IdleLock::over(const QWidget* widget) const
+{
+    // Across windows too: a dialog opened on a page is part of the shell.
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        if (w == this) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void IdleLock::touch() { m_last = m_clock.now(); }

@@ -12,7 +12,7 @@ class Clock;
 class ClockTimer;
 
 // Wraps the shell and locks the session after 300 s without a key anywhere
-// or a press, drag or wheel over the shell. Checks every 10 s, so the lock
+// or a press, drag or wheel over the shell or a dialog open on it. Checks every 10 s, so the lock
 // comes between 300 s and 310 s after the last activity.
 class IdleLock : public QWidget {
     Q_OBJECT
@@ -30,6 +30,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool over(const QWidget* widget) const;
     void touch();
     void tick();
 

@@ -9,6 +9,7 @@
 #include "theme/app_colors.h"
 #include "theme/text_style.h"
 #include "widgets/problem_details.h"
+#include "widgets/scan_key_guard.h"
 #include "widgets/scan_listener.h"
 #include "widgets/scanner_art.h"
 #include "widgets/message_bar.h"
@@ -104,6 +105,8 @@ NoScannerDialog::NoScannerDialog(ProviderContainer& container, std::optional<QSt
     ScanListenerOptions options;
     options.onScan = [this](const QString& code) { found(std::nullopt, code); };
     new ScanListener(this, container, options);
+    // ...and never presses a button on the way (a space inside a code).
+    new ScanKeyGuard(this, container);
 
     refresh();
 }

@@ -3,6 +3,7 @@
 #include "core/providers/provider_container.h"
 #include "hardware/scanner/last_scan_notifier.h"
 #include "hardware/scanner/scan_keyboard.h"
+#include "utils/clock.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -57,11 +58,20 @@ bool ScanListener::typing()
     return false;
 }
 
+ScanBurstDetector::Stamp ScanListener::stampOf(const QKeyEvent& key, const Clock& clock)
+{
+    return key.timestamp() != 0 ? ScanBurstDetector::Stamp(qint64(key.timestamp()) * 1000)
+                                : ScanBurstDetector::Stamp(clock.now().toMSecsSinceEpoch() * 1000);
+}
+
+bool ScanListener::reading() const { return m_scope && m_scope->isVisible() && m_scope->isEnabled(); }
+
 bool ScanListener::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Hide && watched == m_scope) {
+    if (watched == m_scope && (event->type() == QEvent::Hide || (event->type() == QEvent::EnabledChange && !reading()))) {
+        // A burst cut by a hidden screen or the lock is not a scan.
         drop();
-    } else if (event->type() == QEvent::KeyPress && m_scope && m_scope->isVisible()) {
+    } else if (event->type() == QEvent::KeyPress && reading()) {
         const auto& key = *static_cast<QKeyEvent*>(event);
         if (!continuesLast(watched, key)) {
             onKey(key);
@@ -98,10 +108,7 @@ void ScanListener::onKey(const QKeyEvent& key)
     const bool isEnter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
     const bool isTab = key.key() == Qt::Key_Tab;
     m_idle->stop();
-    // The keyboard's own time when the event carries one.
-    const ScanBurstDetector::Stamp at = key.timestamp() != 0
-        ? ScanBurstDetector::Stamp(qint64(key.timestamp()) * 1000)
-        : ScanBurstDetector::Stamp(m_keyboard->clock->now().toMSecsSinceEpoch() * 1000);
+    const ScanBurstDetector::Stamp at = stampOf(key, *m_keyboard->clock);
     const std::optional<QString> text = key.text().isEmpty() ? std::nullopt : std::optional<QString>(key.text());
     if (const std::optional<QString> code = m_detector.add(at, text, isEnter, isTab)) {
         scanned(*code);
@@ -112,7 +119,7 @@ void ScanListener::onKey(const QKeyEvent& key)
 
 void ScanListener::scanned(const QString& code)
 {
-    if (!m_scope || !m_scope->isVisible()) {
+    if (!reading()) {
         return;
     }
     QPointer<ScanListener> self(this);

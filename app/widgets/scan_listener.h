@@ -14,6 +14,7 @@ class QWidget;
 
 namespace pos {
 
+class Clock;
 class ClockTimer;
 class KeyboardState;
 class LastScanNotifier;
@@ -29,10 +30,12 @@ struct ScanListenerOptions {
     std::chrono::milliseconds idle{200};
 };
 
-// Turns scanner bursts into codes while `scope` is visible. It sees every
-// key press of the app before focus handling and never consumes one, so
-// typing reaches the focused field as usual. Every code also becomes the
-// app's last scan. Lives as long as `parent` (by default `scope`).
+// Turns scanner bursts into codes while `scope` is visible and enabled (a
+// disabled scope, such as the shell under the screen lock, reads nothing).
+// It sees every key press of the app before focus handling and never
+// consumes one, so typing reaches the focused field as usual. Every code
+// also becomes the app's last scan. Lives as long as `parent` (by default
+// `scope`).
 class ScanListener : public QObject {
     Q_OBJECT
 public:
@@ -41,6 +44,8 @@ public:
 
     // An editable text field (or something inside one) has the focus.
     static bool typing();
+    // The key's time for burst gaps: the keyboard's own stamp, else `clock`.
+    static ScanBurstDetector::Stamp stampOf(const QKeyEvent& key, const Clock& clock);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -50,6 +55,7 @@ private:
     void onKey(const QKeyEvent& key);
     void scanned(const QString& code);
     void drop();
+    bool reading() const;
 
     QPointer<QWidget> m_scope;
     ScanListenerOptions m_options;

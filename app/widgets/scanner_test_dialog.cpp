@@ -10,6 +10,7 @@
 #include "theme/app_icons.h"
 #include "theme/brand_x.h"
 #include "theme/text_style.h"
+#include "widgets/scan_key_guard.h"
 #include "widgets/scan_listener.h"
 
 #include <QCoroSignal>
@@ -124,6 +125,8 @@ ScannerTestDialog::ScannerTestDialog(ProviderContainer& container, std::optional
     ScanListenerOptions options;
     options.onRead = [this](const ScanRead& read) { onRead(read); };
     new ScanListener(this, container, options);
+    // A space inside a code must not press "Done".
+    new ScanKeyGuard(this, container);
 
     followBrand(this, [this](const BrandColors&) { refresh(); });
     refresh();

@@ -6,6 +6,7 @@
 #include "shell/pos_app.h"
 #include "shell/till_fixture.h"
 #include "support/fake_clock.h"
+#include "support/scan_keys.h"
 #include "theme/brand_x.h"
 
 #include <QAction>
@@ -59,7 +60,8 @@ class AppGateTest : public QObject {
         QVERIFY(login);
         QTRY_VERIFY_WITH_TIMEOUT(chipOf(login, QStringLiteral("Asha Rao")), kWait);
         QTest::mouseClick(chipOf(login, QStringLiteral("Asha Rao")), Qt::LeftButton);
-        QTest::keyClicks(login, QStringLiteral("123456"));
+        test::typeByHand(login, *m_clock, QStringLiteral("123456"));
+        m_clock->advanceMs(150);
         QTest::keyClick(login, Qt::Key_Enter);
         QTRY_COMPARE_WITH_TIMEOUT(gate.screen(), GateScreen::shell, kWait);
     }
@@ -69,6 +71,8 @@ private slots:
     {
         m_till = std::make_unique<test::TillFixture>();
         m_clock = std::make_unique<test::FakeClock>();
+        // PINs are typed at a person's pace on this clock, not a scanner's.
+        test::useScanKeyboard(m_till->container, *m_clock);
     }
     void cleanup()
     {
@@ -175,7 +179,8 @@ private slots:
         QCOMPARE(gate.idleLock()->lastActivity(), m_clock->now());
         QCOMPARE(gate.screen(), GateScreen::shellLocked);
 
-        QTest::keyClicks(overlay, QStringLiteral("23456"));
+        test::typeByHand(overlay, *m_clock, QStringLiteral("23456"));
+        m_clock->advanceMs(150);
         QTest::keyClick(overlay, Qt::Key_Enter);
         QTRY_COMPARE_WITH_TIMEOUT(gate.screen(), GateScreen::shell, kWait);
         QVERIFY(bill);

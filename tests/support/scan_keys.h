@@ -9,6 +9,9 @@
 // idle time). The key events carry no timestamp, so listeners take the time
 // from the clock of scanKeyboardProvider: call useScanKeyboard first.
 //
+// typeByHand types text as a person does, keys `gap` apart on the fake
+// clock: too slow to be read as a scanner's burst.
+//
 // Screens that check for a scanner on their own (the billing page's
 // once-per-run check) open a dialog when none is found. Other tests keep it
 // quiet with useScannerPresent(container), which makes the search find one
@@ -22,6 +25,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QTest>
 #include <QWidget>
 #include <chrono>
 #include <memory>
@@ -96,6 +100,15 @@ inline void typeScan(QWidget* target, FakeClock& clock, const QString& code,
     } else if (ending == Qt::Key_Tab) {
         clock.advanceMs(gap.count());
         sendScanKey(target, ending, QStringLiteral("\t"));
+    }
+}
+
+inline void typeByHand(
+    QWidget* target, FakeClock& clock, const QString& text, std::chrono::milliseconds gap = std::chrono::milliseconds(150))
+{
+    for (const QChar c : text) {
+        clock.advanceMs(gap.count());
+        QTest::keyClick(target, c.toLatin1());
     }
 }
 

@@ -204,6 +204,38 @@ private slots:
         QCOMPARE(notice(), QString());
     }
 
+    // "AB 1234" scanned while a button of the dialog has the focus: the
+    // space inside the code presses nothing, the code is read whole.
+    void aBurstNeverPressesTheFocusedButton()
+    {
+        auto check = ensureScanner(m_screen.get(), *m_c);
+        auto* dialog = waitFor<NoScannerDialog>();
+        QVERIFY(dialog);
+        QTRY_VERIFY(qobject_cast<QPushButton*>(dialog->focusWidget()));
+        QCOMPARE(dialog->focusWidget()->objectName(), QStringLiteral("noScannerContinue"));
+        typeScan(dialog->focusWidget(), m_clock, QStringLiteral("AB 1234"));
+        const ScannerCheckResult r = await(std::move(check));
+        QVERIFY(r.ready);
+        QCOMPARE(r.scanned, std::optional<QString>(QStringLiteral("AB 1234")));
+        QCOMPARE(rows().last(), QStringLiteral("scanner_check | ok | Scanner worked: it read \"AB 1234\". | -"));
+
+        auto shown = openScannerTestDialog(m_screen.get(), *m_c, std::nullopt);
+        auto* test = waitFor<ScannerTestDialog>();
+        QVERIFY(test);
+        QTRY_VERIFY(qobject_cast<QPushButton*>(test->focusWidget()));
+        QCOMPARE(test->focusWidget()->objectName(), QStringLiteral("scannerTestDone"));
+        QSignalSpy readShown(test, &ScannerTestDialog::readShown);
+        m_clock.advanceMs(500);
+        typeScan(test->focusWidget(), m_clock, QStringLiteral("AB 1234"));
+        QTRY_COMPARE(readShown.size(), 1);
+        QVERIFY(test->isVisible());
+        QCOMPARE(test->findChild<QLabel*>(QStringLiteral("scannerTestRead"))->text(), QStringLiteral("Read: AB 1234"));
+        // A key typed by a person still works the button.
+        m_clock.advanceMs(500);
+        QTest::keyClick(test->focusWidget(), Qt::Key_Space);
+        await(std::move(shown));
+    }
+
     void retryUntilFoundAndContinueWithout()
     {
         m_finder->next = ScannerStatus::listed({dev("win:413c:2113", "Dell KB216", false), dev("win:046d:c534", "USB Receiver", false)});

@@ -24,6 +24,8 @@ public:
     std::optional<QString> flush();
     // Long enough to be a code if it ended now.
     bool pending() const { return m_buffer.size() >= minLength; }
+    // Characters of the burst so far.
+    int length() const { return int(m_buffer.size()); }
     const std::optional<ScanRead>& lastRead() const { return m_lastRead; }
 
 private:

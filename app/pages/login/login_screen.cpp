@@ -3,6 +3,7 @@
 #include "core/db/active_users_provider.h"
 #include "core/db/terminal_config_provider.h"
 #include "features/auth/session_controller_provider.h"
+#include "hardware/scanner/scan_keyboard.h"
 #include "pages/login/auth_scaffold.h"
 #include "pages/login/pin_dots.h"
 #include "pages/login/powered_by_torv.h"
@@ -13,6 +14,7 @@
 #include "widgets/binding.h"
 #include "widgets/brand_header.h"
 #include "widgets/flow_layout.h"
+#include "widgets/scan_listener.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -39,7 +41,11 @@ QPushButton* keypadKey(const QString& objectName, QWidget* parent)
 } // namespace
 
 LoginScreen::LoginScreen(ProviderContainer& container, std::optional<QString> cashierId, QWidget* parent) :
-    QWidget(parent), m_container(container), m_cashierId(std::move(cashierId)), m_runner(new ActionRunner(this))
+    QWidget(parent),
+    m_container(container),
+    m_cashierId(std::move(cashierId)),
+    m_runner(new ActionRunner(this)),
+    m_keyboard(container.read(scanKeyboardProvider))
 {
     setObjectName(m_cashierId ? QStringLiteral("screenLock") : QStringLiteral("loginScreen"));
     setFocusPolicy(Qt::StrongFocus);
@@ -131,13 +137,73 @@ LoginScreen::LoginScreen(ProviderContainer& container, std::optional<QString> ca
         m_branchName = s.value && *s.value ? std::optional((*s.value)->branchName) : std::nullopt;
         refreshMessage();
     });
+    // A scanner without an ending key finishes its burst with a pause, as
+    // the scan listeners do.
+    m_burstIdle = m_keyboard->clock->timer(std::chrono::milliseconds(200), TimerMode::SingleShot, this, [this] {
+        if (m_burst.flush()) {
+            undoBurst();
+        }
+    });
     setEntry(m_entry);
 }
+
+LoginScreen::~LoginScreen() = default;
 
 void LoginScreen::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     setFocus();
+}
+
+bool LoginScreen::event(QEvent* event)
+{
+    // Ahead of focus handling, so a burst ended by Tab counts too.
+    if (event->type() == QEvent::KeyPress && endsBurst(*static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+bool LoginScreen::endsBurst(const QKeyEvent& key)
+{
+    if (key.isAutoRepeat()) {
+        return false;
+    }
+    const bool isEnter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+    const bool isTab = key.key() == Qt::Key_Tab;
+    m_burstIdle->stop();
+    const std::optional<QString> text = key.text().isEmpty() ? std::nullopt : std::optional<QString>(key.text());
+    if (m_burst.add(ScanListener::stampOf(key, *m_keyboard->clock), text, isEnter, isTab)) {
+        undoBurst();
+        return true;
+    }
+    if (m_burst.length() <= 1) {
+        // A new burst, maybe: what it enters can still be taken back.
+        m_burstDigits = 0;
+        m_burstError = m_entry.error;
+    }
+    if (m_burst.pending()) {
+        m_burstIdle->start();
+    }
+    return false;
+}
+
+void LoginScreen::undoBurst()
+{
+    PinEntry next = m_entry;
+    const int digits = m_burstDigits;
+    m_burstDigits = 0;
+    if (next.busy || digits == 0) {
+        return;
+    }
+    for (int i = 0; i < digits; ++i) {
+        next = next.removeDigit();
+    }
+    if (!next.error) {
+        next.error = m_burstError;
+    }
+    setEntry(next);
 }
 
 void LoginScreen::keyPressEvent(QKeyEvent* event)
@@ -155,7 +221,11 @@ void LoginScreen::keyPressEvent(QKeyEvent* event)
     }
     const QString text = event->text();
     if (text.size() == 1 && text[0] >= u'0' && text[0] <= u'9') {
+        const qsizetype before = m_entry.digits.size();
         setEntry(m_entry.addDigit(text[0]));
+        if (!event->isAutoRepeat() && m_burst.length() > 0 && m_entry.digits.size() > before) {
+            ++m_burstDigits;
+        }
         return;
     }
     QWidget::keyPressEvent(event);
@@ -219,6 +289,8 @@ void LoginScreen::restyleChips()
         chip->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: 1px solid %2; border-radius: 12px; }")
                                 .arg(fill.name(), border.name()));
         chip->setProperty("chosen", chosen);
+        // Another cashier cannot be picked while a PIN is being checked.
+        chip->setEnabled(!m_entry.busy);
     }
 }
 

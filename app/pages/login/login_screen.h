@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/db/tables/users.h"
+#include "hardware/scanner/scan_burst_detector.h"
 #include "pages/login/pin_entry.h"
 
 #include <QWidget>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -14,8 +16,10 @@ namespace pos {
 
 class ActionRunner;
 class AuthScaffold;
+class ClockTimer;
 class PinDots;
 class ProviderContainer;
+struct ScanKeyboard;
 
 // The cashier login, or, given a cashier id, the screen-lock overlay that
 // asks that cashier's PIN again.
@@ -24,10 +28,12 @@ class LoginScreen : public QWidget {
 public:
     explicit LoginScreen(
         ProviderContainer& container, std::optional<QString> cashierId = std::nullopt, QWidget* parent = nullptr);
+    ~LoginScreen() override;
 
     const PinEntry& entry() const { return m_entry; }
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -37,6 +43,10 @@ private:
     void refreshMessage();
     void restyleChips();
     void submit();
+    // A scanner's burst is no PIN: true when `key` ends one, whose digits
+    // then go again.
+    bool endsBurst(const QKeyEvent& key);
+    void undoBurst();
 
     ProviderContainer& m_container;
     std::optional<QString> m_cashierId;
@@ -50,6 +60,13 @@ private:
     QLabel* m_error;
     QPushButton* m_submit;
     ActionRunner* m_runner;
+
+    std::shared_ptr<ScanKeyboard> m_keyboard;
+    ScanBurstDetector m_burst;
+    std::unique_ptr<ClockTimer> m_burstIdle;
+    // Digits the current burst entered, and the sentence shown before it.
+    int m_burstDigits = 0;
+    std::optional<QString> m_burstError;
 };
 
 } // namespace pos

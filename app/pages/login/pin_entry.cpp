@@ -4,6 +4,9 @@ namespace pos {
 
 PinEntry PinEntry::select(const QString& cashierId) const
 {
+    if (busy) {
+        return *this;
+    }
     PinEntry next = *this;
     next.selected = cashierId;
     next.digits.clear();

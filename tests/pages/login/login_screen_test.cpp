@@ -1,8 +1,12 @@
+#include "core/providers/notifier.h"
 #include "features/auth/session_controller_provider.h"
 #include "pages/login/login_screen.h"
 #include "pages/login/pin_entry.h"
 #include "shell/till_fixture.h"
+#include "support/fake_clock.h"
+#include "support/scan_keys.h"
 
+#include <QCoroSignal>
 #include <QLabel>
 #include <QtTest>
 #include <stdexcept>
@@ -34,7 +38,19 @@ class LoginScreenTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<test::TillFixture> m_till;
+    // The keyboard's clock: the screen tells a person's keys from a scanner's by it.
+    std::unique_ptr<test::FakeClock> m_keys;
     bool m_statusFails = false;
+    // While set, a PIN check waits until released.
+    bool m_hold = false;
+    Notifier m_release;
+
+    void enter(LoginScreen& s, const QString& digits)
+    {
+        test::typeByHand(&s, *m_keys, digits);
+        m_keys->advanceMs(150);
+        QTest::keyClick(&s, Qt::Key_Enter);
+    }
 
     QLabel* error(LoginScreen& s) { return test::part<QLabel>(&s, QStringLiteral("loginError")); }
 
@@ -42,12 +58,19 @@ private slots:
     void init()
     {
         m_till = std::make_unique<test::TillFixture>();
+        m_keys = std::make_unique<test::FakeClock>();
+        test::useScanKeyboard(m_till->container, *m_keys);
         m_statusFails = false;
+        m_hold = false;
         std::shared_ptr<AppDb> db = m_till->container.read(dbProvider);
-        test::await(db->replaceCashiers({cashier(QStringLiteral("u1"), QStringLiteral("Asha"))}));
+        test::await(db->replaceCashiers(
+            {cashier(QStringLiteral("u1"), QStringLiteral("Asha")), cashier(QStringLiteral("u2"), QStringLiteral("Ravi"))}));
         // The status check before each PIN stands in for a failing database.
         LoginHooks hooks;
         hooks.checkStatus = [this]() -> QCoro::Task<void> {
+            if (m_hold) {
+                co_await qCoro(&m_release, &Notifier::changed);
+            }
             if (m_statusFails) {
                 throw std::runtime_error("database is locked");
             }
@@ -56,7 +79,11 @@ private slots:
         m_till->container.overrideWith(
             sessionControllerProvider, std::make_shared<SessionController>(*db, SystemClock::instance(), hooks));
     }
-    void cleanup() { m_till.reset(); }
+    void cleanup()
+    {
+        m_till.reset();
+        m_keys.reset();
+    }
 
     void answerSentences_data()
     {
@@ -106,14 +133,13 @@ private slots:
         QTRY_VERIFY(s.findChild<QPushButton*>(QStringLiteral("cashierChip_u1")));
         QTest::mouseClick(s.findChild<QPushButton*>(QStringLiteral("cashierChip_u1")), Qt::LeftButton);
         m_statusFails = true;
-        QTest::keyClicks(&s, QStringLiteral("123456"));
-        QTest::keyClick(&s, Qt::Key_Enter);
+        enter(s, QStringLiteral("123456"));
         QTRY_COMPARE(error(s)->text(), QStringLiteral("Could not check the PIN. Try again."));
         QVERIFY(!s.entry().busy);
         QCOMPARE(s.entry().digits, QString());
 
         m_statusFails = false;
-        QTest::keyClicks(&s, QStringLiteral("123456"));
+        test::typeByHand(&s, *m_keys, QStringLiteral("123456"));
         QCOMPARE(error(s)->text(), QString());
         QTest::mouseClick(test::part<QPushButton>(&s, QStringLiteral("pinKeySubmit")), Qt::LeftButton);
         QTRY_VERIFY(m_till->container.read(sessionControllerProvider)->state().session);
@@ -128,9 +154,74 @@ private slots:
         QTRY_COMPARE(s.findChild<QLabel*>(QStringLiteral("authMessage"))->text(),
             QStringLiteral("Enter the PIN for this cashier to continue."));
         QVERIFY(!s.findChild<QWidget*>(QStringLiteral("loginCashiers")));
-        QTest::keyClicks(&s, QStringLiteral("123456"));
-        QTest::keyClick(&s, Qt::Key_Return);
+        enter(s, QStringLiteral("123456"));
         QTRY_COMPARE(error(s)->text(), QStringLiteral("This cashier is no longer active."));
+    }
+
+    // A scan on the keypad (the overlay takes the keys while locked) is no
+    // PIN, however it ends: its digits go again, nothing is checked and no
+    // attempt is spent. Digits typed before it and the sentence stay.
+    void aScanIsNoPin_data()
+    {
+        QTest::addColumn<int>("ending");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("Tab") << int(Qt::Key_Tab);
+        QTest::newRow("a pause") << int(Qt::Key_unknown);
+    }
+    void aScanIsNoPin()
+    {
+        QFETCH(int, ending);
+        LoginScreen s(m_till->container, QStringLiteral("u1"));
+        s.resize(1280, 800);
+        s.show();
+        enter(s, QStringLiteral("999999"));
+        QTRY_COMPARE(error(s)->text(), QStringLiteral("Wrong PIN. 4 attempts left."));
+
+        const auto scan = [&] {
+            m_keys->advanceMs(500);
+            test::typeScan(&s, *m_keys, QStringLiteral("8901234567890"), 8ms, Qt::Key(ending));
+            m_keys->advanceMs(300);
+        };
+        scan();
+        QCOMPARE(s.entry().digits, QString());
+        QVERIFY(!s.entry().busy);
+        QCOMPARE(error(s)->text(), QStringLiteral("Wrong PIN. 4 attempts left."));
+        test::typeByHand(&s, *m_keys, QStringLiteral("12"));
+        scan();
+        QCOMPARE(s.entry().digits, QStringLiteral("12"));
+        QVERIFY(!s.entry().busy);
+
+        // The next wrong PIN is the second one.
+        enter(s, QStringLiteral("9999"));
+        QTRY_COMPARE(error(s)->text(), QStringLiteral("Wrong PIN. 3 attempts left."));
+    }
+
+    // While a PIN is being checked another cashier cannot be picked: the
+    // answer belongs to the one chosen.
+    void chipsWaitForThePinCheck()
+    {
+        LoginScreen s(m_till->container);
+        s.resize(1280, 800);
+        s.show();
+        QTRY_VERIFY(s.findChild<QPushButton*>(QStringLiteral("cashierChip_u2")));
+        auto* asha = s.findChild<QPushButton*>(QStringLiteral("cashierChip_u1"));
+        auto* ravi = s.findChild<QPushButton*>(QStringLiteral("cashierChip_u2"));
+        QTest::mouseClick(asha, Qt::LeftButton);
+        m_hold = true;
+        enter(s, QStringLiteral("999999"));
+        QVERIFY(s.entry().busy);
+        QVERIFY(!asha->isEnabled());
+        QVERIFY(!ravi->isEnabled());
+        QTest::mouseClick(ravi, Qt::LeftButton);
+        QCOMPARE(s.entry().selected, std::optional<QString>(QStringLiteral("u1")));
+
+        emit m_release.changed();
+        QTRY_COMPARE(error(s)->text(), QStringLiteral("Wrong PIN. 4 attempts left."));
+        QCOMPARE(s.entry().selected, std::optional<QString>(QStringLiteral("u1")));
+        QVERIFY(asha->isEnabled());
+        QVERIFY(ravi->isEnabled());
+        QTest::mouseClick(ravi, Qt::LeftButton);
+        QCOMPARE(s.entry().selected, std::optional<QString>(QStringLiteral("u2")));
     }
 };
 
