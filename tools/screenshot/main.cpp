@@ -1,6 +1,7 @@
 // vantrel-screenshot: renders a shared component or the gallery offscreen
 // to a PNG, so a change can be looked at without starting the till.
 
+#include "billing_shot.h"
 #include "card_gallery.h"
 #include "component_gallery.h"
 #include "models/transfer/pos_branding.h"
@@ -39,7 +40,7 @@ int main(int argc, char** argv)
     QTextStream out(stdout);
     QTextStream err(stderr);
     if (parser.isSet(list)) {
-        for (const QString& name : galleryNames() + cardGalleryNames()) {
+        for (const QString& name : galleryNames() + cardGalleryNames() + QStringList{QStringLiteral("billing")}) {
             out << name << '\n';
         }
         return 0;
@@ -54,6 +55,16 @@ int main(int argc, char** argv)
         err << "The size must read like 1280x720, not \"" << parser.value(size) << "\".\n";
         return 2;
     }
+    PosBranding branding;
+    if (parser.isSet(primary)) {
+        branding.primaryColor = parser.value(primary);
+    }
+    if (parser.isSet(sidebar)) {
+        branding.sidebarColor = parser.value(sidebar);
+    }
+    if (args.at(0) == QLatin1String("billing")) {
+        return renderBillingShot(QSize(match.captured(1).toInt(), match.captured(2).toInt()), branding, args.at(1));
+    }
     QWidget* component = makeGalleryWidget(args.at(0));
     if (!component) {
         component = makeCardGalleryWidget(args.at(0));
@@ -63,13 +74,6 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    PosBranding branding;
-    if (parser.isSet(primary)) {
-        branding.primaryColor = parser.value(primary);
-    }
-    if (parser.isSet(sidebar)) {
-        branding.sidebarColor = parser.value(sidebar);
-    }
     QWidget page;
     page.setProperty("role", "page");
     page.setAttribute(Qt::WA_StyledBackground);

@@ -6,9 +6,29 @@
 #include "features/checkout/checkout.h"
 #include "features/checkout/checkout_exception.h"
 
+#include <QPointer>
+
 namespace pos {
 
 namespace {
+
+// Marks the controller busy for as long as one coroutine runs; the frame
+// may outlive the controller, hence the guarded pointer.
+class WorkScope {
+public:
+    WorkScope(CartWorkNotifier& work, CartWork what) : m_work(&work) { work.set(what); }
+    ~WorkScope()
+    {
+        if (m_work) {
+            m_work->set(CartWork::none);
+        }
+    }
+    WorkScope(const WorkScope&) = delete;
+    WorkScope& operator=(const WorkScope&) = delete;
+
+private:
+    QPointer<CartWorkNotifier> m_work;
+};
 
 // Available minus unsent, not clamped: the figure the sentence names.
 qint64 shortBy(const CatalogEntry& entry) { return (entry.stock ? entry.stock->available : 0) - entry.unsent; }
@@ -193,8 +213,22 @@ QCoro::Task<void> CartController::setAccount(std::optional<QString> accountId)
 
 void CartController::clear() { setState(CartState{}); }
 
+void CartController::refuseWhileBusy() const
+{
+    switch (m_work.state()) {
+    case CartWork::none:
+        return;
+    case CartWork::checkout:
+        throw CheckoutException(QStringLiteral("Wait until the payment is finished."));
+    case CartWork::parking:
+        throw CheckoutException(QStringLiteral("Wait until the bill is held or recalled."));
+    }
+}
+
 QCoro::Task<SavedSale> CartController::checkout(QList<NewPayment> payments)
 {
+    refuseWhileBusy();
+    const WorkScope busy(m_work, CartWork::checkout);
     // Tested, priced and saved as they stand now, so the saved lines match
     // the saved totals whatever is scanned while the checks wait.
     const CartState taken = state();
@@ -213,6 +247,14 @@ QCoro::Task<SavedSale> CartController::checkout(QList<NewPayment> payments)
 
 QCoro::Task<void> CartController::hold()
 {
+    refuseWhileBusy();
+    const WorkScope busy(m_work, CartWork::parking);
+    QCoro::Task<void> parking = park();
+    co_await parking;
+}
+
+QCoro::Task<void> CartController::park()
+{
     const CartState taken = state();
     if (taken.isEmpty()) {
         throw CheckoutException(QStringLiteral("There is nothing to hold."));
@@ -226,8 +268,11 @@ QCoro::Task<void> CartController::hold()
 
 QCoro::Task<void> CartController::recall(HeldBillRow row)
 {
+    refuseWhileBusy();
+    const WorkScope busy(m_work, CartWork::parking);
     if (!state().isEmpty()) {
-        co_await hold();
+        QCoro::Task<void> parking = park();
+        co_await parking;
     }
     const HeldBillPayload held = HeldBillPayload::decode(row.payloadJson);
     std::optional<CartAccount> account = co_await loadAccount(held.accountId);

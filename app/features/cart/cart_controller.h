@@ -4,6 +4,7 @@
 #include "core/providers/notifier.h"
 #include "features/auth/session.h"
 #include "features/cart/cart_state.h"
+#include "features/cart/cart_work.h"
 #include "models/new_sale.h"
 
 #include <QCoroTask>
@@ -57,12 +58,22 @@ public:
     // Holds a non-empty cart first, then loads the held bill and deletes it.
     QCoro::Task<void> recall(HeldBillRow row);
 
+    // A checkout, hold or recall under way. While one runs the others are
+    // refused (CheckoutException): a hold during a checkout would park the
+    // bill being paid, a recall would lose lines to the sale's clearing, and
+    // a second hold would park the same bill twice.
+    const StateNotifier<CartWork>& work() const { return m_work; }
+
 private:
     QCoro::Task<std::optional<CartAccount>> loadAccount(std::optional<QString> accountId);
+    // Throws the sentence for the work under way, if any.
+    void refuseWhileBusy() const;
+    QCoro::Task<void> park();
 
     AppDb& m_db;
     BackendApi& m_api;
     CartHooks m_hooks;
+    CartWorkNotifier m_work;
 };
 
 } // namespace pos

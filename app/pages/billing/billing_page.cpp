@@ -3,6 +3,7 @@
 #include "features/cart/cart_providers.h"
 #include "pages/billing/cart_card.h"
 #include "pages/billing/checkout_card.h"
+#include "theme/app_colors.h"
 #include "theme/app_icons.h"
 #include "widgets/app_card.h"
 #include "widgets/binding.h"
@@ -61,6 +62,14 @@ BillingPage::BillingPage(ProviderContainer& container, QWidget* parent) : QWidge
     m_scroll->setWidget(m_stack);
     m_scroll->hide();
 
+    auto* pinnedInner = new QWidget;
+    m_pinnedColumn = new QVBoxLayout(pinnedInner);
+    m_pinnedColumn->setContentsMargins(0, 0, 0, 0);
+    m_pinned = new AppCard(pinnedInner, {16, 6, 16, 12}, AppColors::card(), AppColors::border(), m_main);
+    m_pinned->setObjectName(QStringLiteral("billingPinned"));
+    m_pinned->installEventFilter(this);
+    m_pinned->hide();
+
     m_cartCard = makeCartCard();
     m_cartCard->setParent(m_main);
     m_checkoutCard = new CheckoutCard(container, m_main);
@@ -87,6 +96,10 @@ bool BillingPage::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_main && event->type() == QEvent::Resize && m_checkoutCard) {
         arrange();
     }
+    // An error line shown or hidden changes the pinned part's height.
+    if ((watched == m_pinned || watched == m_main) && event->type() == QEvent::LayoutRequest && !m_sideBySide && m_arranged) {
+        arrange();
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -101,6 +114,8 @@ void BillingPage::arrange()
             m_checkoutCard->setParent(m_main);
             unfix(m_cartCard);
             unfix(m_checkoutCard);
+            m_checkoutCard->restoreFooter();
+            m_pinned->hide();
             m_scroll->hide();
             m_cartCard->show();
             m_checkoutCard->show();
@@ -112,6 +127,10 @@ void BillingPage::arrange()
             m_checkoutCard->setFixedHeight(kStackedCheckoutHeight);
             m_cartCard->show();
             m_checkoutCard->show();
+            QWidget* footer = m_checkoutCard->takeFooter();
+            m_pinnedColumn->addWidget(footer);
+            footer->show();
+            m_pinned->show();
             m_scroll->show();
         }
     }
@@ -122,7 +141,10 @@ void BillingPage::arrange()
         m_cartCard->setGeometry(inner.x(), inner.y(), cartWidth, inner.height());
         m_checkoutCard->setGeometry(inner.x() + cartWidth + kMargin, inner.y(), shared - cartWidth, inner.height());
     } else {
-        m_scroll->setGeometry(m_main->rect());
+        const QRect all = m_main->rect();
+        const int pinned = std::min(m_pinned->sizeHint().height(), all.height() / 2);
+        m_pinned->setGeometry(kMargin, all.height() - pinned - kMargin / 2, all.width() - 2 * kMargin, pinned);
+        m_scroll->setGeometry(0, 0, all.width(), all.height() - pinned - kMargin / 2);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class QScrollArea;
+class QVBoxLayout;
 
 namespace pos {
 
@@ -14,7 +15,8 @@ class PageStatusBar;
 
 // The till's billing screen: the cart card and the checkout card side by side
 // on a wide window, one above the other (scrolling) on a small one, and the
-// item count and bill total in the status bar below.
+// item count and bill total in the status bar below. The bill's total and
+// Pay are never scrolled away: stacked, they are pinned below the column.
 class BillingPage : public QWidget {
     Q_OBJECT
 public:
@@ -40,6 +42,9 @@ private:
     QWidget* m_main;
     QScrollArea* m_scroll;
     QWidget* m_stack;
+    // Stacked, the checkout's total and Pay stand here, below the scroll.
+    QWidget* m_pinned;
+    QVBoxLayout* m_pinnedColumn;
     QWidget* m_cartCard = nullptr;
     CheckoutCard* m_checkoutCard = nullptr;
     PageStatusBar* m_statusBar;

@@ -12,6 +12,7 @@
 #include "theme/app_colors.h"
 #include "theme/app_icons.h"
 #include "theme/brand_x.h"
+#include "widgets/action_runner.h"
 #include "widgets/binding.h"
 #include "widgets/flow_layout.h"
 #include "widgets/message_bar.h"
@@ -102,9 +103,16 @@ QPushButton* chip(const QString& name, ChipArt art, const QString& label, const 
     followBrand(owner, [button, art, fixed](const BrandColors& brand) {
         const QColor color = fixed.value_or(brand.primary);
         button->setIcon(chipIcon(art, color));
-        button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: 1px solid %3; border-radius: 10px;"
-                                             " padding: 0 14px; }")
-                .arg(color.name(), AppColors::withAlpha(color, 0.08).name(QColor::HexArgb), AppColors::withAlpha(color, 0.12).name(QColor::HexArgb)));
+        // Disabled (a bill in flight): greyed, so the cashier sees it waits.
+        const QColor grey = AppColors::secondaryText();
+        button->setStyleSheet(
+            QStringLiteral("QPushButton { color: %1; background: %2; border: 1px solid %3; border-radius: 10px;"
+                           " padding: 0 14px; }"
+                           " QPushButton:disabled { color: %4; background: %5; border-color: %6; }")
+                .arg(color.name(), AppColors::withAlpha(color, 0.08).name(QColor::HexArgb),
+                    AppColors::withAlpha(color, 0.12).name(QColor::HexArgb),
+                    AppColors::withAlpha(grey, 0.6).name(QColor::HexArgb), AppColors::withAlpha(grey, 0.06).name(QColor::HexArgb),
+                    AppColors::withAlpha(grey, 0.12).name(QColor::HexArgb)));
     });
     return button;
 }
@@ -127,7 +135,7 @@ bool may(ProviderContainer& container, Permission permission)
 } // namespace
 
 CartActionBar::CartActionBar(ProviderContainer& container, QWidget* parent) :
-    QWidget(parent), m_container(container), m_cart(container.read(cartControllerProvider))
+    QWidget(parent), m_container(container), m_cart(container.read(cartControllerProvider)), m_holding(new ActionRunner(this))
 {
     setObjectName(QStringLiteral("cartActionBar"));
     const QString needsConnection = QStringLiteral("Needs a connection: the server books it at once.");
@@ -138,8 +146,10 @@ CartActionBar::CartActionBar(ProviderContainer& container, QWidget* parent) :
         flow->addWidget(button);
         return button;
     };
-    add(chip(QStringLiteral("cartHold"), ChipArt::hold, QStringLiteral("Hold Bill"), {}, {}, this), &CartActionBar::hold);
-    m_heldBills = add(chip(QStringLiteral("cartHeldBills"), ChipArt::held, heldBillsLabel(0), {}, {}, this), &CartActionBar::heldBills);
+    m_hold
+        = add(chip(QStringLiteral("cartHold"), ChipArt::hold, QStringLiteral("Hold Bill"), {}, {}, this), &CartActionBar::hold);
+    m_heldBills
+        = add(chip(QStringLiteral("cartHeldBills"), ChipArt::held, heldBillsLabel(0), {}, {}, this), &CartActionBar::heldBills);
     auto* ret = chip(QStringLiteral("cartReturn"), ChipArt::undo, QStringLiteral("Return"), {}, needsConnection, this);
     connect(ret, &QPushButton::clicked, this, [this] { returnOrExchange(false); });
     flow->addWidget(ret);
@@ -154,8 +164,11 @@ CartActionBar::CartActionBar(ProviderContainer& container, QWidget* parent) :
         &CartActionBar::discount);
     add(chip(QStringLiteral("cartRemoveItem"), ChipArt::bin, QStringLiteral("Remove Item"), AppColors::negative(), {}, this),
         &CartActionBar::removeItem);
-    add(chip(QStringLiteral("cartClear"), ChipArt::sweep, QStringLiteral("Clear Cart"), AppColors::text(), {}, this),
+    m_clear = add(chip(QStringLiteral("cartClear"), ChipArt::sweep, QStringLiteral("Clear Cart"), AppColors::text(), {}, this),
         &CartActionBar::clearCart);
+
+    connect(m_holding, &ActionRunner::busyChanged, this, [this] { refreshEnabled(); });
+    bindState(this, m_cart->work(), [this](const CartWork&) { refreshEnabled(); });
 
     bindState(this, container, heldBillsProvider, [this](const AsyncState<std::vector<HeldBillRow>>& state) {
         m_heldBills->setText(heldBillsLabel(state.value ? qsizetype(state.value->size()) : 0));
@@ -173,28 +186,38 @@ void CartActionBar::say(const QString& text)
     emit message(text);
 }
 
+void CartActionBar::refreshEnabled()
+{
+    const bool free = m_cart->work().state() == CartWork::none && !m_holding->isBusy();
+    m_hold->setEnabled(free);
+    m_clear->setEnabled(free);
+}
+
 void CartActionBar::hold()
 {
+    if (!m_hold->isEnabled()) {
+        return;
+    }
     if (m_cart->state().isEmpty()) {
         say(QStringLiteral("There is nothing to hold."));
         return;
     }
-    const auto run = [](QPointer<CartActionBar> bar, std::shared_ptr<CartController> cart) -> QCoro::Task<void> {
-        try {
-            QCoro::Task<void> holding = cart->hold();
-            co_await holding;
-        } catch (...) {
-            const UserError error = userErrorFrom(std::current_exception());
-            if (bar && bar->isVisible()) {
-                bar->say(error.message);
-            }
-            co_return;
-        }
-        if (bar && bar->isVisible()) {
-            bar->say(QStringLiteral("Bill held. Recall it from Held bills."));
-        }
+    const auto action = [cart = m_cart]() -> QCoro::Task<void> {
+        QCoro::Task<void> holding = cart->hold();
+        co_await holding;
     };
-    run(QPointer<CartActionBar>(this), m_cart);
+    m_holding->run(
+        action,
+        [this] {
+            if (isVisible()) {
+                say(QStringLiteral("Bill held. Recall it from Held bills."));
+            }
+        },
+        [this](const UserError& error) {
+            if (isVisible()) {
+                say(error.message);
+            }
+        });
 }
 
 void CartActionBar::heldBills() { showHeldBillsDialog(this, m_container); }
@@ -217,7 +240,8 @@ void CartActionBar::returnOrExchange(bool exchange)
 
 void CartActionBar::lastBill()
 {
-    const auto run = [](QPointer<CartActionBar> bar, ProviderContainer* container, std::shared_ptr<AppDb> db) -> QCoro::Task<void> {
+    const auto run
+        = [](QPointer<CartActionBar> bar, ProviderContainer* container, std::shared_ptr<AppDb> db) -> QCoro::Task<void> {
         std::optional<QString> number;
         try {
             QCoro::Task<std::optional<QString>> reading = db->latestInvoiceNumber();
@@ -275,12 +299,13 @@ void CartActionBar::removeItem()
 
 void CartActionBar::clearCart()
 {
-    if (m_cart->state().isEmpty()) {
+    if (!m_clear->isEnabled() || m_cart->state().isEmpty()) {
         return;
     }
     const auto run = [](QPointer<CartActionBar> bar, std::shared_ptr<CartController> cart) -> QCoro::Task<void> {
         QCoro::Task<bool> asking = confirmClearBill(bar);
-        if (co_await asking) {
+        // A payment started while the question was open keeps its bill.
+        if (co_await asking && cart->work().state() == CartWork::none) {
             cart->clear();
         }
     };

@@ -8,13 +8,15 @@ class QPushButton;
 
 namespace pos {
 
+class ActionRunner;
 class CartController;
 class ProviderContainer;
 
 // The bill-level actions at the foot of the cart card. It keeps no state:
 // each action reads the cart, the held bills and the cashier when it runs.
-// Every chip stays enabled; an action that cannot run says why in a
-// message.
+// A chip that cannot run says why in a message; only while the cart is
+// being paid, held or recalled are Hold Bill and Clear Cart disabled, so
+// they cannot park or empty a bill in flight.
 class CartActionBar final : public QWidget {
     Q_OBJECT
 public:
@@ -38,10 +40,14 @@ private:
     void discount();
     void removeItem();
     void clearCart();
+    void refreshEnabled();
 
     ProviderContainer& m_container;
     std::shared_ptr<CartController> m_cart;
+    ActionRunner* m_holding;
+    QPushButton* m_hold = nullptr;
     QPushButton* m_heldBills = nullptr;
+    QPushButton* m_clear = nullptr;
 };
 
 // Asks "Clear the bill?"; true only for Clear. Escape, Cancel or the

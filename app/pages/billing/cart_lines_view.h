@@ -16,7 +16,9 @@ public:
 
     static constexpr int rowHeight = 84;
     static constexpr int headerHeight = 46;
-    static constexpr int minimumTableWidth = 640;
+    // Narrow enough for the cart card beside the checkout on a 1280-wide
+    // till, so the bill never scrolls sideways there.
+    static constexpr int minimumTableWidth = 560;
 
     // The stepper's buttons and the menu button inside a cell.
     static QRect minusRect(const QRect& cell);

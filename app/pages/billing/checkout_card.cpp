@@ -4,6 +4,7 @@
 #include "features/cart/cart_providers.h"
 #include "features/checkout/checkout_exception.h"
 #include "pages/billing/checkout_customer_section.h"
+#include "pages/billing/checkout_method_button.h"
 #include "pages/billing/checkout_style.h"
 #include "pages/billing/receipt_dialog.h"
 #include "pages/login/busy_button.h"
@@ -13,6 +14,7 @@
 #include "utils/fmt.h"
 #include "widgets/action_runner.h"
 #include "widgets/binding.h"
+#include "widgets/wheel_safe_combo_box.h"
 #include "widgets/elided_label.h"
 
 #include <QComboBox>
@@ -23,7 +25,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace pos {
@@ -35,9 +36,10 @@ constexpr std::array kMethods{
 
 QString methodKey(CheckoutMethod m)
 {
-    return QStringLiteral("checkoutMethod_") + (m == CheckoutMethod::account ? QStringLiteral("account")
-                                                   : m == CheckoutMethod::split ? QStringLiteral("split")
-                                                                                : checkoutMethodCode(m));
+    return QStringLiteral("checkoutMethod_")
+        + (m == CheckoutMethod::account      ? QStringLiteral("account")
+                : m == CheckoutMethod::split ? QStringLiteral("split")
+                                             : checkoutMethodCode(m));
 }
 
 QString splitLabel(const QString& code)
@@ -52,16 +54,6 @@ QString splitLabel(const QString& code)
         return QStringLiteral("Account");
     }
     return QStringLiteral("Cash");
-}
-
-void setRole(QWidget* w, const char* role)
-{
-    if (w->property("role").toString() == QLatin1String(role)) {
-        return;
-    }
-    w->setProperty("role", role);
-    w->style()->unpolish(w);
-    w->style()->polish(w);
 }
 
 QLabel* mutedLine(const QString& text, QWidget* parent)
@@ -82,6 +74,7 @@ CheckoutCard::CheckoutCard(ProviderContainer& container, QWidget* parent) :
 {
     setObjectName(QStringLiteral("checkoutCard"));
     auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("checkoutScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -99,19 +92,35 @@ CheckoutCard::CheckoutCard(ProviderContainer& container, QWidget* parent) :
     column->addWidget(heading);
     column->addWidget(buildMethods());
     column->addWidget(buildInputs());
-    m_errorLabel = new QLabel(content);
+    column->addStretch(1);
+    scroll->setWidget(content);
+
+    // The total, the error and Pay stay below the scrolling part, so a low
+    // window never hides them.
+    m_footer = new QWidget;
+    m_footer->setObjectName(QStringLiteral("checkoutFooter"));
+    auto* foot = new QVBoxLayout(m_footer);
+    foot->setContentsMargins(0, 10, 0, 0);
+    foot->setSpacing(8);
+    foot->addLayout(buildTotal());
+    m_errorLabel = new QLabel(m_footer);
     m_errorLabel->setObjectName(QStringLiteral("checkoutError"));
     m_errorLabel->setWordWrap(true);
     AppTextStyles::body().withSize(13).withColor(AppColors::negative()).applyTo(m_errorLabel);
     m_errorLabel->hide();
-    column->addWidget(m_errorLabel);
-    m_pay = new BusyButton(QString(), true, content);
+    foot->addWidget(m_errorLabel);
+    m_pay = new BusyButton(QString(), true, m_footer);
     m_pay->setObjectName(QStringLiteral("checkoutPay"));
     m_pay->setMinimumHeight(60);
-    column->addWidget(m_pay);
-    column->addStretch(1);
-    scroll->setWidget(content);
-    setChild(scroll);
+    foot->addWidget(m_pay);
+
+    auto* body = new QWidget;
+    m_body = new QVBoxLayout(body);
+    m_body->setContentsMargins(0, 0, 0, 0);
+    m_body->setSpacing(0);
+    m_body->addWidget(scroll, 1);
+    m_body->addWidget(m_footer);
+    setChild(body);
 
     connect(m_pay, &QPushButton::clicked, this, [this] { pay(); });
     connect(m_runner, &ActionRunner::busyChanged, this, [this](bool busy) {
@@ -185,25 +194,46 @@ QWidget* CheckoutCard::buildSummary()
     m_subtotalLabel->setObjectName(QStringLiteral("checkoutSubtotalLabel"));
     row(m_discount, QStringLiteral("Discount"), QStringLiteral("checkoutDiscount"), AppColors::negative());
     row(m_tax, QStringLiteral("GST"), QStringLiteral("checkoutTax"), std::nullopt);
-    auto* rule = new QFrame(box);
+    m_taxNote = mutedLine(QStringLiteral("Prices include GST."), box);
+    column->addWidget(m_taxNote);
+    return box;
+}
+
+QLayout* CheckoutCard::buildTotal()
+{
+    auto* column = new QVBoxLayout;
+    column->setSpacing(6);
+    auto* rule = new QFrame(m_footer);
     rule->setFrameShape(QFrame::HLine);
     rule->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::border().name()));
     column->addWidget(rule);
     auto* totalRow = new QHBoxLayout;
-    auto* totalLeft = new QLabel(QStringLiteral("Total Amount"), box);
+    auto* totalLeft = new QLabel(QStringLiteral("Total Amount"), m_footer);
     AppTextStyles::bodyStrong().withSize(16).applyTo(totalLeft);
-    m_total = new QLabel(box);
+    m_total = new QLabel(m_footer);
     m_total->setObjectName(QStringLiteral("checkoutTotal"));
     QLabel* total = m_total;
-    followBrand(m_total, [total](const BrandColors& b) {
-        TextStyle{b.primary, 24, 700}.applyTo(total);
-    });
+    followBrand(m_total, [total](const BrandColors& b) { TextStyle{b.primary, 24, 700}.applyTo(total); });
     totalRow->addWidget(totalLeft, 1);
     totalRow->addWidget(m_total);
     column->addLayout(totalRow);
-    m_taxNote = mutedLine(QStringLiteral("Prices include GST."), box);
-    column->addWidget(m_taxNote);
-    return box;
+    return column;
+}
+
+QWidget* CheckoutCard::takeFooter()
+{
+    m_body->removeWidget(m_footer);
+    m_footer->setParent(nullptr);
+    return m_footer;
+}
+
+void CheckoutCard::restoreFooter()
+{
+    if (m_footer->parentWidget() && m_body->indexOf(m_footer) >= 0) {
+        return;
+    }
+    m_body->addWidget(m_footer);
+    m_footer->show();
 }
 
 QWidget* CheckoutCard::buildMethods()
@@ -215,12 +245,8 @@ QWidget* CheckoutCard::buildMethods()
     const std::array<AppIcon, 5> icons{AppIcon::payments, AppIcon::invoice, AppIcon::qrCode, AppIcon::store, AppIcon::clipboard};
     for (std::size_t i = 0; i < kMethods.size(); ++i) {
         const CheckoutMethod m = kMethods[i];
-        auto* button = new QPushButton(checkoutMethodLabel(m), box);
+        auto* button = new CheckoutMethodButton(appIcon(icons[i]), checkoutMethodLabel(m), box);
         button->setObjectName(methodKey(m));
-        button->setIcon(appIcon(icons[i]));
-        button->setFixedHeight(50);
-        button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        button->setProperty("role", "headerSecondary");
         connect(button, &QPushButton::clicked, this, [this, m] { select(m); });
         row->addWidget(button, 1);
         m_methodButtons[i] = button;
@@ -253,7 +279,8 @@ QWidget* CheckoutCard::buildInputs()
     m_reference = checkoutInput(AppIcon::priceTag, QStringLiteral("Card machine reference (approval code / RRN)"),
         QStringLiteral("checkoutReference"), m_referencePanel);
     reference->addWidget(m_reference);
-    reference->addWidget(mutedLine(QStringLiteral("Take the payment on the card machine, then enter its reference here."), m_referencePanel));
+    reference->addWidget(
+        mutedLine(QStringLiteral("Take the payment on the card machine, then enter its reference here."), m_referencePanel));
     column->addWidget(m_referencePanel);
 
     m_accountNote = mutedLine(QString(), box);
@@ -268,7 +295,7 @@ QWidget* CheckoutCard::buildInputs()
         auto* line = new QHBoxLayout;
         SplitRowWidgets row;
         row.code = i == 0 ? QStringLiteral("cash") : QStringLiteral("upi");
-        row.method = new QComboBox(m_splitPanel);
+        row.method = new WheelSafeComboBox(m_splitPanel);
         row.method->setObjectName(QStringLiteral("checkoutSplitMethod%1").arg(i));
         row.method->setFixedWidth(96);
         row.amount = new QLineEdit(m_splitPanel);
@@ -365,11 +392,9 @@ void CheckoutCard::refresh()
     const QList<CheckoutMethod> offered = offeredMethods(m_accountAllowed);
     m_method = effectiveMethod(m_method, offered);
     for (std::size_t i = 0; i < kMethods.size(); ++i) {
-        QPushButton* button = m_methodButtons[i];
+        CheckoutMethodButton* button = m_methodButtons[i];
         button->setVisible(offered.contains(kMethods[i]));
-        const bool selected = kMethods[i] == m_method;
-        setRole(button, selected ? "headerPrimary" : "headerSecondary");
-        button->setIcon(tintedIcon(button->icon(), selected ? AppColors::card() : AppColors::text(), 20));
+        button->setSelected(kMethods[i] == m_method);
     }
 
     m_cashPanel->setVisible(m_method == CheckoutMethod::cash);

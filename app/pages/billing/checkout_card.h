@@ -11,14 +11,17 @@
 
 class QComboBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 
 namespace pos {
 
 class ActionRunner;
 class BusyButton;
 class CartController;
+class CheckoutMethodButton;
 class CheckoutCustomerSection;
 class ElidedLabel;
 
@@ -35,6 +38,12 @@ public:
     std::optional<QString> error() const { return m_error; }
     bool isBusy() const;
 
+    // The total, the error line and Pay. The billing page pins them below
+    // its scrolling column when the cards are stacked; they come back to
+    // the foot of the card when they stand side by side.
+    QWidget* takeFooter();
+    void restoreFooter();
+
 private:
     struct SplitRowWidgets {
         QComboBox* method;
@@ -44,6 +53,7 @@ private:
     };
 
     QWidget* buildSummary();
+    QLayout* buildTotal();
     QWidget* buildMethods();
     QWidget* buildInputs();
     void select(CheckoutMethod method);
@@ -65,6 +75,8 @@ private:
     CheckoutMethod m_method = CheckoutMethod::cash;
     std::optional<QString> m_error;
 
+    QVBoxLayout* m_body;
+    QWidget* m_footer;
     CheckoutCustomerSection* m_customer;
     ElidedLabel* m_subtotalLabel;
     QLabel* m_subtotal;
@@ -72,7 +84,7 @@ private:
     QLabel* m_tax;
     QLabel* m_total;
     QLabel* m_taxNote;
-    std::array<QPushButton*, 5> m_methodButtons{};
+    std::array<CheckoutMethodButton*, 5> m_methodButtons{};
     QWidget* m_cashPanel;
     QLineEdit* m_cashReceived;
     QLabel* m_change;

@@ -5,10 +5,12 @@
 #include "theme/app_colors.h"
 #include "theme/text_style.h"
 #include "utils/fmt.h"
+#include "widgets/action_runner.h"
 #include "widgets/binding.h"
 #include "widgets/elided_label.h"
 #include "widgets/user_error.h"
 
+#include <QAbstractButton>
 #include <QCoroSignal>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -41,7 +43,8 @@ QIcon discardIcon(const QColor& color)
 
 } // namespace
 
-HeldBillsDialog::HeldBillsDialog(ProviderContainer& container, QWidget* parent) : QDialog(parent), m_container(container)
+HeldBillsDialog::HeldBillsDialog(ProviderContainer& container, QWidget* parent) :
+    QDialog(parent), m_container(container), m_cart(container.read(cartControllerProvider)), m_runner(new ActionRunner(this))
 {
     setObjectName(QStringLiteral("heldBillsDialog"));
     setWindowTitle(QStringLiteral("Held bills"));
@@ -92,9 +95,26 @@ HeldBillsDialog::HeldBillsDialog(ProviderContainer& container, QWidget* parent) 
         // Loading and an unreadable list read as empty.
         showRows(state.hasError() || !state.value ? std::vector<HeldBillRow>() : *state.value);
     });
+    connect(m_runner, &ActionRunner::busyChanged, this, [this] { refreshEnabled(); });
+    bindState(this, m_cart->work(), [this](const CartWork&) { refreshEnabled(); });
 }
 
-QString HeldBillsDialog::heldAt(const QDateTime& createdAt) { return Fmt::date(createdAt) + QStringLiteral(", ") + Fmt::time(createdAt); }
+bool HeldBillsDialog::rowsFree() const { return m_cart->work().state() == CartWork::none && !m_runner->isBusy(); }
+
+void HeldBillsDialog::refreshEnabled()
+{
+    const bool free = rowsFree();
+    for (QWidget* row : findChildren<QWidget*>(QStringLiteral("heldBill"))) {
+        for (QAbstractButton* button : row->findChildren<QAbstractButton*>()) {
+            button->setEnabled(free);
+        }
+    }
+}
+
+QString HeldBillsDialog::heldAt(const QDateTime& createdAt)
+{
+    return Fmt::date(createdAt) + QStringLiteral(", ") + Fmt::time(createdAt);
+}
 
 void HeldBillsDialog::showRows(const std::vector<HeldBillRow>& rows)
 {
@@ -138,46 +158,41 @@ void HeldBillsDialog::showRows(const std::vector<HeldBillRow>& rows)
         line->addWidget(discard);
         m_rows->insertWidget(at++, row);
     }
+    refreshEnabled();
 }
 
 void HeldBillsDialog::recall(const HeldBillRow& row)
 {
-    const auto run = [](QPointer<HeldBillsDialog> dialog, std::shared_ptr<CartController> cart, HeldBillRow held) -> QCoro::Task<void> {
-        try {
-            QCoro::Task<void> recalling = cart->recall(held);
-            co_await recalling;
-        } catch (...) {
-            // The bill stays stored and the dialog open, saying why.
-            const UserError error = userErrorFrom(std::current_exception());
-            if (dialog) {
-                dialog->m_error->setText(error.message);
-                dialog->m_error->show();
-            }
-            co_return;
-        }
-        if (dialog) {
-            dialog->accept();
-        }
+    if (!rowsFree()) {
+        return;
+    }
+    const auto action = [cart = m_cart, held = row]() -> QCoro::Task<void> {
+        QCoro::Task<void> recalling = cart->recall(held);
+        co_await recalling;
     };
     m_error->hide();
-    run(QPointer<HeldBillsDialog>(this), m_container.read(cartControllerProvider), row);
+    m_runner->run(
+        action, [this] { accept(); },
+        [this](const UserError& error) {
+            // The bill stays stored and the dialog open, saying why.
+            m_error->setText(error.message);
+            m_error->show();
+        });
 }
 
 void HeldBillsDialog::discard(const QString& id)
 {
-    const auto run = [](QPointer<HeldBillsDialog> dialog, std::shared_ptr<AppDb> db, QString heldId) -> QCoro::Task<void> {
-        try {
-            QCoro::Task<void> deleting = db->deleteHeldBill(heldId);
-            co_await deleting;
-        } catch (...) {
-            const UserError error = userErrorFrom(std::current_exception());
-            if (dialog) {
-                dialog->m_error->setText(error.message);
-                dialog->m_error->show();
-            }
-        }
+    if (!rowsFree()) {
+        return;
+    }
+    const auto action = [db = m_container.read(dbProvider), heldId = id]() -> QCoro::Task<void> {
+        QCoro::Task<void> deleting = db->deleteHeldBill(heldId);
+        co_await deleting;
     };
-    run(QPointer<HeldBillsDialog>(this), m_container.read(dbProvider), id);
+    m_runner->run(action, {}, [this](const UserError& error) {
+        m_error->setText(error.message);
+        m_error->show();
+    });
 }
 
 QCoro::Task<void> showHeldBillsDialog(QWidget* parent, ProviderContainer& container)

@@ -4,6 +4,7 @@
 
 #include <QCoroTask>
 #include <QDialog>
+#include <memory>
 #include <vector>
 
 class QLabel;
@@ -11,6 +12,8 @@ class QVBoxLayout;
 
 namespace pos {
 
+class ActionRunner;
+class CartController;
 class ProviderContainer;
 
 // The bills parked on this till, newest first, each with Recall and Discard.
@@ -26,8 +29,14 @@ private:
     void showRows(const std::vector<HeldBillRow>& rows);
     void recall(const HeldBillRow& row);
     void discard(const QString& id);
+    // Recall and Discard wait while a bill is being paid, held or recalled,
+    // or one of them is still under way.
+    bool rowsFree() const;
+    void refreshEnabled();
 
     ProviderContainer& m_container;
+    std::shared_ptr<CartController> m_cart;
+    ActionRunner* m_runner;
     QLabel* m_empty = nullptr;
     QLabel* m_error = nullptr;
     QWidget* m_list = nullptr;

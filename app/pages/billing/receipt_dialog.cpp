@@ -14,6 +14,7 @@
 #include "theme/app_icons.h"
 #include "theme/text_style.h"
 #include "widgets/binding.h"
+#include "widgets/dialog_room.h"
 #include "widgets/message_bar.h"
 #include "widgets/problem_details.h"
 #include "widgets/receipt_paper_preview.h"
@@ -51,11 +52,7 @@ QString rgba(const QColor& c)
 
 ReceiptDialog::ReceiptDialog(
     ProviderContainer& container, SavedSale sale, std::optional<qint64> cashTenderedMinor, bool reprint, QWidget* parent) :
-    QDialog(parent),
-    m_container(container),
-    m_sale(std::move(sale)),
-    m_cashTenderedMinor(cashTenderedMinor),
-    m_reprint(reprint)
+    QDialog(parent), m_container(container), m_sale(std::move(sale)), m_cashTenderedMinor(cashTenderedMinor), m_reprint(reprint)
 {
     setObjectName(QStringLiteral("receiptDialog"));
     setWindowTitle(receiptDialogTitle(m_sale, m_reprint));
@@ -138,7 +135,8 @@ ReceiptDialog::ReceiptDialog(
     m_print->setIcon(tintedIcon(appIcon(AppIcon::receipt), AppColors::text(), 18));
     // The Print button never asks for the drawer.
     connect(m_print, &QPushButton::clicked, this, [this] { print(this, false); });
-    auto* done = buttons->addButton(m_reprint ? QStringLiteral("Close") : QStringLiteral("New bill"), QDialogButtonBox::AcceptRole);
+    auto* done
+        = buttons->addButton(m_reprint ? QStringLiteral("Close") : QStringLiteral("New bill"), QDialogButtonBox::AcceptRole);
     done->setObjectName(QStringLiteral("receiptClose"));
     connect(done, &QPushButton::clicked, this, &QDialog::accept);
     for (QPushButton* b : {m_setUp, m_print, done}) {
@@ -149,7 +147,8 @@ ReceiptDialog::ReceiptDialog(
     layout->setContentsMargins(20, 20, 20, 16);
     layout->addWidget(scroll, 1);
     layout->addWidget(buttons);
-    resize(460 + 40 + scroll->verticalScrollBar()->sizeHint().width(), 720);
+    // A low till screen gets a shorter dialog whose bill scrolls inside it.
+    resize(460 + 40 + scroll->verticalScrollBar()->sizeHint().width(), fittedDialogHeight(720, dialogRoomHeight(parent)));
 
     bindState(this, m_container, receiptPrinterSetupProvider, [this](const AsyncState<ReceiptPrinterSetup>& s) {
         m_setup = s.value ? *s.value : ReceiptPrinterSetup{};

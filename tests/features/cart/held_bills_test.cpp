@@ -1,21 +1,55 @@
 #include "features/cart/held_bill_payload.h"
+#include "features/checkout/checkout.h"
 #include "features/checkout/checkout_exception.h"
 #include "utils/record_format_exception.h"
 
 #include <QtTest>
 
 #include "features/cart/cart_fixture.h"
+#include "support/pending_task.h"
 #include "support/stub_backend_api.h"
+
+#include <QCoroSignal>
 
 using namespace pos;
 using pos::test::await;
 using pos::test::CartFixture;
 using pos::test::ItemSpec;
 
+namespace {
+
+const QString kWaitForPayment = QStringLiteral("Wait until the payment is finished.");
+const QString kWaitForParking = QStringLiteral("Wait until the bill is held or recalled.");
+
+// Answers the credit check only when the test lets it: a slow connection.
+class SlowCreditApi : public test::StubBackendApi {
+public:
+    Notifier answer;
+    int asked = 0;
+
+    QCoro::Task<AccountCredit> accountCredit(QString) override
+    {
+        ++asked;
+        co_await qCoro(&answer, &Notifier::changed);
+        AccountCredit credit;
+        credit.availableMinor = 100000000;
+        co_return credit;
+    }
+};
+
+template <class T>
+QString refusal(const test::PendingTask<T>& task)
+{
+    const std::optional<CheckoutException> e = task.template failure<CheckoutException>();
+    return e ? e->message() : QStringLiteral("(not refused)");
+}
+
+} // namespace
+
 class HeldBillsTest : public QObject {
     Q_OBJECT
 
-    test::StubBackendApi m_api;
+    SlowCreditApi m_api;
     std::unique_ptr<CartFixture> f;
 
     std::vector<HeldBillRow> held()
@@ -34,6 +68,7 @@ class HeldBillsTest : public QObject {
 private slots:
     void init()
     {
+        m_api.asked = 0;
         f = std::make_unique<CartFixture>(m_api);
         f->stock({ItemSpec{QStringLiteral("tea"), QStringLiteral("Tea"), 1000},
             ItemSpec{QStringLiteral("oil"), QStringLiteral("Oil"), 500},
@@ -194,6 +229,63 @@ private slots:
         const auto rows = held();
         QCOMPARE(rows.size(), size_t(2));
         QCOMPARE(rows.back().id, QStringLiteral("bad"));
+    }
+
+    // While a bill on account waits for its credit answer, Hold and Recall
+    // are refused: the bill being paid is not parked (to be sold again) and
+    // the recalled one loses no lines to the sale's clearing. The payment
+    // then goes through and the held bill is still there.
+    void holdAndRecallWaitForAPayment()
+    {
+        await(f->cart->addById(QStringLiteral("oil")));
+        await(f->cart->hold());
+        const HeldBillRow parked = held().front();
+        await(f->cart->addById(QStringLiteral("tea")));
+        await(f->cart->setAccount(QStringLiteral("acct-1")));
+        const qint64 total = priceCart(f->state().items, true).totalMinor;
+
+        test::PendingTask<SavedSale> paying(f->cart->checkout({NewPayment{QStringLiteral("on_account"), total, {}}}));
+        QTRY_COMPARE(m_api.asked, 1);
+        QCOMPARE(f->cart->work().state(), CartWork::checkout);
+        QCOMPARE(refusal(test::settle(f->cart->hold())), kWaitForPayment);
+        QCOMPARE(refusal(test::settle(f->cart->recall(parked))), kWaitForPayment);
+        QCOMPARE(
+            refusal(test::settle(f->cart->checkout({NewPayment{QStringLiteral("on_account"), total, {}}}))), kWaitForPayment);
+        QCOMPARE(f->lines(), QStringList{"teax1@900-0"});
+
+        emit m_api.answer.changed();
+        QVERIFY(paying.wait());
+        QVERIFY(!paying.failed());
+        QCOMPARE(paying.value().sale.items.size(), qsizetype(1));
+        QVERIFY(f->state().isEmpty());
+        QCOMPARE(f->cart->work().state(), CartWork::none);
+        const auto rows = held();
+        QCOMPARE(rows.size(), size_t(1));
+        QCOMPARE(rows.front().id, parked.id);
+    }
+
+    // A second hold or recall while the first still waits for the database
+    // is refused, so the bill is parked once and recalled once.
+    void holdAndRecallActOnce()
+    {
+        await(f->cart->addById(QStringLiteral("tea")));
+        test::PendingTask<void> first(f->cart->hold());
+        QCOMPARE(f->cart->work().state(), CartWork::parking);
+        QCOMPARE(refusal(test::settle(f->cart->hold())), kWaitForParking);
+        QCOMPARE(refusal(test::settle(f->cart->checkout({}))), kWaitForParking);
+        QVERIFY(first.wait());
+        QVERIFY(!first.failed());
+        QCOMPARE(held().size(), size_t(1));
+        QVERIFY(f->state().isEmpty());
+
+        const HeldBillRow row = held().front();
+        test::PendingTask<void> recalling(f->cart->recall(row));
+        QCOMPARE(refusal(test::settle(f->cart->recall(row))), kWaitForParking);
+        QVERIFY(recalling.wait());
+        QVERIFY(!recalling.failed());
+        QCOMPARE(f->lines(), QStringList{"teax1@1000-0"});
+        QVERIFY(held().empty());
+        QCOMPARE(f->cart->work().state(), CartWork::none);
     }
 };
 

@@ -1,13 +1,35 @@
 #include "pages/billing/billing_page.h"
 
+#include "pages/billing/checkout_card.h"
+#include "pages/billing/checkout_method_button.h"
 #include "pages/billing/checkout_till.h"
+#include "pages/billing/receipt_dialog.h"
+#include "shell/app_route.h"
+#include "shell/main_shell.h"
+#include "support/busy_worker.h"
 #include "widgets/elided_label.h"
 
+#include <QLineEdit>
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace pos;
+using pos::test::await;
 using pos::test::CheckoutTill;
 using pos::test::part;
+
+namespace {
+
+// Where a part of the window lies, in the window's coordinates.
+QRect inWindow(const QWidget* w) { return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size()); }
+
+// Shown whole: inside the window and not scrolled or clipped away.
+bool inSight(const QWidget* w)
+{
+    return w->isVisible() && w->window()->rect().contains(inWindow(w)) && w->visibleRegion().boundingRect() == w->rect();
+}
+
+} // namespace
 
 class BillingPageTest : public QObject {
     Q_OBJECT
@@ -69,6 +91,110 @@ private slots:
         till.cart->clear();
         QCOMPARE(label->fullText(), QStringLiteral("0 items in cart"));
         QTRY_COMPARE(total->fullText(), QStringLiteral("Total: ₹0.00"));
+    }
+
+    // The till's common screens, in the whole shell: the bill's total and
+    // Pay are in sight without scrolling, every method label fits its tile
+    // whole, nothing scrolls sideways, and the receipt form's buttons stay
+    // on the screen.
+    void fitsTheTillScreens_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("1024 x 600") << QSize(1024, 600);
+        QTest::newRow("1280 x 720") << QSize(1280, 720);
+        QTest::newRow("1366 x 768") << QSize(1366, 768);
+        QTest::newRow("1920 x 1080") << QSize(1920, 1080);
+    }
+    void fitsTheTillScreens()
+    {
+        QFETCH(QSize, window);
+        CheckoutTill till;
+        till.add(QStringLiteral("tea"), 2);
+        till.add(QStringLiteral("rice"));
+        // Five method tiles: the narrowest they get.
+        await(till.cart->setAccount(QStringLiteral("acct-1")));
+        till.container.read(appRouteProvider)->go(AppRoute::billing);
+        MainShell shell(till.container);
+        shell.resize(window);
+        shell.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&shell));
+        auto* pay = part<QPushButton>(&shell, QStringLiteral("checkoutPay"));
+        auto* total = part<QLabel>(&shell, QStringLiteral("checkoutTotal"));
+        QVERIFY(pay && total);
+        QTRY_VERIFY(pay->isEnabled());
+        QTRY_VERIFY(!total->text().isEmpty());
+        QVERIFY2(inSight(pay), qPrintable(QStringLiteral("Pay at %1,%2").arg(inWindow(pay).y()).arg(inWindow(pay).bottom())));
+        QVERIFY2(inSight(total), qPrintable(QStringLiteral("total at %1").arg(inWindow(total).y())));
+
+        int tiles = 0;
+        for (CheckoutMethodButton* tile : shell.findChildren<CheckoutMethodButton*>()) {
+            if (!tile->isVisible()) {
+                continue;
+            }
+            ++tiles;
+            QVERIFY(tile->labelRoom() > 0);
+            QVERIFY2(
+                QFontMetrics(tile->labelFont()).horizontalAdvance(tile->text()) <= tile->labelRoom(), qPrintable(tile->text()));
+        }
+        QCOMPARE(tiles, 5);
+        for (QScrollBar* bar : shell.findChildren<QScrollBar*>()) {
+            QVERIFY2(bar->orientation() == Qt::Vertical || !bar->isVisible(), qPrintable(bar->parentWidget()->objectName()));
+        }
+
+        // A reprint's form over this window: its buttons on the screen.
+        SavedSale sale;
+        sale.invoiceNumber = QStringLiteral("BR1-T2-000001");
+        sale.createdAt = QDateTime(QDate(2026, 1, 5), QTime(10, 0));
+        sale.sale.cashierId = QStringLiteral("u1");
+        sale.sale.cashierName = QStringLiteral("Asha Rao");
+        sale.sale.items = {
+            NewSaleItem{QStringLiteral("tea"), QStringLiteral("SKU-TEA"), QStringLiteral("Tea"), 2, 32000, 0, 1800, 9763, 64000}};
+        sale.sale.subtotalMinor = sale.sale.totalMinor = 64000;
+        ReceiptDialog receipt(till.container, sale, std::nullopt, true, &shell);
+        receipt.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&receipt));
+        QVERIFY2(receipt.height() <= window.height(), qPrintable(QString::number(receipt.height())));
+        auto* close = part<QPushButton>(&receipt, QStringLiteral("receiptClose"));
+        QVERIFY(receipt.rect().contains(QRect(close->mapTo(&receipt, QPoint(0, 0)), close->size())));
+        receipt.reject();
+    }
+
+    // While Pay waits for a busy database, Hold Bill, Clear Cart and a
+    // second Pay are disabled and do nothing; the sale then goes through
+    // and nothing was parked.
+    void billActionsWaitWhilePaying()
+    {
+        CheckoutTill till;
+        BillingPage page(till.container);
+        page.resize(1280, 716);
+        page.show();
+        till.add(QStringLiteral("tea"));
+        auto* phone = part<QLineEdit>(&page, QStringLiteral("customerPhone"));
+        QTest::keyClicks(phone, QStringLiteral("98450 12345"));
+        auto* pay = part<QPushButton>(&page, QStringLiteral("checkoutPay"));
+        auto* hold = part<QPushButton>(&page, QStringLiteral("cartHold"));
+        auto* clear = part<QPushButton>(&page, QStringLiteral("cartClear"));
+        QTRY_VERIFY(pay->isEnabled());
+        {
+            test::BusyWorker busy(*till.db);
+            QVERIFY(busy.held());
+            QTest::mouseClick(pay, Qt::LeftButton);
+            QCOMPARE(till.cart->work().state(), CartWork::checkout);
+            for (QPushButton* b : {pay, hold, clear}) {
+                QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
+                QTest::mouseClick(b, Qt::LeftButton);
+            }
+        }
+        ReceiptDialog* receipt = nullptr;
+        QTRY_VERIFY((receipt = page.findChild<ReceiptDialog*>(QStringLiteral("receiptDialog"))) && receipt->isVisible());
+        QVERIFY(till.cart->state().isEmpty());
+        QVERIFY(hold->isEnabled());
+        QVERIFY(clear->isEnabled());
+        receipt->reject();
+        QTRY_VERIFY(!page.findChild<CheckoutCard*>()->isBusy());
+        QCOMPARE(await(till.db->pendingOutbox()).size(), 1);
+        const auto read = [](Connection& c) { return HeldBillStore::heldBillsIn(c); };
+        QVERIFY(await(till.db->run(read)).empty());
     }
 };
 

@@ -7,6 +7,8 @@
 #include <QtTest>
 
 #include "pages/billing/cart_fixture.h"
+#include "support/busy_worker.h"
+#include "support/db_support.h"
 
 using namespace pos;
 using pos::test::CartItemSpec;
@@ -68,17 +70,22 @@ private slots:
         QTest::addColumn<QString>("chip");
         QTest::addColumn<QString>("message");
         const QStringList all{"orders:discount", "orders:return"};
-        QTest::newRow("hold, empty") << all << false << "cartHold" << "There is nothing to hold.";
-        QTest::newRow("discount, no permission, no selection")
-            << QStringList{"orders:return"} << true << "cartDiscount" << "Your role cannot give discounts.";
-        QTest::newRow("discount, nobody signed in") << QStringList() << true << "cartDiscount" << "Your role cannot give discounts.";
-        QTest::newRow("discount, no selection") << all << true << "cartDiscount" << "Tap a line in the bill first.";
-        QTest::newRow("remove, no selection") << QStringList{"x"} << true << "cartRemoveItem" << "Tap a line in the bill first.";
+        QTest::newRow("hold, empty") << all << false << "cartHold"
+                                     << "There is nothing to hold.";
+        QTest::newRow("discount, no permission, no selection") << QStringList{"orders:return"} << true << "cartDiscount"
+                                                               << "Your role cannot give discounts.";
+        QTest::newRow("discount, nobody signed in") << QStringList() << true << "cartDiscount"
+                                                    << "Your role cannot give discounts.";
+        QTest::newRow("discount, no selection") << all << true << "cartDiscount"
+                                                << "Tap a line in the bill first.";
+        QTest::newRow("remove, no selection") << QStringList{"x"} << true << "cartRemoveItem"
+                                              << "Tap a line in the bill first.";
         QTest::newRow("return, no permission") << QStringList{"orders:discount"} << false << "cartReturn"
                                                << "Your role cannot take returns.";
         QTest::newRow("exchange, no permission") << QStringList{"orders:discount"} << false << "cartExchange"
                                                  << "Your role cannot take returns.";
-        QTest::newRow("last bill, never sold") << all << false << "cartLastBill" << "No bill has been made on this till yet.";
+        QTest::newRow("last bill, never sold") << all << false << "cartLastBill"
+                                               << "No bill has been made on this till yet.";
     }
     // Each refusal is one message and leaves the bill as it was.
     void refusals()
@@ -117,6 +124,33 @@ private slots:
             QCOMPARE(m_till->lines(), QStringList());
         }
         QTRY_COMPARE(chip(QStringLiteral("cartHeldBills"))->text(), QStringLiteral("Held bills (3)"));
+    }
+
+    // Two presses of Hold Bill while the database is busy park the bill
+    // once: the chip is disabled (and greyed) from the first press until the
+    // bill is parked. Clear Cart waits with it.
+    void holdActsOnceWhenPressedTwice()
+    {
+        open();
+        addLine(QStringLiteral("tea"));
+        QSignalSpy messages(m_bar, &CartActionBar::message);
+        QPushButton* hold = chip(QStringLiteral("cartHold"));
+        {
+            test::BusyWorker busy(*m_till->db);
+            QVERIFY(busy.held());
+            QTest::mouseClick(hold, Qt::LeftButton);
+            QVERIFY(!hold->isEnabled());
+            QVERIFY(!chip(QStringLiteral("cartClear"))->isEnabled());
+            QTest::mouseClick(hold, Qt::LeftButton);
+            QTest::mouseClick(chip(QStringLiteral("cartClear")), Qt::LeftButton);
+            QVERIFY(!shown(QStringLiteral("clearBillDialog")));
+        }
+        QTRY_COMPARE(messages.count(), 1);
+        QCOMPARE(messages.first().first().toString(), QStringLiteral("Bill held. Recall it from Held bills."));
+        QTRY_VERIFY(hold->isEnabled());
+        QVERIFY(chip(QStringLiteral("cartClear"))->isEnabled());
+        const auto read = [](Connection& c) { return HeldBillStore::heldBillsIn(c); };
+        QCOMPARE(test::runNow(*m_till->db, read).size(), size_t(1));
     }
 
     void clearAsksFirst_data()

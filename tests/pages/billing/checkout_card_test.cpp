@@ -3,6 +3,7 @@
 #include "pages/billing/checkout_till.h"
 #include "pages/billing/receipt_dialog.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -125,7 +126,8 @@ private slots:
         typeInto(m_card.get(), QStringLiteral("customerPhone"), QStringLiteral("9123456789"));
         QTest::mouseClick(pay(), Qt::LeftButton);
         QTRY_COMPARE(m_card->error(),
-            std::optional<QString>(QStringLiteral("Enter the card machine's reference (approval code) for card and UPI payments.")));
+            std::optional<QString>(
+                QStringLiteral("Enter the card machine's reference (approval code) for card and UPI payments.")));
         typeInto(m_card.get(), QStringLiteral("checkoutReference"), QStringLiteral("AP1234"));
         QTest::mouseClick(pay(), Qt::LeftButton);
         closeReceipt();
@@ -177,6 +179,25 @@ private slots:
         closeReceipt();
         QCOMPARE(m_till->lastSale()->sale.payments.size(), 2);
         QCOMPARE(m_till->lastSale()->sale.payments.at(1), (NewPayment{QStringLiteral("upi"), 20000, QStringLiteral("UPI-77")}));
+    }
+
+    // A wheel passing over a closed split box that has no focus leaves its
+    // method alone and scrolls the form instead.
+    void wheelOverSplitMethodChangesNothing()
+    {
+        m_till->add(QStringLiteral("tea"));
+        QTest::mouseClick(method("split"), Qt::LeftButton);
+        auto* box = part<QComboBox>(m_card.get(), QStringLiteral("checkoutSplitMethod0"));
+        QVERIFY(!box->hasFocus());
+        QCOMPARE(box->currentText(), QStringLiteral("Cash"));
+        for (const int delta : {-120, -120, 120}) {
+            const QPointF at(box->width() / 2.0, box->height() / 2.0);
+            QWheelEvent wheel(
+                at, box->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(box, &wheel);
+        }
+        QCOMPARE(box->currentText(), QStringLiteral("Cash"));
+        QVERIFY(!part<QWidget>(m_card.get(), QStringLiteral("checkoutSplitReference0"))->isVisibleTo(m_card.get()));
     }
 
     // On account shows only for the account with credit, and the selection

@@ -1,11 +1,14 @@
 #include "pages/billing/held_bills_dialog.h"
 
 #include <QLabel>
-#include <QToolButton>
 #include <QPushButton>
+#include <QToolButton>
 #include <QtTest>
 
+#include "features/checkout/checkout.h"
 #include "pages/billing/cart_fixture.h"
+#include "support/busy_worker.h"
+#include "support/pending_task.h"
 
 using namespace pos;
 using pos::test::CartItemSpec;
@@ -79,7 +82,8 @@ private slots:
         QVERIFY2(shown[0].startsWith(QStringLiteral("Dal +1 more - ")), qPrintable(shown[0]));
         QVERIFY2(shown[1].startsWith(QStringLiteral("Tea - ")), qPrintable(shown[1]));
         const std::vector<HeldBillRow> held = *m_till->till.container.read(heldBillsProvider)->state().value;
-        QCOMPARE(rows(d)[0]->findChild<QLabel*>(QStringLiteral("heldBillTime"))->text(), HeldBillsDialog::heldAt(held[0].createdAt));
+        QCOMPARE(
+            rows(d)[0]->findChild<QLabel*>(QStringLiteral("heldBillTime"))->text(), HeldBillsDialog::heldAt(held[0].createdAt));
 
         QTest::mouseClick(rows(d)[1]->findChild<QPushButton*>(QStringLiteral("heldBillRecall")), Qt::LeftButton);
         QTRY_VERIFY(!d.isVisible());
@@ -107,6 +111,67 @@ private slots:
         for (QWidget* w : QApplication::topLevelWidgets()) {
             QVERIFY(w == &d || !w->isVisible() || !qobject_cast<QDialog*>(w));
         }
+    }
+
+    // Two presses of Recall while the database is busy recall the bill
+    // once: the second does not park the recalled bill again.
+    void recallActsOnceWhenPressedTwice()
+    {
+        holdBill({QStringLiteral("tea"), QStringLiteral("dal")});
+        HeldBillsDialog d(m_till->till.container);
+        d.show();
+        QTRY_COMPARE(rows(d).size(), 1);
+        auto* recall = rows(d)[0]->findChild<QPushButton*>(QStringLiteral("heldBillRecall"));
+        {
+            test::BusyWorker busy(*m_till->db);
+            QVERIFY(busy.held());
+            QTest::mouseClick(recall, Qt::LeftButton);
+            QVERIFY(!recall->isEnabled());
+            QTest::mouseClick(recall, Qt::LeftButton);
+        }
+        QTRY_VERIFY(!d.isVisible());
+        QCOMPARE(m_till->lines(), (QStringList{"teax1", "dalx1"}));
+        QTRY_COMPARE(labels(d).size(), 0);
+        QVERIFY(m_till->cart()->work().state() == CartWork::none);
+    }
+
+    // While a payment waits for the database, Recall and Discard are
+    // disabled and do nothing; they come back once the sale is stored.
+    void rowsWaitForAPayment()
+    {
+        holdBill({QStringLiteral("dal")});
+        // A paired till, so the sale can be stored.
+        test::TillFixture& till = m_till->till;
+        till.fx.signIn();
+        const QDateTime now = till.fx.clock.now();
+        test::await(m_till->db->saveTerminal(test::await(till.fx.api->me()), QStringLiteral("install-1"), now, now));
+        m_till->signIn({});
+        test::await(m_till->cart()->addById(QStringLiteral("tea")));
+        m_till->cart()->setCustomer(std::nullopt, QStringLiteral("98450 12345"));
+        HeldBillsDialog d(m_till->till.container);
+        d.show();
+        QTRY_COMPARE(rows(d).size(), 1);
+        auto* recall = rows(d)[0]->findChild<QPushButton*>(QStringLiteral("heldBillRecall"));
+        auto* discard = rows(d)[0]->findChild<QToolButton*>(QStringLiteral("heldBillDiscard"));
+        const bool includesTax = test::await(billIncludesTax(*m_till->db, std::nullopt));
+        const qint64 total = priceCart(m_till->cart()->state().items, includesTax).totalMinor;
+        std::optional<test::PendingTask<SavedSale>> paying;
+        {
+            test::BusyWorker busy(*m_till->db);
+            QVERIFY(busy.held());
+            paying.emplace(m_till->cart()->checkout({NewPayment{QStringLiteral("cash"), total, {}}}));
+            QVERIFY(!recall->isEnabled());
+            QVERIFY(!discard->isEnabled());
+            QTest::mouseClick(recall, Qt::LeftButton);
+            QTest::mouseClick(discard, Qt::LeftButton);
+            QVERIFY(d.isVisible());
+        }
+        QVERIFY(paying->wait());
+        QVERIFY(!paying->failed());
+        QVERIFY(m_till->lines().isEmpty());
+        QCOMPARE(labels(d).size(), 1);
+        QVERIFY(labels(d)[0].startsWith(QStringLiteral("Dal - ")));
+        QTRY_VERIFY(rows(d)[0]->findChild<QPushButton*>(QStringLiteral("heldBillRecall"))->isEnabled());
     }
 };
 

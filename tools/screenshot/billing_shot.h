@@ -1,0 +1,16 @@
+#pragma once
+
+#include "models/transfer/pos_branding.h"
+
+#include <QSize>
+#include <QString>
+
+namespace pos {
+
+// "billing": the main shell of a signed-in demo till (the fake backend's
+// demo business, synced into a temporary encrypted database) on the
+// billing screen with a three-line bill, written to `output` at `size`.
+// Returns the program's exit code.
+int renderBillingShot(QSize size, const PosBranding& branding, const QString& output);
+
+} // namespace pos
