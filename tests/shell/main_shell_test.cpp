@@ -8,6 +8,7 @@
 #include "shell/sidebar.h"
 #include "shell/top_bar.h"
 #include "shell/top_bar_clock.h"
+#include "theme/brand_x.h"
 #include "utils/fmt.h"
 #include "widgets/elided_label.h"
 
@@ -332,8 +333,9 @@ private slots:
         red.fill(Qt::red);
         const QString good = dir.filePath(QStringLiteral("good.png"));
         QVERIFY(red.save(good));
-        QImage wide(100000, 1, QImage::Format_Mono);
-        wide.fill(0);
+        // White, so that only the shop front, not the picture, marks the box.
+        QImage wide(100000, 1, QImage::Format_RGB32);
+        wide.fill(Qt::white);
         const QString huge = dir.filePath(QStringLiteral("wide.png"));
         QVERIFY(wide.save(huge));
 
@@ -341,22 +343,25 @@ private slots:
         auto* box = shell->findChild<QWidget*>(QStringLiteral("sidebarLogo"));
         QVERIFY(box);
         const auto inner = [box] { return box->grab().toImage().copy(8, 8, 20, 20); };
-        const auto only = [](const QImage& image, QColor colour) {
+        const auto count = [](const QImage& image, QColor colour) {
+            int n = 0;
             for (int y = 0; y < image.height(); ++y) {
                 for (int x = 0; x < image.width(); ++x) {
-                    if (image.pixelColor(x, y) != colour) {
-                        return false;
-                    }
+                    n += image.pixelColor(x, y) == colour ? 1 : 0;
                 }
             }
-            return true;
+            return n;
         };
+        const auto only
+            = [count](const QImage& image, QColor colour) { return count(image, colour) == image.width() * image.height(); };
         test::await(m_fx->db->setLogoPath(good));
         QTRY_VERIFY(only(inner(), Qt::red));
 
         test::await(m_fx->db->setLogoPath(huge));
-        // The shop front is drawn on the white box.
-        QTRY_VERIFY(!only(inner(), Qt::white) && !only(inner(), Qt::red));
+        // The shop front, in the sidebar's colour, is drawn on the white box.
+        const QColor front = BrandX::brand(box).sidebar;
+        QTRY_VERIFY(count(inner(), front) > 0);
+        QCOMPARE(count(inner(), Qt::red), 0);
     }
 
     void unpairedBranch()
