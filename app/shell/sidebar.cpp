@@ -4,6 +4,7 @@
 #include "core/db/till_modules_provider.h"
 #include "features/auth/session_controller_provider.h"
 #include "features/auth/session_permissions.h"
+#include "features/branding/brand_logo_image.h"
 #include "features/branding/branding_providers.h"
 #include "features/labels/label_requests.h"
 #include "shell/nav_item.h"
@@ -12,7 +13,7 @@
 #include "theme/brand_x.h"
 #include "widgets/binding.h"
 
-#include <QImageReader>
+#include <QCoroTask>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -69,7 +70,8 @@ private:
 };
 
 // The 36 px box beside the name: the cached logo on white, a shop front when
-// the file does not decode, or a menu mark without a logo.
+// the file does not decode, or a menu mark without a logo. The logo is
+// decoded and scaled once, off the screen's thread, and kept.
 class LogoBox : public QWidget {
 public:
     explicit LogoBox(QWidget* parent = nullptr) : QWidget(parent)
@@ -80,16 +82,29 @@ public:
     }
     void setPath(const std::optional<QString>& path)
     {
+        if (m_known && path == m_path) {
+            return;
+        }
+        m_known = true;
         m_path = path;
         m_image = QImage();
+        const int asked = ++m_asked;
+        m_loading = path.has_value();
         if (path) {
-            QImageReader reader(*path);
-            reader.setAutoTransform(true);
-            m_image = reader.read();
+            const qreal scale = devicePixelRatioF();
+            QCoro::Task<QImage> loading = BrandLogoImage::load(*path, (size() - QSize(4, 4)) * scale);
+            QCoro::connect(std::move(loading), this, [this, asked, scale](QImage image) {
+                if (asked != m_asked) {
+                    return; // another logo was asked for meanwhile
+                }
+                image.setDevicePixelRatio(scale);
+                m_image = std::move(image);
+                m_loading = false;
+                update();
+            });
         }
         update();
     }
-    bool showsPicture() const { return !m_image.isNull(); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -107,17 +122,22 @@ protected:
         }
         p.fillPath(box, Qt::white);
         if (m_image.isNull()) {
-            p.drawPixmap(6, 6, tinted(appIcon(AppIcon::store), brand.sidebar, 24));
+            if (!m_loading) {
+                p.drawPixmap(6, 6, tinted(appIcon(AppIcon::store), brand.sidebar, 24));
+            }
             return;
         }
         p.setClipPath(box);
-        const QImage scaled = m_image.scaled(size() - QSize(4, 4), Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        p.drawImage(QPointF((width() - scaled.width()) / 2.0, (height() - scaled.height()) / 2.0), scaled);
+        const QSizeF shown = m_image.deviceIndependentSize();
+        p.drawImage(QPointF((width() - shown.width()) / 2.0, (height() - shown.height()) / 2.0), m_image);
     }
 
 private:
     std::optional<QString> m_path;
-    QImage m_image;
+    bool m_known = false;
+    bool m_loading = false;
+    int m_asked = 0;
+    QImage m_image; // already scaled to the box
 };
 
 QWidget* divider(const char* name)
@@ -154,10 +174,7 @@ QLabel* heading(NavSection section, bool first)
 
 Sidebar::Sidebar(
     ProviderContainer& container, AppRoute highlighted, std::function<void(AppRoute)> onPick, int width, QWidget* parent) :
-    QFrame(parent),
-    m_container(container),
-    m_onPick(std::move(onPick)),
-    m_highlighted(highlighted)
+    QFrame(parent), m_container(container), m_onPick(std::move(onPick)), m_highlighted(highlighted)
 {
     setObjectName(QStringLiteral("sidebar"));
     setFixedWidth(width);

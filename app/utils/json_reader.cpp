@@ -104,6 +104,23 @@ std::optional<qint64> JsonReader::optNumber(const char* key) const
     return absent(key) ? std::nullopt : std::optional(number(key));
 }
 
+qint64 JsonReader::within(const char* key, qint64 value, qint64 limit) const
+{
+    if (value < -limit || value > limit) {
+        fail(key, "is out of range");
+    }
+    return value;
+}
+
+qint64 JsonReader::number(const char* key, qint64 limit) const { return within(key, number(key), limit); }
+
+std::optional<qint64> JsonReader::optNumber(const char* key, qint64 limit) const
+{
+    return absent(key) ? std::nullopt : std::optional(number(key, limit));
+}
+
+qint64 JsonReader::integer(const char* key, qint64 limit) const { return within(key, integer(key), limit); }
+
 qint64 JsonReader::integer(const char* key) const
 {
     const Json& v = require(key);

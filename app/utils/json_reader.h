@@ -9,6 +9,18 @@
 #include <QStringList>
 #include <optional>
 
+namespace pos {
+
+// What a till can hold of a number from the backend; a value past it is
+// refused when read, before any sum or product of the till can overflow.
+// Amounts in paise: up to 10^12 either way (₹1,000 crore).
+inline constexpr qint64 kMaxAmountMinor = 1'000'000'000'000;
+// Quantities, counts, rates in basis points, days and seconds: up to 10^9
+// either way.
+inline constexpr qint64 kMaxCount = 1'000'000'000;
+
+} // namespace pos
+
 namespace pos::detail {
 
 // Strict reading of one JSON object into a record. A missing key and a key
@@ -27,10 +39,14 @@ public:
     // "number": any JSON number, the fraction dropped towards zero.
     qint64 number(const char* key) const;
     std::optional<qint64> optNumber(const char* key) const;
+    // The same within -limit .. limit ("is out of range" otherwise).
+    qint64 number(const char* key, qint64 limit) const;
+    std::optional<qint64> optNumber(const char* key, qint64 limit) const;
 
     // "integer": a JSON number written without a decimal point or exponent.
     qint64 integer(const char* key) const;
     std::optional<qint64> optInteger(const char* key) const;
+    qint64 integer(const char* key, qint64 limit) const;
 
     bool boolean(const char* key) const;
     std::optional<bool> optBoolean(const char* key) const;
@@ -64,6 +80,7 @@ public:
 
 private:
     const Json* find(const char* key) const;
+    qint64 within(const char* key, qint64 value, qint64 limit) const;
     const Json& require(const char* key) const;
     template <typename T, typename Read>
     QList<T> readObjects(const Json& entries, const char* key, Read read) const

@@ -1,14 +1,15 @@
 #include "widgets/brand_header.h"
 
 #include "core/db/terminal_config_provider.h"
+#include "features/branding/brand_logo_image.h"
 #include "theme/brand_x.h"
 #include "theme/text_style.h"
 #include "widgets/binding.h"
 #include "widgets/elided_label.h"
 
+#include <QCoroTask>
 #include <QDebug>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -19,16 +20,9 @@ namespace {
 
 constexpr int kLogoSize = 40;
 
-// The logo at 40 by 40 with corners of 8; null when the file gives no image.
-QPixmap roundedLogo(const QString& path, qreal scale)
+// The logo, already filling `side` square, at 40 by 40 with corners of 8.
+QPixmap roundedLogo(const QImage& image, int side, qreal scale)
 {
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QImage image = reader.read();
-    if (image.isNull()) {
-        return {};
-    }
-    const int side = qRound(kLogoSize * scale);
     QPixmap out(side, side);
     out.fill(Qt::transparent);
     QPainter p(&out);
@@ -37,7 +31,7 @@ QPixmap roundedLogo(const QString& path, qreal scale)
     QPainterPath clip;
     clip.addRoundedRect(QRectF(0, 0, side, side), 8 * scale, 8 * scale);
     p.setClipPath(clip);
-    p.drawImage(QRect(0, 0, side, side), image.scaled(side, side, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
+    p.drawImage(QRect(0, 0, side, side), image);
     p.end();
     out.setDevicePixelRatio(scale);
     return out;
@@ -91,8 +85,36 @@ void BrandHeader::setBranding(const PosBranding& branding) { m_name->setFullText
 
 void BrandHeader::setLogoPath(const std::optional<QString>& path)
 {
+    // Every change of the terminal row arrives here: the same file is not
+    // decoded again.
+    if (m_logoKnown && path == m_logoPath) {
+        return;
+    }
+    m_logoKnown = true;
     m_logoPath = path;
-    const QPixmap logo = path ? roundedLogo(*path, devicePixelRatioF()) : QPixmap();
+    const int asked = ++m_logoAsked;
+    showLogo({});
+    m_logoLoading = path.has_value();
+    if (!path) {
+        return;
+    }
+    // Decoded and scaled off the screen's thread; shown when it arrives.
+    const qreal scale = devicePixelRatioF();
+    const int side = qRound(kLogoSize * scale);
+    QCoro::Task<QImage> loading = BrandLogoImage::load(*path, QSize(side, side), Qt::KeepAspectRatioByExpanding);
+    QCoro::connect(std::move(loading), this, [this, asked, side, scale](const QImage& image) {
+        if (asked != m_logoAsked) {
+            return; // another logo was asked for meanwhile
+        }
+        m_logoLoading = false;
+        if (!image.isNull()) {
+            showLogo(roundedLogo(image, side, scale));
+        }
+    });
+}
+
+void BrandHeader::showLogo(const QPixmap& logo)
+{
     m_logo->setPixmap(logo);
     m_logo->setVisible(!logo.isNull());
     // The gap goes with the logo.

@@ -13,7 +13,8 @@ class ElidedLabel;
 class ProviderContainer;
 
 // The business's logo and app name, centred, on the sign-in screens. A logo
-// file that is missing or not an image is left out without a message.
+// file that is missing or not an image is left out without a message; one
+// that is shows once it is decoded, off the screen's thread.
 class BrandHeader : public QWidget {
     Q_OBJECT
 public:
@@ -27,11 +28,18 @@ public:
 
     QString appName() const;
     bool showsLogo() const;
+    // While the logo file is being decoded.
+    bool loadingLogo() const { return m_logoLoading; }
 
 private:
+    void showLogo(const QPixmap& logo);
+
     QLabel* m_logo;
     ElidedLabel* m_name;
     std::optional<QString> m_logoPath;
+    bool m_logoKnown = false;
+    bool m_logoLoading = false;
+    int m_logoAsked = 0;
 };
 
 } // namespace pos

@@ -8,9 +8,11 @@
 #include "shell/sidebar.h"
 #include "shell/top_bar.h"
 #include "shell/top_bar_clock.h"
+#include "theme/brand_x.h"
 #include "utils/fmt.h"
 #include "widgets/elided_label.h"
 
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
 
@@ -317,6 +319,49 @@ private slots:
         QCOMPARE(route().state(), AppRoute::settings);
         QCOMPARE(shell->shownRoute(), AppRoute::settings);
         QCOMPARE(m_fx->till.container.read(settingsRequestProvider)->state(), std::optional(SettingsSection::sync));
+    }
+
+    // The sidebar's box shows the cached logo once it is decoded off the
+    // screen's thread, and the shop front for a file that is no logo: a few
+    // bytes claiming 100,000 pixels a side are refused, never decoded.
+    void sidebarLogo()
+    {
+        m_fx->pair();
+        m_fx->signIn(QStringLiteral("Asha"), {});
+        QTemporaryDir dir;
+        QImage red(64, 64, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        const QString good = dir.filePath(QStringLiteral("good.png"));
+        QVERIFY(red.save(good));
+        // White, so that only the shop front, not the picture, marks the box.
+        QImage wide(100000, 1, QImage::Format_RGB32);
+        wide.fill(Qt::white);
+        const QString huge = dir.filePath(QStringLiteral("wide.png"));
+        QVERIFY(wide.save(huge));
+
+        auto shell = open();
+        auto* box = shell->findChild<QWidget*>(QStringLiteral("sidebarLogo"));
+        QVERIFY(box);
+        const auto inner = [box] { return box->grab().toImage().copy(8, 8, 20, 20); };
+        const auto count = [](const QImage& image, QColor colour) {
+            int n = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    n += image.pixelColor(x, y) == colour ? 1 : 0;
+                }
+            }
+            return n;
+        };
+        const auto only
+            = [count](const QImage& image, QColor colour) { return count(image, colour) == image.width() * image.height(); };
+        test::await(m_fx->db->setLogoPath(good));
+        QTRY_VERIFY(only(inner(), Qt::red));
+
+        test::await(m_fx->db->setLogoPath(huge));
+        // The shop front, in the sidebar's colour, is drawn on the white box.
+        const QColor front = BrandX::brand(box).sidebar;
+        QTRY_VERIFY(count(inner(), front) > 0);
+        QCOMPARE(count(inner(), Qt::red), 0);
     }
 
     void unpairedBranch()

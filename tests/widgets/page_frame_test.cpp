@@ -267,6 +267,9 @@ private slots:
         QTest::newRow("missing file") << "gone.png" << false;
         QTest::newRow("not an image") << "notes.png" << false;
         QTest::newRow("a real image") << "logo.png" << true;
+        // 100,000 by 1 in a few bytes: refused from its header, not decoded.
+        QTest::newRow("far wider than a logo") << "wide.png" << false;
+        QTest::newRow("a logo at the largest size") << "largest.png" << true;
     }
     void brandHeaderLeavesOutALogoItCannotRead()
     {
@@ -276,6 +279,11 @@ private slots:
         QImage image(64, 64, QImage::Format_RGB32);
         image.fill(Qt::red);
         QVERIFY(image.save(dir.filePath(QStringLiteral("logo.png"))));
+        if (file == QLatin1String("wide.png") || file == QLatin1String("largest.png")) {
+            QImage other(file == QLatin1String("wide.png") ? QSize(100000, 1) : QSize(4096, 16), QImage::Format_Mono);
+            other.fill(0);
+            QVERIFY(other.save(dir.filePath(file)));
+        }
         QFile notes(dir.filePath(QStringLiteral("notes.png")));
         QVERIFY(notes.open(QIODevice::WriteOnly));
         notes.write("this is not a picture");
@@ -289,6 +297,7 @@ private slots:
         header.resize(500, 60);
         header.show();
         QVERIFY(QTest::qWaitForWindowExposed(&header));
+        QTRY_VERIFY(!header.loadingLogo());
 
         QCOMPARE(header.showsLogo(), logo);
         QCOMPARE(shown(header, "brandHeaderLogo"), logo);

@@ -105,8 +105,13 @@ FakeBackend::Reply FakeBackend::backOffice(const LoggedRequest& request, Termina
             if (n == 3 && s[2] == "lookup") {
                 return returnLookup(request);
             }
-            if (n == 4 && s[2] == "bills") {
-                return returnBill(s[3]);
+            if (n >= 4 && s[2] == "bills") {
+                // A bill number keeps its "/" in the path: the rest is the reference.
+                std::string reference = s[3];
+                for (std::size_t i = 4; i < n; ++i) {
+                    reference += "/" + s[i];
+                }
+                return returnBill(reference);
             }
             if (n == 3) {
                 return returnDetail(s[2]);

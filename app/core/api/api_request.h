@@ -25,6 +25,8 @@ struct ApiRequest {
     bool skipAuth = false;
     // The one retry after a token refresh.
     bool retried = false;
+    // Replaces the client's answer limit for this request.
+    std::optional<qint64> maxAnswerBytes;
 
     void setHeader(const QByteArray& name, const QByteArray& value);
     std::optional<QByteArray> header(const QByteArray& name) const;

@@ -4,6 +4,7 @@
 #include "core/api/device_reporter.h"
 #include "core/api/http_client.h"
 #include "core/storage/secure_store.h"
+#include "utils/record_format_exception.h"
 
 #include <QCoroSignal>
 
@@ -131,8 +132,7 @@ QCoro::Task<std::optional<TokenPair>> AuthInterceptor::refresh()
     try {
         const ApiResponse answer = co_await m_plain.send(request);
         if (!answer.body || !answer.body->is_object()) {
-            throw RequestFailure(RequestFailure::Kind::Other, request, std::nullopt,
-                QStringLiteral("The token refresh answer is not a JSON object"));
+            throw RecordFormatException("The token refresh answer is not a JSON object");
         }
         TokenPair fresh = TokenPair::fromJson(*answer.body, m_clock);
         co_await m_store.saveTokens(fresh);

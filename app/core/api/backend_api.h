@@ -57,7 +57,8 @@ struct BackOfficeRequest {
 // The till's only gateway to the cloud backend. Failures come as they came:
 // RequestFailure for no connection, a time-out or an error status (read them
 // with apiErrorMessage, apiErrorCode, isNetworkError), RecordFormatException
-// for an answer without the shape the till needs.
+// for an answer without the shape the till needs: one that is not a JSON
+// object where an object is read, or one past the size limit.
 class BackendApi {
 public:
     virtual ~BackendApi() = default;
@@ -108,9 +109,10 @@ public:
     // anything is sent.
     virtual QCoro::Task<std::optional<Json>> backOffice(QByteArray method, QString path, BackOfficeRequest request = {}) = 0;
 
-    // An identifier escaped as one path segment: "INV/0001" stays one segment.
-    // "." and ".." cannot be escaped (URLs decode "%2E"): a request holding
-    // such a segment fails with a RequestFailure before anything is sent.
+    // An identifier placed in a path as passed: "INV/0001" keeps its "/";
+    // only what a path cannot hold ("?", "#", "%", spaces) is escaped. A
+    // request holding a "." or ".." segment fails with a RequestFailure
+    // before anything is sent.
     static QString pathSegment(const QString& id);
 };
 

@@ -47,13 +47,30 @@ QCoro::Task<QByteArray> DownloadClient::get(QUrl url, qint64 maxBytes)
             QStringLiteral("Not downloaded: only HTTPS addresses are allowed (%1)").arg(url.toDisplayString()));
     }
     QNetworkRequest out(url);
-    // A redirect may move to another host, never from HTTPS down to HTTP.
-    out.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    // Each hop is checked here before it is followed.
+    out.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    out.setMaximumRedirectsAllowed(kMaxRedirects);
     std::unique_ptr<QNetworkReply, LaterDeleter> reply(m_transport->get(out));
     QNetworkReply* r = reply.get();
 
     QByteArray body;
     bool tooLarge = false;
+    std::optional<QUrl> refusedHop;
+    // Every hop by the rule of the first address (HTTPS, or plain HTTP to
+    // this machine), and never from HTTPS down to HTTP: a loopback proxy
+    // must not lead the download elsewhere.
+    QObject::connect(r, &QNetworkReply::redirected, r, [&refusedHop, r, current = url](const QUrl& to) mutable {
+        const QUrl next = current.resolved(to);
+        const bool downgrade = current.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0
+            && next.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0;
+        if (!isSafeDownloadUrl(next) || downgrade) {
+            refusedHop = next;
+            r->abort();
+            return;
+        }
+        current = next;
+        emit r->redirectAllowed();
+    });
     std::optional<DownloadFailure::Kind> timedOut;
     QTimer connectTimer;
     QTimer receiveTimer;
@@ -103,11 +120,16 @@ QCoro::Task<QByteArray> DownloadClient::get(QUrl url, qint64 maxBytes)
     }
     connectTimer.stop();
     receiveTimer.stop();
-    if (!tooLarge && !timedOut) {
+    if (!tooLarge && !timedOut && !refusedHop) {
         take();
     }
     QObject::disconnect(r, nullptr, nullptr, nullptr);
 
+    if (refusedHop) {
+        throw DownloadFailure(DownloadFailure::Kind::NotAllowed,
+            QStringLiteral("Not downloaded: %1 redirects to %2, which is not allowed")
+                .arg(url.toDisplayString(), refusedHop->toDisplayString()));
+    }
     if (tooLarge) {
         throw DownloadFailure(DownloadFailure::Kind::TooLarge,
             QStringLiteral("The download is larger than %1 bytes: %2").arg(maxBytes).arg(url.toDisplayString()));

@@ -37,9 +37,12 @@ private:
 bool isSafeDownloadUrl(const QUrl& url);
 
 // Plain GET downloads outside the backend: the release manifest and the
-// brand logo. No token is sent and no redirect may lower the security.
+// brand logo. No token is sent; a redirect is followed only to an address
+// that isSafeDownloadUrl allows, never from HTTPS down to HTTP.
 class DownloadClient {
 public:
+    static constexpr int kMaxRedirects = 5;
+
     DownloadClient(std::chrono::milliseconds connectTimeout, std::chrono::milliseconds receiveTimeout,
         QNetworkAccessManager* transport = nullptr);
     ~DownloadClient();

@@ -104,6 +104,13 @@ bool leavesTerminalApi(const QString& path)
     return false;
 }
 
+// The server did answer, with something the till cannot read (a list, a
+// text, an HTML page): a format error, never a lost connection.
+RecordFormatException notAnObject(const ApiRequest& request)
+{
+    return RecordFormatException("The answer to " + request.path.toStdString() + " is not a JSON object");
+}
+
 Json jsonArray(std::vector<Json> entries)
 {
     Json list = Json::array();
@@ -115,7 +122,13 @@ Json jsonArray(std::vector<Json> entries)
 
 } // namespace
 
-QString BackendApi::pathSegment(const QString& id) { return QString::fromLatin1(QUrl::toPercentEncoding(id)); }
+QString BackendApi::pathSegment(const QString& id)
+{
+    // "/" stays as passed ("INV/0001" arrives as two segments): many servers
+    // refuse an escaped slash. Only what a path cannot hold is escaped, "%"
+    // included, since an identifier is never escaped already.
+    return QString::fromLatin1(QUrl::toPercentEncoding(id, QByteArrayLiteral("/!$&'()*+,;=:@")));
+}
 
 std::unique_ptr<HttpBackendApi> HttpBackendApi::create(
     AuthCallbacks callbacks, DeviceReporter& reporter, SecureStore& store, HttpBackendOptions options)
@@ -124,6 +137,7 @@ std::unique_ptr<HttpBackendApi> HttpBackendApi::create(
     base.baseUrl = checkedBaseAddress(options.baseUrl.isEmpty() ? backendBaseAddress() : options.baseUrl);
     base.connectTimeout = options.connectTimeout;
     base.receiveTimeout = options.receiveTimeout;
+    base.maxAnswerBytes = options.maxAnswerBytes;
 
     std::unique_ptr<HttpBackendApi> api(new HttpBackendApi());
     QNetworkAccessManager* transport = options.transport;
@@ -156,8 +170,7 @@ QCoro::Task<Json> HttpBackendApi::fetchObject(ApiRequest request)
         throw RecordFormatException("The answer to " + request.path.toStdString() + " has no body");
     }
     if (!answer.body->is_object()) {
-        throw RequestFailure(RequestFailure::Kind::Other, request, std::nullopt,
-            QStringLiteral("The answer to %1 is not a JSON object").arg(request.path));
+        throw notAnObject(request);
     }
     Json object = std::move(*answer.body);
     co_return object;
@@ -167,8 +180,7 @@ QCoro::Task<void> HttpBackendApi::sendIgnoringAnswer(ApiRequest request)
 {
     const ApiResponse answer = co_await send(request);
     if (answer.body && !answer.body->is_object()) {
-        throw RequestFailure(RequestFailure::Kind::Other, request, std::nullopt,
-            QStringLiteral("The answer to %1 is not a JSON object").arg(request.path));
+        throw notAnObject(request);
     }
 }
 
@@ -257,7 +269,10 @@ QCoro::Task<WholesaleFeed> HttpBackendApi::wholesaleFeed(std::optional<QString> 
 {
     Query q;
     q.given("known_version", knownVersion);
-    const Json answer = co_await fetchObject(get(QStringLiteral("/terminal/wholesale"), q));
+    ApiRequest request = get(QStringLiteral("/terminal/wholesale"), q);
+    // Every account and list price in one answer, with no pages.
+    request.maxAnswerBytes = m_authorised->options().maxAnswerBytes * 4;
+    const Json answer = co_await fetchObject(std::move(request));
     WholesaleFeed record = WholesaleFeed::fromJson(answer);
     co_return record;
 }

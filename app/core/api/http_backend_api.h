@@ -21,6 +21,9 @@ struct HttpBackendOptions {
     QString baseUrl;
     std::chrono::milliseconds connectTimeout{10000};
     std::chrono::milliseconds receiveTimeout{20000};
+    // Largest answer read; the wholesale feed, which has no pages, may take
+    // four times this.
+    qint64 maxAnswerBytes = HttpOptions::kDefaultMaxAnswerBytes;
     // Replaces the network access of both clients; owned by the caller.
     QNetworkAccessManager* transport = nullptr;
     // For the tokens' expiry; the system clock when none.

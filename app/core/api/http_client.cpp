@@ -171,9 +171,38 @@ QCoro::Task<ApiResponse> HttpClient::transmit(ApiRequest request)
         connectTimer.stop();
         receiveTimer.start(m_options.receiveTimeout);
     };
+    // The answer is taken as it arrives and cut off past the limit, so an
+    // oversized one is never held whole.
+    const qint64 limit = request.maxAnswerBytes.value_or(m_options.maxAnswerBytes);
+    QByteArray raw;
+    bool tooLarge = false;
+    const auto cutOff = [&raw, &tooLarge, r] {
+        tooLarge = true;
+        raw.clear();
+        raw.squeeze();
+        r->abort();
+    };
+    const auto take = [&raw, &tooLarge, r, limit, cutOff] {
+        if (tooLarge) {
+            return;
+        }
+        raw += r->readAll();
+        if (raw.size() > limit) {
+            cutOff();
+        }
+    };
     QObject::connect(r, &QNetworkReply::requestSent, r, receiving);
-    QObject::connect(r, &QNetworkReply::metaDataChanged, r, receiving);
-    QObject::connect(r, &QNetworkReply::readyRead, r, receiving);
+    QObject::connect(r, &QNetworkReply::metaDataChanged, r, [&tooLarge, r, limit, receiving, cutOff] {
+        receiving();
+        const QVariant length = r->header(QNetworkRequest::ContentLengthHeader);
+        if (!tooLarge && length.isValid() && length.toLongLong() > limit) {
+            cutOff();
+        }
+    });
+    QObject::connect(r, &QNetworkReply::readyRead, r, [receiving, take] {
+        receiving();
+        take();
+    });
     QObject::connect(r, &QNetworkReply::uploadProgress, r, [&connectTimer](qint64 sent, qint64) {
         if (sent > 0) {
             connectTimer.stop();
@@ -186,6 +215,9 @@ QCoro::Task<ApiResponse> HttpClient::transmit(ApiRequest request)
     }
     connectTimer.stop();
     receiveTimer.stop();
+    if (!tooLarge && !timedOut) {
+        take();
+    }
     // The timers die with this frame; nothing may reach them afterwards.
     QObject::disconnect(r, nullptr, nullptr, nullptr);
 
@@ -196,10 +228,21 @@ QCoro::Task<ApiResponse> HttpClient::transmit(ApiRequest request)
         throw RequestFailure(*timedOut, request, std::nullopt, what);
     }
     const QVariant status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (tooLarge) {
+        const QString what = QStringLiteral("The answer to %1 is larger than %2 bytes").arg(request.path).arg(limit);
+        const int code = status.isValid() ? status.toInt() : 0;
+        if (code >= 200 && code <= 299) {
+            throw RecordFormatException(what.toStdString());
+        }
+        // A failing answer keeps its status (a 401 still refreshes), without its body.
+        ApiResponse answer;
+        answer.status = code;
+        throw RequestFailure(RequestFailure::Kind::BadResponse, request, std::move(answer), what);
+    }
     if (status.isValid()) {
         ApiResponse answer;
         answer.status = status.toInt();
-        answer.raw = r->readAll();
+        answer.raw = std::move(raw);
         const bool succeeded = answer.status >= 200 && answer.status <= 299;
         if (!nestsTooDeep(std::string_view(answer.raw.constData(), std::size_t(answer.raw.size())))) {
             answer.body = decodeBody(answer.raw);

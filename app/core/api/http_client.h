@@ -20,10 +20,17 @@ struct HttpOptions {
     std::chrono::milliseconds connectTimeout{10000};
     // Longest wait for the answer to begin and between its chunks.
     std::chrono::milliseconds receiveTimeout{20000};
+    // Largest answer body read; a longer one is cut off and refused. A page
+    // of 500 catalog items is well under 2 MiB.
+    qint64 maxAnswerBytes = kDefaultMaxAnswerBytes;
+
+    static constexpr qint64 kDefaultMaxAnswerBytes = 16 * 1024 * 1024;
 };
 
 // JSON over HTTP below one base address. A status from 200 to 299 succeeds;
 // anything else throws RequestFailure after the interceptors had their say.
+// A successful answer larger than the limit throws RecordFormatException; a
+// failing one keeps its status without a body.
 class HttpClient {
 public:
     HttpClient(HttpOptions options, QNetworkAccessManager& transport);

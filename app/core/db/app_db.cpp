@@ -33,7 +33,16 @@ void moveAside(const QString& file)
     // read into the new one, a file left behind is only moved next time.
     for (const QString& suffix : kCompanionSuffixes + QStringList{QString()}) {
         QFile current(file + suffix);
-        if (current.exists() && !current.rename(lost + suffix)) {
+        if (!current.exists()) {
+            continue;
+        }
+        // Owner-only before it moves: a file from before that rule (or made
+        // under a lax umask) must not sit aside readable by others. One the
+        // till cannot change still goes, so that the till can start.
+        if (!current.setPermissions(kOwnerOnly)) {
+            qWarning("Cannot make %s private: %s", qPrintable(current.fileName()), qPrintable(current.errorString()));
+        }
+        if (!current.rename(lost + suffix)) {
             throw DatabaseException(QStringLiteral("Cannot move %1 aside: %2").arg(current.fileName(), current.errorString()));
         }
     }

@@ -1,5 +1,7 @@
 #include "features/auth/pin_hasher.h"
 
+#include "models/transfer/cashier_sync.h"
+
 #include <QCoroFuture>
 #include <QtConcurrent/QtConcurrentRun>
 #include <openssl/evp.h>
@@ -81,7 +83,9 @@ bool PinHasher::verifySync(const QString& pin, qint64 iterations, const QString&
 
 QCoro::Task<bool> PinHasher::verify(QString pin, QString hash, qint64 iterations, QString salt, QString scheme)
 {
-    if (scheme != QLatin1String(kScheme) || iterations <= 0) {
+    // A count past the ceiling (a row kept from before it) would hold the
+    // sign-in for minutes: a verifier the till cannot use.
+    if (scheme != QLatin1String(kScheme) || iterations <= 0 || iterations > PinVerifier::kMaxIterations) {
         co_return false;
     }
     const auto job = [pin, iterations, salt, hash] { return verifySync(pin, iterations, salt, hash); };

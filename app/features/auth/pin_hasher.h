@@ -12,7 +12,8 @@ class PinHasher {
 public:
     static constexpr auto kScheme = "pbkdf2_sha256";
 
-    // False at once for another scheme or iterations not above 0; otherwise
+    // False at once for another scheme or iterations not above 0 or above
+    // PinVerifier::kMaxIterations; otherwise
     // the derivation runs on a worker thread and the caller's thread stays free.
     static QCoro::Task<bool> verify(QString pin, QString hash, qint64 iterations, QString salt, QString scheme);
     // The same check on the calling thread. Hash and salt are hexadecimal

@@ -2,14 +2,17 @@
 
 #include "core/api/download_client.h"
 #include "core/db/terminal_config_store.h"
+#include "features/branding/brand_logo_image.h"
 #include "models/transfer/pos_branding.h"
 
+#include <QCoroFuture>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QUrl>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace pos {
 
@@ -81,6 +84,16 @@ QCoro::Task<void> BrandLogoCache::refreshGuarded()
     }
     const QByteArray bytes = co_await client->get(address, kMaxBytes);
     if (!*alive || bytes.isEmpty()) {
+        co_return;
+    }
+    // Only a picture is kept as the logo (not a sign-in page, not a
+    // program), decoded on a worker with its size checked first.
+    const auto check = [bytes] { return !BrandLogoImage::decode(bytes).isNull(); };
+    QFuture<bool> checking = QtConcurrent::run(check);
+    const bool picture = co_await checking;
+    if (!*alive || !picture) {
+        qWarning("The brand logo at %s is not kept: it is not an image of at most %d pixels a side", qPrintable(*url),
+            BrandLogoImage::kMaxSide);
         co_return;
     }
     const QString folder = m_dir();

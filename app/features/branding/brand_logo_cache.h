@@ -13,7 +13,8 @@ class TerminalConfigStore;
 
 // A local copy of the business's logo, so the till shows it offline. The
 // file is named after the address, so it is fetched again only when the
-// address changes or the file has gone.
+// address changes or the file has gone. Only what decodes as a logo-sized
+// image is kept.
 class BrandLogoCache {
 public:
     static constexpr qint64 kMaxBytes = 2097152; // 2 MiB

@@ -8,6 +8,7 @@
 #include "features/checkout/checkout_exception.h"
 #include "utils/fmt.h"
 #include "utils/phone.h"
+#include "utils/record_format_exception.h"
 
 namespace pos {
 
@@ -68,6 +69,10 @@ QCoro::Task<void> checkCredit(BackendApi& api, std::optional<CartAccount> accoun
     } catch (const RequestFailure&) {
         throw CheckoutException(QStringLiteral(
             "On account needs a connection to check their credit. Take the payment now, or try again when online."));
+    } catch (const RecordFormatException&) {
+        // The server answered, with something unreadable: not a lost connection.
+        throw CheckoutException(QStringLiteral(
+            "The server's answer about their credit could not be read. Take the payment now, or try again later."));
     }
     if (credit.blockedReason) {
         throw CheckoutException(*credit.blockedReason);

@@ -66,7 +66,7 @@ QCoro::Task<std::optional<ReleaseInfo>> UpdateChecker::refresh(bool force)
         const std::optional<QDateTime> last = co_await checkedAt();
         const bool recent = last && last->secsTo(clock.now()) < kMinSpacingSecs;
         if (force || !*downloaded || !recent) {
-            const QByteArray body = co_await client->get(QUrl(address, QUrl::StrictMode));
+            const QByteArray body = co_await client->get(QUrl(address, QUrl::StrictMode), kMaxManifestBytes);
             if (!body.isEmpty()) {
                 const Json json = parseJson(std::string_view(body.constData(), std::size_t(body.size())), "release manifest");
                 if (json.is_discarded()) {

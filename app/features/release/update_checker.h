@@ -20,6 +20,8 @@ class DownloadClient;
 class UpdateChecker {
 public:
     static constexpr qint64 kMinSpacingSecs = 1800;
+    // A manifest is a few hundred bytes; anything past this is refused.
+    static constexpr qint64 kMaxManifestBytes = 1024 * 1024;
     static constexpr auto kLatestPref = "release_latest";
     static constexpr auto kCheckedAtPref = "release_checked_at";
 

@@ -10,6 +10,9 @@ PinVerifier PinVerifier::fromJson(const Json& json)
     PinVerifier p;
     p.scheme = r.text("scheme");
     p.iterations = r.number("iterations");
+    if (p.iterations > kMaxIterations) {
+        r.fail("iterations", "is far above what a PIN check may cost");
+    }
     p.salt = r.text("salt");
     p.hash = r.text("hash");
     return p;

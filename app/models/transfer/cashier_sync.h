@@ -11,6 +11,10 @@ namespace pos {
 
 // The server-made verifier of a cashier's PIN.
 struct PinVerifier {
+    // The design asks 210,000 iterations; one check of a count far above
+    // this would hold a sign-in for minutes, so such a verifier is refused.
+    static constexpr qint64 kMaxIterations = 2'000'000;
+
     QString scheme;
     qint64 iterations = 0;
     QString salt;

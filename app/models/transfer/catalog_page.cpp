@@ -23,9 +23,9 @@ CatalogItem CatalogItem::fromJson(const Json& json)
     c.hsnCode = r.optText("hsn_code");
     c.categoryId = r.optText("category_id");
     c.categoryName = r.optText("category_name");
-    c.priceMinor = r.number("price_minor");
-    c.mrpMinor = r.optNumber("mrp_minor");
-    c.taxRateBps = r.optNumber("tax_rate_bps").value_or(0);
+    c.priceMinor = r.number("price_minor", kMaxAmountMinor);
+    c.mrpMinor = r.optNumber("mrp_minor", kMaxAmountMinor);
+    c.taxRateBps = r.optNumber("tax_rate_bps", kMaxCount).value_or(0);
     c.trackStock = r.optBoolean("track_stock").value_or(false);
     c.imageUrl = r.optText("image_url");
     return c;
@@ -36,8 +36,8 @@ CatalogPage CatalogPage::fromJson(const Json& json)
     const detail::JsonReader r(json, "CatalogPage");
     CatalogPage p;
     p.items = r.objects<CatalogItem>("items", &CatalogItem::fromJson);
-    p.total = r.optNumber("total");
-    p.offset = r.optNumber("offset").value_or(0);
+    p.total = r.optNumber("total", kMaxCount);
+    p.offset = r.optNumber("offset", kMaxCount).value_or(0);
     p.version = r.number("version");
     p.unchanged = r.optBoolean("unchanged").value_or(false);
     return p;

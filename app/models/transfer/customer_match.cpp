@@ -11,9 +11,9 @@ CustomerMatch CustomerMatch::fromJson(const Json& json)
     CustomerMatch m;
     m.name = r.optText("name").value_or(QString());
     r.optText("phone");
-    m.totalOrders = r.integer("total_orders");
-    r.integer("total_spent_minor");
-    m.storeCreditMinor = r.integer("store_credit_minor");
+    m.totalOrders = r.integer("total_orders", kMaxCount);
+    r.integer("total_spent_minor", kMaxAmountMinor);
+    m.storeCreditMinor = r.integer("store_credit_minor", kMaxAmountMinor);
     return m;
 }
 

@@ -30,10 +30,10 @@ StockLevel StockLevel::fromJson(const Json& json)
     const detail::JsonReader r(json, "StockLevel");
     StockLevel s;
     s.variantId = r.text("variant_id");
-    s.available = r.number("available");
-    s.reserved = r.optNumber("reserved").value_or(0);
-    s.inTransit = r.optNumber("in_transit").value_or(0);
-    s.reorderLevel = r.optNumber("reorder_level");
+    s.available = r.number("available", kMaxCount);
+    s.reserved = r.optNumber("reserved", kMaxCount).value_or(0);
+    s.inTransit = r.optNumber("in_transit", kMaxCount).value_or(0);
+    s.reorderLevel = r.optNumber("reorder_level", kMaxCount);
     s.updatedAt = r.time("updated_at");
     return s;
 }

@@ -1,7 +1,7 @@
 #include "models/transfer/token_pair.h"
 
-#include "utils/json_reader.h"
 #include "utils/clock.h"
+#include "utils/json_reader.h"
 
 namespace pos {
 
@@ -11,7 +11,7 @@ TokenPair TokenPair::fromJson(const Json& json, const Clock& clock)
     TokenPair pair;
     pair.accessToken = r.text("access_token");
     pair.refreshToken = r.text("refresh_token");
-    pair.expiresAt = clock.now().addSecs(r.number("expires_in"));
+    pair.expiresAt = clock.now().addSecs(r.number("expires_in", kMaxCount));
     return pair;
 }
 

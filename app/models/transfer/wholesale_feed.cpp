@@ -15,8 +15,8 @@ BusinessAccount BusinessAccount::fromJson(const Json& json)
     a.gstin = r.optText("gstin");
     a.billingStateCode = r.optText("billing_state_code");
     a.priceListId = r.optText("price_list_id");
-    a.creditLimitMinor = r.optNumber("credit_limit_minor");
-    a.creditDays = r.optNumber("credit_days").value_or(0);
+    a.creditLimitMinor = r.optNumber("credit_limit_minor", kMaxAmountMinor);
+    a.creditDays = r.optNumber("credit_days", kMaxCount).value_or(0);
     a.status = r.optText("status").value_or(a.status);
     a.holdReason = r.optText("hold_reason");
     a.customerName = r.optText("customer_name").value_or(QString());
@@ -40,8 +40,8 @@ ListPrice ListPrice::fromJson(const Json& json)
     ListPrice p;
     p.priceListId = r.text("price_list_id");
     p.variantId = r.text("variant_id");
-    p.minQty = r.number("min_qty");
-    p.priceMinor = r.number("price_minor");
+    p.minQty = r.number("min_qty", kMaxCount);
+    p.priceMinor = r.number("price_minor", kMaxAmountMinor);
     return p;
 }
 

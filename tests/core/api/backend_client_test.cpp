@@ -60,6 +60,7 @@ private slots:
     void receiveTimeoutIsANetworkError();
     void refusedConnectionIsANetworkError();
     void redirectToAnotherOriginIsNotFollowed();
+    void oversizedAnswersAreRefused();
     void baseAddressRules_data();
     void baseAddressRules();
     void deeplyNestedAnswers_data();
@@ -158,7 +159,7 @@ void BackendClientTest::operationsSendTheirRequests_data()
     row("sales orders", [](BackendApi& a) -> QCoro::Task<void> { co_await a.salesOrders(QString(), QStringLiteral("draft")); },
         "GET", "terminal|sales-orders", {"status=draft"});
     row("account credit", [](BackendApi& a) -> QCoro::Task<void> { co_await a.accountCredit(QStringLiteral("acc/1")); }, "GET",
-        "terminal|customer-accounts|acc/1|credit", {});
+        "terminal|customer-accounts|acc|1|credit", {});
     row("detail ids", [](BackendApi& a) -> QCoro::Task<void> { co_await a.orderDetail(QStringLiteral("ord 1?x")); }, "GET",
         "terminal|orders|ord 1?x", {});
     row(
@@ -168,7 +169,7 @@ void BackendClientTest::operationsSendTheirRequests_data()
             body["lines"] = Json::array();
             co_await a.dispatchSalesOrder(QStringLiteral("so/7"), body);
         },
-        "POST", "terminal|sales-orders|so/7|dispatch", {}, R"({"lines":[]})");
+        "POST", "terminal|sales-orders|so|7|dispatch", {}, R"({"lines":[]})");
     row(
         "heartbeat", [](BackendApi& a) -> QCoro::Task<void> { co_await a.heartbeat(Json::parse(R"({"unsent_bills":2})")); },
         "POST", "terminal|heartbeat", {}, R"({"unsent_bills":2})");
@@ -253,17 +254,23 @@ void BackendClientTest::identifiersAndQueryValuesAreEscaped()
     BackOfficeRequest r;
     r.query = Json{{"q", "a+b=c#d"}};
     settle(f.api->backOffice("GET", QStringLiteral("/label-requests?draft"), r));
+    settle(f.api->customerDetail(QStringLiteral("a b?c#d%e")));
 
     const auto log = f.backend.requests();
-    QCOMPARE(int(log.size()), 3);
-    QVERIFY2(log[0].target == "/api/v1/terminal/returns/bills/BLR01%2FT1%2F10042", log[0].target.c_str());
-    QCOMPARE(int(log[0].segments.size()), 4);
+    QCOMPARE(int(log.size()), 4);
+    // A bill number goes into the path as passed: its "/" is not escaped,
+    // which many servers refuse.
+    QVERIFY2(log[0].target == "/api/v1/terminal/returns/bills/BLR01/T1/10042", log[0].target.c_str());
+    QCOMPARE(int(log[0].segments.size()), 6);
     // A "+" must not arrive as a space, nor "&" split the value.
     QCOMPARE(log[1].queryValue("phone").value_or(""), std::string("+91 98450&12345"));
     QCOMPARE(int(log[1].query.size()), 1);
     // "?" in a back-office path stays in the path.
     QCOMPARE(log[2].path, std::string("/terminal/label-requests?draft"));
     QCOMPARE(log[2].queryValue("q").value_or(""), std::string("a+b=c#d"));
+    // What a path cannot hold is escaped, so the identifier stays whole.
+    QVERIFY2(log[3].target == "/api/v1/terminal/customers/a%20b%3Fc%23d%25e", log[3].target.c_str());
+    QCOMPARE(log[3].path, std::string("/terminal/customers/a b?c#d%e"));
 }
 
 void BackendClientTest::answerShapes()
@@ -281,12 +288,16 @@ void BackendClientTest::answerShapes()
     force("GET", "/terminal/customers", 200, R"({"matches":[]})");
     QVERIFY(settle(f.api->customerByPhone(QStringLiteral("+919000000000"))).failure<RecordFormatException>());
 
-    force("GET", "/terminal/me", 200, "[1,2]");
-    auto list = settle(f.api->me());
-    const auto notObject = list.failure<RequestFailure>();
-    QVERIFY(notObject);
-    QCOMPARE(notObject->kind(), RequestFailure::Kind::Other);
-    QVERIFY(!notObject->response());
+    // The server answered, with something that is not an object: a format
+    // error, never a lost connection.
+    for (const char* body : {"[1,2]", "\"words\"", "7", "<html><body>Sign in to the Wi-Fi</body></html>"}) {
+        force("GET", "/terminal/me", 200, body);
+        auto notObject = settle(f.api->me());
+        QVERIFY2(notObject.failure<RecordFormatException>(), body);
+        QVERIFY(!isNetworkError(notObject.error()));
+    }
+    force("GET", "/terminal/dashboard", 200, "[1]");
+    QVERIFY(settle(f.api->dashboard()).failure<RecordFormatException>());
 
     force("GET", "/terminal/me", 200, "");
     QVERIFY(settle(f.api->me()).failure<RecordFormatException>());
@@ -299,7 +310,7 @@ void BackendClientTest::answerShapes()
     force("POST", "/terminal/heartbeat", 200, R"({"whatever":[1]})");
     QVERIFY(!settle(f.api->heartbeat(Json::object())).failed());
     force("POST", "/terminal/heartbeat", 200, "[]");
-    QVERIFY(settle(f.api->heartbeat(Json::object())).failure<RequestFailure>());
+    QVERIFY(settle(f.api->heartbeat(Json::object())).failure<RecordFormatException>());
 
     force("GET", "/terminal/a", 204, "");
     QVERIFY(!settle(f.api->backOffice("GET", QStringLiteral("/a"))).value());
@@ -389,6 +400,65 @@ void BackendClientTest::redirectToAnotherOriginIsNotFollowed()
     QVERIFY(failure);
     QCOMPARE(failure->status(), 302);
     QVERIFY(elsewhere.requests().empty());
+}
+
+// An answer past the limit is cut off as it arrives, with or without a
+// length, and refused with a clear error; a failing one keeps its status.
+void BackendClientTest::oversizedAnswersAreRefused()
+{
+    const auto padded = [](std::size_t size) {
+        std::string text = R"({"items":[],"version":3,"pad":")";
+        text.append(size - text.size() - 2, 'x');
+        return text + "\"}";
+    };
+    {
+        // The real limit: far above a page of 500 items, far below 25 MB.
+        BackendFixture f;
+        f.signIn();
+        f.backend.forceAnswer("GET", "/terminal/catalog", 200, padded(17 * 1024 * 1024));
+        auto huge = settle(f.api->catalog(std::nullopt, 0));
+        const auto refused = huge.failure<RecordFormatException>();
+        QVERIFY(refused);
+        QVERIFY2(QString::fromUtf8(refused->what()).contains(QLatin1String("/terminal/catalog is larger than")), refused->what());
+        QVERIFY(!isNetworkError(huge.error()));
+        QCOMPARE(settle(f.api->catalog(std::nullopt, 0)).value().version, qint64(1));
+    }
+
+    HttpBackendOptions options;
+    options.maxAnswerBytes = 64 * 1024;
+    BackendFixture f(options);
+    f.signIn();
+    f.backend.forceAnswer("GET", "/terminal/catalog", 200, padded(64 * 1024));
+    QCOMPARE(settle(f.api->catalog(std::nullopt, 0)).value().version, qint64(3));
+    f.backend.forceAnswer("GET", "/terminal/catalog", 200, padded(64 * 1024 + 1));
+    QVERIFY(settle(f.api->catalog(std::nullopt, 0)).failure<RecordFormatException>());
+
+    // A failing answer past the limit: its status stays, its body goes.
+    f.backend.forceAnswer("GET", "/terminal/me", 500, padded(100 * 1024));
+    auto failed = settle(f.api->me());
+    const auto failure = failed.failure<RequestFailure>();
+    QVERIFY(failure);
+    QCOMPARE(failure->status(), 500);
+    QVERIFY(!failure->response()->body);
+
+    // The wholesale feed has no pages: it may take four times the limit.
+    Json prices = Json::array();
+    for (int i = 0; prices.dump().size() < 128 * 1024; ++i) {
+        prices.push_back(
+            {{"price_list_id", "pl1"}, {"variant_id", "v" + std::to_string(i)}, {"min_qty", 1}, {"price_minor", 100}});
+    }
+    f.backend.forceAnswer("GET", "/terminal/wholesale", 200, Json{{"enabled", true}, {"prices", prices}});
+    QCOMPARE(settle(f.api->wholesaleFeed(std::nullopt)).value().prices.size(), qsizetype(prices.size()));
+
+    // Sent without a length, in chunks: cut off all the same.
+    f.backend.setStaticFile("/terminal/catalog", padded(200 * 1024), "application/json", true);
+    HttpBackendOptions root = options;
+    root.baseUrl = QString::fromStdString(f.backend.urlFor(""));
+    root.clock = &f.clock;
+    auto direct = HttpBackendApi::create({}, f.reporter, *f.store, root);
+    QVERIFY(settle(direct->catalog(std::nullopt, 0)).failure<RecordFormatException>());
+    f.backend.setStaticFile("/terminal/catalog", padded(60 * 1024), "application/json", true);
+    QCOMPARE(settle(direct->catalog(std::nullopt, 0)).value().version, qint64(3));
 }
 
 void BackendClientTest::baseAddressRules_data()
@@ -496,8 +566,12 @@ void BackendClientTest::dotSegmentsNeverLeaveTheirEndpoint_data()
     QTest::newRow("id with dots") << byId("a..b") << "/terminal/customers/a..b";
     QTest::newRow("id of three dots") << byId("...") << "/terminal/customers/...";
     QTest::newRow("id with a slash") << byId("INV/7") << "/terminal/customers/INV/7";
-    // One segment on the wire, but a proxy that decodes "%2F" would climb.
-    QTest::newRow("id climbing behind an escaped slash") << byId("../admin") << "";
+    QTest::newRow("id climbing behind a slash") << byId("../admin") << "";
+    QTest::newRow("bill reference climbing inside")
+        << Call([](BackendApi& a) -> QCoro::Task<void> { co_await a.returnBill(QStringLiteral("BLR01/../../admin")); }) << "";
+    QTest::newRow("id ending in a dot segment") << byId("INV/.") << "";
+    // The "%" itself is escaped: the server reads text, not a climb.
+    QTest::newRow("id holding escapes") << byId("%2E%2E") << "/terminal/customers/%2E%2E";
     QTest::newRow("id climbing behind a backslash") << byId("..\\admin") << "";
 
     QTest::newRow("back office climbing out") << office("/../../admin") << "";

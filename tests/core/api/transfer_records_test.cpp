@@ -138,6 +138,54 @@ void TransferRecordsTest::strictReading_data()
     row("invoice sequence past the limit", "TerminalInfo", terminalWith(R"("last_invoice_seq":1000000000000000)"), false);
     row("invoice sequence at 64 bits", "TerminalInfo", terminalWith(R"("last_invoice_seq":9223372036854775807)"), false);
     row("not an object", "AccountCredit", "[]", false);
+
+    // Numbers at the edge of 64 bits would overflow the till's sums and
+    // products (stock less unsent sales, price times quantity): refused when
+    // read, as is anything past what a till can hold.
+    const auto item = [](const std::string& extra) {
+        return R"({"items":[{"id":"v","product_id":"p","name":"n",)" + extra + R"(}],"version":2})";
+    };
+    const auto level = [](const std::string& extra) {
+        return R"({"items":[{"variant_id":"v","updated_at":"2026-01-10T08:00:00Z",)" + extra
+            + R"(}],"next_since":"2026-01-10T08:00:00Z"})";
+    };
+    row("price at the limit", "CatalogPage", item(R"("price_minor":1000000000000)"), true);
+    row("price past the limit", "CatalogPage", item(R"("price_minor":1000000000001)"), false);
+    row("price of 2^62", "CatalogPage", item(R"("price_minor":4611686018427387904)"), false);
+    row("price of -2^62", "CatalogPage", item(R"("price_minor":-4611686018427387904)"), false);
+    row("mrp of 2^63-1", "CatalogPage", item(R"("price_minor":1,"mrp_minor":9223372036854775807)"), false);
+    row("tax rate of 2^40", "CatalogPage", item(R"("price_minor":1,"tax_rate_bps":1099511627776)"), false);
+    row("catalog total of 2^62", "CatalogPage", R"({"items":[],"version":2,"total":4611686018427387904})", false);
+    row("stock at minus the limit", "StockPage", level(R"("available":-1000000000)"), true);
+    row("stock of -2^63", "StockPage", level(R"("available":-9223372036854775808)"), false);
+    row("stock of 2^53", "StockPage", level(R"("available":9007199254740992)"), false);
+    row("reserved of 2^62", "StockPage", level(R"("available":1,"reserved":4611686018427387904)"), false);
+    row("in transit of -2^62", "StockPage", level(R"("available":1,"in_transit":-4611686018427387904)"), false);
+    row("reorder level of 1e18", "StockPage", level(R"("available":1,"reorder_level":1e18)"), false);
+    row("list price of 2^62", "WholesaleFeed",
+        R"({"prices":[{"price_list_id":"l","variant_id":"v","min_qty":1,"price_minor":4611686018427387904}]})", false);
+    row("list minimum of 2^62", "WholesaleFeed",
+        R"({"prices":[{"price_list_id":"l","variant_id":"v","min_qty":4611686018427387904,"price_minor":1}]})", false);
+    row("credit limit of 2^62", "WholesaleFeed",
+        R"({"accounts":[{"id":"a","customer_id":"c","account_code":"BA1","legal_name":"X","credit_limit_minor":4611686018427387904}]})",
+        false);
+    row("credit days of 2^62", "WholesaleFeed",
+        R"({"accounts":[{"id":"a","customer_id":"c","account_code":"BA1","legal_name":"X","credit_days":4611686018427387904}]})",
+        false);
+    row("outstanding of -2^63", "AccountCredit", R"({"outstanding_minor":-9223372036854775808})", false);
+    row("available credit of 2^62", "AccountCredit", R"({"outstanding_minor":0,"available_minor":4611686018427387904})", false);
+    row("store credit of 2^62", "CustomerMatch",
+        R"({"id":"c","total_orders":3,"total_spent_minor":0,"store_credit_minor":4611686018427387904})", false);
+    row("token lifetime of 2^62", "TokenPair", R"({"access_token":"a","refresh_token":"r","expires_in":4611686018427387904})",
+        false);
+    // The design asks 210,000 PIN iterations; a count far above it would make
+    // one check take minutes.
+    row("pin iterations at the ceiling", "CashierSync",
+        std::string(R"({"cashiers":[)") + replaced(kCashier, R"("iterations":1000)", R"("iterations":2000000)") + "]}", true);
+    row("pin iterations past the ceiling", "CashierSync",
+        std::string(R"({"cashiers":[)") + replaced(kCashier, R"("iterations":1000)", R"("iterations":2000001)") + "]}", false);
+    row("pin iterations of 2^31-1", "CashierSync",
+        std::string(R"({"cashiers":[)") + replaced(kCashier, R"("iterations":1000)", R"("iterations":2147483647)") + "]}", false);
 }
 
 void TransferRecordsTest::strictReading()

@@ -206,6 +206,22 @@ private slots:
             pos::test::await(db->getPref(QStringLiteral("a")));
             QCOMPARE(mode(file), 0600);
         }
+
+        // A file whose key is lost goes aside owner-only, its journal too,
+        // though it was readable by all before.
+        ::chmod(QFile::encodeName(file).constData(), 0644);
+        QFile journal(file + QStringLiteral("-journal"));
+        QVERIFY(journal.open(QIODevice::WriteOnly));
+        journal.close();
+        ::chmod(QFile::encodeName(journal.fileName()).constData(), 0644);
+        m_secrets->entries.remove(QStringLiteral("db_key"));
+        {
+            auto db = AppDb::encrypted(m_store, folder);
+            pos::test::await(db->getPref(QStringLiteral("a")));
+        }
+        QCOMPARE(mode(file + QStringLiteral(".lost")), 0600);
+        QCOMPARE(mode(file + QStringLiteral(".lost-journal")), 0600);
+        QCOMPARE(mode(file), 0600);
     }
 #endif
 

@@ -1,6 +1,7 @@
 #include "features/auth/pin_hasher.h"
 #include "support/await.h"
 
+#include <QElapsedTimer>
 #include <QtTest>
 
 using namespace pos;
@@ -61,6 +62,9 @@ private slots:
         QTest::newRow("empty salt") << hash << qint64(1000) << ""
                                     << "pbkdf2_sha256";
         QTest::newRow("empty hash") << "" << qint64(1000) << salt << "pbkdf2_sha256";
+        // One check would take minutes: refused without a derivation.
+        QTest::newRow("iterations at 2^31-1") << hash << qint64(2147483647) << salt << "pbkdf2_sha256";
+        QTest::newRow("iterations past the ceiling") << hash << qint64(2000001) << salt << "pbkdf2_sha256";
     }
     void unusableVerifiers()
     {
@@ -68,7 +72,11 @@ private slots:
         QFETCH(qint64, iterations);
         QFETCH(QString, salt);
         QFETCH(QString, scheme);
+        QElapsedTimer took;
+        took.start();
         QVERIFY(!test::await(PinHasher::verify(QStringLiteral("123456"), hash, iterations, salt, scheme)));
+        // Answered at once, not after a derivation.
+        QVERIFY2(took.elapsed() < 2000, qPrintable(QString::number(took.elapsed())));
     }
 };
 

@@ -1,11 +1,15 @@
 #include "core/db/app_db.h"
 #include "features/branding/brand_logo_cache.h"
+#include "features/branding/brand_logo_image.h"
 #include "features/branding/branding_providers.h"
 #include "support/await.h"
 #include "support/backend_fixture.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -31,10 +35,26 @@ class BrandingTest : public QObject {
         const TerminalInfo info = test::await(m_fx->api->me());
         test::await(m_db->saveTerminal(info, QStringLiteral("install-1"), m_fx->clock.now(), m_fx->clock.now()));
     }
-    std::string serveLogo(const std::string& path, std::size_t size)
+    // A real picture, padded after its end to `size` bytes when that is
+    // more; nothing at all for 0.
+    std::string serveLogo(const std::string& path, std::size_t size, QColor colour = Qt::red)
     {
-        backend().setStaticFile(path, std::string(size, 'x'), "image/png");
+        std::string body = size == 0 ? std::string() : png(QSize(8, 8), colour);
+        if (body.size() < size) {
+            body.resize(size, '\0');
+        }
+        backend().setStaticFile(path, body, "image/png");
         return backend().urlFor(path);
+    }
+    static std::string png(QSize size, QColor colour = Qt::red)
+    {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(colour);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes.toStdString();
     }
     std::optional<QString> logoPath() { return test::await(m_db->getConfig())->logoPath; }
     QStringList files() const { return QDir(brandDir()).entryList(QDir::Files); }
@@ -89,6 +109,89 @@ private slots:
         // Never stored, so asked for again at every refresh.
         refresh();
         QCOMPARE(backend().callCount("GET", "/logos/a.png"), stored ? 1 : 2);
+    }
+
+    // Only what decodes as a logo-sized picture is kept: a sign-in page, a
+    // program, or a few bytes claiming 100,000 pixels a side are not.
+    void onlyAPictureIsKept_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("web page") << QByteArray("<!DOCTYPE html><html><body>Sign in to the Wi-Fi</body></html>");
+        QTest::newRow("program") << QByteArray("MZ\x90\x00\x03\x00\x00\x00\x04\x00\x00\x00\xff\xff", 14);
+        QTest::newRow("100000 x 1") << QByteArray::fromStdString(png(QSize(100000, 1)));
+        QTest::newRow("4097 a side") << QByteArray::fromStdString(png(QSize(4097, 2)));
+        QTest::newRow("cut short") << QByteArray::fromStdString(png(QSize(64, 64))).left(60);
+    }
+    void onlyAPictureIsKept()
+    {
+        QFETCH(QByteArray, body);
+        brandWith(serveLogo("/logos/a.png", 10));
+        refresh();
+        const std::optional<QString> before = logoPath();
+        QVERIFY(before);
+
+        backend().setStaticFile("/logos/b.png", body.toStdString(), "image/png");
+        brandWith(backend().urlFor("/logos/b.png"));
+        refresh();
+        QCOMPARE(backend().callCount("GET", "/logos/b.png"), 1);
+        QCOMPARE(logoPath(), before);
+        QCOMPARE(files(), QStringList{QFileInfo(*before).fileName()});
+    }
+
+    // Every hop of a redirect is held to the rule of the first address:
+    // HTTPS, or plain HTTP to this machine only.
+    void redirectsFollowTheSameRule_data()
+    {
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<bool>("stored");
+        // 0.0.0.0 is no loopback address by the rule, yet a connection there
+        // reaches the fake backend: a hop followed shows in its log.
+        QTest::newRow("http off this machine") << "http://0.0.0.0:%1/logos/a.png" << false;
+        // Refused before any connection is tried.
+        QTest::newRow("http to a private address") << "http://10.9.9.9/logo.png" << false;
+        QTest::newRow("file") << "file:///etc/passwd" << false;
+        QTest::newRow("http to this machine") << "http://localhost:%1/logos/a.png" << true;
+        QTest::newRow("relative") << "/logos/a.png" << true;
+    }
+    void redirectsFollowTheSameRule()
+    {
+        QFETCH(QString, to);
+        QFETCH(bool, stored);
+        serveLogo("/logos/a.png", 10);
+        const QString location = to.contains(QLatin1String("%1")) ? to.arg(backend().port()) : to;
+        backend().forceAnswer("GET", "/logos/r.png", 302, std::string(), 1, {{"Location", location.toStdString()}});
+        brandWith(backend().urlFor("/logos/r.png"));
+        QElapsedTimer took;
+        took.start();
+        refresh();
+        QVERIFY2(took.elapsed() < 5000, "a refused hop is refused at once, not after a time-out");
+        QCOMPARE(logoPath().has_value(), stored);
+        QCOMPARE(backend().callCount("GET", "/logos/a.png"), stored ? 1 : 0);
+    }
+
+    // The screens' logo: scaled to their box once, off the screen's thread,
+    // and kept; a picture larger than a logo is refused from its header.
+    void logoImageForTheScreens()
+    {
+        const QString wide = m_dir->filePath(QStringLiteral("wide.png"));
+        const QString good = m_dir->filePath(QStringLiteral("good.png"));
+        for (const auto& [path, bytes] : {std::pair{wide, png(QSize(100000, 1))}, std::pair{good, png(QSize(64, 32))}}) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes.data(), qint64(bytes.size()));
+        }
+        QElapsedTimer took;
+        took.start();
+        QVERIFY(test::await(BrandLogoImage::load(wide, QSize(32, 32))).isNull());
+        QVERIFY(took.elapsed() < 1000);
+
+        const QImage first = test::await(BrandLogoImage::load(good, QSize(32, 32)));
+        QCOMPARE(first.size(), QSize(32, 16));
+        QCOMPARE(first.pixelColor(16, 8), QColor(Qt::red));
+        // Kept: the same pixels again, without decoding.
+        QCOMPARE(test::await(BrandLogoImage::load(good, QSize(32, 32))).cacheKey(), first.cacheKey());
+        QCOMPARE(test::await(BrandLogoImage::load(good, QSize(40, 40), Qt::KeepAspectRatioByExpanding)).size(), QSize(80, 40));
+        QVERIFY(test::await(BrandLogoImage::load(m_dir->filePath(QStringLiteral("gone.png")), QSize(32, 32))).isNull());
     }
 
     // Without a length the download is cut off once past the limit.

@@ -5,6 +5,8 @@
 
 #include "support/await.h"
 #include "support/backend_fixture.h"
+#include "support/pending_task.h"
+#include "utils/record_format_exception.h"
 
 using namespace pos;
 using pos::test::await;
@@ -62,6 +64,17 @@ private slots:
     {
         b->backend.stop();
         QVERIFY(await(CustomerLookup::run(*b->api, QStringLiteral("+919845012345"))).offline);
+    }
+
+    // The server answered with something else than an object (a captive
+    // portal's page, a list): a format error, not "offline".
+    void answerNotAnObjectIsNoLostConnection()
+    {
+        for (const std::string& body : {std::string("<html><body>Log in to the Wi-Fi</body></html>"), std::string("[1,2]")}) {
+            b->backend.forceAnswer("GET", "/terminal/customers", 200, body);
+            const auto run = test::settle(CustomerLookup::run(*b->api, QStringLiteral("+919845012345")));
+            QVERIFY2(run.failure<RecordFormatException>(), body.c_str());
+        }
     }
 
     // The provider's lookups: one request per number while watched, an

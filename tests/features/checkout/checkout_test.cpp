@@ -127,6 +127,16 @@ private slots:
         QTest::newRow("no connection")
             << "rice acct-1 offline" << QList<NewPayment>{pay("on_account", 60001)}
             << "On account needs a connection to check their credit. Take the payment now, or try again when online.";
+        // The server answered: an unreadable answer is no lost connection.
+        QTest::newRow("credit answer a list")
+            << "rice acct-1 credit-list" << QList<NewPayment>{pay("on_account", 60001)}
+            << "The server's answer about their credit could not be read. Take the payment now, or try again later.";
+        QTest::newRow("credit answer a web page")
+            << "rice acct-1 credit-html" << QList<NewPayment>{pay("on_account", 60001)}
+            << "The server's answer about their credit could not be read. Take the payment now, or try again later.";
+        QTest::newRow("credit answer without outstanding")
+            << "rice acct-1 credit-shape" << QList<NewPayment>{pay("on_account", 60001)}
+            << "The server's answer about their credit could not be read. Take the payment now, or try again later.";
     }
     // A failed check changes nothing: same cart, no sale, no sync.
     void checksInOrder()
@@ -172,6 +182,13 @@ private slots:
         } else if (s.contains(QStringLiteral("blocked"))) {
             forceCredit(
                 {{"outstanding_minor", 0}, {"available_minor", 900000}, {"blocked_reason", "Account on hold: cheque bounced."}});
+        } else if (s.contains(QStringLiteral("credit-list"))) {
+            forceCredit(Json::array({1, 2}));
+        } else if (s.contains(QStringLiteral("credit-html"))) {
+            b->backend.forceAnswer("GET", "/terminal/customer-accounts/acct-1/credit", 200,
+                std::string("<html><body>Sign in to the hotel Wi-Fi</body></html>"), -1);
+        } else if (s.contains(QStringLiteral("credit-shape"))) {
+            forceCredit({{"available_minor", 900000}});
         } else if (s.contains(QStringLiteral("credit-500"))) {
             forceCredit({{"error", {{"message", "Down"}}}}, 500);
         } else if (s.contains(QStringLiteral("offline"))) {

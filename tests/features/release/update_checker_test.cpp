@@ -106,6 +106,37 @@ private slots:
         QCOMPARE(pref("release_latest"), QString::fromStdString(manifest("1.5.0")));
     }
 
+    // An oversized manifest, or one reached through a redirect to an address
+    // the till may not fetch from, is refused: the release stays.
+    void oversizedOrRedirectedManifestRefused_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("past the limit") << "large";
+        QTest::newRow("past the limit without a length") << "large stream";
+        QTest::newRow("redirected off this machine over http") << "redirect";
+    }
+    void oversizedOrRedirectedManifestRefused()
+    {
+        QFETCH(QString, how);
+        refresh();
+        clock().advanceSecs(60);
+        // Valid JSON, only too long.
+        const std::string large = manifest("9.0.0") + std::string(UpdateChecker::kMaxManifestBytes, ' ');
+        if (how == QLatin1String("redirect")) {
+            // 0.0.0.0 is not this machine's loopback by the rule, though a
+            // connection there would reach the fake backend: a hop that was
+            // followed shows as a request for the other file.
+            backend().setStaticFile("/releases/pos/other.json", manifest("9.0.0"), "application/json");
+            const std::string elsewhere = "http://0.0.0.0:" + std::to_string(backend().port()) + "/releases/pos/other.json";
+            backend().forceAnswer("GET", kManifest, 302, std::string(), 1, {{"Location", elsewhere}});
+        } else {
+            backend().setStaticFile(kManifest, large, "application/json", how == QLatin1String("large stream"));
+        }
+        QCOMPARE(refresh(true)->version, QStringLiteral("1.5.0"));
+        QCOMPARE(pref("release_latest"), QString::fromStdString(manifest("1.5.0")));
+        QCOMPARE(backend().callCount("GET", "/releases/pos/other.json"), 0);
+    }
+
     void unreadableKeptManifestIsNoRelease()
     {
         test::await(m_db->setPref(QStringLiteral("release_latest"), QStringLiteral(R"({"notes":"x"})")));
