@@ -6,11 +6,12 @@
 #include "widgets/search_field.h"
 
 #include <QAbstractItemModelTester>
-#include <QPointer>
 #include <QDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QtTest>
@@ -113,24 +114,26 @@ private slots:
         QTest::addColumn<int>("results");
         QTest::addColumn<QStringList>("log");
         const QString noMatch = QStringLiteral("no_match failed: Billing: no product matches \"%1\".");
-        QTest::newRow("barcode") << "8901000000017" << QStringList{"teax1"} << "" << "Added Assam Tea" << 0 << QStringList{};
-        QTest::newRow("sku, any case, spaces") << "  sku-bread " << QStringList{"breadx1"} << "" << "Added Milk Bread" << 0
-                                               << QStringList{};
-        QTest::newRow("a word with one match") << "ghee" << QStringList{"gheex1"} << "" << "Added Cow Ghee" << 0
-                                               << QStringList{};
+        QTest::newRow("barcode") << "8901000000017" << QStringList{"teax1"} << ""
+                                 << "Added Assam Tea" << 0 << QStringList{};
+        QTest::newRow("sku, any case, spaces") << "  sku-bread " << QStringList{"breadx1"} << ""
+                                               << "Added Milk Bread" << 0 << QStringList{};
+        QTest::newRow("a word with one match") << "ghee" << QStringList{"gheex1"} << ""
+                                               << "Added Cow Ghee" << 0 << QStringList{};
         // A typed word adds the first product (name, then SKU order) that
         // holds it.
-        QTest::newRow("a word with two matches") << "milk" << QStringList{"milkx1"} << "" << "Added Amul Milk" << 0
-                                                 << QStringList{};
+        QTest::newRow("a word with two matches") << "milk" << QStringList{"milkx1"} << ""
+                                                 << "Added Amul Milk" << 0 << QStringList{};
         // A label that names no barcode never adds the product whose
         // barcode merely contains it.
-        QTest::newRow("digits inside another barcode")
-            << "1002" << QStringList{} << "1002" << "" << 1 << QStringList{noMatch.arg("1002")};
-        QTest::newRow("digits inside two barcodes")
-            << "890" << QStringList{} << "890" << "" << 2 << QStringList{noMatch.arg("890")};
-        QTest::newRow("nothing matches") << "zzz" << QStringList{} << "zzz" << "No product matches \"zzz\"." << 0
-                                         << QStringList{noMatch.arg("zzz")};
-        QTest::newRow("blank") << "   " << QStringList{} << "   " << "" << 0 << QStringList{};
+        QTest::newRow("digits inside another barcode") << "1002" << QStringList{} << "1002"
+                                                       << "" << 1 << QStringList{noMatch.arg("1002")};
+        QTest::newRow("digits inside two barcodes") << "890" << QStringList{} << "890"
+                                                    << "" << 2 << QStringList{noMatch.arg("890")};
+        QTest::newRow("nothing matches") << "zzz" << QStringList{} << "zzz"
+                                         << "No product matches \"zzz\"." << 0 << QStringList{noMatch.arg("zzz")};
+        QTest::newRow("blank") << "   " << QStringList{} << "   "
+                               << "" << 0 << QStringList{};
     }
     void enteringACode()
     {
@@ -180,8 +183,7 @@ private slots:
         const QString b = QStringLiteral("8902000000011");
         QTest::newRow("100 ms apart") << QStringList{a, a} << QList<int>{0, 100} << QStringList{"teax1"} << 1;
         QTest::newRow("350 ms apart") << QStringList{a, a} << QList<int>{0, 350} << QStringList{"teax2"} << 0;
-        QTest::newRow("0, 200, 340, 360") << QStringList{a, a, a, a} << QList<int>{0, 200, 340, 360} << QStringList{"teax2"}
-                                          << 2;
+        QTest::newRow("0, 200, 340, 360") << QStringList{a, a, a, a} << QList<int>{0, 200, 340, 360} << QStringList{"teax2"} << 2;
         QTest::newRow("A, B, A") << QStringList{a, b, a} << QList<int>{0, 50, 100} << QStringList{"teax2", "milkx1"} << 0;
     }
     // Scanner reads go through the double-read rule on the injected clock.
@@ -259,11 +261,20 @@ private slots:
         QSemaphore release;
         const auto busy = [&release](Connection&) { release.acquire(); };
         QCoro::Task<void> holding = m_till->db->run(busy);
+        // Let go however the test ends, or the database never closes.
+        bool released = false;
+        auto letGo = qScopeGuard([&] {
+            if (!released) {
+                release.release();
+                test::await(std::move(holding));
+            }
+        });
         test::typeScan(search(), m_till->clock, QStringLiteral("SKU-GHEE"));
         m_till->clock.advanceMs(120);
         test::typeScan(search(), m_till->clock, QStringLiteral("8901000000017"));
         QCOMPARE(search()->text(), QStringLiteral("8901000000017"));
         QCOMPARE(handled.count(), 0);
+        released = true;
         release.release();
         test::await(std::move(holding));
         QTRY_COMPARE(handled.count(), 2);
@@ -377,7 +388,8 @@ private slots:
     {
         QList<CartItemSpec> many;
         for (int i = 0; i < 45; ++i) {
-            many.append({QStringLiteral("v%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("Rice %1").arg(i, 2, 10, QLatin1Char('0'))});
+            many.append({QStringLiteral("v%1").arg(i, 2, 10, QLatin1Char('0')),
+                QStringLiteral("Rice %1").arg(i, 2, 10, QLatin1Char('0'))});
         }
         many.append({QStringLiteral("dal"), QStringLiteral("Toor Dal"), 9000, {}, true, 0});
         open(many);
@@ -393,7 +405,8 @@ private slots:
         QCOMPARE(m_card->body(), CartCard::Body::lines);
 
         QTest::keyClicks(search(), QStringLiteral("toor"));
-        QCOMPARE(results().first()->findChild<QLabel*>(QStringLiteral("cartResultStock"))->text(), QStringLiteral("Out of stock"));
+        QCOMPARE(
+            results().first()->findChild<QLabel*>(QStringLiteral("cartResultStock"))->text(), QStringLiteral("Out of stock"));
         results().first()->click();
         QCOMPARE(toast(), QStringLiteral("Toor Dal is out of stock."));
         QCOMPARE(search()->text(), QString());
@@ -413,10 +426,10 @@ private slots:
         QTest::newRow("exactly") << 5 << std::optional<qint64>(5) << t("5 in stock", false) << t("5 in stock", false);
         QTest::newRow("short") << 6 << std::optional<qint64>(5) << t("Only 5 in stock - lower the quantity", true)
                                << t("5 in stock", false);
-        QTest::newRow("none left") << 1 << std::optional<qint64>(0)
-                                   << t("Out of stock - lower the quantity or remove it", true) << t("Out of stock", true);
-        QTest::newRow("oversold") << 1 << std::optional<qint64>(-2)
-                                  << t("Out of stock - lower the quantity or remove it", true) << t("Out of stock", true);
+        QTest::newRow("none left") << 1 << std::optional<qint64>(0) << t("Out of stock - lower the quantity or remove it", true)
+                                   << t("Out of stock", true);
+        QTest::newRow("oversold") << 1 << std::optional<qint64>(-2) << t("Out of stock - lower the quantity or remove it", true)
+                                  << t("Out of stock", true);
     }
     void stockTexts()
     {
