@@ -4,24 +4,37 @@
 // whole bill priced again by the derived bill), and the time of a cash
 // checkout of a 50-line bill until the cart is empty against saveSale of the
 // same sale alone, interleaved; after each pair the sales are marked
-// uploaded, as the sync loop would.
+// uploaded, as the sync loop would. Then the billing screen's cart card over
+// the same catalog and a bill of 200 lines: the time of one change of the
+// bill until the card shows it, and of one keystroke in its search until
+// the results show.
 //
 //   cart_bench [--items N] [--lines N] [--scans N] [--bill N] [--checkouts N]
+//              [--changes N] [--rounds N]
 
 #include "bench_support.h"
 #include "core/api/device_reporter.h"
 #include "core/api/http_backend_api.h"
 #include "core/db/app_db.h"
+#include "core/db/db_provider.h"
 #include "core/db/terminal_config_provider.h"
 #include "core/storage/memory_secret_backend.h"
+#include "core/storage/secure_store_provider.h"
 #include "features/cart/bill_includes_tax_notifier.h"
 #include "features/cart/cart_bill_notifier.h"
 #include "features/cart/cart_controller.h"
+#include "features/cart/cart_providers.h"
 #include "features/cart/prices_include_tax_notifier.h"
 #include "features/checkout/checkout.h"
+#include "features/gate/backend_provider.h"
+#include "hardware/scanner/scanner_prompted.h"
+#include "pages/billing/cart_card.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -102,23 +115,53 @@ int argValue(const QStringList& args, const QString& name, int fallback)
     return i >= 0 && i + 1 < args.size() ? args.at(i + 1).toInt() : fallback;
 }
 
+// The screen catches up: posted work (layout, paint, rows let go) is done.
+void settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+int visibleResults(QWidget* card)
+{
+    int n = 0;
+    for (QPushButton* b : card->findChildren<QPushButton*>(QStringLiteral("cartResult"))) {
+        n += b->isVisibleTo(card) ? 1 : 0;
+    }
+    return n;
+}
+
+void typeKey(QLineEdit* field, QChar c)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QCoreApplication::sendEvent(field, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QCoreApplication::sendEvent(field, &release);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // A screen is drawn, but none needs to be shown.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
     const QStringList args = app.arguments();
     const int items = argValue(args, QStringLiteral("--items"), 100000);
     const int lines = argValue(args, QStringLiteral("--lines"), 200);
     const int scans = argValue(args, QStringLiteral("--scans"), 1000);
     const int billLines = argValue(args, QStringLiteral("--bill"), 50);
     const int checkouts = argValue(args, QStringLiteral("--checkouts"), 200);
+    const int changes = argValue(args, QStringLiteral("--changes"), 1000);
+    const int rounds = argValue(args, QStringLiteral("--rounds"), 20);
 
     QTemporaryDir dir;
     auto secrets = std::make_shared<MemorySecretBackend>();
     secrets->entries.insert(QStringLiteral("db_key"), QLatin1String(kKey));
     auto store = std::make_shared<SecureStore>(secrets);
-    auto db = AppDb::encrypted(store, dir.path());
+    std::shared_ptr<AppDb> db = AppDb::encrypted(store, dir.path());
     const QDateTime now = QDateTime::currentDateTime();
 
     TerminalInfo info;
@@ -138,7 +181,7 @@ int main(int argc, char** argv)
     QuietReporter reporter;
     HttpBackendOptions options;
     options.baseUrl = QStringLiteral("http://127.0.0.1:9/api/v1");
-    auto api = HttpBackendApi::create({}, reporter, *store, options);
+    std::shared_ptr<BackendApi> api = HttpBackendApi::create({}, reporter, *store, options);
     auto session = std::make_shared<Session>();
     session->cashierId = QStringLiteral("u1");
     session->name = QStringLiteral("Asha");
@@ -224,5 +267,83 @@ int main(int argc, char** argv)
     }
     std::printf("  added by checkout (paired rounds): median %7.3f ms\n", spread(added).median / 1e3);
     std::printf("  sync requests: %d\n", syncs);
+
+    // The cart card over the whole catalog, with a bill of `lines` lines.
+    ProviderContainer container;
+    container.overrideWith(secureStoreProvider, store);
+    container.overrideWith(dbProvider, db);
+    container.overrideWith(backendProvider, api);
+    container.overrideWith(cartControllerProvider, cart);
+    container.read(scannerPromptedProvider)->mark();
+    cart->clear();
+    QList<CatalogEntry> onBill;
+    for (int i = 0; i < lines; ++i) {
+        onBill.append(*wait(cart->addById(variantId(1 + i * (items / lines)))));
+    }
+    auto card = std::make_unique<CartCard>(container);
+    card->resize(760, 640);
+    card->show();
+    auto* field = card->findChild<QLineEdit*>(QStringLiteral("cartSearch"));
+    field->setFocus();
+    // Until the whole catalog is in and searchable.
+    for (const QChar c : QStringLiteral("sku-1")) {
+        typeKey(field, c);
+    }
+    QElapsedTimer loading;
+    loading.start();
+    while (visibleResults(card.get()) == 0) {
+        if (loading.elapsed() > 120000) {
+            std::printf("the card never showed the catalog\n");
+            return 1;
+        }
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+    const auto erase = [field] {
+        field->selectAll();
+        QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+        QCoreApplication::sendEvent(field, &backspace);
+        settle();
+    };
+    erase();
+
+    std::vector<double> changeUs;
+    for (int i = 0; i < changes + 50; ++i) {
+        const CatalogEntry& entry = onBill[int(rng.bounded(lines))];
+        QElapsedTimer t;
+        t.start();
+        cart->add(entry);
+        settle();
+        const double us = double(t.nsecsElapsed()) / 1e3;
+        if (i >= 50) {
+            changeUs.push_back(us);
+        }
+    }
+    const Spread change = spread(changeUs);
+    std::printf(
+        "cart card: one change of a %d-line bill on %d items, shown, %d changes (target median < 2 ms)\n", lines, items, changes);
+    std::printf("  median %7.3f ms   p99 %7.3f ms\n", change.median / 1e3, change.p99 / 1e3);
+
+    // Typed as a cashier would: a barcode, a SKU and a name, key by key.
+    std::vector<double> keyUs;
+    for (int round = 0; round < rounds; ++round) {
+        const int v = int(rng.bounded(items));
+        const QStringList queries{ean(v), QStringLiteral("sku-%1").arg(v), QStringLiteral("item %1").arg(rng.bounded(1000000))};
+        for (const QString& query : queries) {
+            erase();
+            for (const QChar c : query) {
+                QElapsedTimer t;
+                t.start();
+                typeKey(field, c);
+                settle();
+                keyUs.push_back(double(t.nsecsElapsed()) / 1e3);
+            }
+        }
+    }
+    const Spread key = spread(keyUs);
+    std::printf("cart card: one keystroke in the search on %d items, results shown, %zu keys (target median < 16 ms)\n", items,
+        keyUs.size());
+    std::printf("  median %7.3f ms   p99 %7.3f ms\n", key.median / 1e3, key.p99 / 1e3);
+    card.reset();
+    container.dispose();
     return 0;
 }

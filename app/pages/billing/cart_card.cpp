@@ -4,6 +4,7 @@
 #include "features/auth/session_permissions.h"
 #include "features/cart/cart_providers.h"
 #include "features/cart/stock_exception.h"
+#include "features/catalog/catalog_search_index.h"
 #include "hardware/log/hardware_action.h"
 #include "hardware/log/hardware_log_provider.h"
 #include "hardware/scanner/scan_keyboard.h"
@@ -30,6 +31,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QMetaObject>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -38,7 +40,36 @@
 
 namespace pos {
 
+namespace detail {
+
+// Each code's lookup waits for the one before it, so the bill gets its
+// lines in the order the codes came, whatever each lookup costs. Outlives
+// the card: lookups run on and only change the bill.
+struct CartLookupQueue {
+    QList<std::function<QCoro::Task<void>()>> waiting;
+    bool running = false;
+};
+
+} // namespace detail
+
 namespace {
+
+// A catalog this small is indexed at once, so its search is ready with it;
+// a larger one on a worker, off the screen's thread.
+constexpr qsizetype kInlineIndex = 2000;
+
+enum class LookupEnd { added, refused, kept };
+using LookupDone = std::function<void(CartCard*, const QString&, LookupEnd)>;
+
+QCoro::Task<void> drain(std::shared_ptr<detail::CartLookupQueue> queue)
+{
+    while (!queue->waiting.isEmpty()) {
+        const std::function<QCoro::Task<void>()> next = queue->waiting.takeFirst();
+        QCoro::Task<void> lookup = next();
+        co_await lookup;
+    }
+    queue->running = false;
+}
 
 QLabel* passive(QLabel* label)
 {
@@ -46,8 +77,9 @@ QLabel* passive(QLabel* label)
     return label;
 }
 
-// One search result: tapping it adds the product.
-QPushButton* resultRow(const CatalogEntry& entry, const QColor& brand)
+// One search result: tapping it adds the product. The icons are drawn once
+// per list, not per row.
+QPushButton* resultRow(const CatalogEntry& entry, const QPixmap& thumbIcon, const QPixmap& addIcon)
 {
     auto* row = new QPushButton;
     row->setObjectName(QStringLiteral("cartResult"));
@@ -60,9 +92,9 @@ QPushButton* resultRow(const CatalogEntry& entry, const QColor& brand)
     auto* thumb = passive(new QLabel);
     thumb->setFixedSize(44, 44);
     thumb->setAlignment(Qt::AlignCenter);
-    thumb->setPixmap(tinted(appIcon(AppIcon::cart), AppColors::secondaryText(), 23));
+    thumb->setPixmap(thumbIcon);
     thumb->setStyleSheet(QStringLiteral("border: 1px solid %1; border-radius: 10px; background: %2;")
-            .arg(AppColors::border().name(), AppColors::page().name()));
+                             .arg(AppColors::border().name(), AppColors::page().name()));
     layout->addWidget(thumb);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -88,7 +120,7 @@ QPushButton* resultRow(const CatalogEntry& entry, const QColor& brand)
     AppTextStyles::bodyStrong().applyTo(price);
     layout->addWidget(price);
     auto* add = passive(new QLabel);
-    add->setPixmap(tinted(appIcon(AppIcon::add), brand, 22));
+    add->setPixmap(addIcon);
     layout->addWidget(add);
     return row;
 }
@@ -107,7 +139,8 @@ QWidget* emptyCart()
     title->setAlignment(Qt::AlignCenter);
     AppTextStyles::bodyStrong().withSize(16).applyTo(title);
     column->addWidget(title);
-    auto* line = new QLabel(QStringLiteral("Search above or scan a barcode to add a product, or tap a product on the Products page."));
+    auto* line
+        = new QLabel(QStringLiteral("Search above or scan a barcode to add a product, or tap a product on the Products page."));
     line->setAlignment(Qt::AlignCenter);
     line->setWordWrap(true);
     AppTextStyles::muted().applyTo(line);
@@ -119,7 +152,7 @@ QWidget* emptyCart()
 // A code's lookup and its message. Runs on when the card goes; then it only
 // changes the bill.
 QCoro::Task<void> lookUp(QPointer<CartCard> card, std::shared_ptr<CartController> cart, std::shared_ptr<HardwareLog> log,
-    QString code, CatalogList entries, bool fromScanner, std::function<void(CartCard*, const QString&, bool)> done)
+    QString code, std::shared_ptr<const CatalogSearchIndex> catalog, bool fromScanner, LookupDone done)
 {
     std::optional<QString> added;
     QList<CatalogEntry> hits;
@@ -129,7 +162,7 @@ QCoro::Task<void> lookUp(QPointer<CartCard> card, std::shared_ptr<CartController
         if (found) {
             added = found->item.name;
         } else {
-            hits = cart_rules::matches(entries, code);
+            hits = catalog->matches(code, cart_rules::maxResults);
             if (cart_rules::searchMayAdd(code, hits.size(), fromScanner)) {
                 cart->add(hits.first());
                 added = hits.first().item.name;
@@ -137,27 +170,27 @@ QCoro::Task<void> lookUp(QPointer<CartCard> card, std::shared_ptr<CartController
         }
     } catch (const StockException& e) {
         if (card && card->isVisible()) {
-            done(card, e.message(), true);
+            done(card, e.message(), LookupEnd::refused);
         }
         co_return;
     } catch (...) {
         const UserError error = userErrorFrom(std::current_exception());
         if (card && card->isVisible()) {
-            done(card, error.message, true);
+            done(card, error.message, LookupEnd::refused);
         }
         co_return;
     }
     if (!added && cart_rules::logsNoMatch(code, hits.size(), fromScanner)) {
         log->record(HardwareDevice::scanner, hardware_action::noMatch, HardwareOutcome::failed,
-            cart_rules::noMatchLogMessage(code), cart_rules::noMatchLogDetail(entries.size()));
+            cart_rules::noMatchLogMessage(code), cart_rules::noMatchLogDetail(catalog->size()));
     }
     if (!card || !card->isVisible()) {
         co_return;
     }
     if (added) {
-        done(card, cart_rules::addedText(*added), true);
+        done(card, cart_rules::addedText(*added), LookupEnd::added);
     } else {
-        done(card, hits.isEmpty() ? cart_rules::noMatchText(code) : QString(), false);
+        done(card, hits.isEmpty() ? cart_rules::noMatchText(code) : QString(), LookupEnd::kept);
     }
 }
 
@@ -177,7 +210,9 @@ CartCard::CartCard(ProviderContainer& container, QWidget* parent) :
     m_container(container),
     m_cart(container.read(cartControllerProvider)),
     m_log(container.read(hardwareLogProvider)),
-    m_keyboard(container.read(scanKeyboardProvider))
+    m_keyboard(container.read(scanKeyboardProvider)),
+    m_index(std::make_shared<const CatalogSearchIndex>()),
+    m_lookups(std::make_shared<detail::CartLookupQueue>())
 {
     setObjectName(QStringLiteral("cartCard"));
 
@@ -189,14 +224,11 @@ CartCard::CartCard(ProviderContainer& container, QWidget* parent) :
     SearchField::Params search;
     search.hint = QStringLiteral("Search product, barcode or SKU...");
     search.autofocus = true;
-    search.onChanged = [this](const QString& text) { queryChanged(text); };
-    // A scan while the field has the focus types into it; its Enter comes
-    // after the listener has heard the burst, so the field can tell.
-    search.onSubmitted = [this](const QString& text) {
-        const bool burst = m_lastBurst && *m_lastBurst == text.trimmed();
-        m_lastBurst.reset();
-        submit(text, burst);
+    search.onChanged = [this](const QString& text) {
+        ++m_edits;
+        queryChanged(text);
     };
+    search.onSubmitted = [this](const QString& text) { fieldSubmitted(text); };
     search.onScan = [this] { checkScanner(); };
     m_search = new SearchField(search);
     m_search->setObjectName(QStringLiteral("cartSearch"));
@@ -266,7 +298,18 @@ CartCard::CartCard(ProviderContainer& container, QWidget* parent) :
 
     ScanListenerOptions scans;
     scans.onScan = [this](const QString& code) { scanned(code); };
-    scans.onRead = [this](const ScanRead& read) { m_lastBurst = read.code.trimmed(); };
+    // A scan while the field has the focus types into it; the listener
+    // hears its Enter before the field does, so the field can tell.
+    scans.onRead = [this](const ScanRead& read) {
+        if (read.ending != ScanEnding::enter || QApplication::focusWidget() != m_search) {
+            return;
+        }
+        m_burstEnter = read.code;
+        // Only for this key press: an Enter the field never got is no
+        // later Enter's.
+        QMetaObject::invokeMethod(
+            this, [this] { m_burstEnter.reset(); }, Qt::QueuedConnection);
+    };
     scans.idle = std::chrono::milliseconds(200);
     m_scanListener = new ScanListener(this, container, scans);
 
@@ -277,11 +320,8 @@ CartCard::CartCard(ProviderContainer& container, QWidget* parent) :
 
     bindState(this, *m_cart, [this](const CartState&) { refreshLines(); });
     bindState(this, container, cartBillProvider, [this](const AsyncState<PricedBill>&) { refreshLines(); });
-    bindState(this, container, catalogEntriesProvider, [this](const AsyncState<CatalogList>& state) {
-        m_entries = state.value.value_or(CatalogList());
-        refreshLines();
-        refreshResults();
-    });
+    bindState(
+        this, container, catalogEntriesProvider, [this](const AsyncState<CatalogList>& state) { catalogChanged(state); });
     refreshBody();
 }
 
@@ -323,20 +363,87 @@ void CartCard::submit(const QString& code, bool fromScanner)
         resetSearch();
         return;
     }
+    const quint64 submitted = ++m_submits;
+    const quint64 edits = m_edits;
     // Nothing added: the code stays in the field, so its results show and
-    // the cashier picks (or reads that nothing matches).
-    const auto finish = [trimmed](CartCard* card, const QString& text, bool reset) {
+    // the cashier picks (or reads that nothing matches). A code entered or
+    // typing begun since then owns the field.
+    const LookupDone finish = [trimmed, submitted, edits](CartCard* card, const QString& text, LookupEnd end) {
         if (!text.isEmpty()) {
             card->toast(text);
         }
-        if (reset) {
-            card->resetSearch();
-        } else {
-            card->keepInSearch(trimmed);
+        if (card->m_submits == submitted && card->m_edits == edits) {
+            if (end == LookupEnd::kept) {
+                card->keepInSearch(trimmed);
+            } else {
+                card->resetSearch();
+            }
+        }
+        if (end == LookupEnd::added) {
+            card->showSelectedLine();
         }
         emit card->codeHandled(trimmed);
     };
-    lookUp(QPointer<CartCard>(this), m_cart, m_log, trimmed, m_entries, fromScanner, finish);
+    const auto lookup = [card = QPointer<CartCard>(this), cart = m_cart, log = m_log, trimmed, index = m_index, fromScanner,
+                            finish] { return lookUp(card, cart, log, trimmed, index, fromScanner, finish); };
+    m_lookups->waiting.append(lookup);
+    if (!m_lookups->running) {
+        m_lookups->running = true;
+        drain(m_lookups);
+    }
+}
+
+void CartCard::fieldSubmitted(const QString& text)
+{
+    if (m_burstEnter) {
+        // A burst is a code of its own, whatever the field held before it
+        // (an unknown code, or a code still being looked up).
+        const QString code = *std::exchange(m_burstEnter, std::nullopt);
+        if (m_search->text() != code) {
+            m_search->setText(code);
+            queryChanged(code);
+        }
+        submit(code, true);
+    } else {
+        submit(text, false);
+    }
+    // Shown until its lookup ends; the next code typed over it replaces it.
+    m_search->selectAll();
+}
+
+void CartCard::catalogChanged(const AsyncState<CatalogList>& state)
+{
+    CatalogList entries = state.value.value_or(CatalogList());
+    const quint64 build = ++m_indexBuilds;
+    if (entries.size() <= kInlineIndex) {
+        useIndex(std::make_shared<const CatalogSearchIndex>(std::move(entries)));
+        return;
+    }
+    const auto run = [](QPointer<CartCard> card, CatalogList list, quint64 generation) -> QCoro::Task<void> {
+        QCoro::Task<std::shared_ptr<const CatalogSearchIndex>> building = CatalogSearchIndex::build(std::move(list));
+        std::shared_ptr<const CatalogSearchIndex> index = co_await building;
+        // A newer catalog that came meanwhile wins.
+        if (card && card->m_indexBuilds == generation) {
+            card->useIndex(std::move(index));
+        }
+    };
+    run(QPointer<CartCard>(this), std::move(entries), build);
+}
+
+void CartCard::useIndex(std::shared_ptr<const CatalogSearchIndex> index)
+{
+    m_index = std::move(index);
+    refreshLines();
+    refreshResults();
+}
+
+void CartCard::showSelectedLine()
+{
+    const CartState& cart = m_cart->state();
+    const qsizetype row = cart.selectedId ? cart.indexOf(*cart.selectedId) : -1;
+    if (row >= 0 && row < m_lines->rowCount()) {
+        m_linesView->showRow(int(row));
+    }
 }
 
 void CartCard::queryChanged(const QString& text)
@@ -348,12 +455,17 @@ void CartCard::queryChanged(const QString& text)
 
 void CartCard::addTapped(const CatalogEntry& entry)
 {
+    bool added = false;
     try {
         m_cart->add(entry);
+        added = true;
     } catch (const StockException& e) {
         toast(e.message());
     }
     resetSearch();
+    if (added) {
+        showSelectedLine();
+    }
 }
 
 void CartCard::setQty(const QString& variantId, int qty)
@@ -437,6 +549,7 @@ void CartCard::keepInSearch(const QString& code)
     refreshResults();
     refreshBody();
     m_search->setFocus();
+    m_search->selectAll();
 }
 
 void CartCard::toast(const QString& text) { MessageBar::showIn(MessageBar::hostOf(this), text, *m_keyboard->clock); }
@@ -475,10 +588,6 @@ void CartCard::refreshLines()
     const CartState& cart = m_cart->state();
     std::shared_ptr<CartBillNotifier> bill = m_container.read(cartBillProvider);
     const std::optional<PricedBill>& priced = bill->state().value;
-    QHash<QString, std::optional<qint64>> left;
-    for (const CatalogEntry& e : std::as_const(m_entries)) {
-        left.insert(e.item.id, cart_rules::stockLeft(e));
-    }
     QList<CartLineView> rows;
     rows.reserve(cart.items.size());
     for (qsizetype i = 0; i < cart.items.size(); ++i) {
@@ -490,7 +599,10 @@ void CartCard::refreshLines()
         row.lineTotalMinor = priced && i < priced->lines.size() && priced->lines.size() == cart.items.size()
             ? priced->lines[i].lineTotalMinor
             : cart.items[i].grossMinor() - cart.items[i].discountMinor;
-        row.stockLeft = left.value(row.item.variantId);
+        // Stock facts of the bill's own lines only, by id.
+        if (const CatalogEntry* entry = m_index->byId(row.item.variantId)) {
+            row.stockLeft = cart_rules::stockLeft(*entry);
+        }
         row.selected = cart.selectedId == row.item.variantId;
         rows.append(row);
     }
@@ -511,11 +623,12 @@ void CartCard::refreshResults()
         }
         delete item;
     }
-    const QList<CatalogEntry> hits = cart_rules::matches(m_entries, query);
+    const QList<CatalogEntry> hits = m_index->matches(query, cart_rules::maxResults);
     m_noMatch->setVisible(hits.isEmpty());
     m_noMatch->setText(cart_rules::noMatchText(query));
     m_resultsScroll->setVisible(!hits.isEmpty());
-    const QColor brand = BrandX::brand(this).primary;
+    const QPixmap thumbIcon = tinted(appIcon(AppIcon::cart), AppColors::secondaryText(), 23);
+    const QPixmap addIcon = tinted(appIcon(AppIcon::add), BrandX::brand(this).primary, 22);
     for (qsizetype i = 0; i < hits.size(); ++i) {
         if (i > 0) {
             auto* divider = new QFrame;
@@ -524,7 +637,7 @@ void CartCard::refreshResults()
             m_resultsRows->addWidget(divider);
             divider->show();
         }
-        QPushButton* row = resultRow(hits[i], brand);
+        QPushButton* row = resultRow(hits[i], thumbIcon, addIcon);
         const CatalogEntry entry = hits[i];
         connect(row, &QPushButton::clicked, this, [this, entry] { addTapped(entry); });
         m_resultsRows->addWidget(row);

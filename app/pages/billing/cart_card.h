@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/db/catalog_list.h"
+#include "core/providers/async_state.h"
 #include "features/cart/cart_item.h"
 #include "pages/billing/cart_rules.h"
 
@@ -16,8 +17,13 @@ class QVBoxLayout;
 
 namespace pos {
 
+namespace detail {
+struct CartLookupQueue;
+}
+
 class CartActionBar;
 class CartController;
+class CatalogSearchIndex;
 class CartLinesModel;
 class CartLinesView;
 struct ScanKeyboard;
@@ -54,14 +60,20 @@ protected:
 private:
     // The common end of the scanner, Enter and the scanner check.
     void submit(const QString& code, bool fromScanner);
+    void fieldSubmitted(const QString& text);
     void queryChanged(const QString& text);
+    void catalogChanged(const AsyncState<CatalogList>& state);
+    void useIndex(std::shared_ptr<const CatalogSearchIndex> index);
+    // Brings the selected line (the one just added) into view.
+    void showSelectedLine();
     void addTapped(const CatalogEntry& entry);
     void setQty(const QString& variantId, int qty);
     void openLineMenu(const QString& variantId, const QPoint& globalPos);
     void discountLine(const QString& variantId);
     void checkScanner();
     void resetSearch();
-    // Leaves the code in the field so its results show.
+    // Leaves the code in the field so its results show, selected, so the
+    // next code typed or scanned replaces it.
     void keepInSearch(const QString& code);
     void toast(const QString& text);
     bool onTop() const;
@@ -73,9 +85,18 @@ private:
     std::shared_ptr<CartController> m_cart;
     std::shared_ptr<HardwareLog> m_log;
     std::shared_ptr<ScanKeyboard> m_keyboard;
-    // The last burst the scanner finished, until the field's Enter uses it.
-    std::optional<QString> m_lastBurst;
-    CatalogList m_entries;
+    // A burst the scanner ended with Enter while the field had the focus,
+    // until the field hears that Enter (the same key press).
+    std::optional<QString> m_burstEnter;
+    // The catalog as loaded now; empty while it loads.
+    std::shared_ptr<const CatalogSearchIndex> m_index;
+    quint64 m_indexBuilds = 0;
+    // Codes are looked up one at a time, in the order they came.
+    std::shared_ptr<detail::CartLookupQueue> m_lookups;
+    // Counted so an ending lookup leaves alone a field typed into, or a
+    // code entered, since its own code.
+    quint64 m_submits = 0;
+    quint64 m_edits = 0;
     QString m_query;
     DoubleReadGuard m_doubleRead;
 

@@ -70,7 +70,10 @@ private:
         p->setPen(AppColors::border());
         p->setBrush(AppColors::page());
         p->drawRoundedRect(thumb, 10, 10);
-        p->drawPixmap(thumb.center() - QPoint(15, 15), tinted(appIcon(AppIcon::cart), AppColors::secondaryText(), 30));
+        if (m_thumbIcon.isNull()) {
+            m_thumbIcon = tinted(appIcon(AppIcon::cart), AppColors::secondaryText(), 30);
+        }
+        p->drawPixmap(thumb.center() - QPoint(15, 15), m_thumbIcon);
         const int x = thumb.right() + 10;
         const int w = r.right() - x;
         const QString stock = index.data(CartLinesModel::stockTextRole).toString();
@@ -117,6 +120,8 @@ private:
     }
 
     QWidget* m_view;
+    // Drawn once, not on every paint of every row.
+    mutable QPixmap m_thumbIcon;
 };
 
 } // namespace
@@ -157,9 +162,15 @@ QRect CartLinesView::minusRect(const QRect& cell)
 
 QRect CartLinesView::plusRect(const QRect& cell) { return minusRect(cell).translated(stepButton + stepValue, 0); }
 
-QRect CartLinesView::menuRect(const QRect& cell)
+QRect CartLinesView::menuRect(const QRect& cell) { return {cell.center().x() - 16, cell.center().y() - 16, 32, 32}; }
+
+void CartLinesView::showRow(int row)
 {
-    return {cell.center().x() - 16, cell.center().y() - 16, 32, 32};
+    // The scroll range follows inserted rows only on the view's next
+    // layout pass; bring it up to date first.
+    executeDelayedItemsLayout();
+    updateGeometries();
+    scrollTo(model()->index(row, 0), QAbstractItemView::EnsureVisible);
 }
 
 void CartLinesView::resizeEvent(QResizeEvent* event)

@@ -25,6 +25,9 @@ public:
     static QRect plusRect(const QRect& cell);
     static QRect menuRect(const QRect& cell);
 
+    // Scrolls the row into view, rows just inserted included.
+    void showRow(int row);
+
 signals:
     void rowTapped(const QString& variantId);
     void minusTapped(const QString& variantId);

@@ -1,7 +1,5 @@
 #include "pages/billing/cart_rules.h"
 
-#include "features/catalog/catalog_filters.h"
-
 #include <algorithm>
 
 namespace pos {
@@ -41,23 +39,9 @@ std::optional<CartStockText> lineStockText(int qty, const std::optional<qint64>&
     return CartStockText{QStringLiteral("%1 in stock").arg(*left), false};
 }
 
-QList<CatalogEntry> matches(const CatalogList& entries, const QString& query)
-{
-    QList<CatalogEntry> out;
-    for (const CatalogEntry& e : entries) {
-        if (out.size() == maxResults) {
-            break;
-        }
-        if (matchesQuery(query, e.barcodes, e.item.name, e.item.sku)) {
-            out.append(e);
-        }
-    }
-    return out;
-}
-
 bool searchMayAdd(const QString& code, qsizetype matchCount, bool fromScanner)
 {
-    if (fromScanner || matchCount != 1) {
+    if (fromScanner || matchCount < 1) {
         return false;
     }
     return !allDigits(code);

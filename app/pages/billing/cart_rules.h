@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/db/catalog_list.h"
+#include "core/db/catalog_entry.h"
 
 #include <QDateTime>
 #include <QList>
@@ -30,18 +30,14 @@ std::optional<CartStockText> resultStockText(const std::optional<qint64>& left);
 // Under a bill line: a line is short when its quantity is above stock left.
 std::optional<CartStockText> lineStockText(int qty, const std::optional<qint64>& left);
 
-// The entries (in catalog order) whose name, SKU or a barcode holds the
-// query, at most maxResults of them.
-QList<CatalogEntry> matches(const CatalogList& entries, const QString& query);
-
-// A code that found no barcode or SKU may add a searched product only when
-// exactly one product matches and the code was typed as a word: a scanner
-// burst or an all-digit code is a label, and a label that names no stored
-// barcode must never add some other product whose number contains it.
+// A code that found no barcode or SKU adds the first searched product when
+// it was typed as a word. A scanner burst or an all-digit code is a label,
+// and a label that names no stored barcode must never add some other
+// product whose number contains it.
 bool searchMayAdd(const QString& code, qsizetype matchCount, bool fromScanner);
 // A code that added nothing leaves a "no_match" row when no product matches
 // it at all, or when it was a label (scanned, or all digits) that found no
-// barcode or SKU; a typed word with several matches is a search, not a miss.
+// barcode or SKU.
 bool logsNoMatch(const QString& code, qsizetype matchCount, bool fromScanner);
 bool allDigits(const QString& code);
 

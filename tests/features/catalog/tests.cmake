@@ -1,2 +1,3 @@
 pos_test(catalog_views_test LIBS app_features SOURCES ${TEST_DIR}/catalog_views_test.cpp)
 pos_test(catalog_filters_test LIBS app_features SOURCES ${TEST_DIR}/catalog_filters_test.cpp)
+pos_test(catalog_search_index_test LIBS app_features SOURCES ${TEST_DIR}/catalog_search_index_test.cpp)

@@ -6,11 +6,13 @@
 #include "widgets/search_field.h"
 
 #include <QAbstractItemModelTester>
-#include <QPointer>
 #include <QDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -112,20 +114,26 @@ private slots:
         QTest::addColumn<int>("results");
         QTest::addColumn<QStringList>("log");
         const QString noMatch = QStringLiteral("no_match failed: Billing: no product matches \"%1\".");
-        QTest::newRow("barcode") << "8901000000017" << QStringList{"teax1"} << "" << "Added Assam Tea" << 0 << QStringList{};
-        QTest::newRow("sku, any case, spaces") << "  sku-bread " << QStringList{"breadx1"} << "" << "Added Milk Bread" << 0
-                                               << QStringList{};
-        QTest::newRow("a word with one match") << "ghee" << QStringList{"gheex1"} << "" << "Added Cow Ghee" << 0
-                                               << QStringList{};
-        // Several products hold "milk": the cashier picks.
-        QTest::newRow("a word with two matches") << "milk" << QStringList{} << "milk" << "" << 2 << QStringList{};
+        QTest::newRow("barcode") << "8901000000017" << QStringList{"teax1"} << ""
+                                 << "Added Assam Tea" << 0 << QStringList{};
+        QTest::newRow("sku, any case, spaces") << "  sku-bread " << QStringList{"breadx1"} << ""
+                                               << "Added Milk Bread" << 0 << QStringList{};
+        QTest::newRow("a word with one match") << "ghee" << QStringList{"gheex1"} << ""
+                                               << "Added Cow Ghee" << 0 << QStringList{};
+        // A typed word adds the first product (name, then SKU order) that
+        // holds it.
+        QTest::newRow("a word with two matches") << "milk" << QStringList{"milkx1"} << ""
+                                                 << "Added Amul Milk" << 0 << QStringList{};
         // A label that names no barcode never adds the product whose
         // barcode merely contains it.
-        QTest::newRow("digits inside another barcode")
-            << "1002" << QStringList{} << "1002" << "" << 1 << QStringList{noMatch.arg("1002")};
-        QTest::newRow("nothing matches") << "zzz" << QStringList{} << "zzz" << "No product matches \"zzz\"." << 0
-                                         << QStringList{noMatch.arg("zzz")};
-        QTest::newRow("blank") << "   " << QStringList{} << "   " << "" << 0 << QStringList{};
+        QTest::newRow("digits inside another barcode") << "1002" << QStringList{} << "1002"
+                                                       << "" << 1 << QStringList{noMatch.arg("1002")};
+        QTest::newRow("digits inside two barcodes") << "890" << QStringList{} << "890"
+                                                    << "" << 2 << QStringList{noMatch.arg("890")};
+        QTest::newRow("nothing matches") << "zzz" << QStringList{} << "zzz"
+                                         << "No product matches \"zzz\"." << 0 << QStringList{noMatch.arg("zzz")};
+        QTest::newRow("blank") << "   " << QStringList{} << "   "
+                               << "" << 0 << QStringList{};
     }
     void enteringACode()
     {
@@ -175,8 +183,7 @@ private slots:
         const QString b = QStringLiteral("8902000000011");
         QTest::newRow("100 ms apart") << QStringList{a, a} << QList<int>{0, 100} << QStringList{"teax1"} << 1;
         QTest::newRow("350 ms apart") << QStringList{a, a} << QList<int>{0, 350} << QStringList{"teax2"} << 0;
-        QTest::newRow("0, 200, 340, 360") << QStringList{a, a, a, a} << QList<int>{0, 200, 340, 360} << QStringList{"teax2"}
-                                          << 2;
+        QTest::newRow("0, 200, 340, 360") << QStringList{a, a, a, a} << QList<int>{0, 200, 340, 360} << QStringList{"teax2"} << 2;
         QTest::newRow("A, B, A") << QStringList{a, b, a} << QList<int>{0, 50, 100} << QStringList{"teax2", "milkx1"} << 0;
     }
     // Scanner reads go through the double-read rule on the injected clock.
@@ -216,6 +223,7 @@ private slots:
         // search match is shown, never added.
         QTest::newRow("word burst into the field") << "ghee" << true << QStringList{} << "ghee";
         QTest::newRow("word burst, no field focused") << "ghee" << false << QStringList{} << "ghee";
+        QTest::newRow("word burst with two matches") << "milk" << true << QStringList{} << "milk";
     }
     // Key bursts as the scanner types them reach the bill.
     void scannerBursts()
@@ -238,6 +246,108 @@ private slots:
         QTRY_COMPARE(handled.count(), 1);
         QCOMPARE(m_till->lines(), lines);
         QCOMPARE(search()->text(), field);
+    }
+
+    // Bursts scanned into the field while a lookup is still running are
+    // codes of their own, added in the order scanned: the first (a SKU,
+    // found by the second of its reads) before the next (a barcode).
+    void burstsWhileALookupRuns()
+    {
+        open();
+        QSignalSpy handled(m_card.get(), &CartCard::codeHandled);
+        search()->setFocus();
+        QTRY_VERIFY(search()->hasFocus());
+        // The database is busy until released, so the first lookup waits.
+        QSemaphore release;
+        const auto busy = [&release](Connection&) { release.acquire(); };
+        QCoro::Task<void> holding = m_till->db->run(busy);
+        // Let go however the test ends, or the database never closes.
+        bool released = false;
+        auto letGo = qScopeGuard([&] {
+            if (!released) {
+                release.release();
+                test::await(std::move(holding));
+            }
+        });
+        test::typeScan(search(), m_till->clock, QStringLiteral("SKU-GHEE"));
+        m_till->clock.advanceMs(120);
+        test::typeScan(search(), m_till->clock, QStringLiteral("8901000000017"));
+        QCOMPARE(search()->text(), QStringLiteral("8901000000017"));
+        QCOMPARE(handled.count(), 0);
+        released = true;
+        release.release();
+        test::await(std::move(holding));
+        QTRY_COMPARE(handled.count(), 2);
+        QCOMPARE(handled[0][0].toString(), QStringLiteral("SKU-GHEE"));
+        QCOMPARE(handled[1][0].toString(), QStringLiteral("8901000000017"));
+        QCOMPARE(m_till->lines(), (QStringList{"gheex1", "teax1"}));
+        QCOMPARE(search()->text(), QString());
+    }
+
+    void burstAfterAnUnknownCode_data()
+    {
+        QTest::addColumn<bool>("selectionLost");
+        QTest::newRow("unknown code still selected") << false;
+        // A click into the field between the scans.
+        QTest::newRow("selection lost") << true;
+    }
+    // An unknown code stays shown, selected, and the next burst is a fresh
+    // code, not more of it.
+    void burstAfterAnUnknownCode()
+    {
+        QFETCH(bool, selectionLost);
+        open();
+        QSignalSpy handled(m_card.get(), &CartCard::codeHandled);
+        search()->setFocus();
+        QTRY_VERIFY(search()->hasFocus());
+        const QString unknown = QStringLiteral("4006381333931");
+        test::typeScan(search(), m_till->clock, unknown);
+        QTRY_COMPARE(handled.count(), 1);
+        QCOMPARE(toast(), QStringLiteral("No product matches \"%1\".").arg(unknown));
+        QCOMPARE(search()->text(), unknown);
+        QCOMPARE(search()->selectedText(), unknown);
+        QVERIFY(search()->hasFocus());
+        if (selectionLost) {
+            search()->deselect();
+            search()->end(false);
+        }
+        m_till->clock.advanceMs(500);
+        test::typeScan(search(), m_till->clock, QStringLiteral("8901000000017"));
+        QTRY_COMPARE(handled.count(), 2);
+        QCOMPARE(m_till->lines(), QStringList{"teax1"});
+        QCOMPARE(toast(), QStringLiteral("Added Assam Tea"));
+        QCOMPARE(search()->text(), QString());
+    }
+
+    // A scanned line is brought into view when the table shows only a few.
+    void scannedLineInView()
+    {
+        QList<CartItemSpec> catalog;
+        for (int i = 0; i < 8; ++i) {
+            catalog.append({QStringLiteral("v%1").arg(i), QStringLiteral("Item %1").arg(i), 1000,
+                {QStringLiteral("890300000%1").arg(i, 4, 10, QLatin1Char('0'))}});
+        }
+        open(catalog);
+        m_card->resize(900, 460);
+        QSignalSpy handled(m_card.get(), &CartCard::codeHandled);
+        const auto inView = [this](int row) {
+            const QRect line = view()->visualRect(view()->model()->index(row, 0));
+            return line.isValid() && view()->viewport()->rect().contains(line);
+        };
+        for (int i = 0; i < 8; ++i) {
+            m_till->clock.advanceMs(400);
+            m_card->scanned(catalog[i].barcodes.first());
+            QTRY_COMPARE(handled.count(), i + 1);
+            QVERIFY2(inView(i), qPrintable(QStringLiteral("line %1").arg(i + 1)));
+        }
+        // Only a few lines fit.
+        QVERIFY(!inView(0));
+        // Scanned again, the first line comes back into view.
+        m_till->clock.advanceMs(400);
+        m_card->scanned(catalog[0].barcodes.first());
+        QTRY_COMPARE(handled.count(), 9);
+        QCOMPARE(m_till->lines().first(), QStringLiteral("v0x2"));
+        QVERIFY(inView(0));
     }
 
     // The card checks for a scanner by itself once per run of the program.
@@ -278,7 +388,8 @@ private slots:
     {
         QList<CartItemSpec> many;
         for (int i = 0; i < 45; ++i) {
-            many.append({QStringLiteral("v%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("Rice %1").arg(i, 2, 10, QLatin1Char('0'))});
+            many.append({QStringLiteral("v%1").arg(i, 2, 10, QLatin1Char('0')),
+                QStringLiteral("Rice %1").arg(i, 2, 10, QLatin1Char('0'))});
         }
         many.append({QStringLiteral("dal"), QStringLiteral("Toor Dal"), 9000, {}, true, 0});
         open(many);
@@ -294,7 +405,8 @@ private slots:
         QCOMPARE(m_card->body(), CartCard::Body::lines);
 
         QTest::keyClicks(search(), QStringLiteral("toor"));
-        QCOMPARE(results().first()->findChild<QLabel*>(QStringLiteral("cartResultStock"))->text(), QStringLiteral("Out of stock"));
+        QCOMPARE(
+            results().first()->findChild<QLabel*>(QStringLiteral("cartResultStock"))->text(), QStringLiteral("Out of stock"));
         results().first()->click();
         QCOMPARE(toast(), QStringLiteral("Toor Dal is out of stock."));
         QCOMPARE(search()->text(), QString());
@@ -314,10 +426,10 @@ private slots:
         QTest::newRow("exactly") << 5 << std::optional<qint64>(5) << t("5 in stock", false) << t("5 in stock", false);
         QTest::newRow("short") << 6 << std::optional<qint64>(5) << t("Only 5 in stock - lower the quantity", true)
                                << t("5 in stock", false);
-        QTest::newRow("none left") << 1 << std::optional<qint64>(0)
-                                   << t("Out of stock - lower the quantity or remove it", true) << t("Out of stock", true);
-        QTest::newRow("oversold") << 1 << std::optional<qint64>(-2)
-                                  << t("Out of stock - lower the quantity or remove it", true) << t("Out of stock", true);
+        QTest::newRow("none left") << 1 << std::optional<qint64>(0) << t("Out of stock - lower the quantity or remove it", true)
+                                   << t("Out of stock", true);
+        QTest::newRow("oversold") << 1 << std::optional<qint64>(-2) << t("Out of stock - lower the quantity or remove it", true)
+                                  << t("Out of stock", true);
     }
     void stockTexts()
     {

@@ -1,0 +1,117 @@
+#include "features/catalog/catalog_filters.h"
+#include "features/catalog/catalog_search_index.h"
+#include "support/await.h"
+
+#include <QTest>
+
+using namespace pos;
+
+namespace {
+
+CatalogEntry entry(const QString& id, const QString& name, const QString& sku, const QStringList& barcodes = {})
+{
+    CatalogEntry e;
+    e.item.id = id;
+    e.item.name = name;
+    e.item.sku = sku;
+    e.barcodes = barcodes;
+    return e;
+}
+
+// In catalog order (name, then SKU), as the catalog query gives them.
+QList<CatalogEntry> catalog()
+{
+    QList<CatalogEntry> out{
+        entry("milk", "Amul Milk", "SKU-MILK", {"8902000000011"}),
+        entry("tea", "Assam Tea", "SKU-TEA", {"8901000000017", "TEA-alt"}),
+        entry("ghee", "Cow Ghee", "SKU-GHEE", {"11002"}),
+        entry("dahi", QStringLiteral("Dahi \u00C4lt"), "SKU-DAHI"),
+        entry("bread", "Milk Bread", "SKU-BREAD"),
+    };
+    for (int i = 0; i < 45; ++i) {
+        out.append(entry(QStringLiteral("v%1").arg(i), QStringLiteral("Rice %1").arg(i, 2, 10, QLatin1Char('0')),
+            QStringLiteral("R-%1").arg(i)));
+    }
+    return out;
+}
+
+QStringList ids(const QList<CatalogEntry>& entries)
+{
+    QStringList out;
+    for (const CatalogEntry& e : entries) {
+        out << e.item.id;
+    }
+    return out;
+}
+
+// The plain walk the index stands in for.
+QStringList walk(const QList<CatalogEntry>& entries, const QString& query, qsizetype limit)
+{
+    QStringList out;
+    for (const CatalogEntry& e : entries) {
+        if (out.size() < limit && matchesQuery(query, e.barcodes, e.item.name, e.item.sku)) {
+            out << e.item.id;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+class CatalogSearchIndexTest : public QObject {
+    Q_OBJECT
+private slots:
+    void matchesAsTheWalk_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("a word, any case, spaces") << "  MILK " << QStringList{"milk", "bread"};
+        QTest::newRow("inside a barcode") << "1002" << QStringList{"ghee"};
+        QTest::newRow("barcodes of two items") << "890" << QStringList{"milk", "tea"};
+        QTest::newRow("a second barcode, any case") << "tea-ALT" << QStringList{"tea"};
+        QTest::newRow("SKU") << "sku-gh" << QStringList{"ghee"};
+        QTest::newRow("beyond plain text") << QStringLiteral("\u00E4lt") << QStringList{"dahi"};
+        // Name and SKU run together in no text of the catalog.
+        QTest::newRow("across name and SKU") << "teasku" << QStringList{};
+        QTest::newRow("across two entries") << "milkassam" << QStringList{};
+        QTest::newRow("nothing") << "zzz" << QStringList{};
+        QTest::newRow("separator typed") << QStringLiteral("tea\u001Fsku") << QStringList{};
+    }
+    void matchesAsTheWalk()
+    {
+        QFETCH(QString, query);
+        QFETCH(QStringList, expected);
+        const QList<CatalogEntry> entries = catalog();
+        const CatalogSearchIndex index(entries);
+        QCOMPARE(ids(index.matches(query, 30)), expected);
+        QCOMPARE(ids(index.matches(query, 30)), walk(entries, query, 30));
+    }
+
+    // At most `limit`, the first in catalog order; empty matches all.
+    void limits()
+    {
+        const QList<CatalogEntry> entries = catalog();
+        const CatalogSearchIndex index(entries);
+        const QStringList rice = ids(index.matches(QStringLiteral("rice"), 30));
+        QCOMPARE(rice.size(), 30);
+        QCOMPARE(rice.first(), QStringLiteral("v0"));
+        QCOMPARE(rice, walk(entries, QStringLiteral("rice"), 30));
+        QCOMPARE(ids(index.matches(QString(), 3)), (QStringList{"milk", "tea", "ghee"}));
+        QCOMPARE(index.matches(QStringLiteral("rice"), 0).size(), 0);
+        QCOMPARE(CatalogSearchIndex().matches(QStringLiteral("rice"), 30).size(), 0);
+    }
+
+    // Built on a worker, it holds the same catalog; entries by variant id.
+    void builtOnAWorker()
+    {
+        std::shared_ptr<const CatalogSearchIndex> index = test::await(CatalogSearchIndex::build(CatalogSearchIndex(catalog()).entries()));
+        QCOMPARE(index->size(), catalog().size());
+        QCOMPARE(ids(index->matches(QStringLiteral("milk"), 30)), (QStringList{"milk", "bread"}));
+        QVERIFY(index->byId(QStringLiteral("ghee")));
+        QCOMPARE(index->byId(QStringLiteral("ghee"))->item.name, QStringLiteral("Cow Ghee"));
+        QVERIFY(!index->byId(QStringLiteral("gone")));
+    }
+};
+
+QTEST_GUILESS_MAIN(CatalogSearchIndexTest)
+#include "catalog_search_index_test.moc"
