@@ -1,5 +1,6 @@
 #include "core/db/app_db.h"
 #include "core/db/db_provider.h"
+#include "core/providers/clock_provider.h"
 #include "core/storage/secure_store_provider.h"
 #include "features/auth/session_controller.h"
 #include "features/auth/session_controller_provider.h"
@@ -117,6 +118,12 @@ public:
         co_return info;
     }
 };
+
+QCoro::Task<void> checkThenMark(ProviderContainer& c, std::shared_ptr<bool> finished)
+{
+    co_await checkTerminalStatus(c, kTimerStatusWait);
+    *finished = true;
+}
 
 class GateTest : public QObject {
     Q_OBJECT
@@ -252,6 +259,33 @@ private slots:
         test::await(std::move(task));
         QCOMPARE(api.calls, 1);
         QTEST(m_till->device->reason() == std::nullopt, "cleared");
+    }
+
+    // The check the login and the sync timer start through the container
+    // waits on the container's clock, not the system's.
+    void containerStatusCheckWaitsOnTheInjectedClock()
+    {
+        ProviderContainer c;
+        auto api = std::make_shared<HeldStatusApi>();
+        c.overrideWith(clockProvider, std::shared_ptr<Clock>(&m_till->fx->clock, [](Clock*) {}));
+        c.overrideWith(secureStoreProvider, std::shared_ptr<SecureStore>(m_till->fx->store.get(), [](SecureStore*) {}));
+        c.overrideWith(dbProvider, std::shared_ptr<AppDb>(m_till->db.get(), [](AppDb*) {}));
+        c.overrideWith(backendProvider, std::shared_ptr<BackendApi>(api));
+        std::shared_ptr<DeviceController> device = c.read(deviceControllerProvider);
+        device->block(QStringLiteral("tenant_inactive"));
+        // Shared, so a check that outlives a failed test writes nowhere it should not.
+        auto finished = std::make_shared<bool>(false);
+        auto task = checkThenMark(c, finished);
+        m_till->fx->clock.advanceMs(int(kTimerStatusWait.count()) - 1);
+        QCoreApplication::processEvents();
+        QVERIFY(!*finished);
+        m_till->fx->clock.advanceMs(1);
+        QTRY_VERIFY_WITH_TIMEOUT(*finished, 1000);
+        test::await(std::move(task));
+        // Too late: the block stays.
+        emit api->release.changed();
+        QCOMPARE(device->reason(), std::optional(DeviceLockReason::tenantInactive));
+        QCOMPARE(api->calls, 1);
     }
 
     void revocationSurvivesARestart()
