@@ -1,4 +1,5 @@
 #include "features/auth/session_controller_provider.h"
+#include "features/gate/gate_providers.h"
 #include "pages/login/login_screen.h"
 #include "shell/app_gate.h"
 #include "shell/idle_lock.h"
@@ -142,6 +143,41 @@ private slots:
             QVERIFY(!login->entry().busy);
         }
         QCOMPARE(gate.screen(), GateScreen::login);
+    }
+
+    // A revoked till whose send failed in a way that is retried offers
+    // "Try again", not the discard; pressing it sends, and the button says so.
+    void handoverRetriedOffersTryAgain()
+    {
+        m_till->fx.signIn();
+        std::shared_ptr<AppDb> db = m_till->container.read(dbProvider);
+        for (int i = 0; i < 3; ++i) {
+            const Json sale = {{"event_id", "evt-" + std::to_string(i)}, {"invoice_number", "BLR01-T1/1000" + std::to_string(i)},
+                {"items", Json::array({Json{{"variant_id", "var_salt_1kg"}, {"quantity", 1}}})},
+                {"totals", {{"total_minor", 2800}}}, {"payments", Json::array()}};
+            test::await(db->enqueue(QString::fromStdString(sale.dump())));
+        }
+        m_till->fx.backend.forceAnswer("POST", "/terminal/handover", 502, std::string());
+        AppGate gate(m_till->container, *m_clock);
+        gate.resize(1280, 800);
+        gate.show();
+        test::await(m_till->container.read(deviceControllerProvider)->lockDevice());
+        QCOMPARE(gate.screen(), GateScreen::deviceDisabled);
+        auto* button = test::part<QPushButton>(&gate, QStringLiteral("disabledAction"));
+        QVERIFY(button);
+        QCOMPARE(button->text(), QStringLiteral("Try again"));
+        QVERIFY(button->isEnabled());
+        QCOMPARE(test::part<QLabel>(&gate, QStringLiteral("disabledProblem"))->text(),
+            QStringLiteral("Could not send the bills (502). Trying again soon."));
+
+        m_till->fx.backend.setDelay("POST", "/terminal/handover", 200ms);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(button->text(), QStringLiteral("Sending…"));
+        QVERIFY(!button->isEnabled());
+        QTRY_COMPARE_WITH_TIMEOUT(button->text(), QStringLiteral("Pair again"), kWait);
+        QCOMPARE(test::part<QLabel>(&gate, QStringLiteral("authMessage"))->text(),
+            QStringLiteral("Contact your admin to activate this terminal again."));
+        QCOMPARE(int(m_till->fx.backend.snapshot().acceptedSales.size()), 3);
     }
 
     // 300 s without input locks the shell under the PIN overlay; the open
