@@ -66,6 +66,8 @@ private:
     IdleLock* m_idleLock = nullptr;
     QStackedLayout* m_shellStack = nullptr;
     QWidget* m_overlay = nullptr;
+    // The release the update-required screen was built for.
+    std::optional<ReleaseInfo> m_shownRelease;
 };
 
 } // namespace pos

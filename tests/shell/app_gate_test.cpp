@@ -1,5 +1,7 @@
+#include "core/config/env.h"
 #include "features/auth/session_controller_provider.h"
 #include "features/gate/gate_providers.h"
+#include "features/release/release_providers.h"
 #include "pages/login/login_screen.h"
 #include "shell/app_gate.h"
 #include "shell/idle_lock.h"
@@ -178,6 +180,41 @@ private slots:
         QCOMPARE(test::part<QLabel>(&gate, QStringLiteral("authMessage"))->text(),
             QStringLiteral("Contact your admin to activate this terminal again."));
         QCOMPARE(int(m_till->fx.backend.snapshot().acceptedSales.size()), 3);
+    }
+
+    // The update-required screen names the release of the manifest as it
+    // is now, after every check.
+    void updateRequiredFollowsTheManifest()
+    {
+        const QString running = Env::appVersion;
+        Env::appVersion = QStringLiteral("1.0.0");
+        const auto restore = qScopeGuard([running] { Env::appVersion = running; });
+        m_till->fx.signIn();
+        std::shared_ptr<AppDb> db = m_till->container.read(dbProvider);
+        const TerminalInfo info = test::await(m_till->container.read(backendProvider)->me());
+        test::await(db->saveTerminal(info, QStringLiteral("install-1"), m_clock->now(), m_clock->now()));
+        const auto publish = [this](const char* version) {
+            const Json manifest = {{"version", version}, {"min_version", "2.0.0"},
+                {"files", {{"windows", {{"url", std::string("https://downloads.example.in/pos-") + version + ".exe"}}}}}};
+            m_till->fx.backend.setStaticFile("/release/latest.json", manifest.dump(), "application/json");
+        };
+        publish("2.0.0");
+        AppGate gate(m_till->container, *m_clock);
+        gate.resize(1280, 800);
+        gate.show();
+        test::await(m_till->container.read(releaseProvider)->check(true));
+        QTRY_COMPARE_WITH_TIMEOUT(gate.screen(), GateScreen::updateRequired, kWait);
+        const auto message = [&gate] { return test::part<QLabel>(&gate, QStringLiteral("authMessage"))->text(); };
+        const auto download = [&gate] { return test::part<QPushButton>(&gate, QStringLiteral("blockedSecondAction"))->text(); };
+        // The old screen goes at the next turn of the event loop.
+        QTRY_VERIFY_WITH_TIMEOUT(message().contains(QStringLiteral("version 2.0.0 or newer")), kWait);
+        QCOMPARE(download(), QStringLiteral("Download 2.0.0"));
+
+        publish("2.1.0");
+        test::await(m_till->container.read(releaseProvider)->check(true));
+        QCOMPARE(gate.screen(), GateScreen::updateRequired);
+        QTRY_VERIFY_WITH_TIMEOUT(message().contains(QStringLiteral("version 2.1.0 or newer")), kWait);
+        QCOMPARE(download(), QStringLiteral("Download 2.1.0"));
     }
 
     // 300 s without input locks the shell under the PIN overlay; the open
