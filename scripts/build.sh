@@ -1,5 +1,6 @@
 #!/bin/sh
-# Configures and builds everything into build/.
+# Configures and builds into build/: everything, or only the targets named
+#   sh scripts/build.sh [target...]
 set -e
 cd "$(dirname "$0")/.."
 # One cache per user, paths taken relative to the checkout, so another clone
@@ -7,4 +8,8 @@ cd "$(dirname "$0")/.."
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
 export CCACHE_BASEDIR="$PWD"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)"
+if [ $# -gt 0 ]; then
+  cmake --build build -j"$(nproc)" --target "$@"
+else
+  cmake --build build -j"$(nproc)"
+fi

@@ -1,12 +1,17 @@
 #!/bin/sh
-# The demo: installs what is missing, builds, starts the fake backend on
-# loopback with its demo business, and opens the till against it.
+# The demo: installs what is missing, builds the till and the fake backend
+# (nothing else), starts the fake backend on loopback with its demo business,
+# and opens the till against it.
 #
 #   sh scripts/run-till.sh [--fresh] [till arguments...]
 #
 # The till keeps its database and its secure store in a demo home of its own
-# (a private D-Bus session with its own gnome-keyring), never in yours.
-# --fresh forgets the demo till's pairing and data first.
+# (a private D-Bus session with its own gnome-keyring), never in yours; the
+# fake backend keeps its pairings, tokens and sales there too, so a second
+# run goes straight to the PIN. --fresh forgets all of it first.
+# VANTREL_DEMO_HOME=<dir> puts the demo home elsewhere
+#   (default ~/.local/state/vantrel-demo).
+# FAKE_BACKEND_PORT=<port> serves the fake backend on another port (default 18080).
 # VANTREL_BUILD_DIR=<dir> uses an existing build instead of building build/.
 set -e
 cd "$(dirname "$0")/.."
@@ -17,7 +22,7 @@ if [ -z "$VANTREL_IN_DEMO_SESSION" ]; then
     build="$VANTREL_BUILD_DIR"
   else
     sh scripts/deps.sh
-    sh scripts/build.sh
+    sh scripts/build.sh vantrel fake_backend_server
     build=build
   fi
   export VANTREL_BUILD_DIR="$(cd "$build" && pwd)"
@@ -41,7 +46,7 @@ export GNOME_KEYRING_CONTROL
 
 port="${FAKE_BACKEND_PORT:-18080}"
 log="$demo_home/run/fake-backend.log"
-"$VANTREL_BUILD_DIR/tools/fake_backend/fake_backend_server" "$port" >"$log" 2>&1 &
+"$VANTREL_BUILD_DIR/tools/fake_backend/fake_backend_server" "$port" --state "$demo_home/fake-backend" >"$log" 2>&1 &
 backend=$!
 trap 'kill $backend 2>/dev/null' EXIT INT TERM
 tries=0
@@ -58,13 +63,13 @@ done
 cat <<MSG
 
   Fake backend: http://127.0.0.1:$port/api/v1 (demo business)
-  Pair the till with the code   DEMO-1234
+  Pair the till with the code   DEMO-1234   (first run only)
   Then sign in as Asha Rao with PIN 123456
     (or Ravi Kumar 111111, Meena Iyer 222222)
-  Demo data of the till: $demo_home  (--fresh starts over)
+  Demo data of the till and the backend: $demo_home  (--fresh starts over)
 
 MSG
 
 export VANTREL_API_BASE="http://127.0.0.1:$port/api/v1"
-export VANTREL_RELEASE_MANIFEST="http://127.0.0.1:$port/release/latest.json"
+export VANTREL_RELEASE_MANIFEST="http://127.0.0.1:$port/releases/pos/latest.json"
 "$VANTREL_BUILD_DIR/host/vantrel" "$@"

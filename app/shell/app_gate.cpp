@@ -133,7 +133,9 @@ void AppGate::rebuild()
 
 void AppGate::showScreen(GateScreen screen)
 {
-    if (m_built && samePage(screen, m_screen)) {
+    // A changed manifest changes the update-required screen's text and download.
+    const bool releaseChanged = screen == GateScreen::updateRequired && m_update->state().release != m_shownRelease;
+    if (m_built && samePage(screen, m_screen) && !releaseChanged) {
         m_screen = screen;
         update(screen);
         return;
@@ -197,7 +199,8 @@ QWidget* AppGate::make(GateScreen screen)
             QStringLiteral("Contact Torv support. Sales are paused until the account is active again."), AuthIcon::pause, syncing,
             syncNow);
     case GateScreen::updateRequired: {
-        const ReleaseInfo release = m_update->state().release.value_or(ReleaseInfo{});
+        m_shownRelease = m_update->state().release;
+        const ReleaseInfo release = m_shownRelease.value_or(ReleaseInfo{});
         std::optional<ServiceBlockedScreen::SecondAction> download;
         if (release.urlForThisDevice()) {
             download = ServiceBlockedScreen::SecondAction{QStringLiteral("Download ") + release.version,

@@ -68,6 +68,8 @@ private:
     IdleLock* m_idleLock = nullptr;
     QStackedLayout* m_shellStack = nullptr;
     QPointer<LockLayer> m_lock;
+    // The release the update-required screen was built for.
+    std::optional<ReleaseInfo> m_shownRelease;
 };
 
 } // namespace pos

@@ -1,4 +1,7 @@
+#include "core/config/env.h"
 #include "features/auth/session_controller_provider.h"
+#include "features/gate/gate_providers.h"
+#include "features/release/release_providers.h"
 #include "pages/login/login_screen.h"
 #include "shell/app_gate.h"
 #include "shell/idle_lock.h"
@@ -146,6 +149,76 @@ private slots:
             QVERIFY(!login->entry().busy);
         }
         QCOMPARE(gate.screen(), GateScreen::login);
+    }
+
+    // A revoked till whose send failed in a way that is retried offers
+    // "Try again", not the discard; pressing it sends, and the button says so.
+    void handoverRetriedOffersTryAgain()
+    {
+        m_till->fx.signIn();
+        std::shared_ptr<AppDb> db = m_till->container.read(dbProvider);
+        for (int i = 0; i < 3; ++i) {
+            const Json sale = {{"event_id", "evt-" + std::to_string(i)}, {"invoice_number", "BLR01-T1/1000" + std::to_string(i)},
+                {"items", Json::array({Json{{"variant_id", "var_salt_1kg"}, {"quantity", 1}}})},
+                {"totals", {{"total_minor", 2800}}}, {"payments", Json::array()}};
+            test::await(db->enqueue(QString::fromStdString(sale.dump())));
+        }
+        m_till->fx.backend.forceAnswer("POST", "/terminal/handover", 502, std::string());
+        AppGate gate(m_till->container, *m_clock);
+        gate.resize(1280, 800);
+        gate.show();
+        test::await(m_till->container.read(deviceControllerProvider)->lockDevice());
+        QCOMPARE(gate.screen(), GateScreen::deviceDisabled);
+        auto* button = test::part<QPushButton>(&gate, QStringLiteral("disabledAction"));
+        QVERIFY(button);
+        QCOMPARE(button->text(), QStringLiteral("Try again"));
+        QVERIFY(button->isEnabled());
+        QCOMPARE(test::part<QLabel>(&gate, QStringLiteral("disabledProblem"))->text(),
+            QStringLiteral("Could not send the bills (502). Trying again soon."));
+
+        m_till->fx.backend.setDelay("POST", "/terminal/handover", 200ms);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(button->text(), QStringLiteral("Sending…"));
+        QVERIFY(!button->isEnabled());
+        QTRY_COMPARE_WITH_TIMEOUT(button->text(), QStringLiteral("Pair again"), kWait);
+        QCOMPARE(test::part<QLabel>(&gate, QStringLiteral("authMessage"))->text(),
+            QStringLiteral("Contact your admin to activate this terminal again."));
+        QCOMPARE(int(m_till->fx.backend.snapshot().acceptedSales.size()), 3);
+    }
+
+    // The update-required screen names the release of the manifest as it
+    // is now, after every check.
+    void updateRequiredFollowsTheManifest()
+    {
+        const QString running = Env::appVersion;
+        Env::appVersion = QStringLiteral("1.0.0");
+        const auto restore = qScopeGuard([running] { Env::appVersion = running; });
+        m_till->fx.signIn();
+        std::shared_ptr<AppDb> db = m_till->container.read(dbProvider);
+        const TerminalInfo info = test::await(m_till->container.read(backendProvider)->me());
+        test::await(db->saveTerminal(info, QStringLiteral("install-1"), m_clock->now(), m_clock->now()));
+        const auto publish = [this](const char* version) {
+            const Json manifest = {{"version", version}, {"min_version", "2.0.0"},
+                {"files", {{"windows", {{"url", std::string("https://downloads.example.in/pos-") + version + ".exe"}}}}}};
+            m_till->fx.backend.setStaticFile("/release/latest.json", manifest.dump(), "application/json");
+        };
+        publish("2.0.0");
+        AppGate gate(m_till->container, *m_clock);
+        gate.resize(1280, 800);
+        gate.show();
+        test::await(m_till->container.read(releaseProvider)->check(true));
+        QTRY_COMPARE_WITH_TIMEOUT(gate.screen(), GateScreen::updateRequired, kWait);
+        const auto message = [&gate] { return test::part<QLabel>(&gate, QStringLiteral("authMessage"))->text(); };
+        const auto download = [&gate] { return test::part<QPushButton>(&gate, QStringLiteral("blockedSecondAction"))->text(); };
+        // The old screen goes at the next turn of the event loop.
+        QTRY_VERIFY_WITH_TIMEOUT(message().contains(QStringLiteral("version 2.0.0 or newer")), kWait);
+        QCOMPARE(download(), QStringLiteral("Download 2.0.0"));
+
+        publish("2.1.0");
+        test::await(m_till->container.read(releaseProvider)->check(true));
+        QCOMPARE(gate.screen(), GateScreen::updateRequired);
+        QTRY_VERIFY_WITH_TIMEOUT(message().contains(QStringLiteral("version 2.1.0 or newer")), kWait);
+        QCOMPARE(download(), QStringLiteral("Download 2.1.0"));
     }
 
     // 300 s without input locks the shell under the PIN overlay; the open

@@ -116,6 +116,12 @@ void FakeBackend::seedDemo()
     });
 }
 
+void FakeBackend::seedDemoRelease(const std::string& version)
+{
+    const Json manifest = {{"version", version}, {"min_version", "0.0.0"}, {"notes", ""}, {"files", Json::object()}};
+    setStaticFile(kDemoManifestPath, manifest.dump(), "application/json");
+}
+
 void FakeBackend::seedLargeCatalog(int count)
 {
     static const char* const kCategories[] = {"Staples", "Dairy", "Snacks", "Beverages", "Household", "Personal care"};

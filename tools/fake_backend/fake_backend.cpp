@@ -379,6 +379,7 @@ void FakeBackend::serve(const httplib::Request& req, httplib::Response& res)
         } catch (const std::exception& e) {
             reply = {500, wire::errorBody(std::string("The fake backend failed: ") + e.what(), "internal")};
         }
+        saveStateLocked();
         if (auto it = m_lost.find(key(request.method, request.path)); it != m_lost.end() && it->second != 0) {
             lost = true;
             if (it->second > 0) {

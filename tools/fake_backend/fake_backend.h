@@ -74,6 +74,11 @@ public:
     // The demo business: a pairing code, cashiers, an Indian grocery catalog
     // with stock, customers and a wholesale price list.
     void seedDemo();
+    // Where the demo's release manifest is served.
+    static constexpr auto kDemoManifestPath = "/releases/pos/latest.json";
+    // Serves the release manifest the demo till checks, naming `version` as
+    // the newest release, so the till finds itself up to date.
+    void seedDemoRelease(const std::string& version);
 
     // --- State -------------------------------------------------------------
     void update(const std::function<void(BackendState&)>& change);
@@ -103,6 +108,15 @@ public:
     // A catalog of `count` generated items with stock for each, for the
     // benchmark; replaces the catalog and the stock.
     void seedLargeCatalog(int count);
+
+    // --- Kept state (the demo) ---------------------------------------------
+    // From now on writes everything the backend knows, the tokens it issued
+    // included, to `folder`/state.json after every request, so a restarted
+    // backend still knows its pairings. Reads the file first when there is
+    // one, and answers whether it did.
+    bool keepStateIn(const std::string& folder);
+    // Writes it now, after changes made outside a request (the seeding).
+    void saveState();
 
     // --- Test controls -----------------------------------------------------
     // The next `times` requests to METHOD path (decoded path below the base,
@@ -153,6 +167,7 @@ private:
     std::optional<Reply> blocked() const;
     Json terminalJson(const TerminalRecord& terminal) const;
     Json judgeSale(const Json& sale, TerminalRecord& terminal);
+    void saveStateLocked() const;
 
     Reply pair(const LoggedRequest& request);
     Reply refresh(const LoggedRequest& request);
@@ -200,6 +215,8 @@ private:
     std::map<std::string, int> m_lost;
     int m_catalogPagesRead = 0;
     std::vector<LoggedRequest> m_log;
+    // Empty unless the state is kept (keepStateIn).
+    std::string m_stateFile;
 };
 
 } // namespace fakebackend

@@ -1,6 +1,7 @@
 #include "features/gate/gate_providers.h"
 
 #include "core/db/db_provider.h"
+#include "core/providers/clock_provider.h"
 #include "core/storage/secure_store_provider.h"
 #include "features/auth/session_controller_provider.h"
 #include "features/gate/backend_provider.h"
@@ -16,8 +17,9 @@ const Provider<HandoverController> handoverProvider{
         std::shared_ptr<AppDb> db = c.read(dbProvider);
         std::shared_ptr<SecureStore> store = c.read(secureStoreProvider);
         std::shared_ptr<BackendApi> api = c.read(backendProvider);
+        std::shared_ptr<Clock> clock = c.read(clockProvider);
         // The container disposes this before what it was built from.
-        return std::make_shared<HandoverController>(*db, *store, *api, SystemClock::instance());
+        return std::make_shared<HandoverController>(*db, *store, *api, *clock);
     },
 };
 

@@ -74,7 +74,7 @@ QCoro::Task<void> HandoverController::run()
     }
     setState(state().copyWith(std::nullopt, true, std::nullopt, std::nullopt, true));
 
-    bool retry = false;
+    Next next = Next::stop;
     std::exception_ptr failure;
     try {
         co_await drain();
@@ -85,14 +85,21 @@ QCoro::Task<void> HandoverController::run()
         co_return;
     }
     if (failure) {
-        retry = explain(failure);
+        next = explain(failure);
+        if (next == Next::close) {
+            // Still inside the run, so no retry or discard starts meanwhile.
+            co_await finishDropping();
+            if (!self) {
+                co_return;
+            }
+        }
     }
     m_running = false;
     if (state().done) {
         co_return;
     }
     setState(state().copyWith(std::nullopt, false));
-    if (retry) {
+    if (next == Next::retry) {
         if (!m_retry) {
             m_retry = m_clock.timer(m_retryDelay, TimerMode::SingleShot, this, [this] { run(); });
         }
@@ -144,38 +151,38 @@ QCoro::Task<void> HandoverController::drain()
         // Unconfirmed entries stay pending and go again in the next pass.
         co_await m_db.markSent(confirmed);
     }
-    co_await finish(0);
+    co_await finish();
 }
 
-bool HandoverController::explain(const std::exception_ptr& error)
+HandoverController::Next HandoverController::explain(const std::exception_ptr& error)
 {
     if (isA<NoCredentials>(error)) {
         setState(state().copyWith(std::nullopt, std::nullopt,
             QStringLiteral("This terminal has lost its sign-in, so its bills cannot be sent. Contact your admin."), true));
-        return false;
+        return Next::stop;
     }
+    // A failure that is retried offers "Try again", never the discard: the
+    // bills may still reach the office.
     if (isNetworkError(error)) {
         setState(state().copyWith(std::nullopt, std::nullopt,
             QStringLiteral("No connection to the office yet. Keep this terminal switched on and connected: it will send "
-                           "the bills as soon as it can.")));
-        return true;
+                           "the bills as soon as it can."),
+            false));
+        return Next::retry;
     }
     const std::optional<int> status = statusOf(error);
     if (status == 403 && apiErrorCode(error) == QStringLiteral("handover_closed")) {
-        finishDetached(state().waiting);
-        return false;
+        return Next::close;
     }
     if (status != 401) {
-        // Discard is offered too, so a till the office keeps refusing is
-        // never stuck for good; the retries go on meanwhile.
         setState(state().copyWith(std::nullopt, std::nullopt,
             QStringLiteral("Could not send the bills (") + describeProblem(error) + QStringLiteral("). Trying again soon."),
-            true));
-        return true;
+            false));
+        return Next::retry;
     }
     setState(state().copyWith(std::nullopt, std::nullopt,
         QStringLiteral("The office did not accept this terminal's bills. Contact your admin before discarding them."), true));
-    return false;
+    return Next::stop;
 }
 
 QString HandoverController::describeProblem(const std::exception_ptr& error)
@@ -195,9 +202,11 @@ QString HandoverController::describeProblem(const std::exception_ptr& error)
     return QStringLiteral("unknown failure");
 }
 
-QCoro::Task<void> HandoverController::finish(qint64 lost)
+QCoro::Task<void> HandoverController::finish()
 {
     QPointer<HandoverController> self(this);
+    // Counted right before the wipe: what is pending now never reached the office.
+    const QueueReport left = co_await m_db.queueReport();
     co_await m_store.clearDeviceSecrets();
     co_await m_db.wipe();
     // Last: a till stopped before this runs the handover again at start.
@@ -210,15 +219,15 @@ QCoro::Task<void> HandoverController::finish(qint64 lost)
     }
     HandoverState end;
     end.done = true;
-    end.lost = lost;
+    end.lost = left.unsent;
     setState(end);
 }
 
-QCoro::Task<void> HandoverController::finishDetached(qint64 lost)
+QCoro::Task<void> HandoverController::finishDropping()
 {
     QPointer<HandoverController> self(this);
     try {
-        co_await finish(lost);
+        co_await finish();
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
         if (self) {
@@ -230,8 +239,24 @@ QCoro::Task<void> HandoverController::finishDetached(qint64 lost)
 
 QCoro::Task<void> HandoverController::discard()
 {
-    const qint64 lost = state().waiting;
-    co_await finish(lost);
+    if (m_running || state().done || !state().canDiscard) {
+        co_return;
+    }
+    QPointer<HandoverController> self(this);
+    m_running = true;
+    if (m_retry) {
+        m_retry->stop();
+    }
+    // Shown as under way, so the button cannot be pressed again meanwhile.
+    setState(state().copyWith(std::nullopt, true));
+    co_await finishDropping();
+    if (!self) {
+        co_return;
+    }
+    m_running = false;
+    if (!state().done) {
+        setState(state().copyWith(std::nullopt, false));
+    }
 }
 
 void HandoverController::reset()

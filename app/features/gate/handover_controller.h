@@ -29,7 +29,8 @@ public:
 
     // One run at a time; nothing once done.
     QCoro::Task<void> run();
-    // Drops the bills still waiting and wipes the till.
+    // Drops the bills still waiting and wipes the till; only when discarding
+    // is offered and nothing is being sent, so it never overlaps a send.
     QCoro::Task<void> discard();
     void reset();
 
@@ -39,18 +40,22 @@ public:
     bool retryPending() const;
 
 private:
+    enum class Next { stop, retry, close };
+
     QCoro::Task<void> drain();
-    // Updates the state; answers whether to retry.
-    bool explain(const std::exception_ptr& error);
-    QCoro::Task<void> finish(qint64 lost);
-    // finish started without waiting: a failure becomes the problem.
-    QCoro::Task<void> finishDetached(qint64 lost);
+    // Updates the state; answers what follows.
+    Next explain(const std::exception_ptr& error);
+    // Wipes the till; the bills still pending then are the ones lost.
+    QCoro::Task<void> finish();
+    // finish for a discard or a closed handover: a failure becomes the problem.
+    QCoro::Task<void> finishDropping();
 
     AppDb& m_db;
     SecureStore& m_store;
     BackendApi& m_api;
     const Clock& m_clock;
     std::chrono::milliseconds m_retryDelay;
+    // A run or a discard is under way: neither starts while the other runs.
     bool m_running = false;
     std::unique_ptr<ClockTimer> m_retry;
 };

@@ -1,6 +1,7 @@
 #include "features/gate/terminal_status.h"
 
 #include "core/api/backend_api.h"
+#include "core/providers/clock_provider.h"
 #include "core/providers/notifier.h"
 #include "features/gate/backend_provider.h"
 #include "features/gate/device_controller.h"
@@ -65,7 +66,8 @@ QCoro::Task<void> checkTerminalStatus(ProviderContainer& container, std::chrono:
     try {
         std::shared_ptr<BackendApi> api = container.read(backendProvider);
         std::shared_ptr<DeviceController> device = container.read(deviceControllerProvider);
-        co_await checkTerminalStatus(*api, *device, SystemClock::instance(), wait);
+        std::shared_ptr<Clock> clock = container.read(clockProvider);
+        co_await checkTerminalStatus(*api, *device, *clock, wait);
     } catch (...) {
         // Never fails: a client that cannot be made is one more failure to ignore.
     }

@@ -19,6 +19,7 @@ inline constexpr std::chrono::milliseconds kTimerStatusWait{8000};
 // time limit; its late result is ignored.
 QCoro::Task<void> checkTerminalStatus(
     BackendApi& api, DeviceController& device, const Clock& clock, std::chrono::milliseconds wait = kLoginStatusWait);
+// The same with the container's backend, device controller and clock.
 QCoro::Task<void> checkTerminalStatus(ProviderContainer& container, std::chrono::milliseconds wait = kLoginStatusWait);
 
 } // namespace pos

@@ -33,6 +33,8 @@ DeviceDisabledScreen::Text DeviceDisabledScreen::textFor(const HandoverState& s)
     if (s.canDiscard) {
         t.action = Action::discard;
         t.label = QStringLiteral("Discard unsent bills");
+        // Never while bills are being sent or dropped.
+        t.enabled = !s.sending;
     } else {
         t.action = Action::tryAgain;
         t.label = s.sending ? QStringLiteral("Sending…") : QStringLiteral("Try again");

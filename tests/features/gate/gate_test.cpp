@@ -1,5 +1,6 @@
 #include "core/db/app_db.h"
 #include "core/db/db_provider.h"
+#include "core/providers/clock_provider.h"
 #include "core/storage/secure_store_provider.h"
 #include "features/auth/session_controller.h"
 #include "features/auth/session_controller_provider.h"
@@ -117,6 +118,12 @@ public:
         co_return info;
     }
 };
+
+QCoro::Task<void> checkThenMark(ProviderContainer& c, std::shared_ptr<bool> finished)
+{
+    co_await checkTerminalStatus(c, kTimerStatusWait);
+    *finished = true;
+}
 
 class GateTest : public QObject {
     Q_OBJECT
@@ -254,6 +261,33 @@ private slots:
         QTEST(m_till->device->reason() == std::nullopt, "cleared");
     }
 
+    // The check the login and the sync timer start through the container
+    // waits on the container's clock, not the system's.
+    void containerStatusCheckWaitsOnTheInjectedClock()
+    {
+        ProviderContainer c;
+        auto api = std::make_shared<HeldStatusApi>();
+        c.overrideWith(clockProvider, std::shared_ptr<Clock>(&m_till->fx->clock, [](Clock*) {}));
+        c.overrideWith(secureStoreProvider, std::shared_ptr<SecureStore>(m_till->fx->store.get(), [](SecureStore*) {}));
+        c.overrideWith(dbProvider, std::shared_ptr<AppDb>(m_till->db.get(), [](AppDb*) {}));
+        c.overrideWith(backendProvider, std::shared_ptr<BackendApi>(api));
+        std::shared_ptr<DeviceController> device = c.read(deviceControllerProvider);
+        device->block(QStringLiteral("tenant_inactive"));
+        // Shared, so a check that outlives a failed test writes nowhere it should not.
+        auto finished = std::make_shared<bool>(false);
+        auto task = checkThenMark(c, finished);
+        m_till->fx->clock.advanceMs(int(kTimerStatusWait.count()) - 1);
+        QCoreApplication::processEvents();
+        QVERIFY(!*finished);
+        m_till->fx->clock.advanceMs(1);
+        QTRY_VERIFY_WITH_TIMEOUT(*finished, 1000);
+        test::await(std::move(task));
+        // Too late: the block stays.
+        emit api->release.changed();
+        QCOMPARE(device->reason(), std::optional(DeviceLockReason::tenantInactive));
+        QCOMPARE(api->calls, 1);
+    }
+
     void revocationSurvivesARestart()
     {
         std::vector<std::string> ids;
@@ -266,7 +300,7 @@ private slots:
         QVERIFY(m_till->revokedFlag());
         const HandoverState s = m_till->handover->state();
         QCOMPARE(s.problem, std::optional(QStringLiteral("Could not send the bills (Busy). Trying again soon.")));
-        QVERIFY(s.canDiscard);
+        QVERIFY(!s.canDiscard);
         QVERIFY(!s.sending && !s.done);
         QCOMPARE(s.waiting, qint64(3));
         QVERIFY(m_till->handover->retryPending());
@@ -305,7 +339,7 @@ private slots:
         QCOMPARE(s.problem,
             std::optional(QStringLiteral("Could not send the bills (the office did not confirm the bills). Trying again soon.")));
         QCOMPARE(s.waiting, qint64(1));
-        QVERIFY(s.canDiscard);
+        QVERIFY(!s.canDiscard);
 
         // The office takes it now: the retry 30 s later finishes the handover.
         m_till->fx->backend.update([&](fakebackend::BackendState& st) { st.saleVerdicts.erase(ids.back()); });
@@ -348,7 +382,7 @@ private slots:
                                        "will send the bills as soon as it can."
                                     << false << true;
         QTest::newRow("status without message") << "502"
-                                                << "Could not send the bills (502). Trying again soon." << true << true;
+                                                << "Could not send the bills (502). Trying again soon." << false << true;
     }
     void failures()
     {
@@ -371,12 +405,59 @@ private slots:
         QVERIFY(!s.sending && !s.done);
         QCOMPARE(m_till->pending(), qint64(2));
 
-        // The explicit discard drops them and wipes the till.
+        // The explicit discard drops them and wipes the till; after a failure
+        // that is retried it is not offered, and a stray one changes nothing.
         test::await(m_till->handover->discard());
-        QVERIFY(m_till->handover->state().done);
-        QCOMPARE(m_till->handover->state().lost, qint64(2));
-        QCOMPARE(m_till->pending(), qint64(0));
-        QVERIFY(!m_till->hasTokens());
+        QCOMPARE(m_till->handover->state().done, s.canDiscard);
+        QCOMPARE(m_till->handover->state().lost, s.canDiscard ? qint64(2) : qint64(0));
+        QCOMPARE(m_till->pending(), s.canDiscard ? qint64(0) : qint64(2));
+        QCOMPARE(m_till->hasTokens(), !s.canDiscard && setup != QLatin1String("no tokens"));
+    }
+
+    // Discard is offered (a 401), then the office takes the bills again and a
+    // run sends them: a discard pressed meanwhile waits for nothing and drops
+    // nothing, and the number lost is what the office did not receive.
+    void discardNeverOverlapsASend()
+    {
+        m_till->enqueue(120);
+        const QString refresh = m_till->fx->secrets->entries.value(SecureStore::kRefreshToken);
+        m_till->fx->secrets->entries.insert(SecureStore::kRefreshToken, QStringLiteral("rt_unknown"));
+        test::await(m_till->handover->run());
+        QVERIFY(m_till->handover->state().canDiscard);
+
+        m_till->fx->secrets->entries.insert(SecureStore::kRefreshToken, refresh);
+        m_till->fx->backend.setDelay("POST", "/terminal/handover", 100ms);
+        auto sending = m_till->handover->run();
+        QVERIFY(m_till->handover->state().sending);
+        QTRY_COMPARE(m_till->fx->backend.callCount("POST", "/terminal/handover"), 2);
+        test::await(m_till->handover->discard());
+        QVERIFY(!m_till->handover->state().done);
+        test::await(std::move(sending));
+
+        const HandoverState s = m_till->handover->state();
+        QVERIFY(s.done);
+        const auto received = qint64(m_till->fx->backend.snapshot().acceptedSales.size());
+        QCOMPARE(received, qint64(120));
+        QCOMPARE(s.lost, 120 - received);
+    }
+
+    // Bills the office took before the discard are not counted as lost.
+    void lostIsWhatTheOfficeDidNotReceive()
+    {
+        m_till->enqueue(120);
+        m_till->fx->backend.setDelay("POST", "/terminal/handover", 100ms);
+        auto sending = m_till->handover->run();
+        QTRY_COMPARE(m_till->fx->backend.callCount("POST", "/terminal/handover"), 1);
+        // The first batch is taken; the office refuses the rest.
+        m_till->fx->backend.forceAnswer(
+            "POST", "/terminal/handover", 401, Json{{"error", {{"message", "No"}, {"code", "invalid_refresh_token"}}}});
+        test::await(std::move(sending));
+        QVERIFY(m_till->handover->state().canDiscard);
+        test::await(m_till->handover->discard());
+        const HandoverState s = m_till->handover->state();
+        QVERIFY(s.done);
+        QCOMPARE(int(m_till->fx->backend.snapshot().acceptedSales.size()), 50);
+        QCOMPARE(s.lost, qint64(70));
     }
 
     void nothingToSendWipesAtOnceEvenWithoutTokens()

@@ -47,6 +47,15 @@ private slots:
         QTest::newRow("discard offered") << handover(2, false, false, QStringLiteral("No connection"),
             true) << "Your admin disabled this terminal. Sending 2 unsent bill(s) to the office so none is lost."
                                          << "Discard unsent bills" << true << false;
+        // Discard never starts while bills are being sent.
+        QTest::newRow("discard offered, sending")
+            << handover(2, true, false, std::nullopt, true)
+            << "Your admin disabled this terminal. Sending 2 unsent bill(s) to the office so none is lost."
+            << "Discard unsent bills" << false << true;
+        QTest::newRow("retried failure")
+            << handover(2, false, false, QStringLiteral("Could not send the bills (502). Trying again soon."))
+            << "Your admin disabled this terminal. Sending 2 unsent bill(s) to the office so none is lost."
+            << "Try again" << true << false;
         QTest::newRow("done") << handover(0, false, true) << "Contact your admin to activate this terminal again."
                               << "Pair again" << true << false;
         QTest::newRow("done, lost 2") << handover(0, false, true, std::nullopt, false,
@@ -75,9 +84,9 @@ private slots:
         QCOMPARE(s.findChild<QWidget*>(QStringLiteral("disabledProgress"))->isVisible(), progress);
         QCOMPARE(s.findChild<QLabel*>(QStringLiteral("disabledProblem"))->isVisible(), state.problem.has_value());
         QTest::mouseClick(button, Qt::LeftButton);
-        QCOMPARE(pairAgain, label == QStringLiteral("Pair again") ? 1 : 0);
-        QCOMPARE(discard, label == QStringLiteral("Discard unsent bills") ? 1 : 0);
-        QCOMPARE(tryAgain, label == QStringLiteral("Try again") ? 1 : 0);
+        QCOMPARE(pairAgain, enabled && label == QStringLiteral("Pair again") ? 1 : 0);
+        QCOMPARE(discard, enabled && label == QStringLiteral("Discard unsent bills") ? 1 : 0);
+        QCOMPARE(tryAgain, enabled && label == QStringLiteral("Try again") ? 1 : 0);
     }
 
     // Without a download the one button is "Check again"; with one, it
