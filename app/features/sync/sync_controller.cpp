@@ -6,6 +6,8 @@
 #include "features/sync/connectivity.h"
 #include "features/sync/describe_sync_error.h"
 #include "utils/clock.h"
+#include "utils/json.h"
+#include "utils/record_format_exception.h"
 
 #include <QCoroSignal>
 #include <QHash>
@@ -46,6 +48,7 @@ struct StockResult {
 };
 
 const QString kNotAccepted = QStringLiteral("The server did not accept this bill.");
+const QString kUnreadable = QStringLiteral("The till could not read this bill's saved record, so it was not sent.");
 
 } // namespace
 
@@ -178,6 +181,87 @@ QCoro::Task<void> heartbeatIfDue(std::shared_ptr<Shared> s)
     }
 }
 
+// Sends the pending entries and stores the answer in one transaction:
+// accepted entries become sent with their answers, refused ones rejected,
+// unmentioned ones get one more attempt. An entry whose payload is not a
+// sale record is set aside as refused before anything is sent, so one
+// damaged entry never holds back the rest.
+QCoro::Task<void> upload(std::shared_ptr<Shared> s, QList<OutboxEntry> pending)
+{
+    const std::shared_ptr<AppDb> db = s->db;
+    const std::shared_ptr<BackendApi> api = s->api;
+
+    QList<OutboxEntry> readable;
+    QMap<qint64, QString> unreadable;
+    std::vector<Json> sales;
+    QList<std::optional<QString>> eventIds;
+    sales.reserve(std::size_t(pending.size()));
+    for (const OutboxEntry& entry : pending) {
+        Json payload;
+        try {
+            payload = parseJson(toStd(entry.payloadJson), "payload_json");
+        } catch (const RecordFormatException&) {
+            payload = Json(Json::value_t::discarded);
+        }
+        if (payload.is_discarded() || !payload.is_object()) {
+            unreadable.insert(entry.id, kUnreadable);
+            continue;
+        }
+        const auto id = payload.find("event_id");
+        eventIds.append(id != payload.end() && id->is_string() ? std::optional(toQt(id->get<std::string>())) : std::nullopt);
+        sales.push_back(std::move(payload));
+        readable.append(entry);
+    }
+    if (!unreadable.isEmpty()) {
+        co_await db->markRejected(unreadable);
+        s->alive();
+    }
+    if (readable.isEmpty()) {
+        co_return;
+    }
+
+    // Read before the wait: a controller disposed meanwhile may take its
+    // clock along, and the answer is still stored.
+    const QDateTime now = s->clock.now();
+    const QList<SaleUploadResult> results = co_await api->uploadSales(std::move(sales));
+    QHash<QString, SaleUploadResult> byEvent;
+    for (const SaleUploadResult& r : results) {
+        if (r.eventId) {
+            byEvent.insert(*r.eventId, r); // a later answer for the same id wins
+        }
+    }
+    QList<qint64> accepted;
+    QMap<qint64, SaleAnswer> answers;
+    QMap<qint64, QString> refusals;
+    QList<qint64> missing;
+    for (qsizetype i = 0; i < readable.size(); ++i) {
+        const qint64 id = readable[i].id;
+        const auto found = eventIds[i] ? byEvent.constFind(*eventIds[i]) : byEvent.constEnd();
+        if (found == byEvent.constEnd()) {
+            missing.append(id);
+        } else if (found->accepted) {
+            accepted.append(id);
+            answers.insert(id, SaleAnswer{found->orderNumber, found->flags});
+        } else {
+            refusals.insert(id, found->message && !found->message->isEmpty() ? *found->message : kNotAccepted);
+        }
+    }
+    const auto record = [&accepted, &answers, &refusals, &missing, now](Connection& c) {
+        if (!refusals.isEmpty()) {
+            OutboxStore::markRejectedIn(c, refusals, now);
+        }
+        if (!missing.isEmpty()) {
+            OutboxStore::bumpAttemptsIn(c, missing);
+        }
+        if (!accepted.isEmpty()) {
+            OutboxStore::markSentIn(c, accepted, now);
+            OutboxStore::saveAnswersIn(c, answers);
+        }
+    };
+    co_await db->transaction(record);
+    s->alive();
+}
+
 QCoro::Task<void> cycle(std::shared_ptr<Shared> s)
 {
     // Held for the whole cycle, so a disposal cannot pull them away mid-step.
@@ -190,55 +274,12 @@ QCoro::Task<void> cycle(std::shared_ptr<Shared> s)
         co_return; // not paired: nothing to do
     }
 
-    // Upload. Refusals and unanswered entries are stored now; accepted ones
-    // only with the pulled data below.
+    // Upload. What the backend answered is stored as soon as it is read, on
+    // its own: a pull failing later never makes an accepted sale look unsent.
     const QList<OutboxEntry> pending = co_await db->pendingOutbox();
     s->alive();
-    QList<qint64> accepted;
-    QMap<qint64, SaleAnswer> answers;
     if (!pending.isEmpty()) {
-        std::vector<Json> sales;
-        QList<std::optional<QString>> eventIds;
-        sales.reserve(std::size_t(pending.size()));
-        for (const OutboxEntry& entry : pending) {
-            Json payload = parseJson(toStd(entry.payloadJson), "payload_json");
-            if (payload.is_discarded() || !payload.is_object()) {
-                throw RecordFormatException(QStringLiteral("upload entry %1 does not hold a sale").arg(entry.id).toStdString());
-            }
-            const auto id = payload.find("event_id");
-            eventIds.append(id != payload.end() && id->is_string() ? std::optional(toQt(id->get<std::string>())) : std::nullopt);
-            sales.push_back(std::move(payload));
-        }
-        const QList<SaleUploadResult> results = co_await api->uploadSales(std::move(sales));
-        s->alive();
-        QHash<QString, SaleUploadResult> byEvent;
-        for (const SaleUploadResult& r : results) {
-            if (r.eventId) {
-                byEvent.insert(*r.eventId, r); // a later answer for the same id wins
-            }
-        }
-        QMap<qint64, QString> refusals;
-        QList<qint64> missing;
-        for (qsizetype i = 0; i < pending.size(); ++i) {
-            const qint64 id = pending[i].id;
-            const auto found = eventIds[i] ? byEvent.constFind(*eventIds[i]) : byEvent.constEnd();
-            if (found == byEvent.constEnd()) {
-                missing.append(id);
-            } else if (found->accepted) {
-                accepted.append(id);
-                answers.insert(id, SaleAnswer{found->orderNumber, found->flags});
-            } else {
-                refusals.insert(id, found->message && !found->message->isEmpty() ? *found->message : kNotAccepted);
-            }
-        }
-        if (!refusals.isEmpty()) {
-            co_await db->markRejected(refusals);
-            s->alive();
-        }
-        if (!missing.isEmpty()) {
-            co_await db->bumpAttempts(missing);
-            s->alive();
-        }
+        co_await upload(s, pending);
     }
 
     const TerminalInfo me = co_await api->me();
@@ -260,23 +301,18 @@ QCoro::Task<void> cycle(std::shared_ptr<Shared> s)
     const QDateTime now = s->clock.now();
     const QString installId = config->installId;
     const QDateTime pairedAt = config->pairedAt;
-    const auto store
-        = [&accepted, &answers, &catalog, &stock, &feed, applyFeed, &cashiers, &me, &installId, &pairedAt, now](Connection& c) {
-              if (!accepted.isEmpty()) {
-                  OutboxStore::markSentIn(c, accepted, now);
-                  OutboxStore::saveAnswersIn(c, answers);
-              }
-              OutboxStore::scrubOldPayloadsIn(c, now);
-              if (catalog) {
-                  CatalogStore::replaceCatalogIn(c, catalog->items, catalog->version);
-              }
-              CatalogStore::applyStockIn(c, stock.levels, stock.full, stock.nextSince, now);
-              if (applyFeed) {
-                  WholesaleStore::applyWholesaleIn(c, feed);
-              }
-              CashierStore::replaceCashiersIn(c, cashiers.cashiers);
-              TerminalConfigStore::saveTerminalIn(c, me, installId, now, pairedAt);
-          };
+    const auto store = [&catalog, &stock, &feed, applyFeed, &cashiers, &me, &installId, &pairedAt, now](Connection& c) {
+        OutboxStore::scrubOldPayloadsIn(c, now);
+        if (catalog) {
+            CatalogStore::replaceCatalogIn(c, catalog->items, catalog->version);
+        }
+        CatalogStore::applyStockIn(c, stock.levels, stock.full, stock.nextSince, now);
+        if (applyFeed) {
+            WholesaleStore::applyWholesaleIn(c, feed);
+        }
+        CashierStore::replaceCashiersIn(c, cashiers.cashiers);
+        TerminalConfigStore::saveTerminalIn(c, me, installId, now, pairedAt);
+    };
     co_await db->transaction(store);
     s->alive();
 
