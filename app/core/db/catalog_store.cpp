@@ -396,6 +396,16 @@ QCoro::Task<std::optional<CatalogEntry>> CatalogStore::entryById(QString variant
     co_return co_await m_db.run(find);
 }
 
+QCoro::Task<qint64> CatalogStore::catalogSize()
+{
+    const auto count = [](Connection& c) {
+        const auto n = c.scalar(QStringLiteral("SELECT COUNT(*) FROM \"catalog_items\""));
+        return n ? n->toInteger() : qint64(0);
+    };
+    const qint64 n = co_await m_db.run(count);
+    co_return n;
+}
+
 CatalogStore::HsnCodes CatalogStore::hsnCodesIn(Connection& c, const QStringList& variantIds)
 {
     HsnCodes codes;

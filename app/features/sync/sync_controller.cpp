@@ -107,13 +107,33 @@ QCoro::Task<void> waitFor(std::shared_ptr<Waiter> waiter)
     }
 }
 
+// How many pages a pull may take: far more than an honest backend needs for
+// `rows` at the first page's size, and still an end when it never stops.
+qint64 pageLimit(qint64 rows, qint64 firstPageSize)
+{
+    const qint64 size = std::max<qint64>(firstPageSize, 1);
+    const qint64 pages = std::max<qint64>(rows, 1) / size + (std::max<qint64>(rows, 1) % size ? 1 : 0);
+    return SyncController::kPageLimitFactor * pages;
+}
+
+// None when the local catalog is current, or changed while it was read.
 QCoro::Task<std::optional<CatalogResult>> pullCatalog(BackendApi& api, std::optional<qint64> knownVersion)
 {
     CatalogResult result;
+    std::optional<qint64> total;
     std::optional<qint64> version;
     qint64 offset = 0;
+    qint64 pages = 0;
+    qint64 limit = 0;
+    QSet<qint64> offsets;
     for (;;) {
         const CatalogPage page = co_await api.catalog(offset == 0 ? knownVersion : std::nullopt, offset);
+        const qint64 count = page.items.size();
+        if (pages == 0) {
+            total = page.total;
+            limit = pageLimit(page.total.value_or(0), count);
+        }
+        ++pages;
         if (page.unchanged) {
             co_return std::nullopt;
         }
@@ -123,34 +143,73 @@ QCoro::Task<std::optional<CatalogResult>> pullCatalog(BackendApi& api, std::opti
             // The catalog changed while it was read: keep the old one this cycle.
             co_return std::nullopt;
         }
+        if (offsets.contains(page.offset)) {
+            throw RecordFormatException(QStringLiteral("the server sent catalog offset %1 twice, so its pages would never end")
+                                            .arg(page.offset)
+                                            .toStdString());
+        }
+        offsets.insert(page.offset);
         result.items.append(page.items);
-        const qint64 count = page.items.size();
         if (!page.total || page.offset + count >= *page.total || count == 0) {
             break;
         }
         offset += count;
+        if (total && offset >= *total) {
+            throw RecordFormatException(QStringLiteral("the server's catalog pages go on past the %1 items it gave as the total")
+                                            .arg(*total)
+                                            .toStdString());
+        }
+        if (pages >= limit) {
+            throw RecordFormatException(
+                QStringLiteral("the server's catalog pages did not end after %1 pages").arg(pages).toStdString());
+        }
     }
     result.version = *version;
     std::optional<CatalogResult> out = std::move(result);
     co_return out;
 }
 
-QCoro::Task<StockResult> pullStock(BackendApi& api, TerminalConfig config, QDateTime now)
+// The catalog's size bounds how many pages of stock an honest backend
+// sends: `rows` when this cycle pulled the catalog, else the stored one's,
+// read only when a second page is asked for.
+QCoro::Task<StockResult> pullStock(
+    BackendApi& api, AppDb& db, TerminalConfig config, QDateTime now, std::optional<qint64> rows)
 {
     StockResult result;
     result.full
         = !config.stockSince || !config.stockFullAt || config.stockFullAt->secsTo(now) > SyncController::kFullStockEverySecs;
     const std::optional<QDateTime> since = result.full ? std::nullopt : config.stockSince;
     std::optional<QString> cursor;
-    bool first = true;
+    QSet<QString> cursors;
+    qint64 pages = 0;
+    qint64 limit = 0;
     do {
         const StockPage page = co_await api.stock(cursor, since);
-        if (first) {
+        if (pages == 0) {
             result.nextSince = page.nextSince;
-            first = false;
+            if (page.nextCursor) {
+                if (!rows) {
+                    rows = co_await db.catalogSize();
+                }
+                limit = pageLimit(*rows, page.items.size());
+            }
         }
+        ++pages;
         result.levels.append(page.items);
         cursor = page.nextCursor;
+        if (cursor) {
+            if (cursors.contains(*cursor)) {
+                throw RecordFormatException(
+                    QStringLiteral("the server sent stock cursor \"%1\" twice, so its pages would never end")
+                        .arg(*cursor)
+                        .toStdString());
+            }
+            cursors.insert(*cursor);
+            if (pages >= limit) {
+                throw RecordFormatException(
+                    QStringLiteral("the server's stock pages did not end after %1 pages").arg(pages).toStdString());
+            }
+        }
     } while (cursor);
     co_return result;
 }
@@ -288,7 +347,10 @@ QCoro::Task<void> cycle(std::shared_ptr<Shared> s)
     s->alive();
     const std::optional<CatalogResult> catalog = co_await pullCatalog(*api, config->catalogVersion);
     s->alive();
-    const StockResult stock = co_await pullStock(*api, *config, s->clock.now());
+    // The stock pull's page limit follows the real size of the catalog, never
+    // a total the backend may overstate.
+    const std::optional<qint64> rows = catalog ? std::optional<qint64>(catalog->items.size()) : std::nullopt;
+    const StockResult stock = co_await pullStock(*api, *db, *config, s->clock.now(), rows);
     s->alive();
     WholesaleFeed feed;
     if (me.wholesale) {

@@ -328,6 +328,61 @@ private slots:
         QCOMPARE(outbox().back().status, QStringLiteral("rejected"));
     }
 
+    // Pages that never end make the cycle fail after a bounded number of
+    // requests; the sale uploaded before is kept as sent.
+    void pullsThatNeverEnd_data()
+    {
+        QTest::addColumn<int>("items");
+        QTest::addColumn<bool>("repeatOffset");
+        QTest::addColumn<bool>("repeatCursor");
+        QTest::addColumn<qint64>("overstate");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("requests");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("catalog offset repeats")
+            << 600 << true << false << qint64(0) << "/terminal/catalog" << 2
+            << "Sync failed: the server sent catalog offset 0 twice, so its pages would never end";
+        QTest::newRow("stock cursor repeats")
+            << 3 << false << true << qint64(1000) << "/terminal/stock" << 2 << "Sync failed: the server sent stock cursor \"500@";
+        // Three items in one page: a hundred pages is the limit.
+        QTest::newRow("stock rows overstated") << 3 << false << false << qint64(1000000) << "/terminal/stock" << 100
+                                               << "Sync failed: the server's stock pages did not end after 100 pages";
+    }
+    void pullsThatNeverEnd()
+    {
+        QFETCH(int, items);
+        QFETCH(bool, repeatOffset);
+        QFETCH(bool, repeatCursor);
+        QFETCH(qint64, overstate);
+        QFETCH(QString, path);
+        QFETCH(int, requests);
+        QFETCH(QString, error);
+        pair();
+        std::vector<Json> catalog;
+        for (int i = 0; i < items; ++i) {
+            const std::string id = "var_" + std::to_string(i);
+            catalog.push_back({{"id", id}, {"product_id", "p"}, {"sku", id}, {"name", id}, {"product_name", id},
+                {"variant_name", "D"}, {"price_minor", 100}, {"tax_rate_bps", 0}, {"track_stock", true}});
+            backend().setStock(id, 5);
+        }
+        backend().setCatalog(catalog);
+        backend().update([&](fakebackend::BackendState& s) {
+            s.hostilePaging.repeatCatalogOffset = repeatOffset;
+            s.hostilePaging.repeatStockCursor = repeatCursor;
+            s.hostilePaging.overstateTotal = overstate;
+        });
+        enqueue("e-1", 1);
+
+        sync();
+
+        QVERIFY(m_sync->state().offline);
+        QVERIFY2(m_sync->state().lastError->startsWith(error), qPrintable(*m_sync->state().lastError));
+        QCOMPARE(calls("GET", path.toUtf8().constData()), requests);
+        QCOMPARE(outbox()[0].status, QStringLiteral("sent"));
+        QVERIFY(!config().stockFullAt);
+        QCOMPARE(catalogCount(), 0);
+    }
+
     // The backend booked the sale but its answer never arrived: the resend
     // is answered as a duplicate and the sale is marked sent once.
     void resendAfterLostAnswer()
