@@ -14,6 +14,10 @@
 #include <QPointer>
 #include <QSet>
 #include <algorithm>
+#include <thread>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace pos {
 
@@ -48,6 +52,8 @@ struct StockResult {
 };
 
 const QString kNotAccepted = QStringLiteral("The server did not accept this bill.");
+// A stock answer this large is worth giving its memory back after.
+constexpr qsizetype kManyStockRows = 10000;
 const QString kUnreadable = QStringLiteral("The till could not read this bill's saved record, so it was not sent.");
 
 } // namespace
@@ -70,6 +76,8 @@ struct SyncController::Shared {
     bool disposed = false;
     bool running = false;
     bool followUp = false;
+    // The running cycle pulled a catalog or a large stock answer.
+    bool pulledMuch = false;
     std::shared_ptr<Waiter> waiter;
     // Heartbeat memory: in memory only, so every start sends one.
     std::optional<QDateTime> lastHeartbeat;
@@ -352,6 +360,7 @@ QCoro::Task<void> cycle(std::shared_ptr<Shared> s)
     const std::optional<qint64> rows = catalog ? std::optional<qint64>(catalog->items.size()) : std::nullopt;
     const StockResult stock = co_await pullStock(*api, *db, *config, s->clock.now(), rows);
     s->alive();
+    s->pulledMuch = catalog.has_value() || stock.levels.size() >= kManyStockRows;
     WholesaleFeed feed;
     if (me.wholesale) {
         feed = co_await api->wholesaleFeed(config->wholesaleVersion);
@@ -422,6 +431,16 @@ QCoro::Task<void> evaluate(std::shared_ptr<Shared> s)
     }
 }
 
+// A large pull leaves its pages and records freed but held by the
+// allocator, which would keep them from the system for the rest of the run.
+// Handing them back takes a moment, so it runs beside the screen's thread.
+void giveBackFreedMemory()
+{
+#ifdef __GLIBC__
+    std::thread([] { malloc_trim(0); }).detach();
+#endif
+}
+
 QCoro::Task<void> request(std::shared_ptr<Shared> s)
 {
     if (s->disposed) {
@@ -449,6 +468,9 @@ QCoro::Task<void> request(std::shared_ptr<Shared> s)
         error = describeSyncError(std::current_exception(), s->baseAddress);
     }
     s->running = false;
+    if (std::exchange(s->pulledMuch, false)) {
+        giveBackFreedMemory();
+    }
     if (disposed || s->disposed || !s->self) {
         s->release();
         co_return;
