@@ -1,6 +1,8 @@
 // The sync loop against the fake backend on loopback. First a till's first
 // full sync of a large catalog with stock: every page over HTTP, decoded and
-// stored in the cycle's one transaction; total time and peak memory. Then a
+// stored in the cycle's one transaction; total time and peak memory. The
+// same twice more over the stored catalog (stock as changes to every row,
+// then as a full reload), each with its own peak. Then a
 // backlog of queued sales drained 50 per cycle: time per batch (the cycle
 // with its light pulls around the upload).
 //
@@ -202,6 +204,37 @@ static int run(const Served& served, int items, int sales)
         count(*db, "stock_levels"));
     std::printf("  total %.2f s (target under 30 s)\n", double(fullMs) / 1000.0);
     std::printf("  peak memory %.1f MiB (target under 300 MB); %.1f MiB before the sync\n", peak, before);
+
+    // The same again over what the first stored, as after a re-pair or a
+    // backend that re-stamped its stock: the catalog is replaced whole, and
+    // the stock comes as a change answer listing every row, then as a full
+    // reload. Each should cost about what the first did.
+    const auto again = [&](const char* title, const QString& reset) {
+        const auto job = [reset](Connection& c) { c.exec(reset); };
+        waitVoid(db->run(job));
+        const double rss = statusMiB("VmRSS");
+        resetPeak();
+        timer.restart();
+        waitVoid(sync.syncNow());
+        const qint64 ms = timer.elapsed();
+        const double top = statusMiB("VmHWM");
+        if (sync.state().offline) {
+            std::fprintf(stderr, "the sync failed: %s\n", qPrintable(sync.state().lastError.value_or(QString())));
+            return false;
+        }
+        std::printf(
+            "%s: %lld catalog rows, %lld stock rows stored\n", title, count(*db, "catalog_items"), count(*db, "stock_levels"));
+        std::printf("  total %.2f s\n", double(ms) / 1000.0);
+        std::printf("  peak memory %.1f MiB (target under 200 MiB); %.1f MiB before the sync\n", top, rss);
+        return true;
+    };
+    if (!again("second full sync over the first, every stock row as a change",
+            QStringLiteral("UPDATE terminal_config SET catalog_version = NULL, stock_since = %1")
+                .arg(QDateTime::currentDateTime().addDays(-1).toSecsSinceEpoch()))
+        || !again("third, a full stock reload over the second",
+            QStringLiteral("UPDATE terminal_config SET catalog_version = NULL, stock_full_at = NULL"))) {
+        return 1;
+    }
 
     // A backlog drained 50 per cycle.
     const auto enqueueAll = [sales](Connection& c) {

@@ -104,6 +104,17 @@ struct BackendState {
     std::vector<Json> bookedReturns;
     std::map<std::string, int> wrongPairingCodes;
 
+    // Paging that lies, for tests of pulls that must still end.
+    struct HostilePaging {
+        // Every catalog page is the first, at offset 0, whatever was asked.
+        bool repeatCatalogOffset = false;
+        // Every stock page that is not the last names the same next cursor.
+        bool repeatStockCursor = false;
+        // Added to the catalog's total and to the stock rows the pages
+        // claim: past the real end, stock pages come empty with a cursor.
+        long long overstateTotal = 0;
+    } hostilePaging;
+
     TerminalRecord* terminal(const std::string& id);
 };
 

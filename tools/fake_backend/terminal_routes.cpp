@@ -184,6 +184,9 @@ FakeBackend::Reply FakeBackend::catalog(const LoggedRequest& request)
             Json{{"items", Json::array()}, {"total", total}, {"offset", 0}, {"version", m_state.catalogVersion},
                 {"unchanged", true}}};
     }
+    if (m_state.hostilePaging.repeatCatalogOffset) {
+        offset = 0;
+    }
     Json items = Json::array();
     for (long long i = offset; i < total && i < offset + limit; ++i) {
         items.push_back(m_state.catalog[std::size_t(i)]);
@@ -191,8 +194,10 @@ FakeBackend::Reply FakeBackend::catalog(const LoggedRequest& request)
     if (m_state.catalogChangeAfterPages > 0) {
         ++m_catalogPagesRead;
     }
+    const auto& hostile = m_state.hostilePaging;
     return {200,
-        Json{{"items", items}, {"total", total}, {"offset", offset}, {"version", m_state.catalogVersion}, {"unchanged", false}}};
+        Json{{"items", items}, {"total", total + hostile.overstateTotal}, {"offset", offset}, {"version", m_state.catalogVersion},
+            {"unchanged", false}}};
 }
 
 FakeBackend::Reply FakeBackend::stock(const LoggedRequest& request)
@@ -246,9 +251,11 @@ FakeBackend::Reply FakeBackend::stock(const LoggedRequest& request)
         items.push_back(*changed[std::size_t(i)]);
     }
     Json answer = {{"items", items}, {"next_since", wire::isoUtc(snapshot)}, {"full", !since}};
-    if (offset + limit < count) {
+    const auto& hostile = m_state.hostilePaging;
+    if (offset + limit < count + hostile.overstateTotal) {
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(snapshot.time_since_epoch()).count();
-        answer["next_cursor"] = std::to_string(offset + limit) + "@" + std::to_string(ms);
+        const long long next = hostile.repeatStockCursor ? limit : offset + limit;
+        answer["next_cursor"] = std::to_string(next) + "@" + std::to_string(ms);
     }
     return {200, answer};
 }

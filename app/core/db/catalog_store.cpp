@@ -257,11 +257,18 @@ std::optional<QString> storedBarcode(const std::optional<QString>& code)
     return clean.isEmpty() ? std::nullopt : std::optional<QString>(std::move(clean));
 }
 
-const QString& stockReplace()
+// Runs f as a transaction of its own, or inside the caller's without a
+// savepoint: the engine keeps a savepoint's journal in memory, a copy of
+// every page a replacement touches (tens of MB for a large catalog), and a
+// failure rolls the caller's transaction back whole anyway.
+template <class F>
+void asOneTransaction(Connection& c, F&& f)
 {
-    // A change pull replaces the variant's row whole.
-    static const QString sql = insertSql<StockLevels>(QStringLiteral("INSERT OR REPLACE"));
-    return sql;
+    if (c.inTransaction()) {
+        f();
+    } else {
+        c.transaction(f);
+    }
 }
 
 } // namespace
@@ -491,6 +498,16 @@ QCoro::Task<std::optional<CatalogEntry>> CatalogStore::entryById(QString variant
     co_return co_await m_db.run(find);
 }
 
+QCoro::Task<qint64> CatalogStore::catalogSize()
+{
+    const auto count = [](Connection& c) {
+        const auto n = c.scalar(QStringLiteral("SELECT COUNT(*) FROM \"catalog_items\""));
+        return n ? n->toInteger() : qint64(0);
+    };
+    const qint64 n = co_await m_db.run(count);
+    co_return n;
+}
+
 CatalogStore::HsnCodes CatalogStore::hsnCodesIn(Connection& c, const QStringList& variantIds)
 {
     HsnCodes codes;
@@ -514,7 +531,7 @@ QCoro::Task<CatalogStore::HsnCodes> CatalogStore::hsnCodes(QStringList variantId
 
 void CatalogStore::replaceCatalogIn(Connection& c, const QList<CatalogItem>& items, qint64 version)
 {
-    c.transaction([&] {
+    asOneTransaction(c, [&] {
         c.deleteAll<CatalogItems>();
         c.deleteAll<CatalogBarcodes>();
         // A repeated item id fails the plain insert, and the whole replacement with it.
@@ -567,17 +584,25 @@ QCoro::Task<void> CatalogStore::replaceCatalog(QList<CatalogItem> items, qint64 
 void CatalogStore::applyStockIn(
     Connection& c, const QList<StockLevel>& levels, bool full, const QDateTime& nextSince, const QDateTime& now)
 {
-    c.transaction([&] {
+    asOneTransaction(c, [&] {
         if (full) {
             c.deleteAll<StockLevels>();
         }
-        // The later of two levels for one variant wins. After emptying the
-        // table plain inserts do, and run far faster than insert-or-replace.
+        // The later of two levels for one variant wins.
         QHash<QString, qsizetype> last;
         for (qsizetype i = 0; i < levels.size(); ++i) {
             last.insert(levels[i].variantId, i);
         }
-        const QString& insert = full ? stockInsert() : stockReplace();
+        if (!full) {
+            // A change replaces the listed rows whole. They are deleted a
+            // slice at a time and inserted plainly: an insert-or-replace
+            // keeps a statement journal per row, which inside the cycle's
+            // transaction lives in memory until it ends (some 350 MB when
+            // every row of a large catalog changed).
+            forIdChunks(QStringList(last.keyBegin(), last.keyEnd()), [&](const QString& marks, const SqlParams& params) {
+                c.execute(QStringLiteral("DELETE FROM \"stock_levels\" WHERE \"variant_id\" IN (%1)").arg(marks), params);
+            });
+        }
         for (qsizetype i = 0; i < levels.size(); ++i) {
             const StockLevel& level = levels[i];
             if (last.value(level.variantId) != i) {
@@ -585,7 +610,7 @@ void CatalogStore::applyStockIn(
             }
             const StockRow row{
                 level.variantId, level.available, level.reserved, level.inTransit, level.reorderLevel, level.updatedAt};
-            c.execute(insert, rowParams<StockLevels>(row));
+            c.execute(stockInsert(), rowParams<StockLevels>(row));
         }
         if (!levels.isEmpty()) {
             c.markChanged(QStringLiteral("stock_levels"));

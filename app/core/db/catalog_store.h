@@ -31,6 +31,8 @@ public:
     // Ignores case; of several matches, the first in catalog order.
     QCoro::Task<std::optional<CatalogEntry>> findBySku(QString sku);
     QCoro::Task<std::optional<CatalogEntry>> entryById(QString variantId);
+    // How many variants the catalog holds.
+    QCoro::Task<qint64> catalogSize();
     // HSN code per found variant id; unknown ids are left out.
     QCoro::Task<HsnCodes> hsnCodes(QStringList variantIds);
 

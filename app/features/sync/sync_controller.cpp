@@ -6,12 +6,18 @@
 #include "features/sync/connectivity.h"
 #include "features/sync/describe_sync_error.h"
 #include "utils/clock.h"
+#include "utils/json.h"
+#include "utils/record_format_exception.h"
 
 #include <QCoroSignal>
 #include <QHash>
 #include <QPointer>
 #include <QSet>
 #include <algorithm>
+#include <thread>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace pos {
 
@@ -46,6 +52,9 @@ struct StockResult {
 };
 
 const QString kNotAccepted = QStringLiteral("The server did not accept this bill.");
+// A stock answer this large is worth giving its memory back after.
+constexpr qsizetype kManyStockRows = 10000;
+const QString kUnreadable = QStringLiteral("The till could not read this bill's saved record, so it was not sent.");
 
 } // namespace
 
@@ -67,6 +76,8 @@ struct SyncController::Shared {
     bool disposed = false;
     bool running = false;
     bool followUp = false;
+    // The running cycle pulled a catalog or a large stock answer.
+    bool pulledMuch = false;
     std::shared_ptr<Waiter> waiter;
     // Heartbeat memory: in memory only, so every start sends one.
     std::optional<QDateTime> lastHeartbeat;
@@ -104,13 +115,33 @@ QCoro::Task<void> waitFor(std::shared_ptr<Waiter> waiter)
     }
 }
 
+// How many pages a pull may take: far more than an honest backend needs for
+// `rows` at the first page's size, and still an end when it never stops.
+qint64 pageLimit(qint64 rows, qint64 firstPageSize)
+{
+    const qint64 size = std::max<qint64>(firstPageSize, 1);
+    const qint64 pages = std::max<qint64>(rows, 1) / size + (std::max<qint64>(rows, 1) % size ? 1 : 0);
+    return SyncController::kPageLimitFactor * pages;
+}
+
+// None when the local catalog is current, or changed while it was read.
 QCoro::Task<std::optional<CatalogResult>> pullCatalog(BackendApi& api, std::optional<qint64> knownVersion)
 {
     CatalogResult result;
+    std::optional<qint64> total;
     std::optional<qint64> version;
     qint64 offset = 0;
+    qint64 pages = 0;
+    qint64 limit = 0;
+    QSet<qint64> offsets;
     for (;;) {
         const CatalogPage page = co_await api.catalog(offset == 0 ? knownVersion : std::nullopt, offset);
+        const qint64 count = page.items.size();
+        if (pages == 0) {
+            total = page.total;
+            limit = pageLimit(page.total.value_or(0), count);
+        }
+        ++pages;
         if (page.unchanged) {
             co_return std::nullopt;
         }
@@ -120,34 +151,73 @@ QCoro::Task<std::optional<CatalogResult>> pullCatalog(BackendApi& api, std::opti
             // The catalog changed while it was read: keep the old one this cycle.
             co_return std::nullopt;
         }
+        if (offsets.contains(page.offset)) {
+            throw RecordFormatException(QStringLiteral("the server sent catalog offset %1 twice, so its pages would never end")
+                                            .arg(page.offset)
+                                            .toStdString());
+        }
+        offsets.insert(page.offset);
         result.items.append(page.items);
-        const qint64 count = page.items.size();
         if (!page.total || page.offset + count >= *page.total || count == 0) {
             break;
         }
         offset += count;
+        if (total && offset >= *total) {
+            throw RecordFormatException(QStringLiteral("the server's catalog pages go on past the %1 items it gave as the total")
+                                            .arg(*total)
+                                            .toStdString());
+        }
+        if (pages >= limit) {
+            throw RecordFormatException(
+                QStringLiteral("the server's catalog pages did not end after %1 pages").arg(pages).toStdString());
+        }
     }
     result.version = *version;
     std::optional<CatalogResult> out = std::move(result);
     co_return out;
 }
 
-QCoro::Task<StockResult> pullStock(BackendApi& api, TerminalConfig config, QDateTime now)
+// The catalog's size bounds how many pages of stock an honest backend
+// sends: `rows` when this cycle pulled the catalog, else the stored one's,
+// read only when a second page is asked for.
+QCoro::Task<StockResult> pullStock(
+    BackendApi& api, AppDb& db, TerminalConfig config, QDateTime now, std::optional<qint64> rows)
 {
     StockResult result;
     result.full
         = !config.stockSince || !config.stockFullAt || config.stockFullAt->secsTo(now) > SyncController::kFullStockEverySecs;
     const std::optional<QDateTime> since = result.full ? std::nullopt : config.stockSince;
     std::optional<QString> cursor;
-    bool first = true;
+    QSet<QString> cursors;
+    qint64 pages = 0;
+    qint64 limit = 0;
     do {
         const StockPage page = co_await api.stock(cursor, since);
-        if (first) {
+        if (pages == 0) {
             result.nextSince = page.nextSince;
-            first = false;
+            if (page.nextCursor) {
+                if (!rows) {
+                    rows = co_await db.catalogSize();
+                }
+                limit = pageLimit(*rows, page.items.size());
+            }
         }
+        ++pages;
         result.levels.append(page.items);
         cursor = page.nextCursor;
+        if (cursor) {
+            if (cursors.contains(*cursor)) {
+                throw RecordFormatException(
+                    QStringLiteral("the server sent stock cursor \"%1\" twice, so its pages would never end")
+                        .arg(*cursor)
+                        .toStdString());
+            }
+            cursors.insert(*cursor);
+            if (pages >= limit) {
+                throw RecordFormatException(
+                    QStringLiteral("the server's stock pages did not end after %1 pages").arg(pages).toStdString());
+            }
+        }
     } while (cursor);
     co_return result;
 }
@@ -178,6 +248,87 @@ QCoro::Task<void> heartbeatIfDue(std::shared_ptr<Shared> s)
     }
 }
 
+// Sends the pending entries and stores the answer in one transaction:
+// accepted entries become sent with their answers, refused ones rejected,
+// unmentioned ones get one more attempt. An entry whose payload is not a
+// sale record is set aside as refused before anything is sent, so one
+// damaged entry never holds back the rest.
+QCoro::Task<void> upload(std::shared_ptr<Shared> s, QList<OutboxEntry> pending)
+{
+    const std::shared_ptr<AppDb> db = s->db;
+    const std::shared_ptr<BackendApi> api = s->api;
+
+    QList<OutboxEntry> readable;
+    QMap<qint64, QString> unreadable;
+    std::vector<Json> sales;
+    QList<std::optional<QString>> eventIds;
+    sales.reserve(std::size_t(pending.size()));
+    for (const OutboxEntry& entry : pending) {
+        Json payload;
+        try {
+            payload = parseJson(toStd(entry.payloadJson), "payload_json");
+        } catch (const RecordFormatException&) {
+            payload = Json(Json::value_t::discarded);
+        }
+        if (payload.is_discarded() || !payload.is_object()) {
+            unreadable.insert(entry.id, kUnreadable);
+            continue;
+        }
+        const auto id = payload.find("event_id");
+        eventIds.append(id != payload.end() && id->is_string() ? std::optional(toQt(id->get<std::string>())) : std::nullopt);
+        sales.push_back(std::move(payload));
+        readable.append(entry);
+    }
+    if (!unreadable.isEmpty()) {
+        co_await db->markRejected(unreadable);
+        s->alive();
+    }
+    if (readable.isEmpty()) {
+        co_return;
+    }
+
+    // Read before the wait: a controller disposed meanwhile may take its
+    // clock along, and the answer is still stored.
+    const QDateTime now = s->clock.now();
+    const QList<SaleUploadResult> results = co_await api->uploadSales(std::move(sales));
+    QHash<QString, SaleUploadResult> byEvent;
+    for (const SaleUploadResult& r : results) {
+        if (r.eventId) {
+            byEvent.insert(*r.eventId, r); // a later answer for the same id wins
+        }
+    }
+    QList<qint64> accepted;
+    QMap<qint64, SaleAnswer> answers;
+    QMap<qint64, QString> refusals;
+    QList<qint64> missing;
+    for (qsizetype i = 0; i < readable.size(); ++i) {
+        const qint64 id = readable[i].id;
+        const auto found = eventIds[i] ? byEvent.constFind(*eventIds[i]) : byEvent.constEnd();
+        if (found == byEvent.constEnd()) {
+            missing.append(id);
+        } else if (found->accepted) {
+            accepted.append(id);
+            answers.insert(id, SaleAnswer{found->orderNumber, found->flags});
+        } else {
+            refusals.insert(id, found->message && !found->message->isEmpty() ? *found->message : kNotAccepted);
+        }
+    }
+    const auto record = [&accepted, &answers, &refusals, &missing, now](Connection& c) {
+        if (!refusals.isEmpty()) {
+            OutboxStore::markRejectedIn(c, refusals, now);
+        }
+        if (!missing.isEmpty()) {
+            OutboxStore::bumpAttemptsIn(c, missing);
+        }
+        if (!accepted.isEmpty()) {
+            OutboxStore::markSentIn(c, accepted, now);
+            OutboxStore::saveAnswersIn(c, answers);
+        }
+    };
+    co_await db->transaction(record);
+    s->alive();
+}
+
 QCoro::Task<void> cycle(std::shared_ptr<Shared> s)
 {
     // Held for the whole cycle, so a disposal cannot pull them away mid-step.
@@ -190,55 +341,12 @@ QCoro::Task<void> cycle(std::shared_ptr<Shared> s)
         co_return; // not paired: nothing to do
     }
 
-    // Upload. Refusals and unanswered entries are stored now; accepted ones
-    // only with the pulled data below.
+    // Upload. What the backend answered is stored as soon as it is read, on
+    // its own: a pull failing later never makes an accepted sale look unsent.
     const QList<OutboxEntry> pending = co_await db->pendingOutbox();
     s->alive();
-    QList<qint64> accepted;
-    QMap<qint64, SaleAnswer> answers;
     if (!pending.isEmpty()) {
-        std::vector<Json> sales;
-        QList<std::optional<QString>> eventIds;
-        sales.reserve(std::size_t(pending.size()));
-        for (const OutboxEntry& entry : pending) {
-            Json payload = parseJson(toStd(entry.payloadJson), "payload_json");
-            if (payload.is_discarded() || !payload.is_object()) {
-                throw RecordFormatException(QStringLiteral("upload entry %1 does not hold a sale").arg(entry.id).toStdString());
-            }
-            const auto id = payload.find("event_id");
-            eventIds.append(id != payload.end() && id->is_string() ? std::optional(toQt(id->get<std::string>())) : std::nullopt);
-            sales.push_back(std::move(payload));
-        }
-        const QList<SaleUploadResult> results = co_await api->uploadSales(std::move(sales));
-        s->alive();
-        QHash<QString, SaleUploadResult> byEvent;
-        for (const SaleUploadResult& r : results) {
-            if (r.eventId) {
-                byEvent.insert(*r.eventId, r); // a later answer for the same id wins
-            }
-        }
-        QMap<qint64, QString> refusals;
-        QList<qint64> missing;
-        for (qsizetype i = 0; i < pending.size(); ++i) {
-            const qint64 id = pending[i].id;
-            const auto found = eventIds[i] ? byEvent.constFind(*eventIds[i]) : byEvent.constEnd();
-            if (found == byEvent.constEnd()) {
-                missing.append(id);
-            } else if (found->accepted) {
-                accepted.append(id);
-                answers.insert(id, SaleAnswer{found->orderNumber, found->flags});
-            } else {
-                refusals.insert(id, found->message && !found->message->isEmpty() ? *found->message : kNotAccepted);
-            }
-        }
-        if (!refusals.isEmpty()) {
-            co_await db->markRejected(refusals);
-            s->alive();
-        }
-        if (!missing.isEmpty()) {
-            co_await db->bumpAttempts(missing);
-            s->alive();
-        }
+        co_await upload(s, pending);
     }
 
     const TerminalInfo me = co_await api->me();
@@ -247,8 +355,12 @@ QCoro::Task<void> cycle(std::shared_ptr<Shared> s)
     s->alive();
     const std::optional<CatalogResult> catalog = co_await pullCatalog(*api, config->catalogVersion);
     s->alive();
-    const StockResult stock = co_await pullStock(*api, *config, s->clock.now());
+    // The stock pull's page limit follows the real size of the catalog, never
+    // a total the backend may overstate.
+    const std::optional<qint64> rows = catalog ? std::optional<qint64>(catalog->items.size()) : std::nullopt;
+    const StockResult stock = co_await pullStock(*api, *db, *config, s->clock.now(), rows);
     s->alive();
+    s->pulledMuch = catalog.has_value() || stock.levels.size() >= kManyStockRows;
     WholesaleFeed feed;
     if (me.wholesale) {
         feed = co_await api->wholesaleFeed(config->wholesaleVersion);
@@ -260,23 +372,18 @@ QCoro::Task<void> cycle(std::shared_ptr<Shared> s)
     const QDateTime now = s->clock.now();
     const QString installId = config->installId;
     const QDateTime pairedAt = config->pairedAt;
-    const auto store
-        = [&accepted, &answers, &catalog, &stock, &feed, applyFeed, &cashiers, &me, &installId, &pairedAt, now](Connection& c) {
-              if (!accepted.isEmpty()) {
-                  OutboxStore::markSentIn(c, accepted, now);
-                  OutboxStore::saveAnswersIn(c, answers);
-              }
-              OutboxStore::scrubOldPayloadsIn(c, now);
-              if (catalog) {
-                  CatalogStore::replaceCatalogIn(c, catalog->items, catalog->version);
-              }
-              CatalogStore::applyStockIn(c, stock.levels, stock.full, stock.nextSince, now);
-              if (applyFeed) {
-                  WholesaleStore::applyWholesaleIn(c, feed);
-              }
-              CashierStore::replaceCashiersIn(c, cashiers.cashiers);
-              TerminalConfigStore::saveTerminalIn(c, me, installId, now, pairedAt);
-          };
+    const auto store = [&catalog, &stock, &feed, applyFeed, &cashiers, &me, &installId, &pairedAt, now](Connection& c) {
+        OutboxStore::scrubOldPayloadsIn(c, now);
+        if (catalog) {
+            CatalogStore::replaceCatalogIn(c, catalog->items, catalog->version);
+        }
+        CatalogStore::applyStockIn(c, stock.levels, stock.full, stock.nextSince, now);
+        if (applyFeed) {
+            WholesaleStore::applyWholesaleIn(c, feed);
+        }
+        CashierStore::replaceCashiersIn(c, cashiers.cashiers);
+        TerminalConfigStore::saveTerminalIn(c, me, installId, now, pairedAt);
+    };
     co_await db->transaction(store);
     s->alive();
 
@@ -324,6 +431,16 @@ QCoro::Task<void> evaluate(std::shared_ptr<Shared> s)
     }
 }
 
+// A large pull leaves its pages and records freed but held by the
+// allocator, which would keep them from the system for the rest of the run.
+// Handing them back takes a moment, so it runs beside the screen's thread.
+void giveBackFreedMemory()
+{
+#ifdef __GLIBC__
+    std::thread([] { malloc_trim(0); }).detach();
+#endif
+}
+
 QCoro::Task<void> request(std::shared_ptr<Shared> s)
 {
     if (s->disposed) {
@@ -351,6 +468,9 @@ QCoro::Task<void> request(std::shared_ptr<Shared> s)
         error = describeSyncError(std::current_exception(), s->baseAddress);
     }
     s->running = false;
+    if (std::exchange(s->pulledMuch, false)) {
+        giveBackFreedMemory();
+    }
     if (disposed || s->disposed || !s->self) {
         s->release();
         co_return;

@@ -48,6 +48,9 @@ public:
     static constexpr qint64 kFullStockEverySecs = 24LL * 60 * 60;
     static constexpr qint64 kHeartbeatEverySecs = 6LL * 60 * 60;
     static constexpr qint64 kStaleSecs = 30;
+    // A pull ends with an error after this many times the pages its size
+    // needs at the first page's size.
+    static constexpr qint64 kPageLimitFactor = 100;
 
     // baseAddress is quoted when the backend cannot be reached. connectivity
     // may be null.

@@ -224,9 +224,9 @@ private slots:
         QVERIFY(config().lastSyncAt.has_value());
     }
 
-    // The upload went through but a pull failed: nothing of the accepted
-    // sales or the pulls is stored, and the next cycle sends them again.
-    void laterPullFailureKeepsAcceptedPending()
+    // The upload went through but a pull failed: what the backend answered
+    // is kept, nothing pulled is stored.
+    void laterPullFailureKeepsTheAnswers()
     {
         pair();
         backend().setCatalog({Json{{"id", "var_x"}, {"product_id", "p"}, {"sku", "X"}, {"name", "X"}, {"product_name", "X"},
@@ -246,7 +246,8 @@ private slots:
         QCOMPARE(
             m_sync->state().lastError, QStringLiteral("The server answered 500 for /terminal/stock: Stock is being recounted."));
         auto rows = outbox();
-        QCOMPARE(rows[0].status, QStringLiteral("pending"));
+        QCOMPARE(rows[0].status, QStringLiteral("sent"));
+        QVERIFY(rows[0].serverRef && rows[0].serverRef->startsWith(QStringLiteral("ORD-")));
         QCOMPARE(rows[0].attempts, 0);
         QCOMPARE(rows[1].status, QStringLiteral("rejected"));
         QCOMPARE(rows[2].attempts, 1);
@@ -257,12 +258,129 @@ private slots:
         sync();
 
         QCOMPARE(m_sync->state(), SyncStatus{});
-        rows = outbox();
-        QCOMPARE(rows[0].status, QStringLiteral("sent"));
         QCOMPARE(catalogCount(), 1);
         const auto uploads = backend().requestsTo("POST", "/terminal/sales");
-        QCOMPARE(uploads.back().json()["sales"][0]["event_id"], "e-ok");
+        QCOMPARE(uploads.back().json()["sales"].size(), std::size_t(1));
+        QCOMPARE(uploads.back().json()["sales"][0]["event_id"], "e-gone");
         QCOMPARE(backend().snapshot().acceptedOrder, std::vector<std::string>{"e-ok"});
+    }
+
+    // A catalog feed with one repeated item id fails every cycle's catalog
+    // replace; the sale the backend accepted is sent once and counted sent.
+    void acceptedSaleSurvivesAFailingCatalog()
+    {
+        pair();
+        const Json item = {{"id", "var_x"}, {"product_id", "p"}, {"sku", "X"}, {"name", "X"}, {"product_name", "X"},
+            {"variant_name", "X"}, {"price_minor", 1000}, {"tax_rate_bps", 0}, {"track_stock", false}};
+        backend().setCatalog({item, item});
+        enqueue("e-1", 1);
+
+        for (int i = 0; i < 3; ++i) {
+            sync();
+            QVERIFY(m_sync->state().offline);
+            QVERIFY(m_sync->state().lastError->startsWith(QStringLiteral("Sync failed: ")));
+        }
+
+        QCOMPARE(outbox()[0].status, QStringLiteral("sent"));
+        QCOMPARE(backend().requestsTo("POST", "/terminal/sales").size(), std::size_t(1));
+        QCOMPARE(test::await(m_db->queueReport()).unsent, 0);
+        QCOMPARE(catalogCount(), 0);
+    }
+
+    // Entries that hold no sale record are refused with a reason; the rest
+    // go up and the pulls run.
+    void unreadableEntriesAreSetAside()
+    {
+        pair();
+        enqueue("e-1", 1);
+        const QStringList bad{QStringLiteral("[1, 2]"), QStringLiteral("not json"), QStringLiteral("\"e-x\""),
+            QStringLiteral("null"), QString(2000, QLatin1Char('['))};
+        for (const QString& payload : bad) {
+            test::await(m_db->enqueue(payload));
+        }
+        enqueue("e-2", 2);
+
+        sync();
+
+        QCOMPARE(m_sync->state(), SyncStatus{});
+        const auto rows = outbox();
+        QCOMPARE(rows.size(), std::size_t(bad.size() + 2));
+        QCOMPARE(rows.front().status, QStringLiteral("sent"));
+        QCOMPARE(rows.back().status, QStringLiteral("sent"));
+        for (std::size_t i = 1; i + 1 < rows.size(); ++i) {
+            QCOMPARE(rows[i].status, QStringLiteral("rejected"));
+            QCOMPARE(rows[i].lastError, QStringLiteral("The till could not read this bill's saved record, so it was not sent."));
+            QCOMPARE(rows[i].payloadJson, bad[qsizetype(i - 1)]);
+        }
+        const auto uploads = backend().requestsTo("POST", "/terminal/sales");
+        QCOMPARE(uploads.size(), std::size_t(1));
+        QCOMPARE(uploads[0].json()["sales"].size(), std::size_t(2));
+        QCOMPARE(calls("GET", "/terminal/stock"), 1);
+        QCOMPARE(test::await(m_db->queueReport()).refused, qint64(bad.size()));
+
+        // Only damaged entries left: nothing to send, and the cycle goes on.
+        test::await(m_db->enqueue(QStringLiteral("[]")));
+        backend().clearLog();
+        sync();
+        QCOMPARE(m_sync->state(), SyncStatus{});
+        QCOMPARE(calls("POST", "/terminal/sales"), 0);
+        QCOMPARE(calls("GET", "/terminal/me"), 1);
+        QCOMPARE(outbox().back().status, QStringLiteral("rejected"));
+    }
+
+    // Pages that never end make the cycle fail after a bounded number of
+    // requests; the sale uploaded before is kept as sent.
+    void pullsThatNeverEnd_data()
+    {
+        QTest::addColumn<int>("items");
+        QTest::addColumn<bool>("repeatOffset");
+        QTest::addColumn<bool>("repeatCursor");
+        QTest::addColumn<qint64>("overstate");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("requests");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("catalog offset repeats")
+            << 600 << true << false << qint64(0) << "/terminal/catalog" << 2
+            << "Sync failed: the server sent catalog offset 0 twice, so its pages would never end";
+        QTest::newRow("stock cursor repeats")
+            << 3 << false << true << qint64(1000) << "/terminal/stock" << 2 << "Sync failed: the server sent stock cursor \"500@";
+        // Three items in one page: a hundred pages is the limit.
+        QTest::newRow("stock rows overstated") << 3 << false << false << qint64(1000000) << "/terminal/stock" << 100
+                                               << "Sync failed: the server's stock pages did not end after 100 pages";
+    }
+    void pullsThatNeverEnd()
+    {
+        QFETCH(int, items);
+        QFETCH(bool, repeatOffset);
+        QFETCH(bool, repeatCursor);
+        QFETCH(qint64, overstate);
+        QFETCH(QString, path);
+        QFETCH(int, requests);
+        QFETCH(QString, error);
+        pair();
+        std::vector<Json> catalog;
+        for (int i = 0; i < items; ++i) {
+            const std::string id = "var_" + std::to_string(i);
+            catalog.push_back({{"id", id}, {"product_id", "p"}, {"sku", id}, {"name", id}, {"product_name", id},
+                {"variant_name", "D"}, {"price_minor", 100}, {"tax_rate_bps", 0}, {"track_stock", true}});
+            backend().setStock(id, 5);
+        }
+        backend().setCatalog(catalog);
+        backend().update([&](fakebackend::BackendState& s) {
+            s.hostilePaging.repeatCatalogOffset = repeatOffset;
+            s.hostilePaging.repeatStockCursor = repeatCursor;
+            s.hostilePaging.overstateTotal = overstate;
+        });
+        enqueue("e-1", 1);
+
+        sync();
+
+        QVERIFY(m_sync->state().offline);
+        QVERIFY2(m_sync->state().lastError->startsWith(error), qPrintable(*m_sync->state().lastError));
+        QCOMPARE(calls("GET", path.toUtf8().constData()), requests);
+        QCOMPARE(outbox()[0].status, QStringLiteral("sent"));
+        QVERIFY(!config().stockFullAt);
+        QCOMPARE(catalogCount(), 0);
     }
 
     // The backend booked the sale but its answer never arrived: the resend
