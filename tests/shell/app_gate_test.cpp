@@ -196,7 +196,10 @@ private slots:
         m_till->fx.signIn();
         std::shared_ptr<AppDb> db = m_till->container.read(dbProvider);
         const TerminalInfo info = test::await(m_till->container.read(backendProvider)->me());
-        test::await(db->saveTerminal(info, QStringLiteral("install-1"), m_clock->now(), m_clock->now()));
+        // The sync loop judges its grace on the system clock: a sync it has
+        // not finished yet must not look 72 hours old.
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        test::await(db->saveTerminal(info, QStringLiteral("install-1"), now, now));
         const auto publish = [this](const char* version) {
             const Json manifest = {{"version", version}, {"min_version", "2.0.0"},
                 {"files", {{"windows", {{"url", std::string("https://downloads.example.in/pos-") + version + ".exe"}}}}}};
