@@ -298,22 +298,6 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-// A figure of /proc/self/status ("VmRSS", "VmHWM") in MiB.
-double statusMiB(const char* field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    const QByteArray key = QByteArray(field) + ':';
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(key)) {
-            return line.mid(key.size()).trimmed().split(' ').first().toDouble() / 1024.0;
-        }
-    }
-    return -1;
-}
-
 // Heap bytes in use over every arena (the list is read on the database's
 // thread), after handing freed memory back: what the arenas hold less what
 // lies free in them, plus the blocks mapped on their own.
@@ -368,7 +352,7 @@ int measureList(const QString& dir)
     wait(db->hsnCodes({QStringLiteral("var-000001")}));
     settle();
     const double heapBefore = heapInUse();
-    const double rssBefore = statusMiB("VmRSS");
+    const double rssBefore = bench::statusMiB("VmRSS");
     using Entries = std::decay_t<decltype(*db->watchCatalog()->value())>;
     WatchNotifier<Entries> page(db->watchCatalog(), nullptr);
     {
@@ -387,7 +371,7 @@ int measureList(const QString& dir)
     std::printf("  own memory: %.0f bytes per entry (%.1f MiB)\n", (heapAfter - heapBefore) / double(std::max<qsizetype>(count, 1)),
         (heapAfter - heapBefore) / 1048576.0);
     std::printf("  process resident: %.1f MiB before the list, %.1f MiB with it (peak %.1f MiB)\n", rssBefore,
-        statusMiB("VmRSS"), statusMiB("VmHWM"));
+        bench::statusMiB("VmRSS"), bench::statusMiB("VmHWM"));
     std::fflush(stdout);
     return 0;
 }

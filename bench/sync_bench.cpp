@@ -48,22 +48,6 @@ public:
     }
 };
 
-// A figure of /proc/self/status ("VmHWM", "VmRSS") in MiB.
-double statusMiB(const char* field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    const QByteArray key = QByteArray(field) + ':';
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(key)) {
-            return line.mid(key.size()).trimmed().split(' ').first().toDouble() / 1024.0;
-        }
-    }
-    return -1;
-}
-
 struct Served {
     pid_t pid = -1;
     std::string baseUrl;
@@ -189,13 +173,13 @@ static int run(const Served& served, int items, int sales)
     SyncController sync(db, api, reporter, SystemClock::instance(), options.baseUrl);
 
     // First full sync.
-    const double before = statusMiB("VmRSS");
+    const double before = bench::statusMiB("VmRSS");
     resetPeak();
     QElapsedTimer timer;
     timer.start();
     waitVoid(sync.syncNow());
     const qint64 fullMs = timer.elapsed();
-    const double peak = statusMiB("VmHWM");
+    const double peak = bench::statusMiB("VmHWM");
     if (sync.state().offline) {
         std::fprintf(stderr, "the sync failed: %s\n", qPrintable(sync.state().lastError.value_or(QString())));
         return 1;
@@ -212,12 +196,12 @@ static int run(const Served& served, int items, int sales)
     const auto again = [&](const char* title, const QString& reset) {
         const auto job = [reset](Connection& c) { c.exec(reset); };
         waitVoid(db->run(job));
-        const double rss = statusMiB("VmRSS");
+        const double rss = bench::statusMiB("VmRSS");
         resetPeak();
         timer.restart();
         waitVoid(sync.syncNow());
         const qint64 ms = timer.elapsed();
-        const double top = statusMiB("VmHWM");
+        const double top = bench::statusMiB("VmHWM");
         if (sync.state().offline) {
             std::fprintf(stderr, "the sync failed: %s\n", qPrintable(sync.state().lastError.value_or(QString())));
             return false;
