@@ -24,6 +24,7 @@
 
 #include "support/await.h"
 #include "support/fake_clock.h"
+#include "support/recording_usb_ports.h"
 #include "support/pending_task.h"
 
 using namespace pos;
@@ -60,18 +61,7 @@ public:
     }
 };
 
-// A direct USB receipt printer that keeps every byte sent to it.
-class RecordingUsbPorts final : public UsbPrinterPorts {
-public:
-    mutable QByteArray written;
-
-    std::vector<UsbPrinterPort> list() const override
-    {
-        return {UsbPrinterPort{QStringLiteral("/dev/usb/lp0"), QStringLiteral("POS-80, VID_0416 PID_5011")}};
-    }
-    void write(const UsbPrinterPort&, const QByteArray& bytes) const override { written += bytes; }
-    QString listingName() const override { return QStringLiteral("test ports"); }
-};
+using test::RecordingUsbPorts;
 
 enum class Link { direct, driver };
 enum class Banner { none, printed, drawerFailed, noPrinter };

@@ -20,6 +20,7 @@
 #include "support/db_support.h"
 #include "support/escpos_text.h"
 #include "support/fake_clock.h"
+#include "support/recording_usb_ports.h"
 #include "support/pending_task.h"
 
 using namespace pos;
@@ -37,18 +38,7 @@ public:
     QCoro::Task<bool> showDialog(QByteArray, QPageLayout, QString) override { co_return false; }
 };
 
-// A direct USB receipt printer that keeps every byte sent to it.
-class RecordingUsbPorts final : public UsbPrinterPorts {
-public:
-    mutable QByteArray written;
-
-    std::vector<UsbPrinterPort> list() const override
-    {
-        return {UsbPrinterPort{QStringLiteral("/dev/usb/lp0"), QStringLiteral("POS-80, VID_0416 PID_5011")}};
-    }
-    void write(const UsbPrinterPort&, const QByteArray& bytes) const override { written += bytes; }
-    QString listingName() const override { return QStringLiteral("test ports"); }
-};
+using test::RecordingUsbPorts;
 
 // A bill of 118.00 put on a business account with 30 days' credit.
 NewSale creditSale()
