@@ -1,7 +1,6 @@
 #include "pages/billing/cart_card.h"
 
-#include "features/auth/session_controller_provider.h"
-#include "features/auth/session_permissions.h"
+#include "features/auth/permitted.h"
 #include "features/cart/cart_providers.h"
 #include "features/cart/stock_exception.h"
 #include "features/catalog/catalog_search_index.h"
@@ -493,8 +492,7 @@ void CartCard::openLineMenu(const QString& variantId, const QPoint& globalPos)
     menu->setObjectName(QStringLiteral("cartLineMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->setToolTip(QStringLiteral("Line actions"));
-    const std::shared_ptr<const Session> session = m_container.read(sessionControllerProvider)->state().session;
-    if (session && SessionPermissions::can(*session, Permission::discount)) {
+    if (permitted(m_container, Permission::discount)) {
         QAction* discount = menu->addAction(QStringLiteral("Set discount"));
         discount->setData(QStringLiteral("discount"));
         connect(discount, &QAction::triggered, this, [this, variantId] { discountLine(variantId); });
