@@ -7,10 +7,10 @@ namespace pos {
 namespace {
 
 constexpr EnumInfo kInfo[] = {
-    {"regular", "Regular", 0x2F6FED},
-    {"vip", "VIP Customer", 0xF97316},
-    {"newcomer", "New Customer", 0x8B5CF6},
-    {"inactive", "Inactive", 0x64748B},
+    {"regular", "Regular", Tone::info},
+    {"vip", "VIP Customer", Tone::warning},
+    {"newcomer", "New Customer", Tone::accent},
+    {"inactive", "Inactive", Tone::neutral},
 };
 
 } // namespace
@@ -18,6 +18,8 @@ constexpr EnumInfo kInfo[] = {
 QString label(CustomerType value) { return kInfo[int(value)].labelText(); }
 
 Rgb color(CustomerType value) { return kInfo[int(value)].color(); }
+
+Tone tone(CustomerType value) { return kInfo[int(value)].tone; }
 
 QString textForm(CustomerType value) { return kInfo[int(value)].textForm("CustomerType"); }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/rgb.h"
+#include "models/tone.h"
 
 #include <QString>
 
@@ -11,6 +12,7 @@ enum class CustomerType { regular, vip, newcomer, inactive };
 
 QString label(CustomerType value);
 Rgb color(CustomerType value);
+Tone tone(CustomerType value);
 // "CustomerType.regular"
 QString textForm(CustomerType value);
 

@@ -7,11 +7,11 @@ namespace pos {
 namespace {
 
 constexpr EnumInfo kInfo[] = {
-    {"sale", "Sale", 0x10B981, "point_of_sale"},
-    {"purchase", "Purchase", 0x2F6FED, "local_shipping"},
-    {"transfer", "Transfer", 0x8B5CF6, "swap_horiz"},
-    {"returned", "Return", 0xF97316, "undo"},
-    {"adjustment", "Adjustment", 0xF59E0B, "tune"},
+    {"sale", "Sale", Tone::success, "point_of_sale"},
+    {"purchase", "Purchase", Tone::info, "local_shipping"},
+    {"transfer", "Transfer", Tone::accent, "swap_horiz"},
+    {"returned", "Return", Tone::warning, "undo"},
+    {"adjustment", "Adjustment", Tone::attention, "tune"},
 };
 
 } // namespace
@@ -19,6 +19,8 @@ constexpr EnumInfo kInfo[] = {
 QString label(MovementType value) { return kInfo[int(value)].labelText(); }
 
 Rgb color(MovementType value) { return kInfo[int(value)].color(); }
+
+Tone tone(MovementType value) { return kInfo[int(value)].tone; }
 
 QString textForm(MovementType value) { return kInfo[int(value)].textForm("MovementType"); }
 

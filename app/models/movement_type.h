@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/rgb.h"
+#include "models/tone.h"
 
 #include <QString>
 
@@ -11,6 +12,7 @@ enum class MovementType { sale, purchase, transfer, returned, adjustment };
 
 QString label(MovementType value);
 Rgb color(MovementType value);
+Tone tone(MovementType value);
 // "MovementType.sale"
 QString textForm(MovementType value);
 // Name of the icon the stock-movements list shows for the value.

@@ -7,11 +7,11 @@ namespace pos {
 namespace {
 
 constexpr EnumInfo kInfo[] = {
-    {"cash", "Cash", 0x2F6FED},
-    {"card", "Card", 0x8DB8FF},
-    {"upi", "UPI", 0x10B981},
-    {"split", "Split Payment", 0xC4B5FD},
-    {"other", "Other", 0x64748B},
+    {"cash", "Cash", Tone::info},
+    {"card", "Card", Tone::info, nullptr, 0x8DB8FF},
+    {"upi", "UPI", Tone::success},
+    {"split", "Split Payment", Tone::accent, nullptr, 0xC4B5FD},
+    {"other", "Other", Tone::neutral},
 };
 
 } // namespace
@@ -19,6 +19,8 @@ constexpr EnumInfo kInfo[] = {
 QString label(PaymentMethod value) { return kInfo[int(value)].labelText(); }
 
 Rgb color(PaymentMethod value) { return kInfo[int(value)].color(); }
+
+Tone tone(PaymentMethod value) { return kInfo[int(value)].tone; }
 
 QString textForm(PaymentMethod value) { return kInfo[int(value)].textForm("PaymentMethod"); }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/rgb.h"
+#include "models/tone.h"
 
 #include <QList>
 #include <QString>
@@ -11,6 +12,7 @@ enum class PaymentMethod { cash, card, upi, split, other };
 
 QString label(PaymentMethod value);
 Rgb color(PaymentMethod value);
+Tone tone(PaymentMethod value);
 // "PaymentMethod.cash"
 QString textForm(PaymentMethod value);
 

@@ -7,9 +7,9 @@ namespace pos {
 namespace {
 
 constexpr EnumInfo kInfo[] = {
-    {"paid", "Paid", 0x10B981},
-    {"pending", "Pending", 0xF97316},
-    {"notBilled", "Not Billed", 0x64748B},
+    {"paid", "Paid", Tone::success},
+    {"pending", "Pending", Tone::warning},
+    {"notBilled", "Not Billed", Tone::neutral},
 };
 
 } // namespace
@@ -17,6 +17,8 @@ constexpr EnumInfo kInfo[] = {
 QString label(PaymentStatus value) { return kInfo[int(value)].labelText(); }
 
 Rgb color(PaymentStatus value) { return kInfo[int(value)].color(); }
+
+Tone tone(PaymentStatus value) { return kInfo[int(value)].tone; }
 
 QString textForm(PaymentStatus value) { return kInfo[int(value)].textForm("PaymentStatus"); }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/rgb.h"
+#include "models/tone.h"
 
 #include <QString>
 
@@ -11,6 +12,7 @@ enum class PaymentStatus { paid, pending, notBilled };
 
 QString label(PaymentStatus value);
 Rgb color(PaymentStatus value);
+Tone tone(PaymentStatus value);
 // "PaymentStatus.paid"
 QString textForm(PaymentStatus value);
 

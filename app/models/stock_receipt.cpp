@@ -7,11 +7,11 @@ namespace pos {
 namespace {
 
 constexpr EnumInfo kInfo[] = {
-    {"received", "Received", 0x10B981},
-    {"partial", "Partial", 0xF59E0B},
-    {"pending", "Pending", 0xEF4444},
-    {"draft", "Draft", 0x64748B},
-    {"cancelled", "Cancelled", 0x64748B},
+    {"received", "Received", Tone::success},
+    {"partial", "Partial", Tone::attention},
+    {"pending", "Pending", Tone::danger},
+    {"draft", "Draft", Tone::neutral},
+    {"cancelled", "Cancelled", Tone::neutral},
 };
 
 } // namespace
@@ -19,6 +19,8 @@ constexpr EnumInfo kInfo[] = {
 QString label(StockReceipt value) { return kInfo[int(value)].labelText(); }
 
 Rgb color(StockReceipt value) { return kInfo[int(value)].color(); }
+
+Tone tone(StockReceipt value) { return kInfo[int(value)].tone; }
 
 QString textForm(StockReceipt value) { return kInfo[int(value)].textForm("StockReceipt"); }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/rgb.h"
+#include "models/tone.h"
 
 #include <QString>
 
@@ -11,6 +12,7 @@ enum class StockReceipt { received, partial, pending, draft, cancelled };
 
 QString label(StockReceipt value);
 Rgb color(StockReceipt value);
+Tone tone(StockReceipt value);
 // "StockReceipt.received"
 QString textForm(StockReceipt value);
 

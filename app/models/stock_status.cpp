@@ -7,9 +7,9 @@ namespace pos {
 namespace {
 
 constexpr EnumInfo kInfo[] = {
-    {"inStock", "In Stock", 0x10B981},
-    {"lowStock", "Low Stock", 0xF59E0B},
-    {"outOfStock", "Out of Stock", 0xEF4444},
+    {"inStock", "In Stock", Tone::success},
+    {"lowStock", "Low Stock", Tone::attention},
+    {"outOfStock", "Out of Stock", Tone::danger},
 };
 
 } // namespace
@@ -17,6 +17,8 @@ constexpr EnumInfo kInfo[] = {
 QString label(StockStatus value) { return kInfo[int(value)].labelText(); }
 
 Rgb color(StockStatus value) { return kInfo[int(value)].color(); }
+
+Tone tone(StockStatus value) { return kInfo[int(value)].tone; }
 
 QString textForm(StockStatus value) { return kInfo[int(value)].textForm("StockStatus"); }
 

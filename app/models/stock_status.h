@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/rgb.h"
+#include "models/tone.h"
 
 #include <QString>
 
@@ -11,6 +12,7 @@ enum class StockStatus { inStock, lowStock, outOfStock };
 
 QString label(StockStatus value);
 Rgb color(StockStatus value);
+Tone tone(StockStatus value);
 // "StockStatus.inStock"
 QString textForm(StockStatus value);
 

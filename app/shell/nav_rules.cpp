@@ -1,22 +1,8 @@
 #include "shell/nav_rules.h"
 
-#include "features/auth/session_permissions.h"
+#include "features/auth/permitted.h"
 
 namespace pos {
-
-namespace {
-
-bool can(const Session* session, Permission permission)
-{
-    return session && SessionPermissions::can(*session, permission);
-}
-
-bool holds(const Session* session, const char* text)
-{
-    return session && session->permissions.contains(QString::fromLatin1(text));
-}
-
-} // namespace
 
 bool routeAllowed(AppRoute route, const Session* session)
 {
@@ -24,23 +10,23 @@ bool routeAllowed(AppRoute route, const Session* session)
     case AppRoute::settings:
         return false;
     case AppRoute::labels:
-        return can(session, Permission::printLabels);
+        return permitted(session, Permission::printLabels);
     case AppRoute::salesOrders:
-        return can(session, Permission::viewSalesOrders) || can(session, Permission::dispatchSalesOrders)
-            || holds(session, "wholesale:create");
+        return permitted(session, Permission::viewSalesOrders) || permitted(session, Permission::dispatchSalesOrders)
+            || permitted(session, Permission::createSalesOrders);
     case AppRoute::businessCustomers:
-        return holds(session, "customer_accounts:view");
+        return permitted(session, Permission::viewBusinessAccounts);
     case AppRoute::wholesaleInvoices:
-        return holds(session, "wholesale:view");
+        return permitted(session, Permission::viewSalesOrders);
     case AppRoute::paymentsReceived:
-        return holds(session, "wholesale:view") || holds(session, "wholesale:receive_payment");
+        return permitted(session, Permission::viewSalesOrders) || permitted(session, Permission::receivePayments);
     case AppRoute::priceLists:
-        return holds(session, "price_lists:view") || holds(session, "wholesale:view");
+        return permitted(session, Permission::viewPriceLists) || permitted(session, Permission::viewSalesOrders);
     case AppRoute::purchases:
     case AppRoute::supplierBills:
-        return can(session, Permission::viewPurchases);
+        return permitted(session, Permission::viewPurchases);
     case AppRoute::suppliers:
-        return can(session, Permission::viewSuppliers);
+        return permitted(session, Permission::viewSuppliers);
     default:
         return true;
     }
@@ -96,8 +82,7 @@ AppRoute guardedRoute(AppRoute stored, const Session* session, const std::option
 
 bool refreshesOnEnter(AppRoute route)
 {
-    return route == AppRoute::billing || route == AppRoute::products || route == AppRoute::labels
-        || route == AppRoute::inventory;
+    return route == AppRoute::billing || route == AppRoute::products || route == AppRoute::labels || route == AppRoute::inventory;
 }
 
 QString navBadgeText(qint64 count)

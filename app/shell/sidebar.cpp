@@ -3,7 +3,7 @@
 #include "core/db/terminal_config_provider.h"
 #include "core/db/till_modules_provider.h"
 #include "features/auth/session_controller_provider.h"
-#include "features/auth/session_permissions.h"
+#include "features/auth/permitted.h"
 #include "features/branding/brand_logo_image.h"
 #include "features/branding/branding_providers.h"
 #include "features/labels/label_requests.h"
@@ -238,7 +238,7 @@ Sidebar::Sidebar(
         }
         m_sessionKey = s.session;
         m_session = s.session.get();
-        followLabelRequests(m_session && SessionPermissions::can(*m_session, Permission::printLabels));
+        followLabelRequests(permitted(m_session, Permission::printLabels));
         rebuild();
     });
     bindState(this, container, terminalConfigProvider, [this](const AsyncState<std::optional<TerminalConfig>>& row) {

@@ -6,3 +6,7 @@ pos_test(utils_invoice_number_test LIBS app_base SOURCES ${TEST_DIR}/invoice_num
 pos_test(utils_price_bill_test LIBS app_base SOURCES ${TEST_DIR}/price_bill_test.cpp)
 pos_test(utils_barcode_variants_test LIBS app_base SOURCES ${TEST_DIR}/barcode_variants_test.cpp)
 pos_test(utils_clock_test LIBS app_base SOURCES ${TEST_DIR}/clock_test.cpp)
+pos_test(utils_gst_states_test LIBS app_base SOURCES ${TEST_DIR}/gst_states_test.cpp)
+pos_test(utils_csv_writer_test LIBS app_base SOURCES ${TEST_DIR}/csv_writer_test.cpp)
+pos_test(utils_file_save_test LIBS app_base SOURCES ${TEST_DIR}/file_save_test.cpp)
+pos_test(utils_date_range_test LIBS app_base SOURCES ${TEST_DIR}/date_range_test.cpp)

@@ -29,6 +29,18 @@ QString permissionString(Permission permission)
         return QStringLiteral("procurement:view");
     case Permission::viewSuppliers:
         return QStringLiteral("suppliers:view");
+    case Permission::createSalesOrders:
+        return QStringLiteral("wholesale:create");
+    case Permission::viewBusinessAccounts:
+        return QStringLiteral("customer_accounts:view");
+    case Permission::createBusinessAccounts:
+        return QStringLiteral("customer_accounts:create");
+    case Permission::editBusinessAccounts:
+        return QStringLiteral("customer_accounts:update");
+    case Permission::receivePayments:
+        return QStringLiteral("wholesale:receive_payment");
+    case Permission::viewPriceLists:
+        return QStringLiteral("price_lists:view");
     }
     return {};
 }

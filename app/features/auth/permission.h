@@ -18,9 +18,16 @@ enum class Permission {
     dispatchSalesOrders,
     viewPurchases,
     viewSuppliers,
+    // Back office.
+    createSalesOrders,
+    viewBusinessAccounts,
+    createBusinessAccounts,
+    editBusinessAccounts,
+    receivePayments,
+    viewPriceLists,
 };
 
-inline constexpr int kPermissionCount = 12;
+inline constexpr int kPermissionCount = 18;
 
 // The backend's string for a permission ("orders:discount").
 QString permissionString(Permission permission);

@@ -36,7 +36,7 @@ qint64 shortBy(const CatalogEntry& entry) { return (entry.stock ? entry.stock->a
 } // namespace
 
 CartController::CartController(AppDb& db, BackendApi& api, CartHooks hooks) :
-    StateNotifier<CartState>(CartState{}), m_db(db), m_api(api), m_hooks(std::move(hooks))
+    StateNotifier<CartState>(CartState{}), m_db(db), m_api(api), m_hooks(std::move(hooks)), m_lookup(db)
 {
 }
 
@@ -70,14 +70,24 @@ int CartController::add(const CatalogEntry& entry)
 
 QCoro::Task<std::optional<CatalogEntry>> CartController::addByCode(QString code)
 {
-    std::optional<CatalogEntry> entry = co_await m_db.findByBarcode(code);
-    if (!entry) {
-        entry = co_await m_db.findBySku(code);
+    QCoro::Task<CodeLookupResult> lookup = m_lookup.stored(code);
+    const CodeLookupResult found = co_await lookup;
+    if (found.entry) {
+        add(*found.entry);
     }
-    if (entry) {
-        add(*entry);
-    }
+    std::optional<CatalogEntry> entry = found.entry;
     co_return entry;
+}
+
+QCoro::Task<CodeLookupResult> CartController::addLookedUp(
+    QString code, std::shared_ptr<const CatalogSearchIndex> index, bool fromScanner)
+{
+    QCoro::Task<CodeLookupResult> lookup = m_lookup.find(code, std::move(index), fromScanner);
+    CodeLookupResult found = co_await lookup;
+    if (found.entry) {
+        add(*found.entry);
+    }
+    co_return found;
 }
 
 QCoro::Task<std::optional<CatalogEntry>> CartController::addById(QString variantId)

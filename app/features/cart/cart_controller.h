@@ -5,6 +5,7 @@
 #include "features/auth/session.h"
 #include "features/cart/cart_state.h"
 #include "features/cart/cart_work.h"
+#include "features/catalog/code_lookup.h"
 #include "models/new_sale.h"
 
 #include <QCoroTask>
@@ -38,6 +39,9 @@ public:
     int add(const CatalogEntry& entry);
     // By barcode (exact, then its scanner variants), else by SKU.
     QCoro::Task<std::optional<CatalogEntry>> addByCode(QString code);
+    // The whole code rule (barcode, SKU, then the search over `index`);
+    // adds one unit of what it found, after the stock check.
+    QCoro::Task<CodeLookupResult> addLookedUp(QString code, std::shared_ptr<const CatalogSearchIndex> index, bool fromScanner);
     QCoro::Task<std::optional<CatalogEntry>> addById(QString variantId);
     // Below 1 does nothing; raising checks stock (StockException).
     QCoro::Task<void> setQty(QString variantId, int quantity);
@@ -73,6 +77,7 @@ private:
     AppDb& m_db;
     BackendApi& m_api;
     CartHooks m_hooks;
+    CodeLookup m_lookup;
     CartWorkNotifier m_work;
 };
 

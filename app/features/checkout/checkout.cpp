@@ -3,7 +3,7 @@
 #include "core/api/backend_api.h"
 #include "core/api/request_failure.h"
 #include "core/db/app_db.h"
-#include "features/auth/session_permissions.h"
+#include "features/auth/permitted.h"
 #include "features/cart/stock_exception.h"
 #include "features/checkout/checkout_exception.h"
 #include "utils/fmt.h"
@@ -56,7 +56,7 @@ QCoro::Task<void> checkCredit(BackendApi& api, std::optional<CartAccount> accoun
     if (!account) {
         throw CheckoutException(QStringLiteral("Only a business customer's bill can go on account."));
     }
-    if (!SessionPermissions::can(session, Permission::onAccount)) {
+    if (!permitted(&session, Permission::onAccount)) {
         throw CheckoutException(QStringLiteral("You may not put bills on a customer's account. Ask a manager."));
     }
     const QString name = account->row.legalName;

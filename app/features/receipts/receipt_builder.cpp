@@ -1,6 +1,6 @@
 #include "features/receipts/receipt_builder.h"
 
-#include "features/receipts/gst_states.h"
+#include "utils/gst_states.h"
 
 #include <QMap>
 

@@ -4,7 +4,7 @@
 #include "core/providers/provider_container.h"
 #include "hardware/log/hardware_log.h"
 #include "hardware/printer/label_printer_logged.h"
-#include "hardware/printer/label_printer_setup_notifier.h"
+#include "hardware/printer/printer_setup_notifier.h"
 
 #include <memory>
 

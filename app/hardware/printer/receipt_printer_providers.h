@@ -5,7 +5,7 @@
 #include "features/receipts/receipt_builder.h"
 #include "features/receipts/receipt_doc.h"
 #include "hardware/printer/receipt_printer.h"
-#include "hardware/printer/receipt_printer_setup_notifier.h"
+#include "hardware/printer/printer_setup_notifier.h"
 #include "models/new_sale.h"
 
 #include <functional>

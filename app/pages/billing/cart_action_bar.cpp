@@ -2,8 +2,7 @@
 
 #include "core/db/app_db.h"
 #include "core/db/db_provider.h"
-#include "features/auth/session_controller_provider.h"
-#include "features/auth/session_permissions.h"
+#include "features/auth/permitted.h"
 #include "features/cart/cart_providers.h"
 #include "pages/billing/discount_dialog.h"
 #include "pages/billing/held_bills_dialog.h"
@@ -126,12 +125,6 @@ std::optional<CartItem> selectedLine(const CartState& cart)
     return at >= 0 ? std::optional<CartItem>(cart.items[at]) : std::nullopt;
 }
 
-bool may(ProviderContainer& container, Permission permission)
-{
-    const std::shared_ptr<const Session> session = container.read(sessionControllerProvider)->state().session;
-    return session && SessionPermissions::can(*session, permission);
-}
-
 } // namespace
 
 CartActionBar::CartActionBar(ProviderContainer& container, QWidget* parent) :
@@ -224,7 +217,7 @@ void CartActionBar::heldBills() { showHeldBillsDialog(this, m_container); }
 
 void CartActionBar::returnOrExchange(bool exchange)
 {
-    if (!may(m_container, Permission::takeReturns)) {
+    if (!permitted(m_container, Permission::takeReturns)) {
         say(QStringLiteral("Your role cannot take returns."));
         return;
     }
@@ -268,7 +261,7 @@ void CartActionBar::lastBill()
 
 void CartActionBar::discount()
 {
-    if (!may(m_container, Permission::discount)) {
+    if (!permitted(m_container, Permission::discount)) {
         say(QStringLiteral("Your role cannot give discounts."));
         return;
     }

@@ -1,10 +1,10 @@
 #include "pages/billing/cart_card.h"
 
-#include "features/auth/session_controller_provider.h"
-#include "features/auth/session_permissions.h"
+#include "features/auth/permitted.h"
 #include "features/cart/cart_providers.h"
 #include "features/cart/stock_exception.h"
 #include "features/catalog/catalog_search_index.h"
+#include "features/catalog/code_lookup.h"
 #include "hardware/log/hardware_action.h"
 #include "hardware/log/hardware_log_provider.h"
 #include "hardware/scanner/scan_keyboard.h"
@@ -154,20 +154,10 @@ QWidget* emptyCart()
 QCoro::Task<void> lookUp(QPointer<CartCard> card, std::shared_ptr<CartController> cart, std::shared_ptr<HardwareLog> log,
     QString code, std::shared_ptr<const CatalogSearchIndex> catalog, bool fromScanner, LookupDone done)
 {
-    std::optional<QString> added;
-    QList<CatalogEntry> hits;
+    CodeLookupResult found;
     try {
-        QCoro::Task<std::optional<CatalogEntry>> lookup = cart->addByCode(code);
-        std::optional<CatalogEntry> found = co_await lookup;
-        if (found) {
-            added = found->item.name;
-        } else {
-            hits = catalog->matches(code, cart_rules::maxResults);
-            if (cart_rules::searchMayAdd(code, hits.size(), fromScanner)) {
-                cart->add(hits.first());
-                added = hits.first().item.name;
-            }
-        }
+        QCoro::Task<CodeLookupResult> lookup = cart->addLookedUp(code, catalog, fromScanner);
+        found = co_await lookup;
     } catch (const StockException& e) {
         if (card && card->isVisible()) {
             done(card, e.message(), LookupEnd::refused);
@@ -180,17 +170,17 @@ QCoro::Task<void> lookUp(QPointer<CartCard> card, std::shared_ptr<CartController
         }
         co_return;
     }
-    if (!added && cart_rules::logsNoMatch(code, hits.size(), fromScanner)) {
-        log->record(HardwareDevice::scanner, hardware_action::noMatch, HardwareOutcome::failed,
-            cart_rules::noMatchLogMessage(code), cart_rules::noMatchLogDetail(catalog->size()));
+    if (found.logsMiss) {
+        log->record(HardwareDevice::scanner, hardware_action::noMatch, HardwareOutcome::failed, CodeLookup::missLogMessage(code),
+            CodeLookup::missLogDetail(catalog->size()));
     }
     if (!card || !card->isVisible()) {
         co_return;
     }
-    if (added) {
-        done(card, cart_rules::addedText(*added), LookupEnd::added);
+    if (found.entry) {
+        done(card, cart_rules::addedText(found.entry->item.name), LookupEnd::added);
     } else {
-        done(card, hits.isEmpty() ? cart_rules::noMatchText(code) : QString(), LookupEnd::kept);
+        done(card, found.searchHits == 0 ? cart_rules::noMatchText(code) : QString(), LookupEnd::kept);
     }
 }
 
@@ -359,7 +349,7 @@ void CartCard::submit(const QString& code, bool fromScanner)
     // already caught.
     if (!m_doubleRead.accept(trimmed, m_keyboard->clock->now())) {
         m_log->record(HardwareDevice::scanner, hardware_action::doubleRead, HardwareOutcome::cancelled,
-            cart_rules::doubleReadLogMessage(trimmed), cart_rules::doubleReadLogDetail());
+            DoubleReadGuard::logMessage(QStringLiteral("Billing"), trimmed), DoubleReadGuard::logDetail());
         resetSearch();
         return;
     }
@@ -493,8 +483,7 @@ void CartCard::openLineMenu(const QString& variantId, const QPoint& globalPos)
     menu->setObjectName(QStringLiteral("cartLineMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->setToolTip(QStringLiteral("Line actions"));
-    const std::shared_ptr<const Session> session = m_container.read(sessionControllerProvider)->state().session;
-    if (session && SessionPermissions::can(*session, Permission::discount)) {
+    if (permitted(m_container, Permission::discount)) {
         QAction* discount = menu->addAction(QStringLiteral("Set discount"));
         discount->setData(QStringLiteral("discount"));
         connect(discount, &QAction::triggered, this, [this, variantId] { discountLine(variantId); });
@@ -623,7 +612,7 @@ void CartCard::refreshResults()
         }
         delete item;
     }
-    const QList<CatalogEntry> hits = m_index->matches(query, cart_rules::maxResults);
+    const QList<CatalogEntry> hits = m_index->matches(query, CodeLookup::maxResults);
     m_noMatch->setVisible(hits.isEmpty());
     m_noMatch->setText(cart_rules::noMatchText(query));
     m_resultsScroll->setVisible(!hits.isEmpty());

@@ -1,7 +1,5 @@
 #include "pages/billing/cart_rules.h"
 
-#include <algorithm>
-
 namespace pos {
 
 namespace cart_rules {
@@ -39,59 +37,10 @@ std::optional<CartStockText> lineStockText(int qty, const std::optional<qint64>&
     return CartStockText{QStringLiteral("%1 in stock").arg(*left), false};
 }
 
-bool searchMayAdd(const QString& code, qsizetype matchCount, bool fromScanner)
-{
-    if (fromScanner || matchCount < 1) {
-        return false;
-    }
-    return !allDigits(code);
-}
-
-bool logsNoMatch(const QString& code, qsizetype matchCount, bool fromScanner)
-{
-    return matchCount == 0 || fromScanner || allDigits(code);
-}
-
-bool allDigits(const QString& code)
-{
-    const QString c = code.trimmed();
-    return !c.isEmpty() && std::all_of(c.begin(), c.end(), [](QChar ch) { return ch.isDigit(); });
-}
-
 QString addedText(const QString& name) { return QStringLiteral("Added ") + name; }
 
 QString noMatchText(const QString& code) { return QStringLiteral("No product matches \"%1\".").arg(code); }
 
-QString doubleReadLogMessage(const QString& code)
-{
-    return QStringLiteral("Billing: \"%1\" came twice within %2 ms; added once.").arg(code).arg(doubleReadMs);
-}
-
-QString doubleReadLogDetail()
-{
-    return QStringLiteral(
-        "The scanner may be in auto or continuous mode. Set a longer \"same code delay\" in its manual if this repeats.");
-}
-
-QString noMatchLogMessage(const QString& code) { return QStringLiteral("Billing: no product matches \"%1\".").arg(code); }
-
-QString noMatchLogDetail(qsizetype catalogSize)
-{
-    return QStringLiteral("Scanned or typed at billing; %1 products on this till. A shop label that finds nothing: its "
-                          "product may not have reached this till yet (Sync), or the label was misread.")
-        .arg(catalogSize);
-}
-
 } // namespace cart_rules
-
-bool DoubleReadGuard::accept(const QString& code, const QDateTime& at)
-{
-    if (m_code && *m_code == code && m_at.isValid() && m_at.msecsTo(at) < cart_rules::doubleReadMs) {
-        return false;
-    }
-    m_code = code;
-    m_at = at;
-    return true;
-}
 
 } // namespace pos

@@ -3,7 +3,7 @@
 #include "core/db/outbox_providers.h"
 #include "core/db/terminal_config_provider.h"
 #include "features/auth/session_controller_provider.h"
-#include "features/auth/session_permissions.h"
+#include "features/auth/permitted.h"
 #include "features/cart/cart_providers.h"
 #include "features/sync/sync_providers.h"
 #include "pages/billing/account_terms.h"
@@ -225,7 +225,7 @@ CheckoutCustomerSection::CheckoutCustomerSection(ProviderContainer& container, Q
         refreshBusinessButton();
     });
     bindState(this, container, sessionControllerProvider, [this](const SessionState& s) {
-        m_mayBillBusiness = s.session && SessionPermissions::can(*s.session, Permission::billBusiness);
+        m_mayBillBusiness = permitted(s.session, Permission::billBusiness);
         refreshBusinessButton();
     });
     bindState(this, container, cartControllerProvider, [this](const CartState& c) { followCart(c); });

@@ -1,6 +1,6 @@
 #include "pages/billing/checkout_rules.h"
 
-#include "features/auth/session_permissions.h"
+#include "features/auth/permitted.h"
 #include "utils/fmt.h"
 #include "utils/phone.h"
 
@@ -42,7 +42,7 @@ QString checkoutMethodCode(CheckoutMethod method)
 
 bool onAccountAllowed(const CartState& cart, const Session* session)
 {
-    return cart.account && cart.account->hasCredit() && session && SessionPermissions::can(*session, Permission::onAccount);
+    return cart.account && cart.account->hasCredit() && permitted(session, Permission::onAccount);
 }
 
 QList<CheckoutMethod> offeredMethods(bool onAccountAllowed)

@@ -7,7 +7,7 @@
 #include "hardware/printer/no_printer_exception.h"
 #include "hardware/printer/print_failed_exception.h"
 #include "hardware/printer/receipt_printer_providers.h"
-#include "hardware/printer/receipt_printer_setup_notifier.h"
+#include "hardware/printer/printer_setup_notifier.h"
 #include "pages/billing/receipt_dialog_rules.h"
 #include "pages/settings/settings_section.h"
 #include "theme/app_colors.h"

@@ -1,7 +1,7 @@
 #include "core/db/app_db.h"
 #include "core/storage/memory_secret_backend.h"
+#include "features/auth/permitted.h"
 #include "features/auth/session_controller.h"
-#include "features/auth/session_permissions.h"
 #include "support/await.h"
 #include "support/db_support.h"
 #include "support/fake_clock.h"
@@ -175,7 +175,7 @@ private slots:
         SessionController s(*m_db, *m_clock);
         QCOMPARE(login(s, "u1", kPin), QStringLiteral("ok"));
         const auto first = s.state().session;
-        QVERIFY(SessionPermissions::can(*first, Permission::discount));
+        QVERIFY(permitted(first, Permission::discount));
         s.lock();
         QVERIFY(s.state().locked);
         s.lock();
@@ -185,14 +185,14 @@ private slots:
         QCOMPARE(login(s, "u1", kPin), QStringLiteral("ok"));
         QVERIFY(!s.state().locked);
         QCOMPARE(s.state().session.get(), first.get());
-        QVERIFY(SessionPermissions::can(*s.state().session, Permission::discount));
+        QVERIFY(permitted(s.state().session, Permission::discount));
         // A fresh login reads them again.
         s.logout();
         QVERIFY(!s.state().session && !s.state().locked);
         QCOMPARE(login(s, "u1", kPin), QStringLiteral("ok"));
         QVERIFY(s.state().session.get() != first.get());
-        QVERIFY(SessionPermissions::can(*s.state().session, Permission::printLabels));
-        QVERIFY(!SessionPermissions::can(*s.state().session, Permission::discount));
+        QVERIFY(permitted(s.state().session, Permission::printLabels));
+        QVERIFY(!permitted(s.state().session, Permission::discount));
     }
 
     void lockWithoutSessionDoesNothing()
@@ -228,6 +228,11 @@ private slots:
                "\"barcodes:print\",\"wholesale_till:bill\",\"wholesale_till:credit\",\"wholesale:view\","
                "\"wholesale:dispatch\",\"procurement:view\",\"suppliers:view\"]"
             << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+        QTest::newRow("back office") << "[\"wholesale:create\",\"customer_accounts:view\",\"customer_accounts:create\","
+                                        "\"customer_accounts:update\",\"wholesale:receive_payment\",\"price_lists:view\"]"
+                                     << QList<int>{12, 13, 14, 15, 16, 17};
+        QTest::newRow("receive payment alone")
+            << "[\"wholesale:receive_payment\"]" << QList<int>{int(Permission::receivePayments)};
     }
     void permissions()
     {
@@ -237,8 +242,39 @@ private slots:
         SessionController s(*m_db, *m_clock);
         QCOMPARE(login(s, "u1", kPin), QStringLiteral("ok"));
         for (int p = 0; p < kPermissionCount; ++p) {
-            QCOMPARE(SessionPermissions::can(*s.state().session, Permission(p)), granted.contains(p));
+            QCOMPARE(permitted(s.state().session, Permission(p)), granted.contains(p));
+            QCOMPARE(permitted(s.state().session, permissionString(Permission(p))), granted.contains(p));
         }
+    }
+
+    // A back-office screen's own string, compared exactly; nobody signed in
+    // holds nothing.
+    void permittedByString_data()
+    {
+        QTest::addColumn<bool>("signedIn");
+        QTest::addColumn<QString>("asked");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("held") << true << "customer_accounts:update" << true;
+        QTest::newRow("upper-case letter") << true << "customer_accounts:Update" << false;
+        QTest::newRow("trailing space") << true << "customer_accounts:update " << false;
+        QTest::newRow("area only") << true << "customer_accounts" << false;
+        QTest::newRow("not held") << true << "procurement:approve" << false;
+        QTest::newRow("nobody signed in") << false << "customer_accounts:update" << false;
+    }
+    void permittedByString()
+    {
+        QFETCH(bool, signedIn);
+        QFETCH(QString, asked);
+        QFETCH(bool, allowed);
+        std::shared_ptr<const Session> session;
+        if (signedIn) {
+            auto s = std::make_shared<Session>();
+            s->permissions = {QStringLiteral("customer_accounts:update")};
+            session = s;
+        }
+        QCOMPARE(permitted(session, asked), allowed);
+        QCOMPARE(permitted(session.get(), asked), allowed);
+        QCOMPARE(permitted(session, Permission::editBusinessAccounts), signedIn);
     }
 
     void names_data()

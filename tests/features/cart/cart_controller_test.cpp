@@ -2,6 +2,7 @@
 #include "core/db/terminal_config_provider.h"
 #include "features/cart/cart_providers.h"
 #include "features/cart/stock_exception.h"
+#include "features/catalog/catalog_search_index.h"
 #include "features/gate/backend_provider.h"
 
 #include <QSignalSpy>
@@ -105,6 +106,50 @@ private slots:
         QCOMPARE(entry ? entry->item.id : QString(), found);
         QCOMPARE(f->lines(), found.isEmpty() ? QStringList() : QStringList{found + (found == "tea" ? "x1@1000-0" : "x1@5000-0")});
         QCOMPARE(changes.count(), found.isEmpty() ? 0 : 1);
+    }
+
+    // The whole code rule through the controller: barcode, SKU, then the
+    // search for a typed word; a label never falls back on the search.
+    void addLookedUp_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("fromScanner");
+        QTest::addColumn<QString>("found");
+        QTest::addColumn<int>("match");
+        QTest::addColumn<int>("searchHits");
+        QTest::addColumn<bool>("logsMiss");
+        QTest::newRow("barcode") << "8901234567890" << true << "tea" << int(CodeMatch::barcode) << 0 << false;
+        QTest::newRow("SKU") << "sku-rice" << false << "rice" << int(CodeMatch::sku) << 0 << false;
+        QTest::newRow("typed word: first match") << "rice" << false << "brown" << int(CodeMatch::search) << 2 << false;
+        QTest::newRow("scanned word") << "rice" << true << "" << int(CodeMatch::none) << 2 << true;
+        QTest::newRow("typed digits inside a barcode") << "1234567" << false << "" << int(CodeMatch::none) << 1 << true;
+        QTest::newRow("no match") << "coffee" << false << "" << int(CodeMatch::none) << 0 << true;
+    }
+    void addLookedUp()
+    {
+        QFETCH(QString, code);
+        QFETCH(bool, fromScanner);
+        QFETCH(QString, found);
+        QFETCH(int, match);
+        QFETCH(int, searchHits);
+        QFETCH(bool, logsMiss);
+        const QList<ItemSpec> specs{
+            ItemSpec{QStringLiteral("tea"), QStringLiteral("Tea"), 1000, false, {}, {QStringLiteral("8901234567890")}},
+            ItemSpec{QStringLiteral("rice"), QStringLiteral("Rice"), 5000},
+            ItemSpec{QStringLiteral("brown"), QStringLiteral("Brown Rice"), 7000}};
+        f->stock(specs);
+        // Catalog order: by name.
+        QList<CatalogEntry> entries;
+        for (const char* id : {"brown", "rice", "tea"}) {
+            entries.append(*await(f->db->entryById(QString::fromLatin1(id))));
+        }
+        const auto index = std::make_shared<const CatalogSearchIndex>(entries);
+        const CodeLookupResult r = await(f->cart->addLookedUp(code, index, fromScanner));
+        QCOMPARE(r.entry ? r.entry->item.id : QString(), found);
+        QCOMPARE(int(r.match), match);
+        QCOMPARE(r.searchHits, qsizetype(searchHits));
+        QCOMPARE(r.logsMiss, logsMiss);
+        QCOMPARE(f->state().itemCount(), found.isEmpty() ? 0 : 1);
     }
 
     void quantityKeepsOrCapsTheDiscount_data()

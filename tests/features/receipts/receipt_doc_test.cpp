@@ -1,5 +1,5 @@
 #include "core/db/tables/terminal_configs.h"
-#include "features/receipts/gst_states.h"
+#include "utils/gst_states.h"
 #include "features/receipts/receipt_builder.h"
 #include "features/receipts/rupees_in_words.h"
 #include "utils/record_format_exception.h"

@@ -1,7 +1,7 @@
 #include "core/db/app_db.h"
 #include "core/storage/memory_secret_backend.h"
 #include "hardware/printer/label_printer_setup.h"
-#include "hardware/printer/label_printer_setup_notifier.h"
+#include "hardware/printer/printer_setup_notifier.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -1,9 +1,13 @@
 #include "models/category_stat.h"
 #include "models/customer.h"
+#include "models/customer_type.h"
 #include "models/movement_type.h"
 #include "models/payment_method.h"
 #include "models/payment_share.h"
+#include "models/payment_status.h"
 #include "models/purchase.h"
+#include "models/stock_receipt.h"
+#include "models/stock_status.h"
 #include "models/supplier.h"
 
 #include <QSet>
@@ -189,6 +193,87 @@ private slots:
         QCOMPARE(label(PaymentMethod::split), QStringLiteral("Split Payment"));
         QCOMPARE(textForm(MovementType::returned), QStringLiteral("MovementType.returned"));
         QCOMPARE(label(MovementType::returned), QStringLiteral("Return"));
+    }
+
+    // Every status look has a tone, and its colour is the tone's, so the
+    // screens paint a status by its tone. Only the payment chart keeps two
+    // shades of its own.
+    void statusTones_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("colour");
+        QTest::addColumn<int>("tone");
+        QTest::addColumn<QString>("toneColour");
+        const auto row = [](const QString& value, Rgb colour, Tone t) {
+            QTest::newRow(qPrintable(value)) << value << colour.name() << int(t) << toneRgb(t).name();
+        };
+        row(textForm(StockStatus::inStock), color(StockStatus::inStock), tone(StockStatus::inStock));
+        row(textForm(StockStatus::lowStock), color(StockStatus::lowStock), tone(StockStatus::lowStock));
+        row(textForm(StockStatus::outOfStock), color(StockStatus::outOfStock), tone(StockStatus::outOfStock));
+        row(textForm(PaymentStatus::paid), color(PaymentStatus::paid), tone(PaymentStatus::paid));
+        row(textForm(PaymentStatus::pending), color(PaymentStatus::pending), tone(PaymentStatus::pending));
+        row(textForm(PaymentStatus::notBilled), color(PaymentStatus::notBilled), tone(PaymentStatus::notBilled));
+        row(textForm(StockReceipt::received), color(StockReceipt::received), tone(StockReceipt::received));
+        row(textForm(StockReceipt::partial), color(StockReceipt::partial), tone(StockReceipt::partial));
+        row(textForm(StockReceipt::pending), color(StockReceipt::pending), tone(StockReceipt::pending));
+        row(textForm(StockReceipt::draft), color(StockReceipt::draft), tone(StockReceipt::draft));
+        row(textForm(StockReceipt::cancelled), color(StockReceipt::cancelled), tone(StockReceipt::cancelled));
+        row(textForm(CustomerType::regular), color(CustomerType::regular), tone(CustomerType::regular));
+        row(textForm(CustomerType::vip), color(CustomerType::vip), tone(CustomerType::vip));
+        row(textForm(CustomerType::newcomer), color(CustomerType::newcomer), tone(CustomerType::newcomer));
+        row(textForm(CustomerType::inactive), color(CustomerType::inactive), tone(CustomerType::inactive));
+        row(textForm(MovementType::sale), color(MovementType::sale), tone(MovementType::sale));
+        row(textForm(MovementType::purchase), color(MovementType::purchase), tone(MovementType::purchase));
+        row(textForm(MovementType::transfer), color(MovementType::transfer), tone(MovementType::transfer));
+        row(textForm(MovementType::returned), color(MovementType::returned), tone(MovementType::returned));
+        row(textForm(MovementType::adjustment), color(MovementType::adjustment), tone(MovementType::adjustment));
+        row(textForm(PaymentMethod::cash), color(PaymentMethod::cash), tone(PaymentMethod::cash));
+        row(textForm(PaymentMethod::upi), color(PaymentMethod::upi), tone(PaymentMethod::upi));
+        row(textForm(PaymentMethod::other), color(PaymentMethod::other), tone(PaymentMethod::other));
+    }
+    void statusTones()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, colour);
+        QFETCH(int, tone);
+        QFETCH(QString, toneColour);
+        static const QHash<QString, std::pair<QString, Tone>> kept = {
+            {"StockStatus.inStock", {"#10B981", Tone::success}},
+            {"StockStatus.lowStock", {"#F59E0B", Tone::attention}},
+            {"StockStatus.outOfStock", {"#EF4444", Tone::danger}},
+            {"PaymentStatus.paid", {"#10B981", Tone::success}},
+            {"PaymentStatus.pending", {"#F97316", Tone::warning}},
+            {"PaymentStatus.notBilled", {"#64748B", Tone::neutral}},
+            {"StockReceipt.received", {"#10B981", Tone::success}},
+            {"StockReceipt.partial", {"#F59E0B", Tone::attention}},
+            {"StockReceipt.pending", {"#EF4444", Tone::danger}},
+            {"StockReceipt.draft", {"#64748B", Tone::neutral}},
+            {"StockReceipt.cancelled", {"#64748B", Tone::neutral}},
+            {"CustomerType.regular", {"#2F6FED", Tone::info}},
+            {"CustomerType.vip", {"#F97316", Tone::warning}},
+            {"CustomerType.newcomer", {"#8B5CF6", Tone::accent}},
+            {"CustomerType.inactive", {"#64748B", Tone::neutral}},
+            {"MovementType.sale", {"#10B981", Tone::success}},
+            {"MovementType.purchase", {"#2F6FED", Tone::info}},
+            {"MovementType.transfer", {"#8B5CF6", Tone::accent}},
+            {"MovementType.returned", {"#F97316", Tone::warning}},
+            {"MovementType.adjustment", {"#F59E0B", Tone::attention}},
+            {"PaymentMethod.cash", {"#2F6FED", Tone::info}},
+            {"PaymentMethod.upi", {"#10B981", Tone::success}},
+            {"PaymentMethod.other", {"#64748B", Tone::neutral}},
+        };
+        QVERIFY(kept.contains(value));
+        QCOMPARE(colour, kept[value].first);
+        QCOMPARE(Tone(tone), kept[value].second);
+        QCOMPARE(toneColour, colour);
+    }
+
+    void chartShades()
+    {
+        QCOMPARE(color(PaymentMethod::card).name(), QStringLiteral("#8DB8FF"));
+        QCOMPARE(tone(PaymentMethod::card), Tone::info);
+        QCOMPARE(color(PaymentMethod::split).name(), QStringLiteral("#C4B5FD"));
+        QCOMPARE(tone(PaymentMethod::split), Tone::accent);
     }
 
     void businessAccountFromJson()

@@ -1,6 +1,8 @@
-#include "features/receipts/gst_states.h"
+#include "utils/gst_states.h"
 
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace pos {
 
@@ -64,6 +66,32 @@ const QList<BillState>& billStateNames()
     return states;
 }
 
+const QList<BillState>& gstStateNames()
+{
+    static const QList<BillState> states = [] {
+        QList<BillState> out;
+        for (const BillState& s : billStateNames()) {
+            if (s.code != QLatin1String("97"))
+                out.append(s);
+        }
+        return out;
+    }();
+    return states;
+}
+
+const QStringList& gstStateNamesSorted()
+{
+    static const QStringList names = [] {
+        QStringList out;
+        for (const BillState& s : gstStateNames())
+            out.append(s.name);
+        // By character codes, not the locale.
+        std::sort(out.begin(), out.end());
+        return out;
+    }();
+    return names;
+}
+
 std::optional<QString> billStateName(const QString& code)
 {
     for (const BillState& s : billStateNames()) {
@@ -73,16 +101,34 @@ std::optional<QString> billStateName(const QString& code)
     return std::nullopt;
 }
 
-std::optional<QString> gstStateCode(const std::optional<QString>& gstin)
+bool isGstinShaped(const QString& text)
 {
     static const QRegularExpression pattern(QStringLiteral("^[0-9]{2}[A-Z]{5}[0-9]{4}[A-Z][1-9A-Z]Z[0-9A-Z]$"));
+    return pattern.match(text).hasMatch();
+}
+
+std::optional<QString> gstStateCode(const std::optional<QString>& gstin)
+{
     const QString text = gstin.value_or(QString()).trimmed().toUpper();
-    if (!pattern.match(text).hasMatch())
+    if (!isGstinShaped(text))
         return std::nullopt;
     const QString code = text.left(2);
     if (!billStateName(code))
         return std::nullopt;
     return code;
+}
+
+std::optional<QString> stateForGstin(const QString& gstin)
+{
+    const QString text = gstin.trimmed().toUpper();
+    if (!isGstinShaped(text))
+        return std::nullopt;
+    const QString code = text.left(2);
+    for (const BillState& s : gstStateNames()) {
+        if (s.code == code)
+            return s.name;
+    }
+    return std::nullopt;
 }
 
 std::optional<QString> stateCodeFor(const std::optional<QString>& state)

@@ -1,0 +1,33 @@
+#include "utils/file_save.h"
+
+#include <QSaveFile>
+
+namespace pos {
+
+namespace {
+
+FileSaveError failed(const QString& path, const QString& reason)
+{
+    return FileSaveError{QStringLiteral("The file could not be saved on this device."), path + QStringLiteral(": ") + reason};
+}
+
+} // namespace
+
+std::optional<FileSaveError> saveFileAtomically(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return failed(path, file.errorString());
+    }
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return failed(path, reason);
+    }
+    if (!file.commit()) {
+        return failed(path, file.errorString());
+    }
+    return std::nullopt;
+}
+
+} // namespace pos
