@@ -3,7 +3,6 @@
 #include "theme/app_colors.h"
 #include "theme/app_icons.h"
 #include "theme/text_style.h"
-#include "widgets/card_icons.h"
 #include "widgets/chart_math.h"
 #include "widgets/elided_label.h"
 #include "widgets/fit_label.h"
@@ -35,12 +34,12 @@ QLabel* iconBadge(const QIcon& icon, const QColor& color, QWidget* parent)
     return badge;
 }
 
-QLabel* iconLabel(CardIcon which, const QColor& color, int size, const char* name, QWidget* parent)
+QLabel* iconLabel(AppIcon which, const QColor& color, int size, const char* name, QWidget* parent)
 {
     auto* label = new QLabel(parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setFixedSize(size, size);
-    label->setPixmap(tinted(cardIcon(which), color, size));
+    label->setPixmap(tinted(appIcon(which), color, size));
     return label;
 }
 
@@ -52,7 +51,7 @@ QWidget* trendLine(const QString& trend, const std::optional<QString>& caption, 
     auto* row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    row->addWidget(iconLabel(trendIsFalling(trend) ? CardIcon::trendingDown : CardIcon::trendingUp, color, 16,
+    row->addWidget(iconLabel(trendIsFalling(trend) ? AppIcon::trendingDown : AppIcon::trendingUp, color, 16,
         trendIsFalling(trend) ? "statTrendFalling" : "statTrendRising", line));
     row->addSpacing(4);
     auto* text = new QLabel(trend, line);
@@ -119,7 +118,7 @@ StatCard::StatCard(const Params& params, QWidget* parent) :
         auto* row = new QHBoxLayout(alert);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(0);
-        row->addWidget(iconLabel(CardIcon::error, AppColors::negative(), 14, "statAlertIcon", alert));
+        row->addWidget(iconLabel(AppIcon::alertFilled, AppColors::negative(), 14, "statAlertIcon", alert));
         row->addSpacing(6);
         auto* text = new ElidedLabel(*params.alert, alert);
         text->setObjectName(QStringLiteral("statAlertText"));
