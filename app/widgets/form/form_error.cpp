@@ -13,7 +13,6 @@ FormError::FormError(QWidget* parent) : QLabel(parent)
     setWordWrap(true);
     // A server's sentence is shown as written, never as markup.
     setTextFormat(Qt::PlainText);
-    setTextInteractionFlags(Qt::TextSelectableByMouse);
     AppTextStyles::body().withSize(13).withColor(AppColors::negative()).applyTo(this);
     setGap(10);
     refresh();
