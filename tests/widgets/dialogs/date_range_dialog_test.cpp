@@ -1,5 +1,6 @@
 #include "widgets/dialogs/date_range_dialog.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QPushButton>
 #include <QTest>
@@ -78,7 +79,8 @@ private slots:
     {
         DateRangeDialog dialog(days(QDate(2026, 2, 10), QDate(2026, 2, 20)), kToday, kFirst, kToday);
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QApplication::setActiveWindow(&dialog);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
         auto* seven = dialog.findChild<QPushButton*>("dateRangeQuick1");
         QVERIFY(seven && !seven->isChecked());
         QTest::mouseClick(seven, Qt::LeftButton);
@@ -89,8 +91,9 @@ private slots:
         QCOMPARE(to->date(), kToday);
 
         from->setFocus();
-        QTest::keyClick(from, Qt::Key_Home);
-        QTest::keyClick(from, Qt::Key_Up); // the day part: 01 -> 02
+        QCOMPARE(QApplication::focusWidget(), from);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up); // the day part: 01 -> 02
         QCOMPARE(dialog.range(), days(QDate(2026, 3, 2), kToday));
         QVERIFY(!seven->isChecked());
 

@@ -4,6 +4,7 @@
 #include "widgets/form/form_field.h"
 #include "widgets/form/money_field.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -79,9 +80,11 @@ private slots:
         auto* field = new MoneyField(std::nullopt, [&heard](const MoneyEntry& e) { heard << e; });
         layout->addWidget(field);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
         QCOMPARE(field->findChild<QLabel*>("fieldPrefix")->text(), QStringLiteral("₹ "));
         field->setFocus();
+        QCOMPARE(QApplication::focusWidget(), field);
         QTest::keyClicks(QApplication::focusWidget(), "12.5");
         QCOMPARE(heard.size(), 4);
         QCOMPARE(heard.last(), (MoneyEntry{1250, true}));
