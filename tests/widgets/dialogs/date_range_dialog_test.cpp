@@ -91,7 +91,7 @@ private slots:
         QCOMPARE(to->date(), kToday);
 
         from->setFocus();
-        QCOMPARE(QApplication::focusWidget(), from);
+        QVERIFY(from->hasFocus());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up); // the day part: 01 -> 02
         QCOMPARE(dialog.range(), days(QDate(2026, 3, 2), kToday));
