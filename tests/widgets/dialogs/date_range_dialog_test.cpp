@@ -61,15 +61,16 @@ private slots:
         QTest::newRow("from past to: to follows") << true << QDate(2026, 2, 25) << days(QDate(2026, 2, 25), QDate(2026, 2, 25));
         QTest::newRow("to before from: from follows") << false << QDate(2026, 2, 1) << days(QDate(2026, 2, 1), QDate(2026, 2, 1));
         QTest::newRow("to after today: kept to today") << false << QDate(2026, 4, 1) << days(QDate(2026, 2, 10), kToday);
-        QTest::newRow("from before the first day: the first day") << true << QDate(2023, 5, 1) << days(kFirst, QDate(2026, 2, 20));
+        QTest::newRow("from before the first day: the first day")
+            << true << QDate(2023, 5, 1) << days(kFirst, QDate(2026, 2, 20));
     }
     void endsFollowEachOther()
     {
         QFETCH(bool, setFrom);
         QFETCH(QDate, day);
         const DayRange start = days(QDate(2026, 2, 10), QDate(2026, 2, 20));
-        const DayRange next
-            = setFrom ? DateRangeDialog::withFrom(start, day, kFirst, kToday) : DateRangeDialog::withTo(start, day, kFirst, kToday);
+        const DayRange next = setFrom ? DateRangeDialog::withFrom(start, day, kFirst, kToday)
+                                      : DateRangeDialog::withTo(start, day, kFirst, kToday);
         QTEST(next, "result");
     }
 
