@@ -56,7 +56,7 @@ private slots:
         QTest::addColumn<bool>("setFrom");
         QTest::addColumn<QDate>("day");
         QTest::addColumn<DayRange>("result");
-        const DayRange start = days(QDate(2026, 2, 10), QDate(2026, 2, 20));
+        // From 10 to 20 February.
         QTest::newRow("from inside") << true << QDate(2026, 2, 12) << days(QDate(2026, 2, 12), QDate(2026, 2, 20));
         QTest::newRow("from past to: to follows") << true << QDate(2026, 2, 25) << days(QDate(2026, 2, 25), QDate(2026, 2, 25));
         QTest::newRow("to before from: from follows") << false << QDate(2026, 2, 1) << days(QDate(2026, 2, 1), QDate(2026, 2, 1));
