@@ -5,7 +5,6 @@
 #include "widgets/form/form_field.h"
 
 #include <QDateEdit>
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -41,7 +40,11 @@ QDateEdit* dayEdit(const QString& name, QDate first, QDate last)
 } // namespace
 
 DateRangeDialog::DateRangeDialog(DayRange start, QDate today, QDate first, QDate last, QWidget* parent) :
-    QDialog(parent), m_today(today), m_first(first), m_last(last), m_from(dayEdit(QStringLiteral("dateRangeFrom"), first, last)),
+    QDialog(parent),
+    m_today(today),
+    m_first(first),
+    m_last(last),
+    m_from(dayEdit(QStringLiteral("dateRangeFrom"), first, last)),
     m_to(dayEdit(QStringLiteral("dateRangeTo"), first, last))
 {
     setObjectName(QStringLiteral("dateRangeDialog"));
@@ -88,16 +91,22 @@ DateRangeDialog::DateRangeDialog(DayRange start, QDate today, QDate first, QDate
     });
     column->addStretch(1);
 
-    auto* buttons = new QDialogButtonBox;
-    auto* cancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+    // Cancel, then the filled Apply at the right, as every dialog of the till.
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(10);
+    buttons->addStretch(1);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"));
     cancel->setObjectName(QStringLiteral("dateRangeCancel"));
-    auto* apply = buttons->addButton(QStringLiteral("Apply"), QDialogButtonBox::AcceptRole);
+    cancel->setProperty("role", "headerSecondary");
+    auto* apply = new QPushButton(QStringLiteral("Apply"));
     apply->setObjectName(QStringLiteral("dateRangeApply"));
     apply->setProperty("role", "headerPrimary");
     apply->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    column->addWidget(buttons);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(apply, &QPushButton::clicked, this, &QDialog::accept);
+    buttons->addWidget(cancel);
+    buttons->addWidget(apply);
+    column->addLayout(buttons);
 
     showRange(withTo(withFrom(start, start.from, first, last), start.to, first, last));
 }

@@ -30,7 +30,7 @@ public:
     {
         m_label->adjustSize();
         m_label->setGeometry(10, 0, m_label->width(), m_edit->height());
-        m_edit->setTextMargins(m_label->width() + 2, 0, 0, 0);
+        m_edit->setTextMargins(m_label->width() + 4, 0, 0, 0);
     }
 
 protected:
