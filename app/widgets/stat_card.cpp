@@ -3,6 +3,7 @@
 #include "theme/app_colors.h"
 #include "theme/app_icons.h"
 #include "theme/text_style.h"
+#include "theme/tone_colors.h"
 #include "widgets/chart_math.h"
 #include "widgets/elided_label.h"
 #include "widgets/fit_label.h"
@@ -26,7 +27,7 @@ QLabel* iconBadge(const QIcon& icon, const QColor& color, QWidget* parent)
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(AppColors::withAlpha(color, 0.15));
+    p.setBrush(tintOf(color, TintLevel::Edge));
     p.drawRoundedRect(QRectF(0, 0, 44, 44), 12, 12);
     p.drawPixmap(10, 10, tinted(icon, color, 24));
     p.end();
@@ -74,7 +75,7 @@ QWidget* trendLine(const QString& trend, const std::optional<QString>& caption, 
 } // namespace
 
 StatCard::StatCard(const Params& params, QWidget* parent) :
-    AppCard(nullptr, {16, 16, 16, 16}, AppColors::withAlpha(params.color, 0.06), AppColors::withAlpha(params.color, 0.15), parent)
+    AppCard(nullptr, {16, 16, 16, 16}, tintOf(params.color, TintLevel::Row), tintOf(params.color, TintLevel::Edge), parent)
 {
     setObjectName(QStringLiteral("statCard"));
     auto* content = new QWidget;
