@@ -42,8 +42,9 @@ QWidget* formPieces()
     opening->setError(QStringLiteral("Enter rupees and paise, like 1200.50."));
     static_cast<QLineEdit*>(opening->control())->setText(QStringLiteral("12.345"));
     column->addWidget(opening);
-    auto* method = new OptionPicker<QString>({{QStringLiteral("cash"), QStringLiteral("Cash")}, {QStringLiteral("upi"), QStringLiteral("UPI")}},
-        QStringLiteral("upi"), {});
+    auto* method = new OptionPicker<QString>(
+        {{QStringLiteral("cash"), QStringLiteral("Cash")}, {QStringLiteral("upi"), QStringLiteral("UPI")}}, QStringLiteral("upi"),
+        {});
     column->addWidget(new FormField(labelled(QStringLiteral("Method")), method));
     auto* filters = new QWidget;
     auto* filterRow = new QHBoxLayout(filters);
@@ -64,9 +65,9 @@ QWidget* tones()
     auto* grid = new QGridLayout(out);
     grid->setContentsMargins(20, 20, 20, 20);
     grid->setSpacing(12);
-    const std::pair<Tone, const char*> all[] = {{Tone::Neutral, "Neutral"}, {Tone::Info, "Info"}, {Tone::Success, "Success"},
-        {Tone::Warning, "Warning"}, {Tone::Danger, "Danger"}, {Tone::Brand, "Brand"}, {Tone::Attention, "Attention"},
-        {Tone::Accent, "Accent"}};
+    const std::pair<Tone, const char*> all[]
+        = {{Tone::Neutral, "Neutral"}, {Tone::Info, "Info"}, {Tone::Success, "Success"}, {Tone::Warning, "Warning"},
+            {Tone::Danger, "Danger"}, {Tone::Brand, "Brand"}, {Tone::Attention, "Attention"}, {Tone::Accent, "Accent"}};
     int at = 0;
     for (const auto& [tone, name] : all) {
         auto* frame = new TintedFrame(tone);

@@ -41,7 +41,8 @@ int main(int argc, char** argv)
     QTextStream out(stdout);
     QTextStream err(stderr);
     if (parser.isSet(list)) {
-        for (const QString& name : galleryNames() + cardGalleryNames() + formsGalleryNames() + QStringList{QStringLiteral("billing")}) {
+        for (const QString& name :
+            galleryNames() + cardGalleryNames() + formsGalleryNames() + QStringList{QStringLiteral("billing")}) {
             out << name << '\n';
         }
         return 0;
