@@ -192,11 +192,11 @@ QWidget* AppGate::make(GateScreen screen)
         return new SyncRequiredScreen(syncing, syncNow);
     case GateScreen::branchInactive:
         return new ServiceBlockedScreen(QStringLiteral("This branch is switched off"),
-            QStringLiteral("Ask your manager to reactivate the branch in the Torv portal. Sales are paused."), AuthIcon::pause,
+            QStringLiteral("Ask your manager to reactivate the branch in the Torv portal. Sales are paused."), AppIcon::pause,
             syncing, syncNow);
     case GateScreen::tenantInactive:
         return new ServiceBlockedScreen(QStringLiteral("This business is not active"),
-            QStringLiteral("Contact Torv support. Sales are paused until the account is active again."), AuthIcon::pause, syncing,
+            QStringLiteral("Contact Torv support. Sales are paused until the account is active again."), AppIcon::pause, syncing,
             syncNow);
     case GateScreen::updateRequired: {
         m_shownRelease = m_update->state().release;
@@ -211,7 +211,7 @@ QWidget* AppGate::make(GateScreen screen)
             QStringLiteral("This till has version %1; version %2 or newer is needed to keep selling. Install it over this "
                            "app: products, bills and pairing are kept.")
                 .arg(Env::appVersion, release.version),
-            AuthIcon::systemUpdate, syncing, [&c] { c.read(releaseProvider)->check(true); }, download);
+            AppIcon::systemUpdate, syncing, [&c] { c.read(releaseProvider)->check(true); }, download);
     }
     case GateScreen::login:
         return new LoginScreen(c);

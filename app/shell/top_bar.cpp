@@ -53,11 +53,6 @@ protected:
     }
 };
 
-QString rgba(const QColor& c, double alpha)
-{
-    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(qRound(alpha * 255));
-}
-
 AppIcon badgeIcon(SyncBadgeKind kind)
 {
     switch (kind) {
@@ -95,7 +90,8 @@ TopBar::TopBar(ProviderContainer& container, const Clock& clock, std::function<v
         menu->setAutoRaise(true);
         menu->setIconSize(QSize(24, 24));
         menu->setToolTip(QStringLiteral("Menu"));
-        followBrand(menu, [menu](const BrandColors&) { menu->setIcon(tintedIcon(appIcon(AppIcon::menu), AppColors::text(), 24)); });
+        followBrand(
+            menu, [menu](const BrandColors&) { menu->setIcon(tintedIcon(appIcon(AppIcon::menu), AppColors::text(), 24)); });
         connect(menu, &QToolButton::clicked, this, [onMenu] { onMenu(); });
         row->addWidget(menu);
     }
@@ -106,8 +102,7 @@ TopBar::TopBar(ProviderContainer& container, const Clock& clock, std::function<v
         row->addStretch(1);
     }
     auto* chip = new UpdateChip(
-        container.read(updateStatusProvider),
-        [this](const ReleaseInfo& release) { showUpdateDialog(this, release); }, m_compact);
+        container.read(updateStatusProvider), [this](const ReleaseInfo& release) { showUpdateDialog(this, release); }, m_compact);
     row->addWidget(chip);
     row->addWidget(makeUserMenu());
     if (!m_compact) {
@@ -207,8 +202,9 @@ void TopBar::showSync()
     style.applyTo(text);
     icon->setPixmap(tinted(appIcon(badgeIcon(view.kind)), view.color, 20));
     m_syncBadge->setProperty("badgeKind", int(view.kind));
-    m_syncBadge->setStyleSheet(QStringLiteral("QPushButton#topBarSyncBadge { background: %1; border: none; border-radius: 20px; }")
-                                   .arg(rgba(view.color, 0.10)));
+    m_syncBadge->setStyleSheet(
+        QStringLiteral("QPushButton#topBarSyncBadge { background: %1; border: none; border-radius: 20px; }")
+            .arg(AppColors::css(AppColors::withAlpha(view.color, 0.10))));
 }
 
 QWidget* TopBar::makeUserMenu()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QString>
 
 namespace pos {
 
@@ -33,6 +34,10 @@ inline QColor withAlpha(QColor color, double alpha)
     color.setAlphaF(float(alpha));
     return color;
 }
+
+// A colour as a style sheet writes it, its opacity kept: "#1F2F6FED". Style
+// sheets take their tints from here, never from a hand-made rgba() text.
+inline QString css(const QColor& color) { return color.name(color.alpha() == 255 ? QColor::HexRgb : QColor::HexArgb); }
 
 } // namespace AppColors
 

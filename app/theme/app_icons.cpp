@@ -1,13 +1,85 @@
 #include "theme/app_icons.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygonF>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTransform>
 
 namespace pos {
 
 namespace {
+
+// The summary cards' cloud: rounder than the bars' one.
+QPainterPath cardCloud()
+{
+    QPainterPath p;
+    p.moveTo(7, 18.5);
+    p.cubicTo(3.5, 18.5, 2.5, 14, 5.5, 12.5);
+    p.cubicTo(5.5, 7.5, 12, 5.5, 14.5, 9.5);
+    p.cubicTo(18.5, 8.5, 21.5, 12, 20, 15);
+    p.cubicTo(21.5, 17.5, 19.5, 18.5, 18, 18.5);
+    p.closeSubpath();
+    return p;
+}
+
+// The billing chips' art, drawn on a 20 grid and laid on the common one.
+QPainterPath chipPath(AppIcon which)
+{
+    QPainterPath p;
+    const auto line = [&p](double x1, double y1, double x2, double y2) {
+        p.moveTo(x1, y1);
+        p.lineTo(x2, y2);
+    };
+    switch (which) {
+    case AppIcon::holdBill:
+        p.addPolygon(QPolygonF{{5, 3}, {15, 3}, {15, 17}, {10, 13}, {5, 17}});
+        p.closeSubpath();
+        break;
+    case AppIcon::heldBills:
+        p.addEllipse(QRectF(2.5, 2.5, 15, 15));
+        line(8, 7, 8, 13);
+        line(12, 7, 12, 13);
+        break;
+    case AppIcon::undo:
+        p.arcMoveTo(QRectF(4, 5, 13, 11), 90);
+        p.arcTo(QRectF(4, 5, 13, 11), 90, -200);
+        line(4, 7, 8, 4);
+        line(4, 7, 8, 10);
+        break;
+    case AppIcon::exchange:
+        line(3, 7, 17, 7);
+        line(17, 7, 13, 4);
+        line(3, 13, 17, 13);
+        line(3, 13, 7, 16);
+        break;
+    case AppIcon::percent:
+        p.addEllipse(QRectF(3.5, 3.5, 4, 4));
+        p.addEllipse(QRectF(12.5, 12.5, 4, 4));
+        line(15, 4, 5, 16);
+        break;
+    case AppIcon::bin:
+    case AppIcon::sweep:
+    case AppIcon::discard:
+        line(4, 5, 16, 5);
+        line(8, 3, 12, 3);
+        p.addRoundedRect(QRectF(5.5, 6, 9, 11), 1.5, 1.5);
+        if (which == AppIcon::sweep) {
+            line(8, 9, 12, 14);
+        } else if (which == AppIcon::discard) {
+            line(8, 9, 8, 14);
+            line(12, 9, 12, 14);
+        }
+        break;
+    default:
+        break;
+    }
+    return QTransform::fromScale(1.2, 1.2).map(p);
+}
 
 // Each icon is stroked on a 24 by 24 grid.
 QPainterPath pathOf(AppIcon which)
@@ -355,10 +427,178 @@ QPainterPath pathOf(AppIcon which)
         p.moveTo(4.5, 20.5);
         p.cubicTo(4.5, 13.5, 19.5, 13.5, 19.5, 20.5);
         break;
+    // The sign-in and status screens.
+    case AppIcon::link:
+        p.addRoundedRect(QRectF(2.5, 8.5, 10, 7), 3.5, 3.5);
+        p.addRoundedRect(QRectF(11.5, 8.5, 10, 7), 3.5, 3.5);
+        break;
+    case AppIcon::badge:
+        p.addRoundedRect(QRectF(3, 6, 18, 14), 2.5, 2.5);
+        p.addEllipse(QPointF(9, 12), 2.2, 2.2);
+        p.moveTo(5.8, 17.5);
+        p.quadTo(9, 13.5, 12.2, 17.5);
+        p.moveTo(14.5, 11);
+        p.lineTo(18.5, 11);
+        p.moveTo(14.5, 14.5);
+        p.lineTo(17.5, 14.5);
+        p.moveTo(10, 6);
+        p.lineTo(10, 3.5);
+        p.lineTo(14, 3.5);
+        p.lineTo(14, 6);
+        break;
+    case AppIcon::lock:
+        p.addRoundedRect(QRectF(5, 11, 14, 10), 2, 2);
+        p.moveTo(8, 11);
+        p.lineTo(8, 7.5);
+        p.arcTo(QRectF(8, 3.5, 8, 8), 180, -180);
+        p.lineTo(16, 11);
+        p.moveTo(12, 15);
+        p.lineTo(12, 17);
+        break;
+    case AppIcon::block:
+        p.addEllipse(QPointF(12, 12), 9, 9);
+        p.moveTo(5.6, 5.6);
+        p.lineTo(18.4, 18.4);
+        break;
+    case AppIcon::pause:
+        p.addEllipse(QPointF(12, 12), 9, 9);
+        p.moveTo(10, 8.5);
+        p.lineTo(10, 15.5);
+        p.moveTo(14, 8.5);
+        p.lineTo(14, 15.5);
+        break;
+    case AppIcon::systemUpdate:
+        p.addRoundedRect(QRectF(6, 2.5, 12, 19), 2, 2);
+        p.moveTo(12, 7.5);
+        p.lineTo(12, 15);
+        p.moveTo(9, 12);
+        p.lineTo(12, 15);
+        p.lineTo(15, 12);
+        break;
+    case AppIcon::wifiOff:
+        p.moveTo(2.5, 9.5);
+        p.quadTo(12, 1.5, 21.5, 9.5);
+        p.moveTo(5.5, 12.8);
+        p.quadTo(12, 7, 18.5, 12.8);
+        p.moveTo(8.6, 16);
+        p.quadTo(12, 13, 15.4, 16);
+        p.addEllipse(QPointF(12, 19.3), 0.8, 0.8);
+        p.moveTo(3.5, 3.5);
+        p.lineTo(20.5, 20.5);
+        break;
+    case AppIcon::backspace:
+        p.moveTo(8, 5);
+        p.lineTo(21, 5);
+        p.lineTo(21, 19);
+        p.lineTo(8, 19);
+        p.lineTo(2.5, 12);
+        p.closeSubpath();
+        p.moveTo(11.5, 9);
+        p.lineTo(17.5, 15);
+        p.moveTo(17.5, 9);
+        p.lineTo(11.5, 15);
+        break;
+    // The summary cards.
+    case AppIcon::trendingUp:
+        p.moveTo(3, 17);
+        p.lineTo(9, 11);
+        p.lineTo(13, 15);
+        p.lineTo(21, 7);
+        p.moveTo(15, 7);
+        p.lineTo(21, 7);
+        p.lineTo(21, 13);
+        break;
+    case AppIcon::trendingDown:
+        p.moveTo(3, 7);
+        p.lineTo(9, 13);
+        p.lineTo(13, 9);
+        p.lineTo(21, 17);
+        p.moveTo(15, 17);
+        p.lineTo(21, 17);
+        p.lineTo(21, 11);
+        break;
+    case AppIcon::alertFilled:
+        // The stroke is cut out of the filled disc (see draw()).
+        p.moveTo(12, 7);
+        p.lineTo(12, 13);
+        p.moveTo(12, 16.5);
+        p.lineTo(12, 16.6);
+        break;
+    case AppIcon::checkFilled:
+        p.moveTo(7.5, 12.5);
+        p.lineTo(10.5, 15.5);
+        p.lineTo(16.5, 9);
+        break;
+    case AppIcon::checkCircleOutline:
+        p.addEllipse(QPointF(12, 12), 9, 9);
+        p.moveTo(8, 12.5);
+        p.lineTo(11, 15.5);
+        p.lineTo(16.5, 9.5);
+        break;
+    case AppIcon::barChartBase:
+        p.moveTo(4, 20);
+        p.lineTo(20, 20);
+        for (const auto& [x, top] : {std::pair{7.0, 13.0}, {12.0, 6.0}, {17.0, 10.0}}) {
+            p.moveTo(x, 17);
+            p.lineTo(x, top);
+        }
+        break;
+    case AppIcon::cloudSync:
+        p = cardCloud();
+        p.moveTo(10, 14.5);
+        p.lineTo(12, 12.5);
+        p.lineTo(14, 14.5);
+        p.moveTo(12, 12.5);
+        p.lineTo(12, 17);
+        break;
+    case AppIcon::cloudSlash:
+        p = cardCloud();
+        p.moveTo(3, 3);
+        p.lineTo(21, 21);
+        break;
+    case AppIcon::wallet:
+        p.addRoundedRect(QRectF(3, 6, 18, 13), 2.5, 2.5);
+        p.moveTo(21, 10.5);
+        p.lineTo(16, 10.5);
+        p.lineTo(16, 14.5);
+        p.lineTo(21, 14.5);
+        break;
+    // The billing chips and the held bills' discard button.
+    case AppIcon::holdBill:
+    case AppIcon::heldBills:
+    case AppIcon::undo:
+    case AppIcon::exchange:
+    case AppIcon::percent:
+    case AppIcon::bin:
+    case AppIcon::sweep:
+    case AppIcon::discard:
+        p = chipPath(which);
+        break;
     }
     return p;
 }
 
+// The pen of an icon in grid units. The chips' art keeps its own weight
+// (1.8 on its 20 grid), the discard button its square ends.
+QPen penOf(AppIcon which)
+{
+    switch (which) {
+    case AppIcon::holdBill:
+    case AppIcon::heldBills:
+    case AppIcon::undo:
+    case AppIcon::exchange:
+    case AppIcon::percent:
+    case AppIcon::bin:
+    case AppIcon::sweep:
+        return QPen(Qt::black, 1.8 * 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    case AppIcon::discard:
+        return QPen(Qt::black, 1.8 * 1.2, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+    default:
+        return QPen(Qt::black, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    }
+}
+
+// Black on transparent at exactly the asked size, in device pixels.
 QPixmap draw(AppIcon which, int size)
 {
     QPixmap pixmap(size, size);
@@ -366,25 +606,70 @@ QPixmap draw(AppIcon which, int size)
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(size / 24.0, size / 24.0);
-    QPen pen(Qt::black, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    const QPen pen = penOf(which);
+    if (which == AppIcon::alertFilled || which == AppIcon::checkFilled) {
+        // A filled disc with the mark cut out of it.
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::black);
+        painter.drawEllipse(QPointF(12, 12), 10, 10);
+        painter.setCompositionMode(QPainter::CompositionMode_Clear);
+        painter.strokePath(pathOf(which), pen);
+        return pixmap;
+    }
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(pathOf(which));
     return pixmap;
 }
 
+// Draws each icon at the size it is asked for, so every size is as sharp as
+// the grid allows.
+class AppIconEngine : public QIconEngine {
+public:
+    explicit AppIconEngine(AppIcon which) : m_which(which) { }
+
+    QIconEngine* clone() const override { return new AppIconEngine(m_which); }
+    QString key() const override { return QStringLiteral("AppIconEngine"); }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        const int side = qMin(size.width(), size.height());
+        return QSize(side, side);
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override
+    {
+        const int side = qMax(1, qMin(size.width(), size.height()));
+        QPixmap out = draw(m_which, side);
+        if (mode == QIcon::Disabled) {
+            if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
+                QStyleOption option;
+                option.palette = QGuiApplication::palette();
+                out = app->style()->generatedIconPixmap(QIcon::Disabled, out, &option);
+            }
+        }
+        return out;
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal scale = painter->device() ? painter->device()->devicePixelRatioF() : 1;
+        QPixmap pm = pixmap(rect.size() * scale, mode, state);
+        pm.setDevicePixelRatio(scale);
+        const QSize shown = pm.size() / scale;
+        painter->drawPixmap(
+            QRect(rect.topLeft() + QPoint((rect.width() - shown.width()) / 2, (rect.height() - shown.height()) / 2), shown), pm);
+    }
+
+private:
+    AppIcon m_which;
+};
+
 qreal screenScale() { return qGuiApp ? qMax<qreal>(1, qGuiApp->devicePixelRatio()) : 1; }
 
 } // namespace
 
-QIcon appIcon(AppIcon which)
-{
-    QIcon icon;
-    for (const int size : {16, 18, 20, 22, 24, 36, 48, 72}) {
-        icon.addPixmap(draw(which, size));
-    }
-    return icon;
-}
+QIcon appIcon(AppIcon which) { return QIcon(new AppIconEngine(which)); }
 
 QPixmap tinted(const QIcon& icon, const QColor& color, int size)
 {

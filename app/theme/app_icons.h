@@ -6,8 +6,9 @@
 
 namespace pos {
 
-// The till's line icons, drawn here (the build carries no SVG support).
-// Drawn in black; components tint them with tinted().
+// The till's one icon set: line icons stroked on one 24 by 24 grid, drawn
+// here (the build carries no SVG support) at whatever size is asked. Drawn in
+// black; components colour them with tinted().
 enum class AppIcon {
     search,
     scan,
@@ -47,6 +48,38 @@ enum class AppIcon {
     calendar,
     logout,
     person,
+    // The sign-in and status screens.
+    link,
+    badge,
+    lock,
+    block,
+    pause,
+    systemUpdate,
+    wifiOff,
+    backspace,
+    // The summary cards.
+    trendingUp,
+    trendingDown,
+    // A filled disc with "!" cut out.
+    alertFilled,
+    // A filled disc with a check cut out.
+    checkFilled,
+    checkCircleOutline,
+    // Bars standing on a base line.
+    barChartBase,
+    cloudSync,
+    // The cards' rounder cloud, struck through.
+    cloudSlash,
+    wallet,
+    // The billing chips and the held bills' discard button.
+    holdBill,
+    heldBills,
+    undo,
+    exchange,
+    percent,
+    bin,
+    sweep,
+    discard,
 };
 
 QIcon appIcon(AppIcon which);

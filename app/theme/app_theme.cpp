@@ -2,6 +2,7 @@
 
 #include "theme/app_colors.h"
 #include "theme/brand_x.h"
+#include "theme/tone_colors.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -9,11 +10,6 @@
 namespace pos {
 
 namespace {
-
-QString rgba(const QColor& c, double alpha)
-{
-    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(alpha, 0, 'f', 2);
-}
 
 // Every rule styles a role; a component sets the role, never a colour.
 QString sheetFor(const BrandColors& b)
@@ -60,13 +56,18 @@ QFrame[role="statusBar"] { background: %card; border: none; border-top: 1px soli
 QMenu[role="boxMenu"] { background: %card; border: 1px solid %border; padding: 4px 0; }
 QMenu[role="boxMenu"]::item { padding: 0 16px; min-height: 48px; max-height: 48px; color: %text; font-size: 14px; }
 QMenu[role="boxMenu"]::item:selected { background: %tint; }
+QPushButton[role="quickRange"] {
+  background: %page; color: %text; border: none; border-radius: 10px;
+  padding: 10px 16px; font-size: 13px; font-weight: 500;
+}
+QPushButton[role="quickRange"]:checked { background: %primary; color: %onPrimary; }
 )");
     const QColor primary = b.primary;
     const QColor pressed = blendOver(QColor(Qt::black), 0.12, primary);
     sheet.replace(QStringLiteral("%primaryPressed"), pressed.name())
-        .replace(QStringLiteral("%primary35"), rgba(primary, 0.35))
-        .replace(QStringLiteral("%primary08"), rgba(primary, 0.08))
-        .replace(QStringLiteral("%primary16"), rgba(primary, 0.16))
+        .replace(QStringLiteral("%primary35"), AppColors::css(AppColors::withAlpha(primary, 0.35)))
+        .replace(QStringLiteral("%primary08"), AppColors::css(tintOf(primary, TintLevel::Wash)))
+        .replace(QStringLiteral("%primary16"), AppColors::css(AppColors::withAlpha(primary, 0.16)))
         .replace(QStringLiteral("%primary"), primary.name())
         .replace(QStringLiteral("%onPrimary"), b.onPrimary.name())
         .replace(QStringLiteral("%tint"), b.primaryTint.name())

@@ -1,10 +1,10 @@
 #include "widgets/donut_chart_card.h"
 
 #include "theme/app_colors.h"
+#include "theme/app_icons.h"
 #include "theme/text_style.h"
 #include "utils/fmt.h"
 #include "widgets/card_header.h"
-#include "widgets/card_icons.h"
 #include "widgets/chart_math.h"
 #include "widgets/elided_label.h"
 
@@ -51,7 +51,7 @@ DonutChartCard::DonutChartCard(
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new CardHeader(cardIcon(CardIcon::checkCircleOutline), title, subtitle));
+    column->addWidget(new CardHeader(appIcon(AppIcon::checkCircleOutline), title, subtitle));
     column->addSpacing(12);
 
     auto* row = new QHBoxLayout;

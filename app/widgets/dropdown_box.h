@@ -1,28 +1,18 @@
 #pragma once
 
-#include <QFrame>
-#include <QIcon>
-
-class QLabel;
+#include "widgets/controls/dropdown.h"
 
 namespace pos {
 
-class ElidedLabel;
-
-// A closed menu's box: an optional icon, the current label and a chevron.
-// No action of its own; OptionPicker makes it pressable.
-class DropdownBox : public QFrame {
+// A closed box with no menu of its own: a Dropdown shown for its look (a
+// range or a choice another control opens).
+class DropdownBox : public Dropdown {
     Q_OBJECT
 public:
     explicit DropdownBox(const QString& label, const QIcon& icon = {}, QWidget* parent = nullptr);
 
-    void setLabel(const QString& label);
-    QString label() const;
-
-private:
-    QIcon m_icon;
-    QLabel* m_iconLabel;
-    ElidedLabel* m_label;
+    void setLabel(const QString& label) { setShownText(label); }
+    QString label() const { return shownText(); }
 };
 
 } // namespace pos

@@ -4,7 +4,6 @@
 #include "theme/app_icons.h"
 #include "theme/brand_x.h"
 #include "theme/text_style.h"
-#include "widgets/card_icons.h"
 #include "widgets/elided_label.h"
 #include "widgets/tinted_pill.h"
 
@@ -59,7 +58,7 @@ public:
         auto* check = new QLabel(this);
         check->setObjectName(QStringLiteral("insightFeatureCheck"));
         check->setFixedSize(14, 14);
-        check->setPixmap(tinted(cardIcon(CardIcon::checkCircle), AppColors::positive(), 14));
+        check->setPixmap(tinted(appIcon(AppIcon::checkFilled), AppColors::positive(), 14));
         row->addWidget(check, 0, Qt::AlignVCenter);
         followBrand(this, [this](const BrandColors& b) {
             m_primary = b.primary;

@@ -8,11 +8,12 @@
 #include "hardware/scanner/scanner_status_notifier.h"
 #include "theme/app_colors.h"
 #include "theme/text_style.h"
+#include "widgets/form/form_error.h"
+#include "widgets/message_bar.h"
 #include "widgets/problem_details.h"
 #include "widgets/scan_key_guard.h"
 #include "widgets/scan_listener.h"
 #include "widgets/scanner_art.h"
-#include "widgets/message_bar.h"
 
 #include <QCoroSignal>
 #include <QHBoxLayout>
@@ -70,8 +71,9 @@ NoScannerDialog::NoScannerDialog(ProviderContainer& container, std::optional<QSt
     AppTextStyles::muted().applyTo(body);
     inner->addWidget(body);
 
-    m_messageLabel = centred(QString(), QStringLiteral("noScannerMessage"));
-    AppTextStyles::body().withColor(AppColors::negative()).applyTo(m_messageLabel);
+    m_messageLabel = new FormError(QStringLiteral("noScannerMessage"), this);
+    m_messageLabel->setGap(0);
+    m_messageLabel->setAlignment(Qt::AlignCenter);
     inner->addWidget(m_messageLabel);
     m_factsSlot = new QVBoxLayout;
     inner->addLayout(m_factsSlot);
@@ -113,8 +115,7 @@ NoScannerDialog::NoScannerDialog(ProviderContainer& container, std::optional<QSt
 
 void NoScannerDialog::refresh()
 {
-    m_messageLabel->setText(m_message.value_or(QString()));
-    m_messageLabel->setVisible(m_message.has_value());
+    m_messageLabel->setMessage(m_message);
     if (m_factsBox) {
         m_factsBox->deleteLater();
         m_factsBox = nullptr;

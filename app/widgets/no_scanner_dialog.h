@@ -13,6 +13,8 @@ class QVBoxLayout;
 
 namespace pos {
 
+class FormError;
+
 class ProviderContainer;
 struct ScannerDevice;
 
@@ -46,7 +48,7 @@ private:
     std::optional<QString> m_facts;
     ScannerCheckResult m_result;
 
-    QLabel* m_messageLabel;
+    FormError* m_messageLabel;
     QWidget* m_factsBox = nullptr;
     QVBoxLayout* m_factsSlot;
     QPushButton* m_retry;

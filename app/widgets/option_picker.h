@@ -1,66 +1,45 @@
 #pragma once
 
-#include <QIcon>
-#include <QMenu>
-#include <QPointer>
-#include <QStringList>
-#include <QWidget>
+#include "widgets/controls/dropdown.h"
+
 #include <functional>
 #include <utility>
 #include <vector>
 
 namespace pos {
 
-class DropdownBox;
-
-// The widget half of OptionPicker: a pressable DropdownBox that opens a
-// menu of labels and reports the chosen entry's index.
-class OptionPickerBase : public QWidget {
-    Q_OBJECT
-public:
-    QString shownLabel() const;
-    // The open menu, while it is open.
-    QMenu* menu() const { return m_menu; }
-    void openMenu();
-
-protected:
-    OptionPickerBase(const QIcon& icon, QWidget* parent);
-    void setEntries(const QStringList& labels, int shown);
-    virtual void chosen(int index) = 0;
-
-    void mousePressEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-
-private:
-    DropdownBox* m_box;
-    QStringList m_labels;
-    QPointer<QMenu> m_menu;
-};
-
 // A menu of (value, label) pairs showing the label of the current value.
 // The caller keeps the value: it hears each choice, the empty value too.
 template <class T>
-class OptionPicker : public OptionPickerBase {
+class OptionPicker : public Dropdown {
 public:
     using Option = std::pair<T, QString>;
 
     OptionPicker(std::vector<Option> options, T value, std::function<void(const T&)> onSelected, const QIcon& icon = {},
         QWidget* parent = nullptr) :
-        OptionPickerBase(icon, parent), m_options(std::move(options)), m_onSelected(std::move(onSelected))
+        Dropdown(Look::field, icon, parent), m_options(std::move(options))
     {
+        setObjectName(QStringLiteral("optionPicker"));
+        QStringList labels;
+        for (const auto& option : m_options) {
+            labels << option.second;
+        }
+        setEntries(labels);
+        setOnChosen([options = m_options, onSelected = std::move(onSelected)](int index) {
+            if (index >= 0 && index < int(options.size()) && onSelected) {
+                onSelected(options[index].first);
+            }
+        });
         setValue(std::move(value));
     }
 
     void setValue(T value)
     {
         m_value = std::move(value);
-        QStringList labels;
-        for (const auto& option : m_options) {
-            labels << option.second;
-        }
-        setEntries(labels, shownIndex(m_options, m_value));
+        setShownText(entries().value(shownIndex(m_options, m_value)));
     }
     const T& value() const { return m_value; }
+    QString shownLabel() const { return shownText(); }
 
     // The first option holding the value; the first option when none does.
     static int shownIndex(const std::vector<Option>& options, const T& value)
@@ -73,22 +52,9 @@ public:
         return 0;
     }
 
-protected:
-    void chosen(int index) override
-    {
-        if (index < 0 || index >= int(m_options.size()) || !m_onSelected) {
-            return;
-        }
-        // A copy: the caller may rebuild the picker while it hears the choice.
-        const T choice = m_options[index].first;
-        const auto onSelected = m_onSelected;
-        onSelected(choice);
-    }
-
 private:
     std::vector<Option> m_options;
     T m_value{};
-    std::function<void(const T&)> m_onSelected;
 };
 
 } // namespace pos

@@ -3,7 +3,7 @@
 #include "theme/app_colors.h"
 #include "theme/app_icons.h"
 #include "theme/text_style.h"
-#include "widgets/card_icons.h"
+#include "theme/tone_colors.h"
 #include "widgets/chart_math.h"
 #include "widgets/elided_label.h"
 #include "widgets/fit_label.h"
@@ -27,7 +27,7 @@ QLabel* iconBadge(const QIcon& icon, const QColor& color, QWidget* parent)
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(AppColors::withAlpha(color, 0.15));
+    p.setBrush(tintOf(color, TintLevel::Edge));
     p.drawRoundedRect(QRectF(0, 0, 44, 44), 12, 12);
     p.drawPixmap(10, 10, tinted(icon, color, 24));
     p.end();
@@ -35,12 +35,12 @@ QLabel* iconBadge(const QIcon& icon, const QColor& color, QWidget* parent)
     return badge;
 }
 
-QLabel* iconLabel(CardIcon which, const QColor& color, int size, const char* name, QWidget* parent)
+QLabel* iconLabel(AppIcon which, const QColor& color, int size, const char* name, QWidget* parent)
 {
     auto* label = new QLabel(parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setFixedSize(size, size);
-    label->setPixmap(tinted(cardIcon(which), color, size));
+    label->setPixmap(tinted(appIcon(which), color, size));
     return label;
 }
 
@@ -52,7 +52,7 @@ QWidget* trendLine(const QString& trend, const std::optional<QString>& caption, 
     auto* row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    row->addWidget(iconLabel(trendIsFalling(trend) ? CardIcon::trendingDown : CardIcon::trendingUp, color, 16,
+    row->addWidget(iconLabel(trendIsFalling(trend) ? AppIcon::trendingDown : AppIcon::trendingUp, color, 16,
         trendIsFalling(trend) ? "statTrendFalling" : "statTrendRising", line));
     row->addSpacing(4);
     auto* text = new QLabel(trend, line);
@@ -75,7 +75,7 @@ QWidget* trendLine(const QString& trend, const std::optional<QString>& caption, 
 } // namespace
 
 StatCard::StatCard(const Params& params, QWidget* parent) :
-    AppCard(nullptr, {16, 16, 16, 16}, AppColors::withAlpha(params.color, 0.06), AppColors::withAlpha(params.color, 0.15), parent)
+    AppCard(nullptr, {16, 16, 16, 16}, tintOf(params.color, TintLevel::Row), tintOf(params.color, TintLevel::Edge), parent)
 {
     setObjectName(QStringLiteral("statCard"));
     auto* content = new QWidget;
@@ -119,7 +119,7 @@ StatCard::StatCard(const Params& params, QWidget* parent) :
         auto* row = new QHBoxLayout(alert);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(0);
-        row->addWidget(iconLabel(CardIcon::error, AppColors::negative(), 14, "statAlertIcon", alert));
+        row->addWidget(iconLabel(AppIcon::alertFilled, AppColors::negative(), 14, "statAlertIcon", alert));
         row->addSpacing(6);
         auto* text = new ElidedLabel(*params.alert, alert);
         text->setObjectName(QStringLiteral("statAlertText"));

@@ -2,6 +2,7 @@
 
 #include "theme/app_colors.h"
 #include "theme/text_style.h"
+#include "theme/tone_colors.h"
 
 #include <QPainter>
 
@@ -25,7 +26,7 @@ void TintedPill::paintEvent(QPaintEvent* event)
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(AppColors::withAlpha(m_color, 0.12));
+        p.setBrush(tintOf(m_color, TintLevel::Pill));
         // A radius past half the height would leave no straight side.
         const double r = qMin<double>(m_radius, height() / 2.0);
         p.drawRoundedRect(QRectF(rect()), r, r);

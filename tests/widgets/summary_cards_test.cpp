@@ -2,7 +2,6 @@
 #include "theme/app_colors.h"
 #include "theme/app_icons.h"
 #include "utils/fmt.h"
-#include "widgets/card_icons.h"
 #include "widgets/data_table_card.h"
 #include "widgets/donut_chart_card.h"
 #include "widgets/fit_label.h"
@@ -156,9 +155,9 @@ private slots:
     {
         QList<InsightFeature> features;
         for (int i = 0; i < 5; ++i) {
-            features << InsightFeature{cardIcon(CardIcon::wallet), QStringLiteral("Fact %1").arg(i), QStringLiteral("Detail")};
+            features << InsightFeature{appIcon(AppIcon::wallet), QStringLiteral("Fact %1").arg(i), QStringLiteral("Detail")};
         }
-        InsightCard card({cardIcon(CardIcon::cloudOff), QStringLiteral("Sync Insight"), QStringLiteral("Offline"),
+        InsightCard card({appIcon(AppIcon::cloudSlash), QStringLiteral("Sync Insight"), QStringLiteral("Offline"),
             QStringLiteral("Working offline"), QStringLiteral("Bills are kept and sent later."), features});
         card.resize(420, 600);
         card.show();
@@ -239,7 +238,7 @@ private slots:
 
     void rangeToggleMovesUnderTheTitleBelow560()
     {
-        LineChartCard card(QStringLiteral("Sales Trend"), ranges(), cardIcon(CardIcon::barChart), true);
+        LineChartCard card(QStringLiteral("Sales Trend"), ranges(), appIcon(AppIcon::barChartBase), true);
         // The card's insets and border take 34 of its width.
         card.resize(559 + 34, 360);
         card.show();
@@ -275,7 +274,7 @@ private slots:
     {
         auto* legend = new QLabel(QStringLiteral("Sales"));
         legend->setObjectName(QStringLiteral("legend"));
-        LineChartCard card(QStringLiteral("Sales"), ranges().mid(0, 1), cardIcon(CardIcon::barChart), false, legend);
+        LineChartCard card(QStringLiteral("Sales"), ranges().mid(0, 1), appIcon(AppIcon::barChartBase), false, legend);
         card.show();
         for (const int width : {300, 900}) {
             card.resize(width, 300);
@@ -288,7 +287,7 @@ private slots:
 
     void selectingARangeChangesSubtitleLabelsAndScale()
     {
-        LineChartCard card(QStringLiteral("Sales Trend"), ranges(), cardIcon(CardIcon::barChart), true);
+        LineChartCard card(QStringLiteral("Sales Trend"), ranges(), appIcon(AppIcon::barChartBase), true);
         card.resize(800, 360);
         card.show();
         QCoreApplication::processEvents();
@@ -341,7 +340,7 @@ private slots:
         for (int r = 0; r < 3; ++r) {
             rows << QList<QWidget*>{new QLabel(QStringLiteral("INV-%1").arg(r)), new QLabel(QStringLiteral("₹100"))};
         }
-        DataTableCard card({cardIcon(CardIcon::barChart), std::nullopt, QStringLiteral("Recent Bills"),
+        DataTableCard card({appIcon(AppIcon::barChartBase), std::nullopt, QStringLiteral("Recent Bills"),
             {{QStringLiteral("Bill"), 3, Qt::AlignLeft}, {QStringLiteral("Amount"), 1, Qt::AlignRight}}, rows, 300});
         card.resize(600, 400);
         card.show();
@@ -372,7 +371,7 @@ private slots:
 
     void narrowTableScrollsSideways()
     {
-        DataTableCard card({cardIcon(CardIcon::barChart), AppColors::amber(), QStringLiteral("Top Selling Products (7 days)"),
+        DataTableCard card({appIcon(AppIcon::barChartBase), AppColors::amber(), QStringLiteral("Top Selling Products (7 days)"),
             {{QStringLiteral("Product"), 2, Qt::AlignJustify}, {QStringLiteral("Qty"), 1, Qt::AlignHCenter}},
             {{new QLabel(QStringLiteral("Rice")), new QLabel(QStringLiteral("4"))}}, 420});
         card.resize(300, 260);
@@ -386,7 +385,7 @@ private slots:
 
     void emptyTableShowsTheHeadAlone()
     {
-        DataTableCard card({cardIcon(CardIcon::barChart), std::nullopt, QStringLiteral("Recent Bills"),
+        DataTableCard card({appIcon(AppIcon::barChartBase), std::nullopt, QStringLiteral("Recent Bills"),
             {{QStringLiteral("Bill"), 1, Qt::AlignLeft}}, {}, 200});
         card.resize(400, 240);
         card.show();
@@ -418,12 +417,12 @@ private slots:
         StatCard stat(statParams(QStringLiteral("-3%"), std::nullopt, QStringLiteral("View products")));
         stat.resize(280, 150);
         QVERIFY(rendersSomething(stat));
-        InsightCard insight({cardIcon(CardIcon::cloudSync), QStringLiteral("Sync Insight"), QStringLiteral("Online"),
+        InsightCard insight({appIcon(AppIcon::cloudSync), QStringLiteral("Sync Insight"), QStringLiteral("Online"),
             QStringLiteral("All caught up"), QStringLiteral("Every bill is uploaded."), {}});
         insight.resize(360, 240);
         QVERIFY(rendersSomething(insight));
-        LineChartCard line(
-            QStringLiteral("Sales Trend"), {{QStringLiteral("Today"), QString(), {42}, {}}}, cardIcon(CardIcon::barChart), true);
+        LineChartCard line(QStringLiteral("Sales Trend"), {{QStringLiteral("Today"), QString(), {42}, {}}},
+            appIcon(AppIcon::barChartBase), true);
         line.resize(400, 300);
         QVERIFY(rendersSomething(line));
     }

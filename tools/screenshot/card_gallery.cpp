@@ -4,7 +4,6 @@
 #include "theme/app_colors.h"
 #include "theme/app_icons.h"
 #include "utils/fmt.h"
-#include "widgets/card_icons.h"
 #include "widgets/data_table_card.h"
 #include "widgets/donut_chart_card.h"
 #include "widgets/insight_card.h"
@@ -52,13 +51,13 @@ QWidget* statCards()
 
 QWidget* insightCard()
 {
-    return new InsightCard({cardIcon(CardIcon::cloudSync), QStringLiteral("Sync Insight"), QStringLiteral("Online"),
+    return new InsightCard({appIcon(AppIcon::cloudSync), QStringLiteral("Sync Insight"), QStringLiteral("Online"),
         QStringLiteral("Connected to the server"),
         QStringLiteral("Bills upload as they are made; the catalog refreshes every 15 minutes."),
-        {{cardIcon(CardIcon::cloudSync), QStringLiteral("Waiting to upload"), QStringLiteral("All bills uploaded")},
-            {cardIcon(CardIcon::checkCircleOutline), QStringLiteral("Last sync"), QStringLiteral("2 minutes ago")},
-            {cardIcon(CardIcon::barChart), QStringLiteral("Catalog"), QStringLiteral("1,204 products, refreshed today")},
-            {cardIcon(CardIcon::wallet), QStringLiteral("Offline grace"),
+        {{appIcon(AppIcon::cloudSync), QStringLiteral("Waiting to upload"), QStringLiteral("All bills uploaded")},
+            {appIcon(AppIcon::checkCircleOutline), QStringLiteral("Last sync"), QStringLiteral("2 minutes ago")},
+            {appIcon(AppIcon::barChartBase), QStringLiteral("Catalog"), QStringLiteral("1,204 products, refreshed today")},
+            {appIcon(AppIcon::wallet), QStringLiteral("Offline grace"),
                 QStringLiteral("72 hours of billing without a connection")}}});
 }
 
@@ -84,7 +83,7 @@ QWidget* lineChart()
             {QStringLiteral("3 Months"), QStringLiteral("Weekly sales for the last 3 months"), wave(13, 260000, 60000), {}},
             {QStringLiteral("1 Year"), QStringLiteral("Monthly sales for the last year"), wave(12, 1150000, 300000),
                 {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"}}},
-        cardIcon(CardIcon::barChart), true);
+        appIcon(AppIcon::barChartBase), true);
 }
 
 QWidget* donut(QList<PaymentShare> shares)

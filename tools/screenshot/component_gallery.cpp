@@ -162,14 +162,14 @@ const std::map<QString, std::function<QWidget*()>>& makers()
             [] {
                 return new ServiceBlockedScreen(QStringLiteral("This branch is switched off"),
                     QStringLiteral("Ask your manager to reactivate the branch in the Torv portal. Sales are paused."),
-                    AuthIcon::pause, false, {});
+                    AppIcon::pause, false, {});
             }},
         {QStringLiteral("update-required"),
             [] {
                 return new ServiceBlockedScreen(QStringLiteral("Update required"),
                     QStringLiteral("This till has version 1.0.0; version 1.2.0 or newer is needed to keep selling. Install "
                                    "it over this app: products, bills and pairing are kept."),
-                    AuthIcon::systemUpdate, false, {}, ServiceBlockedScreen::SecondAction{QStringLiteral("Download 1.2.0"), {}});
+                    AppIcon::systemUpdate, false, {}, ServiceBlockedScreen::SecondAction{QStringLiteral("Download 1.2.0"), {}});
             }},
         {QStringLiteral("sync-required"), [] { return new SyncRequiredScreen(false, {}); }},
     };

@@ -11,6 +11,7 @@
 #include "theme/app_colors.h"
 #include "theme/app_icons.h"
 #include "theme/brand_x.h"
+#include "theme/tone_colors.h"
 #include "widgets/action_runner.h"
 #include "widgets/binding.h"
 #include "widgets/flow_layout.h"
@@ -19,7 +20,6 @@
 
 #include <QCoroSignal>
 #include <QMessageBox>
-#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 
@@ -27,63 +27,7 @@ namespace pos {
 
 namespace {
 
-enum class ChipArt { hold, held, undo, exchange, receipt, percent, bin, sweep };
-
-// The chips' line art, drawn like the till's other icons.
-QIcon chipIcon(ChipArt art, const QColor& color)
-{
-    if (art == ChipArt::receipt) {
-        return tintedIcon(appIcon(AppIcon::receipt), color, 20);
-    }
-    QPixmap pm(40, 40);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(2, 2);
-    p.setPen(QPen(color, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    switch (art) {
-    case ChipArt::hold: {
-        QPolygonF mark{{5, 3}, {15, 3}, {15, 17}, {10, 13}, {5, 17}};
-        p.drawPolygon(mark);
-        break;
-    }
-    case ChipArt::held:
-        p.drawEllipse(QRectF(2.5, 2.5, 15, 15));
-        p.drawLine(QPointF(8, 7), QPointF(8, 13));
-        p.drawLine(QPointF(12, 7), QPointF(12, 13));
-        break;
-    case ChipArt::undo:
-        p.drawArc(QRectF(4, 5, 13, 11), 90 * 16, -200 * 16);
-        p.drawLine(QPointF(4, 7), QPointF(8, 4));
-        p.drawLine(QPointF(4, 7), QPointF(8, 10));
-        break;
-    case ChipArt::exchange:
-        p.drawLine(QPointF(3, 7), QPointF(17, 7));
-        p.drawLine(QPointF(17, 7), QPointF(13, 4));
-        p.drawLine(QPointF(3, 13), QPointF(17, 13));
-        p.drawLine(QPointF(3, 13), QPointF(7, 16));
-        break;
-    case ChipArt::percent:
-        p.drawEllipse(QRectF(3.5, 3.5, 4, 4));
-        p.drawEllipse(QRectF(12.5, 12.5, 4, 4));
-        p.drawLine(QPointF(15, 4), QPointF(5, 16));
-        break;
-    case ChipArt::bin:
-    case ChipArt::sweep:
-        p.drawLine(QPointF(4, 5), QPointF(16, 5));
-        p.drawLine(QPointF(8, 3), QPointF(12, 3));
-        p.drawRoundedRect(QRectF(5.5, 6, 9, 11), 1.5, 1.5);
-        if (art == ChipArt::sweep) {
-            p.drawLine(QPointF(8, 9), QPointF(12, 14));
-        }
-        break;
-    case ChipArt::receipt:
-        break;
-    }
-    return QIcon(pm);
-}
-
-QPushButton* chip(const QString& name, ChipArt art, const QString& label, const std::optional<QColor>& fixed,
+QPushButton* chip(const QString& name, AppIcon art, const QString& label, const std::optional<QColor>& fixed,
     const QString& tooltip, QWidget* owner)
 {
     auto* button = new QPushButton(label);
@@ -101,17 +45,16 @@ QPushButton* chip(const QString& name, ChipArt art, const QString& label, const 
     button->setIconSize(QSize(20, 20));
     followBrand(owner, [button, art, fixed](const BrandColors& brand) {
         const QColor color = fixed.value_or(brand.primary);
-        button->setIcon(chipIcon(art, color));
+        button->setIcon(tintedIcon(appIcon(art), color, 20));
         // Disabled (a bill in flight): greyed, so the cashier sees it waits.
         const QColor grey = AppColors::secondaryText();
         button->setStyleSheet(
             QStringLiteral("QPushButton { color: %1; background: %2; border: 1px solid %3; border-radius: 10px;"
                            " padding: 0 14px; }"
                            " QPushButton:disabled { color: %4; background: %5; border-color: %6; }")
-                .arg(color.name(), AppColors::withAlpha(color, 0.08).name(QColor::HexArgb),
-                    AppColors::withAlpha(color, 0.12).name(QColor::HexArgb),
-                    AppColors::withAlpha(grey, 0.6).name(QColor::HexArgb), AppColors::withAlpha(grey, 0.06).name(QColor::HexArgb),
-                    AppColors::withAlpha(grey, 0.12).name(QColor::HexArgb)));
+                .arg(color.name(), AppColors::css(tintOf(color, TintLevel::Wash)), AppColors::css(tintOf(color, TintLevel::Pill)),
+                    AppColors::css(AppColors::withAlpha(grey, 0.6)), AppColors::css(tintOf(grey, TintLevel::Row)),
+                    AppColors::css(tintOf(grey, TintLevel::Pill))));
     });
     return button;
 }
@@ -139,25 +82,25 @@ CartActionBar::CartActionBar(ProviderContainer& container, QWidget* parent) :
         flow->addWidget(button);
         return button;
     };
-    m_hold
-        = add(chip(QStringLiteral("cartHold"), ChipArt::hold, QStringLiteral("Hold Bill"), {}, {}, this), &CartActionBar::hold);
-    m_heldBills
-        = add(chip(QStringLiteral("cartHeldBills"), ChipArt::held, heldBillsLabel(0), {}, {}, this), &CartActionBar::heldBills);
-    auto* ret = chip(QStringLiteral("cartReturn"), ChipArt::undo, QStringLiteral("Return"), {}, needsConnection, this);
+    m_hold = add(
+        chip(QStringLiteral("cartHold"), AppIcon::holdBill, QStringLiteral("Hold Bill"), {}, {}, this), &CartActionBar::hold);
+    m_heldBills = add(
+        chip(QStringLiteral("cartHeldBills"), AppIcon::heldBills, heldBillsLabel(0), {}, {}, this), &CartActionBar::heldBills);
+    auto* ret = chip(QStringLiteral("cartReturn"), AppIcon::undo, QStringLiteral("Return"), {}, needsConnection, this);
     connect(ret, &QPushButton::clicked, this, [this] { returnOrExchange(false); });
     flow->addWidget(ret);
-    auto* exchange = chip(QStringLiteral("cartExchange"), ChipArt::exchange, QStringLiteral("Exchange"), AppColors::violet(),
+    auto* exchange = chip(QStringLiteral("cartExchange"), AppIcon::exchange, QStringLiteral("Exchange"), AppColors::violet(),
         needsConnection, this);
     connect(exchange, &QPushButton::clicked, this, [this] { returnOrExchange(true); });
     flow->addWidget(exchange);
-    add(chip(QStringLiteral("cartLastBill"), ChipArt::receipt, QStringLiteral("Last bill"), {},
+    add(chip(QStringLiteral("cartLastBill"), AppIcon::receipt, QStringLiteral("Last bill"), {},
             QStringLiteral("See and print the last bill again."), this),
         &CartActionBar::lastBill);
-    add(chip(QStringLiteral("cartDiscount"), ChipArt::percent, QStringLiteral("Discount"), AppColors::offline(), {}, this),
+    add(chip(QStringLiteral("cartDiscount"), AppIcon::percent, QStringLiteral("Discount"), AppColors::offline(), {}, this),
         &CartActionBar::discount);
-    add(chip(QStringLiteral("cartRemoveItem"), ChipArt::bin, QStringLiteral("Remove Item"), AppColors::negative(), {}, this),
+    add(chip(QStringLiteral("cartRemoveItem"), AppIcon::bin, QStringLiteral("Remove Item"), AppColors::negative(), {}, this),
         &CartActionBar::removeItem);
-    m_clear = add(chip(QStringLiteral("cartClear"), ChipArt::sweep, QStringLiteral("Clear Cart"), AppColors::text(), {}, this),
+    m_clear = add(chip(QStringLiteral("cartClear"), AppIcon::sweep, QStringLiteral("Clear Cart"), AppColors::text(), {}, this),
         &CartActionBar::clearCart);
 
     connect(m_holding, &ActionRunner::busyChanged, this, [this] { refreshEnabled(); });

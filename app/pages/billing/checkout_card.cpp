@@ -14,8 +14,9 @@
 #include "utils/fmt.h"
 #include "widgets/action_runner.h"
 #include "widgets/binding.h"
-#include "widgets/wheel_safe_combo_box.h"
 #include "widgets/elided_label.h"
+#include "widgets/form/form_error.h"
+#include "widgets/wheel_safe_combo_box.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -103,11 +104,8 @@ CheckoutCard::CheckoutCard(ProviderContainer& container, QWidget* parent) :
     foot->setContentsMargins(0, 10, 0, 0);
     foot->setSpacing(8);
     foot->addLayout(buildTotal());
-    m_errorLabel = new QLabel(m_footer);
-    m_errorLabel->setObjectName(QStringLiteral("checkoutError"));
-    m_errorLabel->setWordWrap(true);
-    AppTextStyles::body().withSize(13).withColor(AppColors::negative()).applyTo(m_errorLabel);
-    m_errorLabel->hide();
+    m_errorLabel = new FormError(QStringLiteral("checkoutError"), m_footer);
+    m_errorLabel->setGap(0);
     foot->addWidget(m_errorLabel);
     m_pay = new BusyButton(QString(), true, m_footer);
     m_pay->setObjectName(QStringLiteral("checkoutPay"));
@@ -363,8 +361,7 @@ void CheckoutCard::select(CheckoutMethod method)
 void CheckoutCard::setError(std::optional<QString> error)
 {
     m_error = std::move(error);
-    m_errorLabel->setVisible(m_error.has_value());
-    m_errorLabel->setText(m_error.value_or(QString()));
+    m_errorLabel->setMessage(m_error);
 }
 
 qint64 CheckoutCard::total() const { return m_bill.totalMinor; }

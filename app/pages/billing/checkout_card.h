@@ -18,6 +18,8 @@ class QVBoxLayout;
 
 namespace pos {
 
+class FormError;
+
 class ActionRunner;
 class BusyButton;
 class CartController;
@@ -94,7 +96,7 @@ private:
     QWidget* m_splitPanel;
     QList<SplitRowWidgets> m_splitRows;
     QLabel* m_splitBalance;
-    QLabel* m_errorLabel;
+    FormError* m_errorLabel;
     BusyButton* m_pay;
 };
 

@@ -3,28 +3,35 @@
 #include "theme/app_colors.h"
 #include "theme/brand_x.h"
 #include "theme/text_style.h"
+#include "theme/tone_colors.h"
 
 #include <QLabel>
 #include <QLineEdit>
 
 namespace pos {
 
-QColor checkoutToneColor(CheckoutTone tone, const QWidget* widget)
+namespace {
+
+Tone toneOf(CheckoutTone tone)
 {
     switch (tone) {
     case CheckoutTone::muted:
-        return AppColors::secondaryText();
+        return Tone::neutral;
     case CheckoutTone::positive:
-        return AppColors::positive();
+        return Tone::success;
     case CheckoutTone::offline:
-        return AppColors::offline();
+        return Tone::warning;
     case CheckoutTone::negative:
-        return AppColors::negative();
+        return Tone::danger;
     case CheckoutTone::brand:
-        return BrandX::brand(widget).primary;
+        return Tone::brand;
     }
-    return AppColors::text();
+    return Tone::neutral;
 }
+
+} // namespace
+
+QColor checkoutToneColor(CheckoutTone tone, const QWidget* widget) { return toneColor(toneOf(tone), BrandX::brand(widget)); }
 
 QLineEdit* checkoutInput(AppIcon icon, const QString& hint, const QString& objectName, QWidget* parent)
 {

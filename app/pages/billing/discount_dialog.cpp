@@ -4,6 +4,7 @@
 #include "pages/billing/discount_entry.h"
 #include "theme/app_colors.h"
 #include "theme/text_style.h"
+#include "widgets/form/form_error.h"
 
 #include <QCoroSignal>
 #include <QDialogButtonBox>
@@ -17,7 +18,10 @@
 namespace pos {
 
 DiscountDialog::DiscountDialog(CartItem line, QWidget* parent) :
-    QDialog(parent), m_line(std::move(line)), m_field(new QLineEdit), m_error(new QLabel)
+    QDialog(parent),
+    m_line(std::move(line)),
+    m_field(new QLineEdit),
+    m_error(new FormError(QStringLiteral("discountError"), this))
 {
     setObjectName(QStringLiteral("discountDialog"));
     setWindowTitle(QStringLiteral("Line discount"));
@@ -59,10 +63,7 @@ DiscountDialog::DiscountDialog(CartItem line, QWidget* parent) :
     column->addLayout(row);
     column->addSpacing(4);
 
-    m_error->setObjectName(QStringLiteral("discountError"));
-    m_error->setWordWrap(true);
-    AppTextStyles::caption().withColor(AppColors::negative()).applyTo(m_error);
-    m_error->hide();
+    m_error->setGap(0);
     column->addWidget(m_error);
 
     auto* buttons = new QDialogButtonBox;
@@ -90,8 +91,7 @@ void DiscountDialog::submit()
     const DiscountEntry entry = discountEntry(m_field->text(), m_line);
     if (!entry.amountMinor) {
         // Stays up while the cashier corrects it, until the next submit.
-        m_error->setText(entry.error);
-        m_error->show();
+        m_error->setMessage(entry.error);
         return;
     }
     m_result = entry.amountMinor;

@@ -11,6 +11,8 @@ class QLineEdit;
 
 namespace pos {
 
+class FormError;
+
 // The cashier's discount in rupees for one bill line, as it stood when the
 // dialog opened.
 class DiscountDialog final : public QDialog {
@@ -27,7 +29,7 @@ private:
     CartItem m_line;
     std::optional<qint64> m_result;
     QLineEdit* m_field;
-    QLabel* m_error;
+    FormError* m_error;
 };
 
 // Opens the dialog modally (no nested event loop) and gives the new discount

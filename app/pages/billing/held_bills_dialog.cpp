@@ -3,11 +3,13 @@
 #include "core/db/db_provider.h"
 #include "features/cart/cart_providers.h"
 #include "theme/app_colors.h"
+#include "theme/app_icons.h"
 #include "theme/text_style.h"
 #include "utils/fmt.h"
 #include "widgets/action_runner.h"
 #include "widgets/binding.h"
 #include "widgets/elided_label.h"
+#include "widgets/form/form_error.h"
 #include "widgets/user_error.h"
 
 #include <QAbstractButton>
@@ -15,7 +17,6 @@
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -23,25 +24,6 @@
 #include <QVBoxLayout>
 
 namespace pos {
-
-namespace {
-
-QIcon discardIcon(const QColor& color)
-{
-    QPixmap pm(20, 20);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(color, 1.8));
-    p.drawLine(4, 5, 16, 5);
-    p.drawLine(8, 3, 12, 3);
-    p.drawRoundedRect(QRectF(5.5, 6, 9, 11), 1.5, 1.5);
-    p.drawLine(8, 9, 8, 14);
-    p.drawLine(12, 9, 12, 14);
-    return QIcon(pm);
-}
-
-} // namespace
 
 HeldBillsDialog::HeldBillsDialog(ProviderContainer& container, QWidget* parent) :
     QDialog(parent), m_container(container), m_cart(container.read(cartControllerProvider)), m_runner(new ActionRunner(this))
@@ -75,13 +57,8 @@ HeldBillsDialog::HeldBillsDialog(ProviderContainer& container, QWidget* parent) 
     scroll->setWidget(inner);
     m_list = scroll;
     column->addWidget(scroll);
-    m_error = new QLabel;
-    m_error->setObjectName(QStringLiteral("heldBillsError"));
-    m_error->setWordWrap(true);
-    QPalette red = m_error->palette();
-    red.setColor(QPalette::WindowText, AppColors::negative());
-    m_error->setPalette(red);
-    m_error->hide();
+    m_error = new FormError(QStringLiteral("heldBillsError"), content);
+    m_error->setGap(0);
     column->addWidget(m_error);
     layout->addWidget(content);
 
@@ -152,7 +129,7 @@ void HeldBillsDialog::showRows(const std::vector<HeldBillRow>& rows)
         auto* discard = new QToolButton;
         discard->setObjectName(QStringLiteral("heldBillDiscard"));
         discard->setToolTip(QStringLiteral("Discard"));
-        discard->setIcon(discardIcon(AppColors::negative()));
+        discard->setIcon(tintedIcon(appIcon(AppIcon::discard), AppColors::negative(), 20));
         discard->setAutoRaise(true);
         connect(discard, &QToolButton::clicked, this, [this, id = held.id] { this->discard(id); });
         line->addWidget(discard);
@@ -170,13 +147,12 @@ void HeldBillsDialog::recall(const HeldBillRow& row)
         QCoro::Task<void> recalling = cart->recall(held);
         co_await recalling;
     };
-    m_error->hide();
+    m_error->setMessage(std::nullopt);
     m_runner->run(
         action, [this] { accept(); },
         [this](const UserError& error) {
             // The bill stays stored and the dialog open, saying why.
-            m_error->setText(error.message);
-            m_error->show();
+            m_error->setMessage(error.message);
         });
 }
 
@@ -189,10 +165,7 @@ void HeldBillsDialog::discard(const QString& id)
         QCoro::Task<void> deleting = db->deleteHeldBill(heldId);
         co_await deleting;
     };
-    m_runner->run(action, {}, [this](const UserError& error) {
-        m_error->setText(error.message);
-        m_error->show();
-    });
+    m_runner->run(action, {}, [this](const UserError& error) { m_error->setMessage(error.message); });
 }
 
 QCoro::Task<void> showHeldBillsDialog(QWidget* parent, ProviderContainer& container)

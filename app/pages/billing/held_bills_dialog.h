@@ -12,6 +12,8 @@ class QVBoxLayout;
 
 namespace pos {
 
+class FormError;
+
 class ActionRunner;
 class CartController;
 class ProviderContainer;
@@ -38,7 +40,7 @@ private:
     std::shared_ptr<CartController> m_cart;
     ActionRunner* m_runner;
     QLabel* m_empty = nullptr;
-    QLabel* m_error = nullptr;
+    FormError* m_error = nullptr;
     QWidget* m_list = nullptr;
     QVBoxLayout* m_rows = nullptr;
 };

@@ -18,7 +18,7 @@ constexpr int kBadge = 64;
 
 } // namespace
 
-AuthScaffold::AuthScaffold(AuthIcon icon, std::optional<QColor> accent, const QString& title, std::optional<QString> message,
+AuthScaffold::AuthScaffold(AppIcon icon, std::optional<QColor> accent, const QString& title, std::optional<QString> message,
     QWidget* body, QWidget* header, QWidget* footer, QWidget* parent) :
     QWidget(parent), m_icon(icon), m_accent(accent), m_badge(new QLabel), m_title(new QLabel(title)), m_message(new QLabel)
 {
@@ -105,7 +105,7 @@ AuthScaffold::AuthScaffold(AuthIcon icon, std::optional<QColor> accent, const QS
     });
 }
 
-void AuthScaffold::setIcon(AuthIcon icon)
+void AuthScaffold::setIcon(AppIcon icon)
 {
     m_icon = icon;
     paintBadge();
@@ -141,7 +141,7 @@ void AuthScaffold::paintBadge()
     p.setBrush(AppColors::withAlpha(m_badgeColor, 0.12));
     p.drawEllipse(QRectF(0, 0, kBadge, kBadge));
     const int iconSize = 30;
-    p.drawPixmap(QPointF((kBadge - iconSize) / 2.0, (kBadge - iconSize) / 2.0), authIcon(m_icon, m_badgeColor, iconSize));
+    p.drawPixmap(QPointF((kBadge - iconSize) / 2.0, (kBadge - iconSize) / 2.0), tinted(appIcon(m_icon), m_badgeColor, iconSize));
     p.end();
     m_badge->setPixmap(badge);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/login/auth_icons.h"
+#include "theme/app_icons.h"
 
 #include <QColor>
 #include <QString>
@@ -21,10 +21,10 @@ public:
     static constexpr int maxWidth = 420;
 
     // Without an accent the badge follows the brand's primary colour.
-    AuthScaffold(AuthIcon icon, std::optional<QColor> accent, const QString& title, std::optional<QString> message, QWidget* body,
+    AuthScaffold(AppIcon icon, std::optional<QColor> accent, const QString& title, std::optional<QString> message, QWidget* body,
         QWidget* header = nullptr, QWidget* footer = nullptr, QWidget* parent = nullptr);
 
-    void setIcon(AuthIcon icon);
+    void setIcon(AppIcon icon);
     void setTitle(const QString& title);
     void setMessage(std::optional<QString> message);
 
@@ -34,7 +34,7 @@ public:
 private:
     void paintBadge();
 
-    AuthIcon m_icon;
+    AppIcon m_icon;
     std::optional<QColor> m_accent;
     QColor m_badgeColor;
     QLabel* m_badge;

@@ -4,6 +4,7 @@
 #include "pages/login/busy_button.h"
 #include "theme/app_colors.h"
 #include "theme/text_style.h"
+#include "widgets/form/form_error.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -58,11 +59,9 @@ DeviceDisabledScreen::DeviceDisabledScreen(const HandoverState& state, std::func
     m_progress->setTextVisible(false);
     m_progress->setFixedHeight(4);
     layout->addWidget(m_progress);
-    m_problem = new QLabel;
-    m_problem->setObjectName(QStringLiteral("disabledProblem"));
-    m_problem->setWordWrap(true);
+    m_problem = new FormError(QStringLiteral("disabledProblem"), this);
+    m_problem->setGap(0);
     m_problem->setAlignment(Qt::AlignCenter);
-    AppTextStyles::body().withColor(AppColors::negative()).applyTo(m_problem);
     layout->addWidget(m_problem);
     m_button = new BusyButton(QString(), false);
     m_button->setObjectName(QStringLiteral("disabledAction"));
@@ -76,7 +75,7 @@ DeviceDisabledScreen::DeviceDisabledScreen(const HandoverState& state, std::func
         }
     });
 
-    m_scaffold = new AuthScaffold(AuthIcon::block, AppColors::negative(), QStringLiteral("Terminal disabled"), QString(), body);
+    m_scaffold = new AuthScaffold(AppIcon::block, AppColors::negative(), QStringLiteral("Terminal disabled"), QString(), body);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_scaffold);
@@ -88,8 +87,7 @@ void DeviceDisabledScreen::setState(const HandoverState& state)
     const Text t = textFor(state);
     m_scaffold->setMessage(t.message);
     m_progress->setVisible(t.progress);
-    m_problem->setText(t.problem.value_or(QString()));
-    m_problem->setVisible(t.problem.has_value());
+    m_problem->setMessage(t.problem);
     m_action = t.action;
     m_button->setLabel(t.label);
     m_button->setEnabled(t.enabled);

@@ -12,6 +12,8 @@ class QProgressBar;
 
 namespace pos {
 
+class FormError;
+
 class AuthScaffold;
 class BusyButton;
 
@@ -40,7 +42,7 @@ public:
 private:
     AuthScaffold* m_scaffold;
     QProgressBar* m_progress;
-    QLabel* m_problem;
+    FormError* m_problem;
     BusyButton* m_button;
     Action m_action = Action::tryAgain;
     std::function<void()> m_pairAgain;

@@ -14,6 +14,7 @@
 #include "widgets/binding.h"
 #include "widgets/brand_header.h"
 #include "widgets/flow_layout.h"
+#include "widgets/form/form_error.h"
 #include "widgets/scan_listener.h"
 
 #include <QGridLayout>
@@ -65,13 +66,12 @@ LoginScreen::LoginScreen(ProviderContainer& container, std::optional<QString> ca
     m_dots = new PinDots;
     layout->addWidget(m_dots, 0, Qt::AlignHCenter);
 
-    m_error = new QLabel;
-    m_error->setObjectName(QStringLiteral("loginError"));
+    m_error = new FormError(QStringLiteral("loginError"), this);
+    m_error->setGap(0);
     m_error->setAlignment(Qt::AlignCenter);
-    m_error->setWordWrap(true);
-    // Fixed height: a sentence never moves the keypad.
+    // Fixed height, kept while empty: a sentence never moves the keypad.
     m_error->setFixedHeight(36);
-    AppTextStyles::body().withColor(AppColors::negative()).applyTo(m_error);
+    m_error->setHoldsRoom(true);
     layout->addWidget(m_error);
 
     auto* keypad = new QWidget;
@@ -115,7 +115,7 @@ LoginScreen::LoginScreen(ProviderContainer& container, std::optional<QString> ca
         layout->addWidget(switchUser, 0, Qt::AlignHCenter);
     }
 
-    const AuthIcon icon = m_cashierId ? AuthIcon::lock : AuthIcon::badge;
+    const AppIcon icon = m_cashierId ? AppIcon::lock : AppIcon::badge;
     const QString title = m_cashierId ? QStringLiteral("Screen locked") : QStringLiteral("Cashier login");
     m_scaffold = new AuthScaffold(
         icon, std::nullopt, title, std::nullopt, body, new BrandHeader(container), new PoweredByTorv(container));
@@ -124,11 +124,11 @@ LoginScreen::LoginScreen(ProviderContainer& container, std::optional<QString> ca
     outer->addWidget(m_scaffold);
 
     followBrand(this, [this](const BrandColors& brand) {
-        m_submit->setIcon(QIcon(authIcon(AuthIcon::check, brand.onPrimary, 24)));
+        m_submit->setIcon(tintedIcon(appIcon(AppIcon::check), brand.onPrimary, 24));
         m_submit->setIconSize(QSize(24, 24));
         restyleChips();
     });
-    back->setIcon(QIcon(authIcon(AuthIcon::backspace, AppColors::text(), 24)));
+    back->setIcon(tintedIcon(appIcon(AppIcon::backspace), AppColors::text(), 24));
     back->setIconSize(QSize(24, 24));
 
     bindState(this, container, activeUsersProvider,
@@ -235,7 +235,7 @@ void LoginScreen::setEntry(PinEntry next)
 {
     m_entry = std::move(next);
     m_dots->setFilled(int(m_entry.digits.size()));
-    m_error->setText(m_entry.error.value_or(QString()));
+    m_error->setMessage(m_entry.error);
     m_submit->setEnabled(m_entry.canSubmit());
     restyleChips();
 }

@@ -14,6 +14,8 @@ class QPushButton;
 
 namespace pos {
 
+class FormError;
+
 class ActionRunner;
 class AuthScaffold;
 class ClockTimer;
@@ -57,7 +59,7 @@ private:
     QWidget* m_chips = nullptr;
     std::vector<QPushButton*> m_chipButtons;
     PinDots* m_dots;
-    QLabel* m_error;
+    FormError* m_error;
     QPushButton* m_submit;
     ActionRunner* m_runner;
 

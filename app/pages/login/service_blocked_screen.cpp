@@ -27,7 +27,7 @@ QWidget* wrap(QWidget* self, AuthScaffold* scaffold)
 
 } // namespace
 
-ServiceBlockedScreen::ServiceBlockedScreen(const QString& title, const QString& message, AuthIcon icon, bool busy,
+ServiceBlockedScreen::ServiceBlockedScreen(const QString& title, const QString& message, AppIcon icon, bool busy,
     std::function<void()> checkAgain, std::optional<SecondAction> second, QWidget* parent) :
     QWidget(parent)
 {

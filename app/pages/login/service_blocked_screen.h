@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/login/auth_icons.h"
+#include "theme/app_icons.h"
 
 #include <QString>
 #include <QWidget>
@@ -20,7 +20,7 @@ public:
         std::function<void()> run;
     };
 
-    ServiceBlockedScreen(const QString& title, const QString& message, AuthIcon icon, bool busy, std::function<void()> checkAgain,
+    ServiceBlockedScreen(const QString& title, const QString& message, AppIcon icon, bool busy, std::function<void()> checkAgain,
         std::optional<SecondAction> second = std::nullopt, QWidget* parent = nullptr);
 
     void setBusy(bool busy);

@@ -20,11 +20,10 @@ SyncRequiredScreen::SyncRequiredScreen(bool busy, std::function<void()> retry, Q
     });
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(
-        new AuthScaffold(AuthIcon::wifiOff, AppColors::amber(), QStringLiteral("Connect to the internet to continue"),
-            QStringLiteral("This terminal has not synced for too long. Sales are paused until it syncs with the Torv Shop "
-                           "backend."),
-            m_retry));
+    outer->addWidget(new AuthScaffold(AppIcon::wifiOff, AppColors::amber(), QStringLiteral("Connect to the internet to continue"),
+        QStringLiteral("This terminal has not synced for too long. Sales are paused until it syncs with the Torv Shop "
+                       "backend."),
+        m_retry));
     setBusy(busy);
 }
 

@@ -5,6 +5,7 @@
 #include "pages/login/busy_button.h"
 #include "theme/app_colors.h"
 #include "theme/text_style.h"
+#include "widgets/form/form_error.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -48,11 +49,9 @@ PairingScreen::PairingScreen(std::shared_ptr<PairingController> controller, std:
     m_code->setFont(big);
     layout->addWidget(m_code);
 
-    m_error = new QLabel;
-    m_error->setObjectName(QStringLiteral("pairingError"));
-    m_error->setWordWrap(true);
+    m_error = new FormError(QStringLiteral("pairingError"), this);
+    m_error->setGap(0);
     m_error->setAlignment(Qt::AlignCenter);
-    AppTextStyles::body().withColor(AppColors::negative()).applyTo(m_error);
     layout->addWidget(m_error);
 
     m_pair = new BusyButton(QStringLiteral("Pair terminal"), true);
@@ -80,7 +79,7 @@ PairingScreen::PairingScreen(std::shared_ptr<PairingController> controller, std:
     lossLayout->addWidget(m_lossWipe);
     layout->addWidget(m_loss);
 
-    auto* scaffold = new AuthScaffold(AuthIcon::link, std::nullopt, QStringLiteral("Pair this terminal"),
+    auto* scaffold = new AuthScaffold(AppIcon::link, std::nullopt, QStringLiteral("Pair this terminal"),
         message.value_or(QStringLiteral("Enter the pairing code from your Torv admin panel.")), body);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -122,8 +121,7 @@ void PairingScreen::refresh()
     }
     m_pair->setBusy(s.busy);
     m_pair->setEnabled(!s.busy && !asking);
-    m_error->setText(s.error.value_or(QString()));
-    m_error->setVisible(s.error.has_value());
+    m_error->setMessage(s.error);
     m_loss->setVisible(asking);
     if (asking) {
         m_lossText->setText(PairingController::lossSentence(*s.confirmLoss));

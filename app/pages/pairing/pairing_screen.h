@@ -11,6 +11,8 @@ class QPushButton;
 
 namespace pos {
 
+class FormError;
+
 class ActionRunner;
 class BusyButton;
 class PairingController;
@@ -37,7 +39,7 @@ private:
 
     std::shared_ptr<PairingController> m_controller;
     QLineEdit* m_code;
-    QLabel* m_error;
+    FormError* m_error;
     BusyButton* m_pair;
     QWidget* m_loss;
     QLabel* m_lossText;

@@ -96,7 +96,7 @@ private slots:
         int checks = 0;
         int downloads = 0;
         ServiceBlockedScreen plain(
-            QStringLiteral("This branch is switched off"), QStringLiteral("Paused."), AuthIcon::pause, false, [&] { ++checks; });
+            QStringLiteral("This branch is switched off"), QStringLiteral("Paused."), AppIcon::pause, false, [&] { ++checks; });
         QVERIFY(!plain.findChild<QPushButton*>(QStringLiteral("blockedSecondAction")));
         auto* check = plain.findChild<QPushButton*>(QStringLiteral("blockedCheckAgain"));
         QTest::mouseClick(check, Qt::LeftButton);
@@ -106,7 +106,7 @@ private slots:
         QVERIFY(!check->isEnabled());
 
         ServiceBlockedScreen update(
-            QStringLiteral("Update required"), QStringLiteral("Install it."), AuthIcon::systemUpdate, false, [&] { ++checks; },
+            QStringLiteral("Update required"), QStringLiteral("Install it."), AppIcon::systemUpdate, false, [&] { ++checks; },
             ServiceBlockedScreen::SecondAction{QStringLiteral("Download 2.1.0"), [&] { ++downloads; }});
         auto* download = update.findChild<QPushButton*>(QStringLiteral("blockedSecondAction"));
         QCOMPARE(download->text(), QStringLiteral("Download 2.1.0"));

@@ -1,0 +1,2 @@
+# The date-range dialog: its quick ranges and day rules, and the dialog driven by clicks and keys.
+pos_test(date_range_dialog_test LIBS app_ui SOURCES ${TEST_DIR}/date_range_dialog_test.cpp)

@@ -1,0 +1,2 @@
+# Form pieces: the error line, the labelled field, the money field, the draft.
+pos_test(form_pieces_test LIBS app_ui SOURCES ${TEST_DIR}/form_pieces_test.cpp)

@@ -1,0 +1,153 @@
+#include "forms_gallery.h"
+
+#include "theme/app_icons.h"
+#include "theme/brand_x.h"
+#include "theme/text_style.h"
+#include "theme/tone_colors.h"
+#include "widgets/controls/tinted_frame.h"
+#include "widgets/dialogs/date_range_dialog.h"
+#include "widgets/filter_box.h"
+#include "widgets/form/form_error.h"
+#include "widgets/form/form_field.h"
+#include "widgets/form/money_field.h"
+#include "widgets/option_picker.h"
+#include "widgets/tinted_pill.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <functional>
+#include <map>
+#include <optional>
+
+namespace pos {
+
+namespace {
+
+// A business customer's form, as a back-office dialog lays it out.
+QWidget* formPieces()
+{
+    auto* out = new QWidget;
+    auto* column = new QVBoxLayout(out);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(14);
+    auto* name = new QLineEdit(QStringLiteral("Sharma Traders"));
+    column->addWidget(new FormField(labelled(QStringLiteral("Business name"), QStringLiteral("As on the GST bill")), name));
+    auto* limit = new FormField(labelled(QStringLiteral("Credit limit")), new MoneyField(2500000));
+    column->addWidget(limit);
+    auto* opening = new FormField(labelled(QStringLiteral("Opening balance")), new MoneyField());
+    opening->setError(QStringLiteral("Enter rupees and paise, like 1200.50."));
+    static_cast<QLineEdit*>(opening->control())->setText(QStringLiteral("12.345"));
+    column->addWidget(opening);
+    auto* method = new OptionPicker<QString>(
+        {{QStringLiteral("cash"), QStringLiteral("Cash")}, {QStringLiteral("upi"), QStringLiteral("UPI")}}, QStringLiteral("upi"),
+        {});
+    column->addWidget(new FormField(labelled(QStringLiteral("Method")), method));
+    auto* filters = new QWidget;
+    auto* filterRow = new QHBoxLayout(filters);
+    filterRow->setContentsMargins(0, 0, 0, 0);
+    filterRow->addWidget(new FilterBox(QStringLiteral("All Status"), {QStringLiteral("Active")}, std::nullopt, {}));
+    filterRow->addWidget(new FilterBox(QStringLiteral("All Types"), {QStringLiteral("B2B")}, QStringLiteral("B2B"), {}));
+    column->addWidget(filters);
+    auto* error = new FormError;
+    error->setMessage(QStringLiteral("This needs a connection to the server. Try again when online."));
+    column->addWidget(error);
+    column->addStretch(1);
+    return out;
+}
+
+QWidget* tones()
+{
+    auto* out = new QWidget;
+    auto* grid = new QGridLayout(out);
+    grid->setContentsMargins(20, 20, 20, 20);
+    grid->setSpacing(12);
+    const std::pair<Tone, const char*> all[]
+        = {{Tone::neutral, "Neutral"}, {Tone::info, "Info"}, {Tone::success, "Success"}, {Tone::attention, "Attention"},
+            {Tone::danger, "Danger"}, {Tone::brand, "Brand"}, {Tone::warning, "Warning"}, {Tone::accent, "Accent"}};
+    int at = 0;
+    for (const auto& [tone, name] : all) {
+        auto* frame = new TintedFrame(tone);
+        auto* row = new QHBoxLayout(frame);
+        auto* text = new QLabel(QString::fromLatin1(name));
+        AppTextStyles::bodyStrong().withColor(frame->ink()).applyTo(text);
+        row->addWidget(text, 1);
+        row->addWidget(new TintedPill(QString::fromLatin1(name), toneColor(tone, BrandColors::defaults())));
+        grid->addWidget(frame, at / 2, at % 2);
+        ++at;
+    }
+    grid->setRowStretch(at / 2 + 1, 1);
+    return out;
+}
+
+// Every icon of the one set at the sizes the screens use.
+QWidget* icons()
+{
+    auto* out = new QWidget;
+    auto* grid = new QGridLayout(out);
+    grid->setContentsMargins(16, 16, 16, 16);
+    grid->setSpacing(6);
+    const int last = int(AppIcon::discard);
+    const int perRow = 8;
+    for (int i = 0; i <= last; ++i) {
+        auto* cell = new QWidget;
+        auto* row = new QHBoxLayout(cell);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(4);
+        for (const int size : {16, 20, 24}) {
+            auto* label = new QLabel;
+            label->setPixmap(tinted(appIcon(AppIcon(i)), QColor(0x0F, 0x17, 0x2A), size));
+            row->addWidget(label, 0, Qt::AlignBottom);
+        }
+        row->addStretch(1);
+        grid->addWidget(cell, i / perRow, i % perRow);
+    }
+    grid->setRowStretch(last / perRow + 1, 1);
+    return out;
+}
+
+QWidget* dateRangeDialog()
+{
+    const QDate today(2026, 3, 7);
+    auto* dialog = new DateRangeDialog({QDate(2026, 3, 1), today}, today, QDate(2024, 1, 1), today);
+    // Drawn in the page, not as a window of its own.
+    dialog->setWindowFlags(Qt::Widget);
+    auto* out = new QWidget;
+    auto* column = new QVBoxLayout(out);
+    column->addWidget(dialog, 0, Qt::AlignCenter);
+    dialog->setFixedWidth(460);
+    return out;
+}
+
+const std::map<QString, std::function<QWidget*()>>& makers()
+{
+    static const std::map<QString, std::function<QWidget*()>> all{
+        {QStringLiteral("form-pieces"), formPieces},
+        {QStringLiteral("tones"), tones},
+        {QStringLiteral("icons"), icons},
+        {QStringLiteral("date-range-dialog"), dateRangeDialog},
+    };
+    return all;
+}
+
+} // namespace
+
+QStringList formsGalleryNames()
+{
+    QStringList names;
+    for (const auto& [name, make] : makers()) {
+        names << name;
+    }
+    return names;
+}
+
+QWidget* makeFormsGalleryWidget(const QString& name)
+{
+    const auto it = makers().find(name);
+    return it == makers().end() ? nullptr : it->second();
+}
+
+} // namespace pos
