@@ -112,7 +112,7 @@ QWidget* icons()
 QWidget* dateRangeDialog()
 {
     const QDate today(2026, 3, 7);
-    auto* dialog = new DateRangeDialog({QDate(2026, 3, 1), today}, today, QDate(2024, 1, 1), today);
+    auto* dialog = new DateRangeDialog(*DateRange::between(QDate(2026, 3, 1), today), today, QDate(2024, 1, 1), today);
     // Drawn in the page, not as a window of its own.
     dialog->setWindowFlags(Qt::Widget);
     auto* out = new QWidget;

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace pos {
 
 namespace {
@@ -39,8 +41,9 @@ QDateEdit* dayEdit(const QString& name, QDate first, QDate last)
 
 } // namespace
 
-DateRangeDialog::DateRangeDialog(DayRange start, QDate today, QDate first, QDate last, QWidget* parent) :
+DateRangeDialog::DateRangeDialog(DateRange start, QDate today, QDate first, QDate last, QWidget* parent) :
     QDialog(parent),
+    m_range(start),
     m_today(today),
     m_first(first),
     m_last(last),
@@ -108,12 +111,12 @@ DateRangeDialog::DateRangeDialog(DayRange start, QDate today, QDate first, QDate
     buttons->addWidget(apply);
     column->addLayout(buttons);
 
-    showRange(withTo(withFrom(start, start.from, first, last), start.to, first, last));
+    showRange(withTo(withFrom(start, start.from(), first, last), start.to(), first, last));
 }
 
-std::optional<DayRange> DateRangeDialog::chosen() const
+std::optional<DateRange> DateRangeDialog::chosen() const
 {
-    return result() == QDialog::Accepted ? std::optional<DayRange>(m_range) : std::nullopt;
+    return result() == QDialog::Accepted ? std::optional<DateRange>(m_range) : std::nullopt;
 }
 
 const QList<QuickRange>& DateRangeDialog::quickRanges()
@@ -137,22 +140,22 @@ QString DateRangeDialog::labelOf(QuickRange quick)
     return {};
 }
 
-DayRange DateRangeDialog::rangeOf(QuickRange quick, QDate today)
+DateRange DateRangeDialog::rangeOf(QuickRange quick, QDate today)
 {
     switch (quick) {
     case QuickRange::today:
-        return {today, today};
+        return DateRange::today(today);
     case QuickRange::sevenDays:
-        return {today.addDays(-6), today};
+        return DateRange::lastDays(today, 7);
     case QuickRange::thirtyDays:
-        return {today.addDays(-29), today};
+        return DateRange::lastDays(today, 30);
     case QuickRange::thisMonth:
-        return {QDate(today.year(), today.month(), 1), today};
+        return DateRange::thisMonth(today);
     }
-    return {today, today};
+    return DateRange::today(today);
 }
 
-std::optional<QuickRange> DateRangeDialog::quickOf(const DayRange& range, QDate today)
+std::optional<QuickRange> DateRangeDialog::quickOf(const DateRange& range, QDate today)
 {
     for (const QuickRange quick : quickRanges()) {
         if (rangeOf(quick, today) == range) {
@@ -162,25 +165,19 @@ std::optional<QuickRange> DateRangeDialog::quickOf(const DayRange& range, QDate 
     return std::nullopt;
 }
 
-DayRange DateRangeDialog::withFrom(DayRange range, QDate from, QDate first, QDate last)
+DateRange DateRangeDialog::withFrom(const DateRange& range, QDate from, QDate first, QDate last)
 {
-    range.from = clampDay(from, first, last);
-    if (!range.to.isValid() || range.to < range.from) {
-        range.to = range.from;
-    }
-    return range;
+    const QDate day = clampDay(from, first, last);
+    return DateRange::between(day, std::max(range.to(), day)).value_or(range);
 }
 
-DayRange DateRangeDialog::withTo(DayRange range, QDate to, QDate first, QDate last)
+DateRange DateRangeDialog::withTo(const DateRange& range, QDate to, QDate first, QDate last)
 {
-    range.to = clampDay(to, first, last);
-    if (!range.from.isValid() || range.from > range.to) {
-        range.from = range.to;
-    }
-    return range;
+    const QDate day = clampDay(to, first, last);
+    return DateRange::between(std::min(range.from(), day), day).value_or(range);
 }
 
-void DateRangeDialog::showRange(const DayRange& range)
+void DateRangeDialog::showRange(const DateRange& range)
 {
     m_range = range;
     m_showing = true;

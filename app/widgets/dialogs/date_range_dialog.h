@@ -5,18 +5,12 @@
 #include <QList>
 #include <optional>
 
+#include "utils/date_range.h"
+
 class QDateEdit;
 class QPushButton;
 
 namespace pos {
-
-// A plain pair of days, both included.
-struct DayRange {
-    QDate from;
-    QDate to;
-
-    bool operator==(const DayRange&) const = default;
-};
 
 // The quick ranges offered above the two dates, in this order.
 enum class QuickRange { today, sevenDays, thirtyDays, thisMonth };
@@ -28,26 +22,26 @@ class DateRangeDialog : public QDialog {
     Q_OBJECT
 public:
     // `today` comes from the caller's clock; `first` and `last` bound both days.
-    DateRangeDialog(DayRange start, QDate today, QDate first, QDate last, QWidget* parent = nullptr);
+    DateRangeDialog(DateRange start, QDate today, QDate first, QDate last, QWidget* parent = nullptr);
 
-    DayRange range() const { return m_range; }
-    std::optional<DayRange> chosen() const;
+    DateRange range() const { return m_range; }
+    std::optional<DateRange> chosen() const;
 
     static const QList<QuickRange>& quickRanges();
     static QString labelOf(QuickRange quick);
     // The days of a quick range on a given day: "7 Days" is today and the six before.
-    static DayRange rangeOf(QuickRange quick, QDate today);
+    static DateRange rangeOf(QuickRange quick, QDate today);
     // The quick range that gives exactly these days today, if any.
-    static std::optional<QuickRange> quickOf(const DayRange& range, QDate today);
+    static std::optional<QuickRange> quickOf(const DateRange& range, QDate today);
     // A day typed or picked for one end: kept within the bounds, and the other
     // end follows so that from is never after to.
-    static DayRange withFrom(DayRange range, QDate from, QDate first, QDate last);
-    static DayRange withTo(DayRange range, QDate to, QDate first, QDate last);
+    static DateRange withFrom(const DateRange& range, QDate from, QDate first, QDate last);
+    static DateRange withTo(const DateRange& range, QDate to, QDate first, QDate last);
 
 private:
-    void showRange(const DayRange& range);
+    void showRange(const DateRange& range);
 
-    DayRange m_range;
+    DateRange m_range;
     QDate m_today;
     QDate m_first;
     QDate m_last;

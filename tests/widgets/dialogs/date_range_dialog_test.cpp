@@ -7,7 +7,7 @@
 
 using namespace pos;
 
-Q_DECLARE_METATYPE(pos::DayRange)
+Q_DECLARE_METATYPE(pos::DateRange)
 Q_DECLARE_METATYPE(pos::QuickRange)
 
 namespace {
@@ -15,7 +15,7 @@ namespace {
 const QDate kToday(2026, 3, 7);
 const QDate kFirst(2024, 1, 1);
 
-DayRange days(QDate from, QDate to) { return DayRange{from, to}; }
+DateRange days(QDate from, QDate to) { return *DateRange::between(from, to); }
 
 } // namespace
 
@@ -27,7 +27,7 @@ private slots:
     {
         QTest::addColumn<QuickRange>("quick");
         QTest::addColumn<QString>("label");
-        QTest::addColumn<DayRange>("range");
+        QTest::addColumn<DateRange>("range");
         QTest::newRow("today") << QuickRange::today << "Today" << days(kToday, kToday);
         QTest::newRow("7 days: today and six before") << QuickRange::sevenDays << "7 Days" << days(QDate(2026, 3, 1), kToday);
         QTest::newRow("30 days across February") << QuickRange::thirtyDays << "30 Days" << days(QDate(2026, 2, 6), kToday);
@@ -36,7 +36,7 @@ private slots:
     void quickRanges()
     {
         QFETCH(QuickRange, quick);
-        QFETCH(DayRange, range);
+        QFETCH(DateRange, range);
         QTEST(DateRangeDialog::labelOf(quick), "label");
         QCOMPARE(DateRangeDialog::rangeOf(quick, kToday), range);
         // The first quick range giving those days is the one marked.
@@ -55,7 +55,7 @@ private slots:
     {
         QTest::addColumn<bool>("setFrom");
         QTest::addColumn<QDate>("day");
-        QTest::addColumn<DayRange>("result");
+        QTest::addColumn<DateRange>("result");
         // From 10 to 20 February.
         QTest::newRow("from inside") << true << QDate(2026, 2, 12) << days(QDate(2026, 2, 12), QDate(2026, 2, 20));
         QTest::newRow("from past to: to follows") << true << QDate(2026, 2, 25) << days(QDate(2026, 2, 25), QDate(2026, 2, 25));
@@ -68,8 +68,8 @@ private slots:
     {
         QFETCH(bool, setFrom);
         QFETCH(QDate, day);
-        const DayRange start = days(QDate(2026, 2, 10), QDate(2026, 2, 20));
-        const DayRange next = setFrom ? DateRangeDialog::withFrom(start, day, kFirst, kToday)
+        const DateRange start = days(QDate(2026, 2, 10), QDate(2026, 2, 20));
+        const DateRange next = setFrom ? DateRangeDialog::withFrom(start, day, kFirst, kToday)
                                       : DateRangeDialog::withTo(start, day, kFirst, kToday);
         QTEST(next, "result");
     }
@@ -100,7 +100,7 @@ private slots:
 
         QTest::mouseClick(dialog.findChild<QPushButton*>("dateRangeApply"), Qt::LeftButton);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
-        QCOMPARE(dialog.chosen(), std::optional<DayRange>(days(QDate(2026, 3, 2), kToday)));
+        QCOMPARE(dialog.chosen(), std::optional<DateRange>(days(QDate(2026, 3, 2), kToday)));
 
         DateRangeDialog cancelled(days(kToday, kToday), kToday, kFirst, kToday);
         cancelled.show();
