@@ -64,12 +64,12 @@ AppDialog::AppDialog(const QString& title, const QString& body, const QString& p
     column->addStretch(1);
 
     // A long body scrolls; the buttons stay in sight on a low screen.
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("appDialogScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(m_column);
+    m_scroll = new QScrollArea;
+    m_scroll->setObjectName(QStringLiteral("appDialogScroll"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setWidget(m_column);
 
     m_cancel = new QToolButton;
     m_cancel->setObjectName(QStringLiteral("appDialogCancel"));
@@ -95,7 +95,7 @@ AppDialog::AppDialog(const QString& title, const QString& body, const QString& p
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(kMargin, kMargin, kMargin, 16);
     layout->setSpacing(16);
-    layout->addWidget(scroll, 1);
+    layout->addWidget(m_scroll, 1);
     layout->addLayout(buttons);
     fitToRoom();
 }
@@ -148,6 +148,8 @@ void AppDialog::primaryPressed()
 void AppDialog::fitToRoom()
 {
     // Width of the column, the margins and room for a scroll bar.
+    // Never narrower than the column (with room for its scroll bar).
+    m_scroll->setMinimumWidth(m_column->width() + 16);
     const int width = m_column->width() + 2 * kMargin + 16;
     QLayout* column = m_column->layout();
     const int content

@@ -5,6 +5,7 @@
 #include <functional>
 
 class QLabel;
+class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
 
@@ -54,6 +55,7 @@ private:
     ActionRunner* m_runner;
     std::function<QCoro::Task<void>()> m_work;
     QWidget* m_column;
+    QScrollArea* m_scroll;
     QVBoxLayout* m_content;
     QLabel* m_body;
     QLabel* m_error;
