@@ -1,5 +1,7 @@
 #include "widgets/action_runner.h"
 
+#include "pages/login/busy_button.h"
+
 #include <QWidget>
 
 namespace pos {
@@ -10,6 +12,12 @@ void ActionRunner::disableWhileBusy(QWidget* control)
 {
     control->setEnabled(!m_busy);
     connect(this, &ActionRunner::busyChanged, control, [control](bool busy) { control->setEnabled(!busy); });
+}
+
+void ActionRunner::showBusyOn(BusyButton* button)
+{
+    button->setBusy(m_busy);
+    connect(this, &ActionRunner::busyChanged, button, [button](bool busy) { button->setBusy(busy); });
 }
 
 void ActionRunner::setBusy(bool busy)

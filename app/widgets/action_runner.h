@@ -15,6 +15,8 @@ class QWidget;
 
 namespace pos {
 
+class BusyButton;
+
 namespace detail {
 
 template <class T>
@@ -54,6 +56,9 @@ public:
 
     // The control is disabled while an action runs.
     void disableWhileBusy(QWidget* control);
+    // The button shows its turning circle, and is disabled, while an action
+    // runs: the way a button that starts work shows it.
+    void showBusyOn(BusyButton* button);
 
     // Starts action(), a callable returning QCoro::Task<T>; false when one
     // is already running. onDone gets the value; a failure becomes a
@@ -68,8 +73,19 @@ public:
         setBusy(true);
         // The driver keeps the callable alive: a coroutine lambda's captures
         // live in it, not in the coroutine.
-        drive<T, Action>(this, std::move(action), std::move(onDone), std::move(onError));
+        drive<T, Action>(this, std::move(action), std::move(onDone), std::move(onError), true);
         return true;
+    }
+
+    // Starts action() beside any other, without the one-at-a-time rule and
+    // without showing busy: for work each input starts anew (a quantity
+    // step, a rebuilt index) where the newest input decides. The owner's
+    // lifetime and the failure rule are the same as run's.
+    template <class Action, class T = typename detail::TaskValue<std::invoke_result_t<Action&>>::type>
+    void start(
+        Action action, std::type_identity_t<detail::DoneFn<T>> onDone = {}, std::function<void(const UserError&)> onError = {})
+    {
+        drive<T, Action>(this, std::move(action), std::move(onDone), std::move(onError), false);
     }
 
 signals:
@@ -78,8 +94,8 @@ signals:
 
 private:
     template <class T, class Action>
-    static QCoro::Task<void> drive(
-        QPointer<ActionRunner> self, Action action, detail::DoneFn<T> onDone, std::function<void(const UserError&)> onError)
+    static QCoro::Task<void> drive(QPointer<ActionRunner> self, Action action, detail::DoneFn<T> onDone,
+        std::function<void(const UserError&)> onError, bool exclusive)
     {
         using Value = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
         std::optional<Value> value;
@@ -98,10 +114,12 @@ private:
         if (!self) {
             co_return;
         }
-        self->setBusy(false);
-        // Whoever heard busyChanged may have closed the screen.
-        if (!self) {
-            co_return;
+        if (exclusive) {
+            self->setBusy(false);
+            // Whoever heard busyChanged may have closed the screen.
+            if (!self) {
+                co_return;
+            }
         }
         if (error) {
             self->report(error, onError);

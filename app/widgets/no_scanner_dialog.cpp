@@ -14,6 +14,7 @@
 #include "widgets/scan_key_guard.h"
 #include "widgets/scan_listener.h"
 #include "widgets/scanner_art.h"
+#include "widgets/dialogs/await_dialog.h"
 
 #include <QCoroSignal>
 #include <QHBoxLayout>
@@ -213,18 +214,10 @@ void NoScannerDialog::finish(ScannerCheckResult result)
 QCoro::Task<ScannerCheckResult> showNoScannerDialog(
     QWidget* parent, ProviderContainer& container, std::optional<QString> preferredId)
 {
-    QPointer<NoScannerDialog> dialog = new NoScannerDialog(container, std::move(preferredId), parent);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    auto outcome = std::make_shared<ScannerCheckResult>();
-    Notifier closed;
-    QObject::connect(dialog, &QDialog::finished, &closed, [outcome, d = dialog.data(), &closed] {
-        *outcome = d->result();
-        emit closed.changed();
-    });
-    QObject::connect(dialog, &QObject::destroyed, &closed, &Notifier::changed);
-    dialog->open();
-    co_await qCoro(&closed, &Notifier::changed);
-    ScannerCheckResult result = *outcome;
+    const auto outcome = [](const NoScannerDialog& d) { return d.result(); };
+    QCoro::Task<ScannerCheckResult> checking
+        = awaitDialog(new NoScannerDialog(container, std::move(preferredId), parent), outcome);
+    ScannerCheckResult result = co_await std::move(checking);
     co_return result;
 }
 

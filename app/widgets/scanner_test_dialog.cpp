@@ -1,6 +1,5 @@
 #include "widgets/scanner_test_dialog.h"
 
-#include "core/providers/notifier.h"
 #include "core/providers/provider_container.h"
 #include "hardware/log/hardware_action.h"
 #include "hardware/log/hardware_log_provider.h"
@@ -10,10 +9,10 @@
 #include "theme/app_icons.h"
 #include "theme/brand_x.h"
 #include "theme/text_style.h"
+#include "widgets/dialogs/await_dialog.h"
 #include "widgets/scan_key_guard.h"
 #include "widgets/scan_listener.h"
 
-#include <QCoroSignal>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -227,13 +226,8 @@ void ScannerTestDialog::refresh()
 
 QCoro::Task<void> openScannerTestDialog(QWidget* parent, ProviderContainer& container, std::optional<QString> scanned)
 {
-    QPointer<ScannerTestDialog> dialog = new ScannerTestDialog(container, std::move(scanned), parent);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    Notifier closed;
-    QObject::connect(dialog, &QDialog::finished, &closed, &Notifier::changed);
-    QObject::connect(dialog, &QObject::destroyed, &closed, &Notifier::changed);
-    dialog->open();
-    co_await qCoro(&closed, &Notifier::changed);
+    QCoro::Task<void> closing = awaitDialog(new ScannerTestDialog(container, std::move(scanned), parent));
+    co_await std::move(closing);
 }
 
 } // namespace pos

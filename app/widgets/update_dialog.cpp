@@ -1,15 +1,13 @@
 #include "widgets/update_dialog.h"
 
 #include "core/config/env.h"
-#include "core/providers/notifier.h"
 #include "features/release/release_controller.h"
 #include "features/release/update_status.h"
+#include "widgets/dialogs/await_dialog.h"
 
-#include <QCoroSignal>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStyle>
@@ -99,13 +97,8 @@ void UpdateDialog::download()
 
 QCoro::Task<void> showUpdateDialog(QWidget* parent, ReleaseInfo release, std::function<bool(const QUrl&)> open)
 {
-    QPointer<UpdateDialog> dialog = new UpdateDialog(release, Env::appVersion, std::move(open), parent);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    Notifier closed;
-    QObject::connect(dialog, &QDialog::finished, &closed, &Notifier::changed);
-    QObject::connect(dialog, &QObject::destroyed, &closed, &Notifier::changed);
-    dialog->open();
-    co_await qCoro(&closed, &Notifier::changed);
+    QCoro::Task<void> closing = awaitDialog(new UpdateDialog(release, Env::appVersion, std::move(open), parent));
+    co_await std::move(closing);
 }
 
 } // namespace pos

@@ -1,3 +1,4 @@
+#include "pages/login/busy_button.h"
 #include "utils/user_facing_exception.h"
 #include "widgets/action_runner.h"
 
@@ -183,6 +184,65 @@ private slots:
             QCOMPARE(failedSpy.size(), 1);
             QCOMPARE(failedSpy.at(0).at(0).value<UserError>(), expected);
         }
+    }
+
+    // A busy button pressed by a real click: its action starts once, it
+    // turns while the action runs, and is pressable again after.
+    void aBusyButtonActsOnceHoweverOftenPressed()
+    {
+        QWidget screen;
+        auto* pay = new BusyButton(QStringLiteral("Pay"), true, &screen);
+        pay->setObjectName(QStringLiteral("pay"));
+        auto* runner = new ActionRunner(&screen);
+        runner->showBusyOn(pay);
+        auto run = std::make_shared<Run>();
+        QObject::connect(pay, &QPushButton::clicked, runner, [runner, run] { runner->run([run] { return waitOnly(run); }); });
+        screen.show();
+
+        auto* button = screen.findChild<BusyButton*>(QStringLiteral("pay"));
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTest::mouseClick(button, Qt::LeftButton);
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Space);
+        QCOMPARE(run->started, 1);
+        QVERIFY(button->isBusy());
+        QVERIFY(!button->isEnabled());
+
+        emit run->gate.opened();
+        QTRY_VERIFY(!button->isBusy());
+        QVERIFY(button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(run->started, 2);
+        emit run->gate.opened();
+        QTRY_VERIFY(!runner->isBusy());
+    }
+
+    // Work each input starts anew runs beside the rest, never shows busy,
+    // and fails the same way.
+    void startRunsEveryInputWithoutBusy()
+    {
+        QWidget screen;
+        ActionRunner runner(&screen);
+        QSignalSpy busy(&runner, &ActionRunner::busyChanged);
+        auto first = std::make_shared<Run>();
+        auto second = std::make_shared<Run>();
+        second->fail = true;
+        QList<int> answers;
+        std::optional<UserError> failure;
+        runner.start([first] { return waitThenAnswer(first); }, [&answers](int v) { answers << v; });
+        runner.start([second] { return waitThenAnswer(second); }, [&answers](int v) { answers << v; },
+            [&failure](const UserError& e) { failure = e; });
+        QCOMPARE(first->started, 1);
+        QCOMPARE(second->started, 1);
+        QVERIFY(!runner.isBusy());
+        QVERIFY(runner.run([first] { return waitThenAnswer(first); })); // a button's action is not held up
+        emit first->gate.opened();
+        emit second->gate.opened();
+        QTRY_VERIFY(failure.has_value());
+        QTRY_VERIFY(!runner.isBusy());
+        QCOMPARE(answers, QList<int>{42});
+        QCOMPARE(failure->message, QStringLiteral("The bill was not saved."));
+        QCOMPARE(busy.size(), 2); // only run's
     }
 };
 

@@ -5,6 +5,7 @@
 #include "card_gallery.h"
 #include "component_gallery.h"
 #include "forms_gallery.h"
+#include "dialog_gallery.h"
 #include "models/transfer/pos_branding.h"
 #include "theme/app_theme.h"
 
@@ -42,7 +43,7 @@ int main(int argc, char** argv)
     QTextStream err(stderr);
     if (parser.isSet(list)) {
         for (const QString& name :
-            galleryNames() + cardGalleryNames() + formsGalleryNames() + QStringList{QStringLiteral("billing")}) {
+            galleryNames() + cardGalleryNames() + formsGalleryNames() + dialogGalleryNames() + QStringList{QStringLiteral("billing")}) {
             out << name << '\n';
         }
         return 0;
@@ -73,6 +74,9 @@ int main(int argc, char** argv)
     }
     if (!component) {
         component = makeFormsGalleryWidget(args.at(0));
+    }
+    if (!component) {
+        component = makeDialogGalleryWidget(args.at(0));
     }
     if (!component) {
         err << "No component named \"" << args.at(0) << "\". Known: " << galleryNames().join(QStringLiteral(", ")) << '\n';

@@ -2,15 +2,14 @@
 
 #include "core/db/app_db.h"
 #include "core/db/db_provider.h"
-#include "core/providers/notifier.h"
 #include "pages/billing/business_picker_row.h"
 #include "pages/billing/business_picker_text.h"
 #include "theme/app_colors.h"
 #include "theme/text_style.h"
+#include "widgets/dialogs/await_dialog.h"
 #include "widgets/search_field.h"
 
 #include <QAction>
-#include <QCoroSignal>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPointer>
@@ -183,20 +182,10 @@ void BusinessCustomerPicker::pick(const QString& id)
 
 QCoro::Task<std::optional<QString>> pickBusinessCustomer(QWidget* parent, ProviderContainer& container)
 {
-    QPointer<BusinessCustomerPicker> dialog = new BusinessCustomerPicker(BusinessCustomerPicker::localSearch(container), parent);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    auto picked = std::make_shared<std::optional<QString>>();
-    Notifier closed;
-    QObject::connect(dialog, &QDialog::finished, &closed, [dialog, picked, &closed] {
-        if (dialog) {
-            *picked = dialog->pickedId();
-        }
-        emit closed.changed();
-    });
-    QObject::connect(dialog, &QObject::destroyed, &closed, &Notifier::changed);
-    dialog->show();
-    co_await qCoro(&closed, &Notifier::changed);
-    const std::optional<QString> id = *picked;
+    auto* dialog = new BusinessCustomerPicker(BusinessCustomerPicker::localSearch(container), parent);
+    const auto picked = [](const BusinessCustomerPicker& d) { return d.pickedId(); };
+    QCoro::Task<std::optional<QString>> picking = awaitDialog(dialog, picked);
+    const std::optional<QString> id = co_await std::move(picking);
     co_return id;
 }
 

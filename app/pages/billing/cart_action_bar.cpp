@@ -14,11 +14,11 @@
 #include "theme/tone_colors.h"
 #include "widgets/action_runner.h"
 #include "widgets/binding.h"
+#include "widgets/dialogs/await_dialog.h"
 #include "widgets/flow_layout.h"
 #include "widgets/message_bar.h"
 #include "widgets/user_error.h"
 
-#include <QCoroSignal>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -71,7 +71,11 @@ std::optional<CartItem> selectedLine(const CartState& cart)
 } // namespace
 
 CartActionBar::CartActionBar(ProviderContainer& container, QWidget* parent) :
-    QWidget(parent), m_container(container), m_cart(container.read(cartControllerProvider)), m_holding(new ActionRunner(this))
+    QWidget(parent),
+    m_container(container),
+    m_cart(container.read(cartControllerProvider)),
+    m_holding(new ActionRunner(this)),
+    m_asking(new ActionRunner(this))
 {
     setObjectName(QStringLiteral("cartActionBar"));
     const QString needsConnection = QStringLiteral("Needs a connection: the server books it at once.");
@@ -156,7 +160,12 @@ void CartActionBar::hold()
         });
 }
 
-void CartActionBar::heldBills() { showHeldBillsDialog(this, m_container); }
+void CartActionBar::heldBills()
+{
+    const auto showing
+        = [bar = QPointer<QWidget>(this), container = &m_container] { return showHeldBillsDialog(bar, *container); };
+    m_asking->run(showing);
+}
 
 void CartActionBar::returnOrExchange(bool exchange)
 {
@@ -164,42 +173,39 @@ void CartActionBar::returnOrExchange(bool exchange)
         say(QStringLiteral("Your role cannot take returns."));
         return;
     }
-    const auto run = [](QPointer<CartActionBar> bar, ProviderContainer* container, bool isExchange) -> QCoro::Task<void> {
-        QCoro::Task<std::optional<TillReturn>> booking = showNewReturnDialog(bar, *container, isExchange);
-        const std::optional<TillReturn> booked = co_await booking;
-        if (booked && bar && bar->isVisible()) {
-            bar->say(booked->returnNumber + QStringLiteral(" booked."));
-        }
+    const auto action = [bar = QPointer<QWidget>(this), container = &m_container, exchange] {
+        return showNewReturnDialog(bar, *container, exchange);
     };
-    run(QPointer<CartActionBar>(this), &m_container, exchange);
+    m_asking->run(action, [this](const std::optional<TillReturn>& booked) {
+        if (booked && isVisible()) {
+            say(booked->returnNumber + QStringLiteral(" booked."));
+        }
+    });
 }
 
 void CartActionBar::lastBill()
 {
-    const auto run
-        = [](QPointer<CartActionBar> bar, ProviderContainer* container, std::shared_ptr<AppDb> db) -> QCoro::Task<void> {
-        std::optional<QString> number;
-        try {
-            QCoro::Task<std::optional<QString>> reading = db->latestInvoiceNumber();
-            number = co_await reading;
-        } catch (...) {
-            const UserError error = userErrorFrom(std::current_exception());
-            if (bar && bar->isVisible()) {
-                bar->say(error.message);
-            }
-            co_return;
-        }
-        if (!bar || !bar->isVisible()) {
-            co_return;
-        }
-        if (!number) {
-            bar->say(QStringLiteral("No bill has been made on this till yet."));
-            co_return;
+    const auto action
+        = [bar = QPointer<QWidget>(this), container = &m_container, db = m_container.read(dbProvider)]() -> QCoro::Task<bool> {
+        QCoro::Task<std::optional<QString>> reading = db->latestInvoiceNumber();
+        const std::optional<QString> number = co_await std::move(reading);
+        if (!number || !bar || !bar->isVisible()) {
+            co_return number.has_value();
         }
         QCoro::Task<void> reprint = showBillReprint(bar, *container, *number);
-        co_await reprint;
+        co_await std::move(reprint);
+        co_return true;
     };
-    run(QPointer<CartActionBar>(this), &m_container, m_container.read(dbProvider));
+    const auto shown = [this](bool found) {
+        if (!found && isVisible()) {
+            say(QStringLiteral("No bill has been made on this till yet."));
+        }
+    };
+    m_asking->run(action, shown, [this](const UserError& error) {
+        if (isVisible()) {
+            say(error.message);
+        }
+    });
 }
 
 void CartActionBar::discount()
@@ -213,14 +219,12 @@ void CartActionBar::discount()
         say(QStringLiteral("Tap a line in the bill first."));
         return;
     }
-    const auto run = [](QPointer<CartActionBar> bar, std::shared_ptr<CartController> cart, CartItem item) -> QCoro::Task<void> {
-        QCoro::Task<std::optional<qint64>> asking = showDiscountDialog(bar, item);
-        const std::optional<qint64> amount = co_await asking;
+    const auto action = [bar = QPointer<QWidget>(this), item = *line] { return showDiscountDialog(bar, item); };
+    m_asking->run(action, [cart = m_cart, id = line->variantId](const std::optional<qint64>& amount) {
         if (amount) {
-            cart->setDiscount(item.variantId, *amount);
+            cart->setDiscount(id, *amount);
         }
-    };
-    run(QPointer<CartActionBar>(this), m_cart, *line);
+    });
 }
 
 void CartActionBar::removeItem()
@@ -238,14 +242,13 @@ void CartActionBar::clearCart()
     if (!m_clear->isEnabled() || m_cart->state().isEmpty()) {
         return;
     }
-    const auto run = [](QPointer<CartActionBar> bar, std::shared_ptr<CartController> cart) -> QCoro::Task<void> {
-        QCoro::Task<bool> asking = confirmClearBill(bar);
+    const auto action = [bar = QPointer<QWidget>(this)] { return confirmClearBill(bar); };
+    m_asking->run(action, [cart = m_cart](bool yes) {
         // A payment started while the question was open keeps its bill.
-        if (co_await asking && cart->work().state() == CartWork::none) {
+        if (yes && cart->work().state() == CartWork::none) {
             cart->clear();
         }
-    };
-    run(QPointer<CartActionBar>(this), m_cart);
+    });
 }
 
 QCoro::Task<bool> confirmClearBill(QWidget* parent)
@@ -262,15 +265,9 @@ QCoro::Task<bool> confirmClearBill(QWidget* parent)
     clear->setObjectName(QStringLiteral("clearBillClear"));
     box->setDefaultButton(cancel);
     box->setEscapeButton(cancel);
-    bool yes = false;
-    Notifier closed;
-    QMessageBox* raw = box;
-    QObject::connect(box, &QDialog::finished, &closed, [&yes, raw, clear] { yes = raw->clickedButton() == clear; });
-    QObject::connect(box, &QDialog::finished, &closed, &Notifier::changed);
-    QObject::connect(box, &QObject::destroyed, &closed, &Notifier::changed);
-    box->open();
-    co_await qCoro(&closed, &Notifier::changed);
-    const bool answer = yes;
+    const auto cleared = [clear](const QMessageBox& b) { return b.clickedButton() == clear; };
+    QCoro::Task<bool> asking = awaitDialog(box.data(), cleared);
+    const bool answer = co_await std::move(asking);
     co_return answer;
 }
 

@@ -45,6 +45,8 @@ private:
     ProviderContainer& m_container;
     std::shared_ptr<CartController> m_cart;
     ActionRunner* m_holding;
+    // The chips that ask in a dialog first: one question at a time.
+    ActionRunner* m_asking;
     QPushButton* m_hold = nullptr;
     QPushButton* m_heldBills = nullptr;
     QPushButton* m_clear = nullptr;

@@ -18,6 +18,7 @@
 #include "theme/brand_x.h"
 #include "theme/text_style.h"
 #include "utils/fmt.h"
+#include "widgets/action_runner.h"
 #include "widgets/app_card.h"
 #include "widgets/binding.h"
 #include "widgets/message_bar.h"
@@ -184,15 +185,6 @@ QCoro::Task<void> lookUp(QPointer<CartCard> card, std::shared_ptr<CartController
     }
 }
 
-QCoro::Task<void> askDiscount(QPointer<QWidget> context, std::shared_ptr<CartController> cart, CartItem line)
-{
-    QCoro::Task<std::optional<qint64>> asking = showDiscountDialog(context, line);
-    const std::optional<qint64> amount = co_await asking;
-    if (amount) {
-        cart->setDiscount(line.variantId, *amount);
-    }
-}
-
 } // namespace
 
 CartCard::CartCard(ProviderContainer& container, QWidget* parent) :
@@ -202,6 +194,7 @@ CartCard::CartCard(ProviderContainer& container, QWidget* parent) :
     m_log(container.read(hardwareLogProvider)),
     m_keyboard(container.read(scanKeyboardProvider)),
     m_index(std::make_shared<const CatalogSearchIndex>()),
+    m_runner(new ActionRunner(this)),
     m_lookups(std::make_shared<detail::CartLookupQueue>())
 {
     setObjectName(QStringLiteral("cartCard"));
@@ -409,15 +402,13 @@ void CartCard::catalogChanged(const AsyncState<CatalogList>& state)
         useIndex(std::make_shared<const CatalogSearchIndex>(std::move(entries)));
         return;
     }
-    const auto run = [](QPointer<CartCard> card, CatalogList list, quint64 generation) -> QCoro::Task<void> {
-        QCoro::Task<std::shared_ptr<const CatalogSearchIndex>> building = CatalogSearchIndex::build(std::move(list));
-        std::shared_ptr<const CatalogSearchIndex> index = co_await building;
+    auto building = [list = std::move(entries)]() mutable { return CatalogSearchIndex::build(std::move(list)); };
+    m_runner->start(std::move(building), [this, build](std::shared_ptr<const CatalogSearchIndex> index) {
         // A newer catalog that came meanwhile wins.
-        if (card && card->m_indexBuilds == generation) {
-            card->useIndex(std::move(index));
+        if (m_indexBuilds == build) {
+            useIndex(std::move(index));
         }
-    };
-    run(QPointer<CartCard>(this), std::move(entries), build);
+    });
 }
 
 void CartCard::useIndex(std::shared_ptr<const CatalogSearchIndex> index)
@@ -460,21 +451,13 @@ void CartCard::addTapped(const CatalogEntry& entry)
 
 void CartCard::setQty(const QString& variantId, int qty)
 {
-    const auto run = [](QPointer<CartCard> card, std::shared_ptr<CartController> cart, QString id, int q) -> QCoro::Task<void> {
-        try {
-            QCoro::Task<void> setting = cart->setQty(id, q);
-            co_await setting;
-        } catch (const StockException& e) {
-            if (card && card->isVisible()) {
-                card->toast(e.message());
-            }
-        } catch (...) {
-            if (card && card->isVisible()) {
-                card->toast(userErrorFrom(std::current_exception()).message);
-            }
+    // Each step counts: a quick second press is not dropped.
+    const auto setting = [cart = m_cart, variantId, qty] { return cart->setQty(variantId, qty); };
+    m_runner->start(setting, {}, [this](const UserError& error) {
+        if (isVisible()) {
+            toast(error.message);
         }
-    };
-    run(QPointer<CartCard>(this), m_cart, variantId, qty);
+    });
 }
 
 void CartCard::openLineMenu(const QString& variantId, const QPoint& globalPos)
@@ -500,24 +483,25 @@ void CartCard::discountLine(const QString& variantId)
     if (at < 0) {
         return;
     }
-    askDiscount(QPointer<QWidget>(this), m_cart, m_cart->state().items[at]);
+    const auto asking
+        = [card = QPointer<QWidget>(this), line = m_cart->state().items[at]] { return showDiscountDialog(card, line); };
+    m_runner->run(asking, [cart = m_cart, id = variantId](const std::optional<qint64>& amount) {
+        if (amount) {
+            cart->setDiscount(id, *amount);
+        }
+    });
 }
 
 void CartCard::checkScanner()
 {
-    const auto run = [](QPointer<CartCard> card, ProviderContainer* container) -> QCoro::Task<void> {
-        QCoro::Task<ScannerCheckResult> checking = ensureScanner(card, *container);
-        const ScannerCheckResult result = co_await checking;
-        if (!card) {
-            co_return;
-        }
+    const auto checking = [card = QPointer<QWidget>(this), container = &m_container] { return ensureScanner(card, *container); };
+    m_runner->run(checking, [this](const ScannerCheckResult& result) {
         if (result.scanned) {
-            card->submit(*result.scanned, true);
+            submit(*result.scanned, true);
         } else {
-            card->m_search->setFocus();
+            m_search->setFocus();
         }
-    };
-    run(QPointer<CartCard>(this), &m_container);
+    });
 }
 
 void CartCard::resetSearch()

@@ -22,6 +22,7 @@ namespace detail {
 struct CartLookupQueue;
 }
 
+class ActionRunner;
 class CartActionBar;
 class CartController;
 class CatalogSearchIndex;
@@ -92,6 +93,7 @@ private:
     // The catalog as loaded now; empty while it loads.
     std::shared_ptr<const CatalogSearchIndex> m_index;
     quint64 m_indexBuilds = 0;
+    ActionRunner* m_runner;
     // Codes are looked up one at a time, in the order they came.
     std::shared_ptr<detail::CartLookupQueue> m_lookups;
     // Counted so an ending lookup leaves alone a field typed into, or a

@@ -121,10 +121,8 @@ CheckoutCard::CheckoutCard(ProviderContainer& container, QWidget* parent) :
     setChild(body);
 
     connect(m_pay, &QPushButton::clicked, this, [this] { pay(); });
-    connect(m_runner, &ActionRunner::busyChanged, this, [this](bool busy) {
-        m_pay->setBusy(busy);
-        refresh();
-    });
+    m_runner->showBusyOn(m_pay);
+    connect(m_runner, &ActionRunner::busyChanged, this, [this] { refresh(); });
 
     bindState(this, container, cartBillProvider, [this](const AsyncState<PricedBill>& s) {
         // A bill that cannot be priced keeps the last good one.

@@ -1,17 +1,15 @@
 #include "pages/billing/discount_dialog.h"
 
-#include "core/providers/notifier.h"
 #include "pages/billing/discount_entry.h"
 #include "theme/app_colors.h"
 #include "theme/text_style.h"
 #include "widgets/form/form_error.h"
+#include "widgets/dialogs/await_dialog.h"
 
-#include <QCoroSignal>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -100,20 +98,9 @@ void DiscountDialog::submit()
 
 QCoro::Task<std::optional<qint64>> showDiscountDialog(QWidget* parent, CartItem line)
 {
-    QPointer<DiscountDialog> dialog = new DiscountDialog(std::move(line), parent);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    auto result = std::make_shared<std::optional<qint64>>();
-    Notifier closed;
-    QObject::connect(dialog, &QDialog::finished, &closed, [dialog, result, &closed] {
-        if (dialog) {
-            *result = dialog->discountMinor();
-        }
-        emit closed.changed();
-    });
-    QObject::connect(dialog, &QObject::destroyed, &closed, &Notifier::changed);
-    dialog->open();
-    co_await qCoro(&closed, &Notifier::changed);
-    const std::optional<qint64> value = *result;
+    const auto amount = [](const DiscountDialog& d) { return d.discountMinor(); };
+    QCoro::Task<std::optional<qint64>> asking = awaitDialog(new DiscountDialog(std::move(line), parent), amount);
+    const std::optional<qint64> value = co_await std::move(asking);
     co_return value;
 }
 

@@ -8,16 +8,17 @@
 #include "utils/fmt.h"
 #include "widgets/action_runner.h"
 #include "widgets/binding.h"
+#include "widgets/dialogs/await_dialog.h"
 #include "widgets/elided_label.h"
 #include "widgets/form/form_error.h"
 #include "widgets/user_error.h"
 
 #include <QAbstractButton>
-#include <QCoroSignal>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
@@ -170,13 +171,8 @@ void HeldBillsDialog::discard(const QString& id)
 
 QCoro::Task<void> showHeldBillsDialog(QWidget* parent, ProviderContainer& container)
 {
-    QPointer<HeldBillsDialog> dialog = new HeldBillsDialog(container, parent);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    Notifier closed;
-    QObject::connect(dialog, &QDialog::finished, &closed, &Notifier::changed);
-    QObject::connect(dialog, &QObject::destroyed, &closed, &Notifier::changed);
-    dialog->open();
-    co_await qCoro(&closed, &Notifier::changed);
+    QCoro::Task<void> closing = awaitDialog(new HeldBillsDialog(container, parent));
+    co_await std::move(closing);
 }
 
 } // namespace pos

@@ -15,6 +15,7 @@
 #include "theme/text_style.h"
 #include "widgets/binding.h"
 #include "widgets/dialog_room.h"
+#include "widgets/dialogs/await_dialog.h"
 #include "widgets/message_bar.h"
 #include "widgets/problem_details.h"
 #include "widgets/receipt_paper_preview.h"
@@ -34,15 +35,6 @@ namespace pos {
 
 namespace {
 
-QCoro::Task<ReceiptPrinterSetup> loadedSetup(std::shared_ptr<ReceiptPrinterSetupNotifier> setup)
-{
-    while (!setup->state().hasValue()) {
-        co_await qCoro(setup.get(), &Notifier::changed);
-    }
-    const ReceiptPrinterSetup value = *setup->state().value;
-    co_return value;
-}
-
 QString rgba(const QColor& c)
 {
     return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alphaF());
@@ -52,7 +44,12 @@ QString rgba(const QColor& c)
 
 ReceiptDialog::ReceiptDialog(
     ProviderContainer& container, SavedSale sale, std::optional<qint64> cashTenderedMinor, bool reprint, QWidget* parent) :
-    QDialog(parent), m_container(container), m_sale(std::move(sale)), m_cashTenderedMinor(cashTenderedMinor), m_reprint(reprint)
+    QDialog(parent),
+    m_container(container),
+    m_sale(std::move(sale)),
+    m_cashTenderedMinor(cashTenderedMinor),
+    m_reprint(reprint),
+    m_flow(new ReceiptPrintFlow(container, reprint, this))
 {
     setObjectName(QStringLiteral("receiptDialog"));
     setWindowTitle(receiptDialogTitle(m_sale, m_reprint));
@@ -134,7 +131,7 @@ ReceiptDialog::ReceiptDialog(
     m_print->setObjectName(QStringLiteral("receiptPrint"));
     m_print->setIcon(tintedIcon(appIcon(AppIcon::receipt), AppColors::text(), 18));
     // The Print button never asks for the drawer.
-    connect(m_print, &QPushButton::clicked, this, [this] { print(this, false); });
+    connect(m_print, &QPushButton::clicked, this, &ReceiptDialog::print);
     auto* done
         = buttons->addButton(m_reprint ? QStringLiteral("Close") : QStringLiteral("New bill"), QDialogButtonBox::AcceptRole);
     done->setObjectName(QStringLiteral("receiptClose"));
@@ -154,9 +151,15 @@ ReceiptDialog::ReceiptDialog(
         m_setup = s.value ? *s.value : ReceiptPrinterSetup{};
         refresh();
     });
+    connect(m_flow, &Notifier::changed, this, &ReceiptDialog::refresh);
+    connect(m_flow, &ReceiptPrintFlow::attemptDone, this, &ReceiptDialog::printDone);
     refresh();
     start(this);
 }
+
+bool ReceiptDialog::isBusy() const { return m_flow->state().busy; }
+
+bool ReceiptDialog::printedOnce() const { return m_flow->state().printedOnce; }
 
 QCoro::Task<void> ReceiptDialog::start(QPointer<ReceiptDialog> self)
 {
@@ -195,91 +198,18 @@ QCoro::Task<void> ReceiptDialog::start(QPointer<ReceiptDialog> self)
         co_return;
     }
 
-    QCoro::Task<ReceiptPrinterSetup> loading = loadedSetup(container.read(receiptPrinterSetupProvider));
-    const ReceiptPrinterSetup setup = co_await std::move(loading);
-    if (!self) {
-        co_return;
-    }
-    const ReceiptStartPlan plan = receiptStartPlan(setup, doc->cashMinor(), reprint);
-    if (plan.print) {
-        QCoro::Task<void> printing = print(self, plan.openDrawer);
-        co_await std::move(printing);
-    } else if (plan.openDrawer) {
-        QCoro::Task<void> kicking = kickDrawer(self);
-        co_await std::move(kicking);
-    }
+    QCoro::Task<void> starting = self->m_flow->afterSale(*doc);
+    co_await std::move(starting);
     if (self) {
         self->finishStart();
     }
 }
 
-QCoro::Task<void> ReceiptDialog::kickDrawer(QPointer<ReceiptDialog> self)
+void ReceiptDialog::print()
 {
-    const std::shared_ptr<ReceiptPrinter> printer = self->m_container.read(receiptPrinterProvider)->printer();
-    std::optional<UserFacingException> failure;
-    try {
-        QCoro::Task<void> kicking = printer->openDrawer();
-        co_await std::move(kicking);
-    } catch (const NoPrinterException& e) {
-        failure = e;
-    } catch (const PrintFailedException& e) {
-        failure = e;
-    }
-    if (!self) {
-        co_return;
-    }
-    // An opened drawer says nothing; the cashier sees it.
-    if (failure) {
-        self->showBanner(failure->message(), failure->detail(), false);
-    }
-    emit self->printDone();
-}
-
-QCoro::Task<void> ReceiptDialog::print(QPointer<ReceiptDialog> self, bool openDrawer)
-{
-    if (!self || !self->m_doc || self->m_busy) {
-        co_return;
-    }
-    const ReceiptPrintJob job = receiptPrintJob(self->m_reprint, self->m_printedOnce);
-    self->m_busy = true;
-    self->m_message = receipt_dialog_text::printing;
-    self->m_detail.reset();
-    self->m_ok = true;
-    self->refresh();
-
-    const std::shared_ptr<ReceiptPrinter> printer = self->m_container.read(receiptPrinterProvider)->printer();
-    const ReceiptDoc doc = job.copy ? self->m_doc->reprint(SystemClock::instance().now()) : *self->m_doc;
-    const ReceiptPrinterSetup setup = printer->setup();
-    std::exception_ptr other;
-    try {
-        QCoro::Task<bool> printing = printer->print(doc, job.action, job.copies, openDrawer);
-        const bool printed = co_await std::move(printing);
-        if (self) {
-            if (printed) {
-                self->m_printedOnce = true;
-                self->showBanner(receiptPrintedMessage(setup), std::nullopt, true);
-            } else {
-                self->showBanner(receipt_dialog_text::cancelled, std::nullopt, false);
-            }
-        }
-    } catch (const NoPrinterException& e) {
-        if (self) {
-            self->showBanner(e.message(), e.detail(), false);
-        }
-    } catch (const PrintFailedException& e) {
-        if (self) {
-            self->showBanner(e.message(), e.detail(), false);
-        }
-    } catch (...) {
-        other = std::current_exception();
-    }
-    if (self) {
-        self->m_busy = false;
-        self->refresh();
-        emit self->printDone();
-    }
-    if (other) {
-        std::rethrow_exception(other);
+    // The Print button never asks for the drawer.
+    if (m_doc) {
+        m_flow->print(*m_doc);
     }
 }
 
@@ -291,9 +221,7 @@ void ReceiptDialog::finishStart()
 
 void ReceiptDialog::showBanner(const QString& message, const std::optional<QString>& detail, bool ok)
 {
-    m_message = message;
-    m_detail = detail && !detail->isEmpty() ? detail : std::nullopt;
-    m_ok = ok;
+    m_unbuilt = ReceiptPrintState{.message = message, .detail = detail && !detail->isEmpty() ? detail : std::nullopt, .ok = ok};
     refresh();
 }
 
@@ -320,22 +248,24 @@ void ReceiptDialog::refresh()
     }
 
     m_setUp->setVisible(!m_setup.saved);
-    m_print->setText(receiptPrintButtonText(m_reprint, m_printedOnce));
-    m_print->setEnabled(m_doc.has_value() && !m_busy);
+    m_print->setText(receiptPrintButtonText(m_reprint, printedOnce()));
+    m_print->setEnabled(m_doc.has_value() && !isBusy());
 }
 
 void ReceiptDialog::refreshBanner()
 {
     // Until a setup is stored, its warning stands in for the print messages.
     const bool fixed = !m_setup.saved;
-    if (!fixed && !m_message) {
+    // Without a bill nothing prints, so only the build's failure can speak.
+    const ReceiptPrintState shown = m_unbuilt.value_or(m_flow->state());
+    if (!fixed && !shown.message) {
         m_banner->hide();
         return;
     }
-    const QString message = fixed ? receipt_dialog_text::noPrinter : *m_message;
-    const bool busy = !fixed && m_busy;
-    const bool ok = !fixed && m_ok;
-    const std::optional<QString> detail = fixed ? std::nullopt : m_detail;
+    const QString message = fixed ? receipt_dialog_text::noPrinter : *shown.message;
+    const bool busy = !fixed && shown.busy;
+    const bool ok = !fixed && shown.ok;
+    const std::optional<QString> detail = fixed ? std::nullopt : shown.detail;
     const QColor color = busy ? AppColors::secondaryText() : ok ? AppColors::positive() : AppColors::negative();
 
     m_banner->setStyleSheet(QStringLiteral("QFrame#receiptBanner { background: %1; border-radius: 8px; }")
@@ -379,13 +309,8 @@ void ReceiptDialog::refreshBanner()
 QCoro::Task<void> showReceiptDialog(
     QWidget* parent, ProviderContainer& container, SavedSale sale, std::optional<qint64> cashTenderedMinor)
 {
-    QPointer<ReceiptDialog> dialog = new ReceiptDialog(container, std::move(sale), cashTenderedMinor, false, parent);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    Notifier closed;
-    QObject::connect(dialog, &QDialog::finished, &closed, &Notifier::changed);
-    QObject::connect(dialog, &QObject::destroyed, &closed, &Notifier::changed);
-    dialog->open();
-    co_await qCoro(&closed, &Notifier::changed);
+    QCoro::Task<void> closing = awaitDialog(new ReceiptDialog(container, std::move(sale), cashTenderedMinor, false, parent));
+    co_await std::move(closing);
 }
 
 QCoro::Task<void> showBillReprint(QWidget* context, ProviderContainer& container, QString invoiceNumber)
@@ -404,17 +329,12 @@ QCoro::Task<void> showBillReprint(QWidget* context, ProviderContainer& container
         }
         co_return;
     }
-    QPointer<ReceiptDialog> dialog = new ReceiptDialog(container, *sale, std::nullopt, true, mounted);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    // A click outside closes a reprint: a popup, which takes all input
-    // while open; window modality would swallow that click.
+    auto* dialog = new ReceiptDialog(container, *sale, std::nullopt, true, mounted);
+    // A click outside closes a reprint.
     dialog->setWindowFlags(Qt::Popup);
     dialog->setModal(false);
-    Notifier closed;
-    QObject::connect(dialog, &QDialog::finished, &closed, &Notifier::changed);
-    QObject::connect(dialog, &QObject::destroyed, &closed, &Notifier::changed);
-    dialog->show();
-    co_await qCoro(&closed, &Notifier::changed);
+    QCoro::Task<void> closing = awaitDialog(dialog);
+    co_await std::move(closing);
 }
 
 } // namespace pos

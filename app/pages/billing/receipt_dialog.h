@@ -4,6 +4,7 @@
 #include "features/receipts/receipt_doc.h"
 #include "hardware/printer/receipt_printer_setup.h"
 #include "models/new_sale.h"
+#include "widgets/dialogs/receipt_print_flow.h"
 
 #include <QCoroTask>
 #include <QDialog>
@@ -31,8 +32,8 @@ public:
         QWidget* parent = nullptr);
 
     const std::optional<ReceiptDoc>& document() const { return m_doc; }
-    bool isBusy() const { return m_busy; }
-    bool printedOnce() const { return m_printedOnce; }
+    bool isBusy() const;
+    bool printedOnce() const;
     // What it did by itself after opening is over.
     bool hasStarted() const { return m_started; }
 
@@ -44,8 +45,7 @@ signals:
 
 private:
     static QCoro::Task<void> start(QPointer<ReceiptDialog> self);
-    static QCoro::Task<void> print(QPointer<ReceiptDialog> self, bool openDrawer);
-    static QCoro::Task<void> kickDrawer(QPointer<ReceiptDialog> self);
+    void print();
     void finishStart();
     void showBanner(const QString& message, const std::optional<QString>& detail, bool ok);
     void setUpPrinter();
@@ -59,12 +59,10 @@ private:
 
     ReceiptPrinterSetup m_setup; // as watched: the defaults while loading
     std::optional<ReceiptDoc> m_doc;
-    bool m_busy = false;
-    bool m_printedOnce = false;
     bool m_started = false;
-    std::optional<QString> m_message;
-    std::optional<QString> m_detail;
-    bool m_ok = true;
+    // A bill that could not be built says why here; prints say it in the flow.
+    std::optional<ReceiptPrintState> m_unbuilt;
+    ReceiptPrintFlow* m_flow;
 
     QLabel* m_change;
     QFrame* m_banner;

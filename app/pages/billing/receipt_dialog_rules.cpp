@@ -4,23 +4,6 @@
 
 namespace pos {
 
-ReceiptStartPlan receiptStartPlan(const ReceiptPrinterSetup& setup, qint64 cashMinor, bool reprint)
-{
-    if (reprint || !setup.saved) {
-        return {};
-    }
-    const bool drawer = setup.openDrawer && cashMinor > 0;
-    return ReceiptStartPlan{.print = setup.autoPrint, .openDrawer = drawer};
-}
-
-ReceiptPrintJob receiptPrintJob(bool reprint, bool printedOnce)
-{
-    if (reprint || printedOnce) {
-        return ReceiptPrintJob{.copy = true, .action = QStringLiteral("reprint"), .copies = 1};
-    }
-    return ReceiptPrintJob{.copy = false, .action = QStringLiteral("print"), .copies = std::nullopt};
-}
-
 QString receiptDialogTitle(const SavedSale& sale, bool reprint)
 {
     if (reprint) {
@@ -47,11 +30,6 @@ QString receiptPrintButtonText(bool reprint, bool printedOnce)
 int receiptPreviewWidth(const ReceiptPrinterSetup& setup)
 {
     return setup.paper == ReceiptPaper::a4 ? 48 : setup.width();
-}
-
-QString receiptPrintedMessage(const ReceiptPrinterSetup& setup)
-{
-    return QStringLiteral("Printed on ") + setup.describe() + QLatin1Char('.');
 }
 
 } // namespace pos

@@ -6,6 +6,7 @@
 #include "theme/app_colors.h"
 #include "theme/text_style.h"
 #include "widgets/form/form_error.h"
+#include "widgets/action_runner.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -30,7 +31,7 @@ QString PairingScreen::filterCode(const QString& text)
 }
 
 PairingScreen::PairingScreen(std::shared_ptr<PairingController> controller, std::optional<QString> message, QWidget* parent) :
-    QWidget(parent), m_controller(std::move(controller))
+    QWidget(parent), m_controller(std::move(controller)), m_runner(new ActionRunner(this))
 {
     setObjectName(QStringLiteral("pairingScreen"));
     auto* body = new QWidget;
@@ -98,7 +99,10 @@ PairingScreen::PairingScreen(std::shared_ptr<PairingController> controller, std:
     connect(m_pair, &QPushButton::clicked, this, &PairingScreen::submit);
     // The controller outlives the screen; its coroutines capture no widget.
     connect(m_lossKeep, &QPushButton::clicked, this, [c = m_controller] { c->cancelWipe(); });
-    connect(m_lossWipe, &QPushButton::clicked, this, [c = m_controller] { c->confirmWipe(); });
+    connect(
+        m_lossWipe, &QPushButton::clicked, this, [this, c = m_controller] { m_runner->run([c] { return c->confirmWipe(); }); });
+    m_runner->showBusyOn(m_pair);
+    connect(m_runner, &ActionRunner::busyChanged, this, &PairingScreen::refresh);
     connect(m_controller.get(), &Notifier::changed, this, &PairingScreen::refresh);
     refresh();
 }
@@ -119,8 +123,7 @@ void PairingScreen::refresh()
     if (!wasEnabled && m_code->isEnabled()) {
         m_code->setFocus();
     }
-    m_pair->setBusy(s.busy);
-    m_pair->setEnabled(!s.busy && !asking);
+    m_pair->setEnabled(!s.busy && !asking && !m_runner->isBusy());
     m_error->setMessage(s.error);
     m_loss->setVisible(asking);
     if (asking) {
@@ -135,7 +138,7 @@ void PairingScreen::submit()
         return;
     }
     // Trimming is the controller's; the task runs on without the screen.
-    m_controller->pair(m_code->text());
+    m_runner->run([c = m_controller, code = m_code->text()] { return c->pair(code); });
 }
 
 } // namespace pos

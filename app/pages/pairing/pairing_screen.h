@@ -38,6 +38,8 @@ private:
     void submit();
 
     std::shared_ptr<PairingController> m_controller;
+    // Pairing and the wipe it may ask for, one at a time, shown on Pair.
+    ActionRunner* m_runner;
     QLineEdit* m_code;
     FormError* m_error;
     BusyButton* m_pair;

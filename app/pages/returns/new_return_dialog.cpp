@@ -1,12 +1,10 @@
 #include "pages/returns/new_return_dialog.h"
 
-#include "core/providers/notifier.h"
 #include "theme/text_style.h"
+#include "widgets/dialogs/await_dialog.h"
 
-#include <QCoroSignal>
 #include <QDialogButtonBox>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -37,16 +35,9 @@ NewReturnDialog::NewReturnDialog(ProviderContainer&, bool exchange, QWidget* par
 
 QCoro::Task<std::optional<TillReturn>> showNewReturnDialog(QWidget* parent, ProviderContainer& container, bool exchange)
 {
-    QPointer<NewReturnDialog> dialog = new NewReturnDialog(container, exchange, parent);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    std::optional<TillReturn> result;
-    Notifier closed;
-    QObject::connect(dialog, &QDialog::finished, &closed, [&result, d = dialog.data()] { result = d->booked(); });
-    QObject::connect(dialog, &QDialog::finished, &closed, &Notifier::changed);
-    QObject::connect(dialog, &QObject::destroyed, &closed, &Notifier::changed);
-    dialog->open();
-    co_await qCoro(&closed, &Notifier::changed);
-    std::optional<TillReturn> out = result;
+    const auto booked = [](const NewReturnDialog& d) { return d.booked(); };
+    QCoro::Task<std::optional<TillReturn>> booking = awaitDialog(new NewReturnDialog(container, exchange, parent), booked);
+    std::optional<TillReturn> out = co_await std::move(booking);
     co_return out;
 }
 

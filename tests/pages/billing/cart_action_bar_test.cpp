@@ -153,6 +153,27 @@ private slots:
         QCOMPARE(test::runNow(*m_till->db, read).size(), size_t(1));
     }
 
+    // Last bill pressed again while its lookup runs acts once.
+    void lastBillActsOnceWhenPressedTwice()
+    {
+        open();
+        QSignalSpy messages(m_bar, &CartActionBar::message);
+        QPushButton* last = chip(QStringLiteral("cartLastBill"));
+        {
+            test::BusyWorker busy(*m_till->db);
+            QVERIFY(busy.held());
+            QTest::mouseClick(last, Qt::LeftButton);
+            QTest::mouseClick(last, Qt::LeftButton);
+        }
+        QTRY_COMPARE(messages.count(), 1);
+        QCOMPARE(messages.first().first().toString(), QStringLiteral("No bill has been made on this till yet."));
+        // A second lookup would have answered before this later read.
+        const auto nothing = [](Connection&) { return 0; };
+        test::runNow(*m_till->db, nothing);
+        QCoreApplication::processEvents();
+        QCOMPARE(messages.count(), 1);
+    }
+
     void clearAsksFirst_data()
     {
         QTest::addColumn<QString>("answer");

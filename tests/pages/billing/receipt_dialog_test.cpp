@@ -13,6 +13,7 @@
 #include "shell/app_route.h"
 #include "widgets/message_bar.h"
 #include "widgets/problem_details.h"
+#include "widgets/dialogs/receipt_print_flow.h"
 #include "widgets/receipt_paper_preview.h"
 
 #include <QLabel>
@@ -337,6 +338,24 @@ private slots:
         QTRY_COMPARE(done.size(), 2); // a fast printer may be done within the click
         QVERIFY(banner(dialog).startsWith(QStringLiteral("Printed on ")));
         QCOMPARE(m_gateway->jobs, 1);
+    }
+
+    // The flow without the dialog, as another screen reprints a bill: one
+    // copy marked as a reprint, its outcome in the state.
+    void theFlowPrintsWithoutTheDialog()
+    {
+        save(setupOf(Link::driver, true, false, 2));
+        ReceiptPrintFlow flow(*m_c, true);
+        QSignalSpy done(&flow, &ReceiptPrintFlow::attemptDone);
+        const ReceiptDoc doc = buildReceipt(savedOf({pay("cash", 64000)}), {}, ReceiptSeller{}, {});
+        flow.print(doc);
+        QTRY_COMPARE(done.size(), 1);
+        QCOMPARE(m_gateway->jobs, 1);
+        QVERIFY(flow.state().printedOnce);
+        QVERIFY(!flow.state().busy);
+        QVERIFY(flow.state().ok);
+        QVERIFY(flow.state().message->startsWith(QStringLiteral("Printed on ")));
+        QCOMPARE(logRows().back().action, QStringLiteral("reprint"));
     }
 
     // A bill that cannot be built keeps the ring and Print off; Close closes.

@@ -1,0 +1,161 @@
+#include "widgets/dialogs/app_dialog.h"
+
+#include "pages/login/busy_button.h"
+#include "theme/app_colors.h"
+#include "theme/text_style.h"
+#include "widgets/action_runner.h"
+#include "widgets/dialog_room.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLayout>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace pos {
+
+namespace {
+
+constexpr int kMargin = 20;
+
+} // namespace
+
+AppDialog::AppDialog(const QString& title, const QString& body, const QString& primaryLabel, QWidget* parent) :
+    QDialog(parent), m_runner(new ActionRunner(this))
+{
+    setObjectName(QStringLiteral("appDialog"));
+    setWindowTitle(title);
+    setModal(true);
+
+    m_column = new QWidget;
+    m_column->setFixedWidth(420);
+    auto* column = new QVBoxLayout(m_column);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+
+    auto* heading = new QLabel(title);
+    heading->setObjectName(QStringLiteral("appDialogTitle"));
+    heading->setWordWrap(true);
+    heading->setTextFormat(Qt::PlainText);
+    AppTextStyles::cardTitle().withSize(18).applyTo(heading);
+    column->addWidget(heading);
+
+    m_body = new QLabel(body);
+    m_body->setObjectName(QStringLiteral("appDialogBody"));
+    m_body->setWordWrap(true);
+    m_body->setTextFormat(Qt::PlainText);
+    m_body->setVisible(!body.isEmpty());
+    AppTextStyles::body().withSize(14).applyTo(m_body);
+    column->addWidget(m_body);
+
+    m_content = new QVBoxLayout;
+    m_content->setContentsMargins(0, 0, 0, 0);
+    m_content->setSpacing(8);
+    column->addLayout(m_content);
+
+    m_error = new QLabel;
+    m_error->setObjectName(QStringLiteral("appDialogError"));
+    m_error->setWordWrap(true);
+    m_error->setTextFormat(Qt::PlainText);
+    AppTextStyles::body().withSize(13).withColor(AppColors::negative()).applyTo(m_error);
+    m_error->hide();
+    column->addWidget(m_error);
+    column->addStretch(1);
+
+    // A long body scrolls; the buttons stay in sight on a low screen.
+    m_scroll = new QScrollArea;
+    m_scroll->setObjectName(QStringLiteral("appDialogScroll"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setWidget(m_column);
+
+    m_cancel = new QToolButton;
+    m_cancel->setObjectName(QStringLiteral("appDialogCancel"));
+    m_cancel->setProperty("role", "textButton");
+    m_cancel->setText(QStringLiteral("Cancel"));
+    m_cancel->setFocusPolicy(Qt::StrongFocus);
+    connect(m_cancel, &QToolButton::clicked, this, &AppDialog::reject);
+
+    m_primary = new BusyButton(primaryLabel, true);
+    m_primary->setObjectName(QStringLiteral("appDialogPrimary"));
+    m_primary->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    m_primary->setAutoDefault(false);
+    connect(m_primary, &QPushButton::clicked, this, &AppDialog::primaryPressed);
+    m_runner->showBusyOn(m_primary);
+    m_runner->disableWhileBusy(m_cancel);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    buttons->addStretch(1);
+    buttons->addWidget(m_cancel);
+    buttons->addWidget(m_primary);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(kMargin, kMargin, kMargin, 16);
+    layout->setSpacing(16);
+    layout->addWidget(m_scroll, 1);
+    layout->addLayout(buttons);
+    fitToRoom();
+}
+
+void AppDialog::addContent(QWidget* widget)
+{
+    m_content->addWidget(widget);
+    fitToRoom();
+}
+
+void AppDialog::setCancelLabel(const QString& label) { m_cancel->setText(label); }
+
+void AppDialog::setContentWidth(int width)
+{
+    m_column->setFixedWidth(width);
+    fitToRoom();
+}
+
+void AppDialog::setPrimaryWork(std::function<QCoro::Task<void>()> work) { m_work = std::move(work); }
+
+void AppDialog::setError(const QString& message)
+{
+    m_error->setText(message);
+    m_error->setVisible(!message.isEmpty());
+}
+
+QString AppDialog::error() const { return m_error->text(); }
+
+bool AppDialog::isBusy() const { return m_runner->isBusy(); }
+
+void AppDialog::reject()
+{
+    if (isBusy()) {
+        return;
+    }
+    QDialog::reject();
+}
+
+void AppDialog::primaryPressed()
+{
+    if (!m_work) {
+        accept();
+        return;
+    }
+    setError(QString());
+    m_runner->run(
+        m_work, [this] { accept(); }, [this](const UserError& failure) { setError(failure.message); });
+}
+
+void AppDialog::fitToRoom()
+{
+    // Width of the column, the margins and room for a scroll bar.
+    // Never narrower than the column (with room for its scroll bar).
+    m_scroll->setMinimumWidth(m_column->width() + 16);
+    const int width = m_column->width() + 2 * kMargin + 16;
+    QLayout* column = m_column->layout();
+    const int content
+        = column->hasHeightForWidth() ? column->totalHeightForWidth(m_column->width()) : column->totalSizeHint().height();
+    const int wanted = content + m_primary->sizeHint().height() + kMargin + 16 + 16;
+    resize(width, fittedDialogHeight(wanted, dialogRoomHeight(parentWidget())));
+}
+
+} // namespace pos

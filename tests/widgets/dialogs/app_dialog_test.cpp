@@ -1,0 +1,243 @@
+#include "pages/login/busy_button.h"
+#include "support/await.h"
+#include "utils/user_facing_exception.h"
+#include "widgets/dialogs/app_dialog.h"
+#include "widgets/dialogs/ask_reason.h"
+#include "widgets/dialogs/await_dialog.h"
+#include "widgets/dialogs/confirm_step.h"
+
+#include <QApplication>
+#include <QCoroSignal>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+
+using namespace pos;
+
+namespace {
+
+// What the primary's work waits on, so a test decides when it ends.
+class Gate : public QObject {
+    Q_OBJECT
+signals:
+    void opened();
+};
+
+struct Work {
+    Gate gate;
+    int started = 0;
+    bool fail = false;
+};
+
+QCoro::Task<void> waitForGate(std::shared_ptr<Work> work)
+{
+    ++work->started;
+    co_await qCoro(&work->gate, &Gate::opened);
+    if (work->fail) {
+        throw UserFacingException(QStringLiteral("The order was not saved."), QStringLiteral("HTTP 500"));
+    }
+}
+
+template <class T>
+T* openedChild(QWidget* window, const QString& name)
+{
+    T* found = nullptr;
+    const bool opened = QTest::qWaitFor([&] {
+        found = window->findChild<T*>(name);
+        return found && found->isVisible();
+    });
+    return opened ? found : nullptr;
+}
+
+} // namespace
+
+class AppDialogTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_window = std::make_unique<QWidget>();
+        m_window->resize(1024, 600);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+    void cleanup() { m_window.reset(); }
+
+    void reasonIsTrimmedAndNeverBlank_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<std::optional<QString>>("reason");
+        QTest::newRow("empty") << QString() << std::optional<QString>();
+        QTest::newRow("spaces only") << QStringLiteral("   \t ") << std::optional<QString>();
+        QTest::newRow("between spaces") << QStringLiteral("  damaged  ") << std::optional<QString>(QStringLiteral("damaged"));
+        QTest::newRow("inner spaces kept") << QStringLiteral("wrong size ")
+                                           << std::optional<QString>(QStringLiteral("wrong size"));
+    }
+    void reasonIsTrimmedAndNeverBlank()
+    {
+        QFETCH(QString, typed);
+        QFETCH(std::optional<QString>, reason);
+        QCOMPARE(reasonGiven(typed), reason);
+    }
+
+    void confirmStepAnswersByHowItCloses_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("action button") << QStringLiteral("primary") << true;
+        QTest::newRow("Back") << QStringLiteral("back") << false;
+        QTest::newRow("Esc") << QStringLiteral("esc") << false;
+        QTest::newRow("window closed") << QStringLiteral("close") << false;
+    }
+    void confirmStepAnswersByHowItCloses()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, answer);
+        QCoro::Task<bool> asking
+            = confirmStep(m_window.get(), QStringLiteral("Approve this order?"), QStringLiteral("Stock is ordered."), "Approve");
+        auto* dialog = openedChild<AppDialog>(m_window.get(), QStringLiteral("confirmStep"));
+        QVERIFY(dialog);
+        auto* primary = dialog->findChild<QPushButton*>(QStringLiteral("appDialogPrimary"));
+        auto* back = dialog->findChild<QToolButton*>(QStringLiteral("appDialogCancel"));
+        QCOMPARE(primary->text(), QStringLiteral("Approve"));
+        QCOMPARE(back->text(), QStringLiteral("Back"));
+        if (how == QLatin1String("primary")) {
+            QTest::mouseClick(primary, Qt::LeftButton);
+        } else if (how == QLatin1String("back")) {
+            QTest::mouseClick(back, Qt::LeftButton);
+        } else if (how == QLatin1String("esc")) {
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        } else {
+            dialog->close();
+        }
+        QCOMPARE(test::await(std::move(asking)), answer);
+        QTRY_VERIFY(!m_window->findChild<AppDialog*>());
+    }
+
+    void askReasonFollowsEveryKeystroke()
+    {
+        QCoro::Task<std::optional<QString>> asking = askReason(m_window.get(), QStringLiteral("Cancel this order?"));
+        auto* dialog = openedChild<AppDialog>(m_window.get(), QStringLiteral("askReason"));
+        QVERIFY(dialog);
+        auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("askReasonField"));
+        auto* primary = dialog->findChild<QPushButton*>(QStringLiteral("appDialogPrimary"));
+        QCOMPARE(primary->text(), QStringLiteral("Cancel order"));
+        QCOMPARE(field->maxLength(), 300);
+        QTRY_COMPARE(QApplication::focusWidget(), field);
+        QVERIFY(!primary->isEnabled());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("   "));
+        QVERIFY(!primary->isEnabled());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(dialog->isVisible());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("damaged "));
+        QVERIFY(primary->isEnabled());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+        QTest::mouseClick(primary, Qt::LeftButton);
+        QCOMPARE(test::await(std::move(asking)), std::optional<QString>(QStringLiteral("damaged")));
+    }
+
+    void askReasonBackGivesNone()
+    {
+        QCoro::Task<std::optional<QString>> asking = askReason(m_window.get(), QStringLiteral("Cancel this order?"));
+        auto* dialog = openedChild<AppDialog>(m_window.get(), QStringLiteral("askReason"));
+        QVERIFY(dialog);
+        QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("askReasonField")), QStringLiteral("late"));
+        QTest::mouseClick(dialog->findChild<QToolButton*>(QStringLiteral("appDialogCancel")), Qt::LeftButton);
+        QCOMPARE(test::await(std::move(asking)), std::optional<QString>());
+    }
+
+    // The primary's work runs once however often it is pressed; while it
+    // runs nothing closes the dialog; a failure stays on the error line.
+    void primaryWorkIsBusyThenClosesOrShowsItsFailure_data()
+    {
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("succeeds") << false;
+        QTest::newRow("fails") << true;
+    }
+    void primaryWorkIsBusyThenClosesOrShowsItsFailure()
+    {
+        QFETCH(bool, fails);
+        auto work = std::make_shared<Work>();
+        work->fail = fails;
+        auto* dialog = new AppDialog(QStringLiteral("Record payment"), QStringLiteral("₹500.00 from Ravi Traders"),
+            QStringLiteral("Record"), m_window.get());
+        dialog->setPrimaryWork([work] { return waitForGate(work); });
+        const auto accepted = [](const AppDialog& d) { return d.result() == QDialog::Accepted; };
+        QCoro::Task<bool> closing = awaitDialog(dialog, accepted);
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        auto* primary = dialog->findChild<BusyButton*>(QStringLiteral("appDialogPrimary"));
+        auto* cancel = dialog->findChild<QToolButton*>(QStringLiteral("appDialogCancel"));
+
+        QTest::mouseClick(primary, Qt::LeftButton);
+        QTest::mouseClick(primary, Qt::LeftButton);
+        QTest::keyClick(primary, Qt::Key_Space);
+        QCOMPARE(work->started, 1);
+        QVERIFY(dialog->isBusy());
+        QVERIFY(primary->isBusy());
+        QVERIFY(!cancel->isEnabled());
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        dialog->close();
+        QVERIFY(dialog->isVisible());
+
+        emit work->gate.opened();
+        if (!fails) {
+            QCOMPARE(test::await(std::move(closing)), true);
+            return;
+        }
+        QTRY_VERIFY(!dialog->isBusy());
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(
+            dialog->findChild<QLabel*>(QStringLiteral("appDialogError"))->text(), QStringLiteral("The order was not saved."));
+        QVERIFY(dialog->findChild<QLabel*>(QStringLiteral("appDialogError"))->isVisible());
+        QVERIFY(primary->isEnabled());
+        QVERIFY(cancel->isEnabled());
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        QCOMPARE(test::await(std::move(closing)), false);
+    }
+
+    void dialogGoneWithItsParentGivesNoAnswer()
+    {
+        QCoro::Task<std::optional<QString>> asking = askReason(m_window.get(), QStringLiteral("Cancel this order?"));
+        QVERIFY(openedChild<AppDialog>(m_window.get(), QStringLiteral("askReason")));
+        m_window.reset();
+        QCOMPARE(test::await(std::move(asking)), std::optional<QString>());
+    }
+
+    // A long body scrolls inside the dialog; its buttons stay in the window.
+    void buttonsStayInSight_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("1024x600") << QSize(1024, 600);
+        QTest::newRow("1920x1080") << QSize(1920, 1080);
+    }
+    void buttonsStayInSight()
+    {
+        QFETCH(QSize, window);
+        m_window->resize(window);
+        QString body;
+        for (int i = 0; i < 60; ++i) {
+            body += QStringLiteral("Every line of this order is cancelled and its stock is released. ");
+        }
+        auto* dialog = new AppDialog(QStringLiteral("Cancel this order?"), body, QStringLiteral("Cancel order"), m_window.get());
+        QCoro::Task<void> closing = awaitDialog(dialog);
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QVERIFY(dialog->height() <= window.height());
+        for (const char* name : {"appDialogPrimary", "appDialogCancel"}) {
+            auto* button = dialog->findChild<QWidget*>(QLatin1String(name));
+            const QRect inDialog(button->mapTo(dialog, QPoint(0, 0)), button->size());
+            QVERIFY2(dialog->rect().contains(inDialog), name);
+            QVERIFY(button->isVisible());
+        }
+        dialog->reject();
+        test::await(std::move(closing));
+    }
+
+private:
+    std::unique_ptr<QWidget> m_window;
+};
+
+QTEST_MAIN(AppDialogTest)
+#include "app_dialog_test.moc"
