@@ -1,10 +1,9 @@
 #include "shell/top_bar.h"
 
-#include "core/db/outbox_providers.h"
 #include "core/db/terminal_config_provider.h"
 #include "features/auth/session_controller_provider.h"
 #include "features/release/release_providers.h"
-#include "features/sync/sync_providers.h"
+#include "features/sync/sync_facts.h"
 #include "pages/settings/settings_section.h"
 #include "shell/top_bar_clock.h"
 #include "shell/top_bar_rules.h"
@@ -144,8 +143,6 @@ QWidget* TopBar::makeBranch()
     bindState(this, m_container, terminalConfigProvider, [this, name](const AsyncState<std::optional<TerminalConfig>>& row) {
         if (row.value) {
             name->setFullText(row.value->has_value() ? (*row.value)->branchName : QStringLiteral("Unpaired"));
-            m_sync.lastSyncAt = row.value->has_value() ? (*row.value)->lastSyncAt : std::nullopt;
-            showSync();
         }
     });
     return box;
@@ -173,16 +170,8 @@ QWidget* TopBar::makeSyncBadge()
     layout->addStretch();
     connect(m_syncBadge, &QPushButton::clicked, this, [this] { openSettingsSection(m_container, SettingsSection::sync); });
 
-    bindState(this, m_container, syncControllerProvider, [this](const SyncStatus& status) {
-        m_sync.offline = status.offline;
-        showSync();
-    });
-    bindState(this, m_container, pendingCountProvider, [this](const AsyncState<qint64>& count) {
-        m_sync.waiting = count.value.value_or(0);
-        showSync();
-    });
-    bindState(this, m_container, rejectedCountProvider, [this](const AsyncState<qint64>& count) {
-        m_sync.refused = count.value.value_or(0);
+    bindState(this, m_container, syncFactsProvider, [this](const SyncFactsState& facts) {
+        m_sync = facts;
         showSync();
     });
     return m_syncBadge;
@@ -193,7 +182,7 @@ void TopBar::showSync()
     if (!m_syncBadge) {
         return;
     }
-    const SyncBadgeView view = syncBadgeView(m_sync.waiting, m_sync.refused, m_sync.offline, m_sync.lastSyncAt);
+    const SyncBadgeView view = syncBadgeView(m_sync.unsent, m_sync.refused, m_sync.status.offline, m_sync.lastSyncAt);
     auto* text = m_syncBadge->findChild<ElidedLabel*>(QStringLiteral("topBarSyncText"));
     auto* icon = m_syncBadge->findChild<QLabel*>(QStringLiteral("topBarSyncIcon"));
     text->setFullText(view.text);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/sync/sync_facts.h"
 #include "shell/top_bar_clock.h"
 
 #include <QDateTime>
@@ -45,12 +46,7 @@ private:
     const Clock& m_clockSource;
     bool m_compact;
 
-    struct SyncInputs {
-        qint64 waiting = 0;
-        qint64 refused = 0;
-        bool offline = false;
-        std::optional<QDateTime> lastSyncAt;
-    } m_sync;
+    SyncFactsState m_sync;
     QPushButton* m_syncBadge = nullptr;
     QWidget* m_clockSeparator = nullptr;
     QPointer<TopBarClock> m_clock;

@@ -7,7 +7,7 @@
 #include "shell/idle_lock.h"
 #include "shell/main_shell.h"
 #include "shell/pos_app.h"
-#include "shell/till_fixture.h"
+#include "support/till_fixture.h"
 #include "support/fake_clock.h"
 #include "support/scan_keys.h"
 #include "theme/brand_x.h"

@@ -7,7 +7,7 @@
 #include "core/db/terminal_config_provider.h"
 #include "features/auth/session_controller_provider.h"
 #include "features/sync/sync_providers.h"
-#include "shell/till_fixture.h"
+#include "support/till_fixture.h"
 #include "support/fake_clock.h"
 #include "support/scan_keys.h"
 #include "support/stub_backend_api.h"
@@ -66,17 +66,7 @@ public:
     // Signs a cashier in with these server rights.
     void signIn(const QString& name, const QStringList& rights, const QString& role = QStringLiteral("cashier"))
     {
-        ServerCashier c;
-        c.id = name.toLower();
-        c.name = name;
-        c.roles = {role};
-        c.permissions = rights;
-        c.pin = PinVerifier{QStringLiteral("pbkdf2_sha256"), 1000, QStringLiteral("a1b2c3d4e5f60718"),
-            QStringLiteral("c2a9b9b001274dd56ab92e66ca15a7e890551f19754cdf1cfe77b103cb5f5653")};
-        c.pinVersion = 1;
-        c.updatedAt = QDateTime(QDate(2026, 1, 1), QTime(9, 0));
-        await(db->replaceCashiers({c}));
-        const LoginResult result = await(session->login(c.id, QStringLiteral("123456")));
+        const LoginResult result = till.signIn(shop::cashier(name.toLower(), name, rights, role));
         QVERIFY(std::holds_alternative<LoginOk>(result));
     }
 

@@ -5,6 +5,7 @@
 
 #include "core/api/device_reporter.h"
 #include "core/api/http_backend_api.h"
+#include "core/db/app_db.h"
 #include "core/storage/memory_secret_backend.h"
 #include "core/storage/secure_store.h"
 #include "fake_backend/fake_backend.h"
@@ -71,6 +72,20 @@ public:
     }
 
     QString storedAccessToken() const { return secrets->entries.value(SecureStore::kAccessToken); }
+
+    // The till's database in `folder`, keyed from this fixture's secure
+    // store and on its clock.
+    std::shared_ptr<AppDb> openDb(const QString& folder) const { return AppDb::encrypted(sharedStore(), folder, clock); }
+    // The store and the client for code that shares ownership; the fixture
+    // keeps them alive.
+    std::shared_ptr<SecureStore> sharedStore() const
+    {
+        return std::shared_ptr<SecureStore>(store.get(), [](SecureStore*) {});
+    }
+    std::shared_ptr<BackendApi> sharedApi() const
+    {
+        return std::shared_ptr<BackendApi>(api.get(), [](BackendApi*) {});
+    }
 
     fakebackend::FakeBackend backend;
     FakeClock clock;

@@ -29,11 +29,10 @@ private slots:
         test::BackendFixture b;
         b.signIn();
         QTemporaryDir dir;
-        std::shared_ptr<AppDb> db
-            = AppDb::encrypted(std::shared_ptr<SecureStore>(b.store.get(), [](SecureStore*) {}), dir.path(), b.clock);
+        std::shared_ptr<AppDb> db = b.openDb(dir.path());
         const TerminalInfo info = await(b.api->me());
         await(db->saveTerminal(info, QStringLiteral("install-1"), b.clock.now(), b.clock.now()));
-        auto sync = std::make_shared<SyncController>(db, std::shared_ptr<BackendApi>(b.api.get(), [](BackendApi*) {}), b.reporter, b.clock, QStringLiteral("http://127.0.0.1"));
+        auto sync = std::make_shared<SyncController>(db, b.sharedApi(), b.reporter, b.clock, QStringLiteral("http://127.0.0.1"));
 
         ProviderContainer container;
         container.overrideWith(dbProvider, db);

@@ -1,11 +1,10 @@
 #include "pages/billing/checkout_customer_section.h"
 
-#include "core/db/outbox_providers.h"
 #include "core/db/terminal_config_provider.h"
 #include "features/auth/session_controller_provider.h"
 #include "features/auth/permitted.h"
 #include "features/cart/cart_providers.h"
-#include "features/sync/sync_providers.h"
+#include "features/sync/sync_facts.h"
 #include "pages/billing/account_terms.h"
 #include "pages/billing/business_customer_picker.h"
 #include "pages/billing/checkout_style.h"
@@ -64,24 +63,15 @@ CheckoutConnectionTile::CheckoutConnectionTile(ProviderContainer& container, QWi
     row->addWidget(m_icon);
     row->addWidget(m_text, 1);
 
-    bindState(this, container, syncControllerProvider, [this](const SyncStatus& status) {
-        m_offline = status.offline;
-        refresh();
-    });
-    // A count not loaded yet counts 0.
-    bindState(this, container, pendingCountProvider, [this](const AsyncState<qint64>& s) {
-        m_pending = s.value.value_or(0);
-        refresh();
-    });
-    bindState(this, container, rejectedCountProvider, [this](const AsyncState<qint64>& s) {
-        m_rejected = s.value.value_or(0);
+    bindState(this, container, syncFactsProvider, [this](const SyncFactsState& facts) {
+        m_facts = facts;
         refresh();
     });
 }
 
 void CheckoutConnectionTile::refresh()
 {
-    const ConnectionTileText next = connectionTileText(m_rejected, m_pending, m_offline);
+    const ConnectionTileText next = connectionTileText(m_facts.refused, m_facts.unsent, m_facts.status.offline);
     const bool pillChanged = !m_pill || next.offlinePill != m_shown.offlinePill;
     m_shown = next;
     const QColor colour = checkoutToneColor(next.line.tone, this);

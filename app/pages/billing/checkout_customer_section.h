@@ -2,7 +2,7 @@
 
 #include "core/providers/provider_container.h"
 #include "features/cart/cart_state.h"
-#include "features/sync/sync_status.h"
+#include "features/sync/sync_facts.h"
 #include "pages/billing/checkout_rules.h"
 
 #include <QFrame>
@@ -37,9 +37,7 @@ private:
     void refresh();
 
     ProviderContainer& m_container;
-    qint64 m_pending = 0;
-    qint64 m_rejected = 0;
-    bool m_offline = false;
+    SyncFactsState m_facts;
     ConnectionTileText m_shown;
     QLabel* m_icon;
     QLabel* m_text;

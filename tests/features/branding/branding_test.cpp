@@ -66,8 +66,7 @@ private slots:
         m_dir = std::make_unique<QTemporaryDir>();
         m_fx = std::make_unique<test::BackendFixture>();
         m_fx->signIn();
-        auto store = std::shared_ptr<SecureStore>(m_fx->store.get(), [](SecureStore*) {});
-        m_db = std::shared_ptr<AppDb>(AppDb::encrypted(store, m_dir->path(), m_fx->clock));
+        m_db = m_fx->openDb(m_dir->path());
         const QString dir = brandDir();
         m_cache = std::make_unique<BrandLogoCache>(std::shared_ptr<TerminalConfigStore>(m_db, m_db.get()), [dir] { return dir; });
     }

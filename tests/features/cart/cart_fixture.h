@@ -7,6 +7,7 @@
 #include "core/db/sales/sale_fixture.h"
 #include "features/cart/cart_controller.h"
 #include "support/await.h"
+#include "support/shop_data.h"
 
 #include <memory>
 
@@ -32,54 +33,20 @@ struct ItemSpec {
     QStringList barcodes;
 };
 
-inline CatalogItem catalogItem(const ItemSpec& s)
-{
-    CatalogItem i;
-    i.id = s.id;
-    i.productId = QStringLiteral("p-") + s.id;
-    i.sku = QStringLiteral("SKU-") + s.id.toUpper();
-    i.name = s.name;
-    i.productName = s.name;
-    i.variantName = QStringLiteral("Default");
-    i.barcodes = s.barcodes;
-    if (!s.barcodes.isEmpty()) {
-        i.barcode = s.barcodes.first();
-    }
-    i.priceMinor = s.priceMinor;
-    i.taxRateBps = 1800;
-    i.trackStock = s.tracks;
-    return i;
-}
+inline CatalogItem catalogItem(const ItemSpec& s) { return shop::item(s.id, s.name, s.priceMinor, s.barcodes, s.tracks); }
 
-// Accounts: "acct-1" Kaveri Traders (price list "pl-1", credit 1,00,000.00),
-// "acct-2" Cash Only Co (no credit limit, no list), "acct-3" Lost List Ltd
-// (names a list that is not stored).
+// The shop's accounts, "acct-2" Cash Only Co with a phone, and "acct-3" Lost
+// List Ltd (as "acct-1", but naming a list that is not stored); the Trade
+// list sells tea at 9.00, from 10 at 8.00.
 inline WholesaleFeed wholesale(bool listIncludesTax = true)
 {
-    WholesaleFeed f;
-    f.enabled = true;
-    f.version = QStringLiteral("v1");
-    BusinessAccount a;
-    a.id = QStringLiteral("acct-1");
-    a.customerId = QStringLiteral("cust-1");
-    a.accountCode = QStringLiteral("BA-1");
-    a.legalName = QStringLiteral("Kaveri Traders");
-    a.gstin = QStringLiteral("29ABCDE1234F1Z5");
-    a.priceListId = QStringLiteral("pl-1");
-    a.creditLimitMinor = 10000000;
-    a.creditDays = 15;
-    BusinessAccount b = a;
-    b.id = QStringLiteral("acct-2");
-    b.legalName = QStringLiteral("Cash Only Co");
-    b.priceListId.reset();
-    b.creditLimitMinor.reset();
-    b.phone = QStringLiteral("+919845012345");
-    BusinessAccount c = a;
+    WholesaleFeed f = shop::wholesale(listIncludesTax);
+    f.accounts[1].phone = QStringLiteral("+919845012345");
+    BusinessAccount c = f.accounts[0];
     c.id = QStringLiteral("acct-3");
     c.legalName = QStringLiteral("Lost List Ltd");
     c.priceListId = QStringLiteral("pl-gone");
-    f.accounts = {a, b, c};
-    f.priceLists = {PriceListInfo{QStringLiteral("pl-1"), QStringLiteral("Trade"), listIncludesTax}};
+    f.accounts.append(c);
     f.prices = {ListPrice{QStringLiteral("pl-1"), QStringLiteral("tea"), 1, 900},
         ListPrice{QStringLiteral("pl-1"), QStringLiteral("tea"), 10, 800}};
     return f;

@@ -45,7 +45,7 @@ public:
 
     void makeDb(const QString& folder)
     {
-        storeShared = std::shared_ptr<SecureStore>(fx->store.get(), [](SecureStore*) {});
+        storeShared = fx->sharedStore();
         db = AppDb::encrypted(storeShared, folder, fx->clock);
     }
 
@@ -268,7 +268,7 @@ private slots:
         ProviderContainer c;
         auto api = std::make_shared<HeldStatusApi>();
         c.overrideWith(clockProvider, std::shared_ptr<Clock>(&m_till->fx->clock, [](Clock*) {}));
-        c.overrideWith(secureStoreProvider, std::shared_ptr<SecureStore>(m_till->fx->store.get(), [](SecureStore*) {}));
+        c.overrideWith(secureStoreProvider, m_till->fx->sharedStore());
         c.overrideWith(dbProvider, std::shared_ptr<AppDb>(m_till->db.get(), [](AppDb*) {}));
         c.overrideWith(backendProvider, std::shared_ptr<BackendApi>(api));
         std::shared_ptr<DeviceController> device = c.read(deviceControllerProvider);
@@ -537,7 +537,7 @@ private slots:
     {
         const QString cashier = storeCashier();
         ProviderContainer c;
-        c.overrideWith(secureStoreProvider, std::shared_ptr<SecureStore>(m_till->fx->store.get(), [](SecureStore*) {}));
+        c.overrideWith(secureStoreProvider, m_till->fx->sharedStore());
         c.overrideWith(dbProvider, std::shared_ptr<AppDb>(m_till->db.get(), [](AppDb*) {}));
         HttpBackendOptions options;
         options.baseUrl = QString::fromStdString(m_till->fx->backend.baseUrl());

@@ -41,8 +41,7 @@ private slots:
     {
         m_dir = std::make_unique<QTemporaryDir>();
         m_fx = std::make_unique<test::BackendFixture>();
-        auto store = std::shared_ptr<SecureStore>(m_fx->store.get(), [](SecureStore*) {});
-        m_db = std::shared_ptr<AppDb>(AppDb::encrypted(store, m_dir->path(), m_fx->clock));
+        m_db = m_fx->openDb(m_dir->path());
         m_checker = std::make_shared<UpdateChecker>(m_db, clock(), QString::fromStdString(backend().urlFor(kManifest)));
         backend().setStaticFile(kManifest, manifest("1.5.0"), "application/json");
     }

@@ -151,9 +151,8 @@ private slots:
         m_dir = std::make_unique<QTemporaryDir>();
         m_fx = std::make_unique<test::BackendFixture>();
         m_fx->signIn();
-        auto store = std::shared_ptr<SecureStore>(m_fx->store.get(), [](SecureStore*) {});
-        m_db = std::shared_ptr<AppDb>(AppDb::encrypted(store, m_dir->path(), m_fx->clock));
-        m_api = std::shared_ptr<BackendApi>(m_fx->api.get(), [](BackendApi*) {});
+        m_db = m_fx->openDb(m_dir->path());
+        m_api = m_fx->sharedApi();
         m_connectivity = std::make_shared<Connectivity>();
         m_calls.clear();
         m_cashier.reset();
@@ -642,7 +641,7 @@ private slots:
             ProviderContainer container;
             container.overrideWith(dbProvider, m_db);
             container.overrideWith(backendProvider, m_api);
-            container.overrideWith(secureStoreProvider, std::shared_ptr<SecureStore>(m_fx->store.get(), [](SecureStore*) {}));
+            container.overrideWith(secureStoreProvider, m_fx->sharedStore());
             container.overrideWith(
                 deviceReporterProvider, std::shared_ptr<DeviceReporter>(&m_fx->reporter, [](DeviceReporter*) {}));
             container.overrideWith(connectivityProvider, m_connectivity);
@@ -668,7 +667,7 @@ private slots:
         ProviderContainer container;
         container.overrideWith(dbProvider, m_db);
         container.overrideWith(backendProvider, m_api);
-        container.overrideWith(secureStoreProvider, std::shared_ptr<SecureStore>(m_fx->store.get(), [](SecureStore*) {}));
+        container.overrideWith(secureStoreProvider, m_fx->sharedStore());
         container.overrideWith(deviceReporterProvider, std::shared_ptr<DeviceReporter>(&m_fx->reporter, [](DeviceReporter*) {}));
         container.overrideWith(connectivityProvider, m_connectivity);
         ProviderWatch<SyncController> sync = container.watch(syncControllerProvider);

@@ -14,20 +14,14 @@
 #include "support/await.h"
 #include "support/db_support.h"
 #include "support/fake_clock.h"
+#include "support/printer_fakes.h"
 
 using namespace pos;
 using pos::test::await;
 
 namespace {
 
-// A print service that is never asked: these tests print nothing.
-class IdleGateway final : public PrintingGateway {
-public:
-    QCoro::Task<bool> canListPrinters() override { co_return false; }
-    QCoro::Task<std::vector<PrinterDevice>> listPrinters() override { co_return {}; }
-    QCoro::Task<bool> directPrint(PrinterDevice, QByteArray, QPageLayout, QString) override { co_return false; }
-    QCoro::Task<bool> showDialog(QByteArray, QPageLayout, QString) override { co_return false; }
-};
+using test::IdleGateway;
 
 SavedSale sale()
 {

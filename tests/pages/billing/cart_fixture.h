@@ -10,7 +10,7 @@
 #include "features/cart/cart_providers.h"
 #include "hardware/log/hardware_log_provider.h"
 #include "hardware/scanner/scanner_prompted.h"
-#include "shell/till_fixture.h"
+#include "support/till_fixture.h"
 #include "support/fake_clock.h"
 #include "support/scan_keys.h"
 
@@ -60,21 +60,7 @@ public:
         QList<CatalogItem> items;
         QList<StockLevel> levels;
         for (const CartItemSpec& s : specs) {
-            CatalogItem i;
-            i.id = s.id;
-            i.productId = QStringLiteral("p-") + s.id;
-            i.sku = QStringLiteral("SKU-") + s.id.toUpper();
-            i.name = s.name;
-            i.productName = s.name;
-            i.variantName = QStringLiteral("Default");
-            i.barcodes = s.barcodes;
-            if (!s.barcodes.isEmpty()) {
-                i.barcode = s.barcodes.first();
-            }
-            i.priceMinor = s.priceMinor;
-            i.taxRateBps = 1800;
-            i.trackStock = s.tracks;
-            items.append(i);
+            items.append(shop::item(s.id, s.name, s.priceMinor, s.barcodes, s.tracks));
             if (s.available) {
                 StockLevel l;
                 l.variantId = s.id;
@@ -90,18 +76,7 @@ public:
     // Signs a cashier in with these server permission strings.
     void signIn(const QStringList& permissions)
     {
-        ServerCashier c;
-        c.id = QStringLiteral("u1");
-        c.name = QStringLiteral("Asha Rao");
-        c.roles = {QStringLiteral("cashier")};
-        c.permissions = permissions;
-        // PIN 123456 at 1000 iterations.
-        c.pin = PinVerifier{QStringLiteral("pbkdf2_sha256"), 1000, QStringLiteral("a1b2c3d4e5f60718"),
-            QStringLiteral("c2a9b9b001274dd56ab92e66ca15a7e890551f19754cdf1cfe77b103cb5f5653")};
-        c.pinVersion = 1;
-        c.updatedAt = QDateTime(QDate(2026, 1, 1), QTime(9, 0));
-        await(db->replaceCashiers({c}));
-        await(till.container.read(sessionControllerProvider)->login(c.id, QStringLiteral("123456")));
+        till.signIn(shop::cashier(QStringLiteral("u1"), QStringLiteral("Asha Rao"), permissions));
     }
 
     std::shared_ptr<CartController> cart() { return till.container.read(cartControllerProvider); }

@@ -11,7 +11,7 @@
 #include "features/checkout/after_sale_provider.h"
 #include "features/gate/backend_provider.h"
 #include "features/sync/sync_providers.h"
-#include "shell/till_fixture.h"
+#include "support/till_fixture.h"
 #include "support/scan_keys.h"
 #include "utils/clock.h"
 
@@ -37,20 +37,9 @@ public:
             1));
         await(db->applyWholesale(accounts()));
 
-        // PIN 123456 at 1000 iterations.
-        ServerCashier c;
-        c.id = QStringLiteral("u1");
-        c.name = QStringLiteral("Asha Rao");
-        c.roles = {QStringLiteral("cashier")};
-        c.permissions = options.permissions;
-        c.pin = PinVerifier{QStringLiteral("pbkdf2_sha256"), 1000, QStringLiteral("a1b2c3d4e5f60718"),
-            QStringLiteral("c2a9b9b001274dd56ab92e66ca15a7e890551f19754cdf1cfe77b103cb5f5653")};
-        c.pinVersion = 1;
-        c.updatedAt = QDateTime(QDate(2026, 1, 1), QTime(9, 0));
-        await(db->replaceCashiers({c}));
         session = std::make_shared<SessionController>(*db, SystemClock::instance());
         container.overrideWith(sessionControllerProvider, session);
-        await(session->login(QStringLiteral("u1"), QStringLiteral("123456")));
+        signIn(shop::cashier(QStringLiteral("u1"), QStringLiteral("Asha Rao"), options.permissions));
 
         sync = std::make_shared<SyncController>(
             db, container.read(backendProvider), fx.reporter, fx.clock, QStringLiteral("http://127.0.0.1"));
@@ -63,41 +52,14 @@ public:
 
     static CatalogItem item(const QString& id, const QString& name, qint64 priceMinor)
     {
-        CatalogItem i;
-        i.id = id;
-        i.productId = QStringLiteral("p-") + id;
-        i.sku = QStringLiteral("SKU-") + id.toUpper();
-        i.name = i.productName = name;
-        i.variantName = QStringLiteral("Default");
-        i.priceMinor = priceMinor;
-        i.taxRateBps = 1800;
-        return i;
+        return shop::item(id, name, priceMinor);
     }
 
-    // "acct-1" Kaveri Traders (credit, price list "Trade"); "acct-2" Cash
-    // Only Co (no credit limit, no GSTIN, no list).
+    // The shop's accounts; "acct-2" Cash Only Co has no GSTIN here.
     static WholesaleFeed accounts()
     {
-        WholesaleFeed f;
-        f.enabled = true;
-        f.version = QStringLiteral("v1");
-        BusinessAccount a;
-        a.id = QStringLiteral("acct-1");
-        a.customerId = QStringLiteral("cust-1");
-        a.accountCode = QStringLiteral("BA-1");
-        a.legalName = QStringLiteral("Kaveri Traders");
-        a.gstin = QStringLiteral("29ABCDE1234F1Z5");
-        a.priceListId = QStringLiteral("pl-1");
-        a.creditLimitMinor = 10000000;
-        a.creditDays = 15;
-        BusinessAccount b = a;
-        b.id = QStringLiteral("acct-2");
-        b.legalName = QStringLiteral("Cash Only Co");
-        b.gstin.reset();
-        b.priceListId.reset();
-        b.creditLimitMinor.reset();
-        f.accounts = {a, b};
-        f.priceLists = {PriceListInfo{QStringLiteral("pl-1"), QStringLiteral("Trade"), true}};
+        WholesaleFeed f = shop::wholesale();
+        f.accounts[1].gstin.reset();
         return f;
     }
 

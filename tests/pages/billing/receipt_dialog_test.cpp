@@ -25,7 +25,7 @@
 
 #include "support/await.h"
 #include "support/fake_clock.h"
-#include "support/recording_usb_ports.h"
+#include "support/printer_fakes.h"
 #include "support/pending_task.h"
 
 using namespace pos;
@@ -34,34 +34,7 @@ using pos::test::PendingTask;
 
 namespace {
 
-// The print service: one receipt printer; keeps the jobs it was given.
-class ScriptedGateway final : public PrintingGateway {
-public:
-    bool canList = true;
-    std::optional<QString> directFails;
-    bool dialogAnswer = true;
-    int jobs = 0;
-    int dialogs = 0;
-
-    QCoro::Task<bool> canListPrinters() override { co_return canList; }
-    QCoro::Task<std::vector<PrinterDevice>> listPrinters() override
-    {
-        co_return std::vector<PrinterDevice>{{"POS-80", "pos80", true}};
-    }
-    QCoro::Task<bool> directPrint(PrinterDevice, QByteArray, QPageLayout, QString) override
-    {
-        if (directFails)
-            throw std::runtime_error(directFails->toStdString());
-        ++jobs;
-        co_return true;
-    }
-    QCoro::Task<bool> showDialog(QByteArray, QPageLayout, QString) override
-    {
-        ++dialogs;
-        co_return dialogAnswer;
-    }
-};
-
+using test::ScriptedGateway;
 using test::RecordingUsbPorts;
 
 enum class Link { direct, driver };
@@ -171,16 +144,7 @@ private slots:
         m_c->overrideWith(dbProvider, m_db);
         m_c->overrideWith(hardwareLogProvider, m_log);
         m_c->overrideWith<PrintingGateway>(printingGatewayProvider, m_gateway);
-        auto gateway = m_gateway;
-        auto log = m_log;
-        auto usb = m_usb;
-        m_c->overrideWith(receiptPrinterFactoryProvider,
-            std::make_shared<ReceiptPrinterFactory>([gateway, log, usb](ReceiptPrinterSetup setup) {
-                ReceiptPrinter::Devices devices;
-                devices.usbPorts = usb;
-                devices.logoLoader = [](QString, int) -> QCoro::Task<std::optional<MonoImage>> { co_return std::nullopt; };
-                return std::make_shared<ReceiptPrinter>(std::move(setup), gateway, log, devices);
-            }));
+        test::useReceiptPrinter(*m_c, m_log, m_usb, m_gateway);
         m_c->overrideWith(receiptBuilderProvider,
             std::make_shared<ReceiptBuilder>([](SavedSale sale, ReceiptBuildOptions options) -> QCoro::Task<ReceiptDoc> {
                 ReceiptSeller seller;

@@ -20,7 +20,7 @@
 #include "support/db_support.h"
 #include "support/escpos_text.h"
 #include "support/fake_clock.h"
-#include "support/recording_usb_ports.h"
+#include "support/printer_fakes.h"
 #include "support/pending_task.h"
 
 using namespace pos;
@@ -29,15 +29,7 @@ using pos::test::PendingTask;
 
 namespace {
 
-// A print service that is never asked: the bills go to a direct printer.
-class IdleGateway final : public PrintingGateway {
-public:
-    QCoro::Task<bool> canListPrinters() override { co_return false; }
-    QCoro::Task<std::vector<PrinterDevice>> listPrinters() override { co_return {}; }
-    QCoro::Task<bool> directPrint(PrinterDevice, QByteArray, QPageLayout, QString) override { co_return false; }
-    QCoro::Task<bool> showDialog(QByteArray, QPageLayout, QString) override { co_return false; }
-};
-
+using test::IdleGateway;
 using test::RecordingUsbPorts;
 
 // A bill of 118.00 put on a business account with 30 days' credit.
@@ -141,15 +133,7 @@ private slots:
         m_c->overrideWith(dbProvider, m_db);
         m_c->overrideWith(hardwareLogProvider, m_log);
         m_c->overrideWith<PrintingGateway>(printingGatewayProvider, std::make_shared<IdleGateway>());
-        auto log = m_log;
-        auto usb = m_usb;
-        m_c->overrideWith(
-            receiptPrinterFactoryProvider, std::make_shared<ReceiptPrinterFactory>([log, usb](ReceiptPrinterSetup setup) {
-                ReceiptPrinter::Devices devices;
-                devices.usbPorts = usb;
-                devices.logoLoader = [](QString, int) -> QCoro::Task<std::optional<MonoImage>> { co_return std::nullopt; };
-                return std::make_shared<ReceiptPrinter>(std::move(setup), std::make_shared<IdleGateway>(), log, devices);
-            }));
+        test::useReceiptPrinter(*m_c, m_log, m_usb, std::make_shared<IdleGateway>());
         m_parent = std::make_unique<QWidget>();
         m_parent->resize(1000, 800);
         m_parent->show();

@@ -2,7 +2,7 @@
 #include "features/auth/session_controller_provider.h"
 #include "pages/login/login_screen.h"
 #include "pages/login/pin_entry.h"
-#include "shell/till_fixture.h"
+#include "support/till_fixture.h"
 #include "support/fake_clock.h"
 #include "support/scan_keys.h"
 
@@ -18,19 +18,7 @@ Q_DECLARE_METATYPE(pos::LoginResult)
 
 namespace {
 
-// PIN 123456 at 1000 iterations.
-ServerCashier cashier(const QString& id, const QString& name)
-{
-    ServerCashier c;
-    c.id = id;
-    c.name = name;
-    c.roles = {QStringLiteral("cashier")};
-    c.pin = PinVerifier{QStringLiteral("pbkdf2_sha256"), 1000, QStringLiteral("a1b2c3d4e5f60718"),
-        QStringLiteral("c2a9b9b001274dd56ab92e66ca15a7e890551f19754cdf1cfe77b103cb5f5653")};
-    c.pinVersion = 1;
-    c.updatedAt = QDateTime(QDate(2026, 1, 1), QTime(9, 0));
-    return c;
-}
+using test::shop::cashier;
 
 } // namespace
 

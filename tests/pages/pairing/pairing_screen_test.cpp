@@ -1,6 +1,6 @@
 #include "features/pairing/pairing_providers.h"
 #include "pages/pairing/pairing_screen.h"
-#include "shell/till_fixture.h"
+#include "support/till_fixture.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,16 +1,18 @@
 #pragma once
 
-// For widget tests of the gate and its screens: the app-wide container of a
-// till over a temporary database, an in-memory secure store and the fake
-// backend with its demo business.
+// The till every screen test starts from: the app-wide container of a till
+// over a temporary database, an in-memory secure store and the fake backend
+// with its demo business; signIn() puts a cashier of the shop at it.
 
 #include "core/api/device_reporter_provider.h"
 #include "core/db/app_db.h"
 #include "core/db/db_provider.h"
 #include "core/storage/secure_store_provider.h"
+#include "features/auth/session_controller_provider.h"
 #include "features/gate/backend_provider.h"
 #include "support/await.h"
 #include "support/backend_fixture.h"
+#include "support/shop_data.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,7 +30,7 @@ public:
         // this machine.
         qputenv("VANTREL_API_BASE", QByteArray::fromStdString(fx.backend.baseUrl()));
         qputenv("VANTREL_RELEASE_MANIFEST", QByteArray::fromStdString(fx.backend.urlFor("/release/latest.json")));
-        store = std::shared_ptr<SecureStore>(fx.store.get(), [](SecureStore*) {});
+        store = fx.sharedStore();
         container.overrideWith(secureStoreProvider, store);
         container.overrideWith(dbProvider, std::shared_ptr<AppDb>(AppDb::encrypted(store, dir.path())));
         container.overrideWith(deviceReporterProvider, std::shared_ptr<DeviceReporter>(&fx.reporter, [](DeviceReporter*) {}));
@@ -38,6 +40,15 @@ public:
             std::shared_ptr<BackendApi>(HttpBackendApi::create(deviceCallbacks(container), fx.reporter, *fx.store, options)));
     }
     ~TillFixture() { container.dispose(); }
+
+    // Stores the cashier as the only one and signs them in with the shop's
+    // PIN through the container's session controller.
+    LoginResult signIn(const ServerCashier& cashier)
+    {
+        const std::shared_ptr<AppDb> db = container.read(dbProvider);
+        await(db->replaceCashiers({cashier}));
+        return await(container.read(sessionControllerProvider)->login(cashier.id, shop::kPin));
+    }
 
     QTemporaryDir dir;
     BackendFixture fx;
