@@ -5,7 +5,7 @@
 #include "core/providers/provider_container.h"
 #include "features/auth/session_controller.h"
 #include "features/sync/sync_controller.h"
-#include "shell/app_route.h"
+#include "features/navigation/app_route.h"
 
 #include <QWidget>
 #include <memory>

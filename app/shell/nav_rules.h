@@ -2,7 +2,7 @@
 
 #include "features/auth/session.h"
 #include "models/transfer/till_modules.h"
-#include "shell/app_route.h"
+#include "features/navigation/app_route.h"
 
 #include <QList>
 #include <QString>

@@ -1,5 +1,5 @@
 #include "utils/user_facing_exception.h"
-#include "widgets/action_runner.h"
+#include "widgets/seams/action_runner.h"
 
 #include <QCoroSignal>
 #include <QPointer>

@@ -15,7 +15,7 @@
 #include "features/gate/backend_provider.h"
 #include "features/sync/sync_providers.h"
 #include "hardware/scanner/scanner_prompted.h"
-#include "shell/app_route.h"
+#include "features/navigation/app_route.h"
 #include "shell/main_shell.h"
 #include "theme/app_theme.h"
 #include "utils/clock.h"

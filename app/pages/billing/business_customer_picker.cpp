@@ -7,7 +7,7 @@
 #include "pages/billing/business_picker_text.h"
 #include "theme/app_colors.h"
 #include "theme/text_style.h"
-#include "widgets/search_field.h"
+#include "widgets/controls/search_field.h"
 
 #include <QAction>
 #include <QCoroSignal>

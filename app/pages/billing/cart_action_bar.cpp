@@ -8,15 +8,15 @@
 #include "pages/billing/discount_dialog.h"
 #include "pages/billing/held_bills_dialog.h"
 #include "pages/billing/receipt_dialog.h"
-#include "pages/returns/new_return_dialog.h"
+#include "pages/billing/new_return_dialog.h"
 #include "theme/app_colors.h"
 #include "theme/app_icons.h"
 #include "theme/brand_x.h"
-#include "widgets/action_runner.h"
-#include "widgets/binding.h"
-#include "widgets/flow_layout.h"
-#include "widgets/message_bar.h"
-#include "widgets/user_error.h"
+#include "widgets/seams/action_runner.h"
+#include "widgets/seams/binding.h"
+#include "widgets/controls/flow_layout.h"
+#include "widgets/controls/message_bar.h"
+#include "widgets/seams/user_error.h"
 
 #include <QCoroSignal>
 #include <QMessageBox>

@@ -18,13 +18,13 @@
 #include "theme/brand_x.h"
 #include "theme/text_style.h"
 #include "utils/fmt.h"
-#include "widgets/app_card.h"
-#include "widgets/binding.h"
-#include "widgets/message_bar.h"
-#include "widgets/scan_listener.h"
-#include "widgets/scanner_check.h"
-#include "widgets/search_field.h"
-#include "widgets/user_error.h"
+#include "widgets/cards/app_card.h"
+#include "widgets/seams/binding.h"
+#include "widgets/controls/message_bar.h"
+#include "widgets/scanner/scan_listener.h"
+#include "widgets/scanner/scanner_check.h"
+#include "widgets/controls/search_field.h"
+#include "widgets/seams/user_error.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -9,15 +9,15 @@
 #include "pages/billing/account_terms.h"
 #include "pages/billing/business_customer_picker.h"
 #include "pages/billing/checkout_style.h"
-#include "pages/settings/settings_section.h"
+#include "features/navigation/settings_section.h"
 #include "theme/app_colors.h"
 #include "theme/brand_x.h"
 #include "theme/text_style.h"
 #include "utils/phone.h"
-#include "widgets/action_runner.h"
-#include "widgets/binding.h"
-#include "widgets/elided_label.h"
-#include "widgets/tinted_pill.h"
+#include "widgets/seams/action_runner.h"
+#include "widgets/seams/binding.h"
+#include "widgets/controls/elided_label.h"
+#include "widgets/controls/tinted_pill.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -5,10 +5,10 @@
 #include "theme/app_colors.h"
 #include "theme/text_style.h"
 #include "utils/fmt.h"
-#include "widgets/action_runner.h"
-#include "widgets/binding.h"
-#include "widgets/elided_label.h"
-#include "widgets/user_error.h"
+#include "widgets/seams/action_runner.h"
+#include "widgets/seams/binding.h"
+#include "widgets/controls/elided_label.h"
+#include "widgets/seams/user_error.h"
 
 #include <QAbstractButton>
 #include <QCoroSignal>

@@ -9,15 +9,15 @@
 #include "hardware/printer/receipt_printer_providers.h"
 #include "hardware/printer/receipt_printer_setup_notifier.h"
 #include "pages/billing/receipt_dialog_rules.h"
-#include "pages/settings/settings_section.h"
+#include "features/navigation/settings_section.h"
 #include "theme/app_colors.h"
 #include "theme/app_icons.h"
 #include "theme/text_style.h"
-#include "widgets/binding.h"
-#include "widgets/dialog_room.h"
-#include "widgets/message_bar.h"
-#include "widgets/problem_details.h"
-#include "widgets/receipt_paper_preview.h"
+#include "widgets/seams/binding.h"
+#include "widgets/dialogs/dialog_room.h"
+#include "widgets/controls/message_bar.h"
+#include "widgets/dialogs/problem_details.h"
+#include "widgets/cards/receipt_paper_preview.h"
 
 #include <QCoroSignal>
 #include <QDialogButtonBox>

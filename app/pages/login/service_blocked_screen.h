@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/login/auth_icons.h"
+#include "widgets/page/auth_icons.h"
 
 #include <QString>
 #include <QWidget>

@@ -1,8 +1,8 @@
 #include "pages/pairing/pairing_screen.h"
 
 #include "features/pairing/pairing_controller.h"
-#include "pages/login/auth_scaffold.h"
-#include "pages/login/busy_button.h"
+#include "widgets/page/auth_scaffold.h"
+#include "widgets/controls/busy_button.h"
 #include "theme/app_colors.h"
 #include "theme/text_style.h"
 

@@ -8,12 +8,12 @@
 #include "hardware/printer/receipt_printer_providers.h"
 #include "hardware/printer/system_printers_notifier.h"
 #include "pages/billing/receipt_dialog.h"
-#include "pages/settings/settings_section.h"
+#include "features/navigation/settings_section.h"
 #include "platform/usb_printer_ports.h"
-#include "shell/app_route.h"
-#include "widgets/message_bar.h"
-#include "widgets/problem_details.h"
-#include "widgets/receipt_paper_preview.h"
+#include "features/navigation/app_route.h"
+#include "widgets/controls/message_bar.h"
+#include "widgets/dialogs/problem_details.h"
+#include "widgets/cards/receipt_paper_preview.h"
 
 #include <QLabel>
 #include <QProgressBar>

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "widgets/page/auth_icons.h"
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+#include <optional>
+
+class QLabel;
+
+namespace pos {
+
+// The frame of every sign-in and status screen: on the grey page, centred
+// and scrolling when the window is small, a column at most 420 px wide with
+// an optional header, a white card (badge, title, message, the screen's own
+// controls) and an optional footer.
+class AuthScaffold : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int maxWidth = 420;
+
+    // Without an accent the badge follows the brand's primary colour.
+    AuthScaffold(AuthIcon icon, std::optional<QColor> accent, const QString& title, std::optional<QString> message, QWidget* body,
+        QWidget* header = nullptr, QWidget* footer = nullptr, QWidget* parent = nullptr);
+
+    void setIcon(AuthIcon icon);
+    void setTitle(const QString& title);
+    void setMessage(std::optional<QString> message);
+
+    QString title() const;
+    std::optional<QString> message() const;
+
+private:
+    void paintBadge();
+
+    AuthIcon m_icon;
+    std::optional<QColor> m_accent;
+    QColor m_badgeColor;
+    QLabel* m_badge;
+    QLabel* m_title;
+    QLabel* m_message;
+};
+
+} // namespace pos
