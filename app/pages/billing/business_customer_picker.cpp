@@ -1,8 +1,7 @@
 #include "pages/billing/business_customer_picker.h"
 
-#include "core/db/app_db.h"
-#include "core/db/db_provider.h"
 #include "core/providers/notifier.h"
+#include "features/cart/business_account_search.h"
 #include "pages/billing/business_picker_row.h"
 #include "pages/billing/business_picker_text.h"
 #include "theme/app_colors.h"
@@ -26,8 +25,7 @@ namespace {
 
 QCoro::Task<QList<BusinessAccountRow>> searchLocal(ProviderContainer* container, QString text)
 {
-    const std::shared_ptr<AppDb> db = container->read(dbProvider);
-    QCoro::Task<QList<BusinessAccountRow>> reading = db->searchAccounts(text);
+    QCoro::Task<QList<BusinessAccountRow>> reading = searchBusinessAccounts(*container, text);
     QList<BusinessAccountRow> rows = co_await std::move(reading);
     co_return rows;
 }

@@ -1,21 +1,20 @@
 #include "pages/billing/cart_action_bar.h"
 
-#include "core/db/app_db.h"
-#include "core/db/db_provider.h"
 #include "features/auth/session_controller_provider.h"
 #include "features/auth/session_permissions.h"
 #include "features/cart/cart_providers.h"
+#include "features/sales/bill_lookup.h"
 #include "pages/billing/discount_dialog.h"
 #include "pages/billing/held_bills_dialog.h"
-#include "pages/billing/receipt_dialog.h"
 #include "pages/billing/new_return_dialog.h"
+#include "pages/billing/receipt_dialog.h"
 #include "theme/app_colors.h"
 #include "theme/app_icons.h"
 #include "theme/brand_x.h"
-#include "widgets/seams/action_runner.h"
-#include "widgets/seams/binding.h"
 #include "widgets/controls/flow_layout.h"
 #include "widgets/controls/message_bar.h"
+#include "widgets/seams/action_runner.h"
+#include "widgets/seams/binding.h"
 #include "widgets/seams/user_error.h"
 
 #include <QCoroSignal>
@@ -241,10 +240,10 @@ void CartActionBar::returnOrExchange(bool exchange)
 void CartActionBar::lastBill()
 {
     const auto run
-        = [](QPointer<CartActionBar> bar, ProviderContainer* container, std::shared_ptr<AppDb> db) -> QCoro::Task<void> {
+        = [](QPointer<CartActionBar> bar, ProviderContainer* container) -> QCoro::Task<void> {
         std::optional<QString> number;
         try {
-            QCoro::Task<std::optional<QString>> reading = db->latestInvoiceNumber();
+            QCoro::Task<std::optional<QString>> reading = latestBillNumber(*container);
             number = co_await reading;
         } catch (...) {
             const UserError error = userErrorFrom(std::current_exception());
@@ -263,7 +262,7 @@ void CartActionBar::lastBill()
         QCoro::Task<void> reprint = showBillReprint(bar, *container, *number);
         co_await reprint;
     };
-    run(QPointer<CartActionBar>(this), &m_container, m_container.read(dbProvider));
+    run(QPointer<CartActionBar>(this), &m_container);
 }
 
 void CartActionBar::discount()
