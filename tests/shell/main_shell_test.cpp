@@ -1,7 +1,7 @@
 #include "features/labels/label_requests.h"
+#include "features/navigation/settings_section.h"
 #include "pages/billing/billing_page.h"
 #include "pages/placeholder/coming_later_page.h"
-#include "features/navigation/settings_section.h"
 #include "shell/main_shell.h"
 #include "shell/nav_item.h"
 #include "shell/shell_fixture.h"

@@ -1,8 +1,8 @@
 #include "features/cart/cart_providers.h"
+#include "features/navigation/app_route.h"
 #include "pages/billing/cart_card.h"
 #include "pages/login/login_screen.h"
 #include "shell/app_gate.h"
-#include "features/navigation/app_route.h"
 #include "shell/shell_fixture.h"
 #include "widgets/controls/search_field.h"
 

@@ -5,11 +5,11 @@
 #include "theme/app_icons.h"
 #include "utils/fmt.h"
 #include "widgets/cards/card_icons.h"
-#include "widgets/list/data_table_card.h"
 #include "widgets/cards/donut_chart_card.h"
 #include "widgets/cards/insight_card.h"
 #include "widgets/cards/line_chart_card.h"
 #include "widgets/cards/stat_card.h"
+#include "widgets/list/data_table_card.h"
 
 #include <QGridLayout>
 #include <QLabel>

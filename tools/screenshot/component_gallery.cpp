@@ -5,7 +5,6 @@
 
 #include "theme/app_icons.h"
 #include "widgets/cards/app_card.h"
-#include "widgets/page/brand_header.h"
 #include "widgets/cards/card_header.h"
 #include "widgets/controls/clear_filters_button.h"
 #include "widgets/controls/dashed_box.h"
@@ -14,13 +13,14 @@
 #include "widgets/controls/header_button.h"
 #include "widgets/controls/initials_avatar.h"
 #include "widgets/controls/option_picker.h"
-#include "widgets/page/page_header_card.h"
-#include "widgets/page/page_status_bar.h"
 #include "widgets/controls/payment_pill.h"
-#include "widgets/dialogs/problem_details.h"
 #include "widgets/controls/search_field.h"
 #include "widgets/controls/tinted_pill.h"
 #include "widgets/controls/view_all_link.h"
+#include "widgets/dialogs/problem_details.h"
+#include "widgets/page/brand_header.h"
+#include "widgets/page/page_header_card.h"
+#include "widgets/page/page_status_bar.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

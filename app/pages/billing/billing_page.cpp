@@ -6,9 +6,9 @@
 #include "theme/app_colors.h"
 #include "theme/app_icons.h"
 #include "widgets/cards/app_card.h"
-#include "widgets/seams/binding.h"
 #include "widgets/page/page_status_bar.h"
 #include "widgets/page/page_status_bar_sync.h"
+#include "widgets/seams/binding.h"
 
 #include <QEvent>
 #include <QLabel>

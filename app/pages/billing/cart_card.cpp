@@ -3,7 +3,7 @@
 #include "features/auth/session_controller_provider.h"
 #include "features/auth/session_permissions.h"
 #include "features/cart/cart_providers.h"
-#include "features/cart/stock_exception.h"
+#include "features/cart_state/stock_exception.h"
 #include "features/catalog/catalog_search_index.h"
 #include "hardware/log/hardware_action.h"
 #include "hardware/log/hardware_log_provider.h"
@@ -19,11 +19,11 @@
 #include "theme/text_style.h"
 #include "utils/fmt.h"
 #include "widgets/cards/app_card.h"
-#include "widgets/seams/binding.h"
 #include "widgets/controls/message_bar.h"
+#include "widgets/controls/search_field.h"
 #include "widgets/scanner/scan_listener.h"
 #include "widgets/scanner/scanner_check.h"
-#include "widgets/controls/search_field.h"
+#include "widgets/seams/binding.h"
 #include "widgets/seams/user_error.h"
 
 #include <QApplication>

@@ -7,15 +7,15 @@
 #include "pages/billing/checkout_method_button.h"
 #include "pages/billing/checkout_style.h"
 #include "pages/billing/receipt_dialog.h"
-#include "widgets/controls/busy_button.h"
 #include "theme/app_colors.h"
 #include "theme/brand_x.h"
 #include "theme/text_style.h"
 #include "utils/fmt.h"
+#include "widgets/controls/busy_button.h"
+#include "widgets/controls/elided_label.h"
+#include "widgets/controls/wheel_safe_combo_box.h"
 #include "widgets/seams/action_runner.h"
 #include "widgets/seams/binding.h"
-#include "widgets/controls/wheel_safe_combo_box.h"
-#include "widgets/controls/elided_label.h"
 
 #include <QComboBox>
 #include <QFrame>

@@ -5,19 +5,19 @@
 #include "features/auth/session_controller_provider.h"
 #include "features/auth/session_permissions.h"
 #include "features/cart/cart_providers.h"
+#include "features/navigation/settings_section.h"
 #include "features/sync/sync_providers.h"
 #include "pages/billing/account_terms.h"
 #include "pages/billing/business_customer_picker.h"
 #include "pages/billing/checkout_style.h"
-#include "features/navigation/settings_section.h"
 #include "theme/app_colors.h"
 #include "theme/brand_x.h"
 #include "theme/text_style.h"
 #include "utils/phone.h"
-#include "widgets/seams/action_runner.h"
-#include "widgets/seams/binding.h"
 #include "widgets/controls/elided_label.h"
 #include "widgets/controls/tinted_pill.h"
+#include "widgets/seams/action_runner.h"
+#include "widgets/seams/binding.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "pages/login/device_disabled_screen.h"
 
-#include "widgets/page/auth_scaffold.h"
-#include "widgets/controls/busy_button.h"
 #include "theme/app_colors.h"
 #include "theme/text_style.h"
+#include "widgets/controls/busy_button.h"
+#include "widgets/page/auth_scaffold.h"
 
 #include <QLabel>
 #include <QProgressBar>

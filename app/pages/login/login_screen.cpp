@@ -4,17 +4,17 @@
 #include "core/db/terminal_config_provider.h"
 #include "features/auth/session_controller_provider.h"
 #include "hardware/scanner/scan_keyboard.h"
-#include "widgets/page/auth_scaffold.h"
 #include "pages/login/pin_dots.h"
 #include "pages/login/powered_by_torv.h"
 #include "theme/app_colors.h"
 #include "theme/brand_x.h"
 #include "theme/text_style.h"
+#include "widgets/controls/flow_layout.h"
+#include "widgets/page/auth_scaffold.h"
+#include "widgets/page/brand_header.h"
+#include "widgets/scanner/scan_listener.h"
 #include "widgets/seams/action_runner.h"
 #include "widgets/seams/binding.h"
-#include "widgets/page/brand_header.h"
-#include "widgets/controls/flow_layout.h"
-#include "widgets/scanner/scan_listener.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>

@@ -1,10 +1,10 @@
 #include "pages/pairing/pairing_screen.h"
 
 #include "features/pairing/pairing_controller.h"
-#include "widgets/page/auth_scaffold.h"
-#include "widgets/controls/busy_button.h"
 #include "theme/app_colors.h"
 #include "theme/text_style.h"
+#include "widgets/controls/busy_button.h"
+#include "widgets/page/auth_scaffold.h"
 
 #include <QLabel>
 #include <QLineEdit>

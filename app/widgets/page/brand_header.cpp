@@ -4,8 +4,8 @@
 #include "features/branding/brand_logo_image.h"
 #include "theme/brand_x.h"
 #include "theme/text_style.h"
-#include "widgets/seams/binding.h"
 #include "widgets/controls/elided_label.h"
+#include "widgets/seams/binding.h"
 
 #include <QCoroTask>
 #include <QDebug>

@@ -3,8 +3,8 @@
 #include "core/db/outbox_providers.h"
 #include "core/db/terminal_config_provider.h"
 #include "features/sync/sync_providers.h"
-#include "widgets/seams/binding.h"
 #include "widgets/page/page_status_bar.h"
+#include "widgets/seams/binding.h"
 
 #include <algorithm>
 #include <limits>

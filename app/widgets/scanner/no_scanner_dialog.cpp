@@ -8,11 +8,11 @@
 #include "hardware/scanner/scanner_status_notifier.h"
 #include "theme/app_colors.h"
 #include "theme/text_style.h"
+#include "widgets/controls/message_bar.h"
 #include "widgets/dialogs/problem_details.h"
 #include "widgets/scanner/scan_key_guard.h"
 #include "widgets/scanner/scan_listener.h"
 #include "widgets/scanner/scanner_art.h"
-#include "widgets/controls/message_bar.h"
 
 #include <QCoroSignal>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #include "pages/billing/checkout_customer_section.h"
 
-#include "pages/billing/checkout_till.h"
-#include "features/navigation/settings_section.h"
 #include "features/navigation/app_route.h"
+#include "features/navigation/settings_section.h"
+#include "pages/billing/checkout_till.h"
 #include "widgets/controls/tinted_pill.h"
 
 #include <QLabel>

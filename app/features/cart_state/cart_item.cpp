@@ -1,4 +1,4 @@
-#include "features/cart/cart_item.h"
+#include "features/cart_state/cart_item.h"
 
 #include "utils/json_reader.h"
 

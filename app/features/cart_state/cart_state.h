@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/cart/cart_account.h"
-#include "features/cart/cart_item.h"
+#include "features/cart_state/cart_account.h"
+#include "features/cart_state/cart_item.h"
 
 #include <QList>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "features/cart/stock_exception.h"
+#include "features/cart_state/stock_exception.h"
 
 namespace pos {
 

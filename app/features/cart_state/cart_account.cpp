@@ -1,4 +1,4 @@
-#include "features/cart/cart_account.h"
+#include "features/cart_state/cart_account.h"
 
 namespace pos {
 

@@ -1,4 +1,4 @@
-#include "features/cart/cart_state.h"
+#include "features/cart_state/cart_state.h"
 
 namespace pos {
 
