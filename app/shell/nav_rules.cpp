@@ -25,8 +25,7 @@ bool moduleOn(RouteModule module, bool wholesaleEnabled, const TillModules& modu
 
 bool routeShown(AppRoute route, const NavContext& context)
 {
-    return moduleOn(routeEntry(route).module, context.wholesaleEnabled, context.modules)
-        && routeAllowed(route, context.session);
+    return moduleOn(routeEntry(route).module, context.wholesaleEnabled, context.modules) && routeAllowed(route, context.session);
 }
 
 QList<SidebarRow> sidebarRows(const NavContext& context)

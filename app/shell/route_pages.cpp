@@ -5,10 +5,7 @@
 
 namespace pos {
 
-AppIcon routeIcon(AppRoute route)
-{
-    return routeEntry(route).icon;
-}
+AppIcon routeIcon(AppRoute route) { return routeEntry(route).icon; }
 
 QWidget* makeRoutePage(AppRoute route, ProviderContainer& container)
 {

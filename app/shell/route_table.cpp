@@ -7,10 +7,7 @@ namespace pos {
 
 namespace {
 
-bool can(const Session* session, Permission permission)
-{
-    return session && SessionPermissions::can(*session, permission);
-}
+bool can(const Session* session, Permission permission) { return session && SessionPermissions::can(*session, permission); }
 
 bool holds(const Session* session, const char* text)
 {
@@ -31,10 +28,7 @@ bool maySeeBusinessCustomers(const Session* s) { return holds(s, "customer_accou
 
 bool maySeeInvoices(const Session* s) { return holds(s, "wholesale:view"); }
 
-bool maySeePaymentsReceived(const Session* s)
-{
-    return holds(s, "wholesale:view") || holds(s, "wholesale:receive_payment");
-}
+bool maySeePaymentsReceived(const Session* s) { return holds(s, "wholesale:view") || holds(s, "wholesale:receive_payment"); }
 
 bool maySeePriceLists(const Session* s) { return holds(s, "price_lists:view") || holds(s, "wholesale:view"); }
 
@@ -48,7 +42,7 @@ using S = NavSection;
 using M = RouteModule;
 using R = AppRoute;
 
-const std::array<RouteEntry, 18> kRoutes {{
+const std::array<RouteEntry, 18> kRoutes{{
     {R::dashboard, "dashboard", "Dashboard", S::sell, AppIcon::dashboard, nullptr, M::always, false, nullptr},
     {R::billing, "billing", "Billing", S::sell, AppIcon::cart, nullptr, M::always, true, billingPage},
     {R::products, "products", "Products", S::sell, AppIcon::box, nullptr, M::always, true, nullptr},
@@ -56,22 +50,20 @@ const std::array<RouteEntry, 18> kRoutes {{
     {R::customers, "customers", "Customers", S::sell, AppIcon::people, nullptr, M::always, false, nullptr},
     {R::sales, "sales", "Sales", S::sell, AppIcon::posTerminal, nullptr, M::always, false, nullptr},
     {R::returns, "returns", "Returns", S::sell, AppIcon::clipboardReturn, nullptr, M::always, false, nullptr},
-    {R::salesOrders, "salesOrders", "Sales Orders", S::wholesale, AppIcon::clipboard, maySeeSalesOrders, M::wholesale,
-        false, nullptr},
-    {R::businessCustomers, "businessCustomers", "Business Customers", S::wholesale, AppIcon::store,
-        maySeeBusinessCustomers, M::wholesale, false, nullptr},
-    {R::wholesaleInvoices, "wholesaleInvoices", "Invoices", S::wholesale, AppIcon::invoice, maySeeInvoices,
-        M::wholesale, false, nullptr},
-    {R::paymentsReceived, "paymentsReceived", "Payments Received", S::wholesale, AppIcon::payments,
-        maySeePaymentsReceived, M::wholesale, false, nullptr},
-    {R::priceLists, "priceLists", "Price Lists", S::wholesale, AppIcon::priceTag, maySeePriceLists, M::wholesale,
-        false, nullptr},
-    {R::purchases, "purchases", "Purchase Orders", S::purchasing, AppIcon::document, maySeePurchases,
-        M::procurement, false, nullptr},
-    {R::supplierBills, "supplierBills", "Bills & Payments", S::purchasing, AppIcon::longReceipt, maySeePurchases,
-        M::procurement, false, nullptr},
-    {R::suppliers, "suppliers", "Suppliers", S::purchasing, AppIcon::lorry, maySeeSuppliers, M::procurement, false,
+    {R::salesOrders, "salesOrders", "Sales Orders", S::wholesale, AppIcon::clipboard, maySeeSalesOrders, M::wholesale, false,
         nullptr},
+    {R::businessCustomers, "businessCustomers", "Business Customers", S::wholesale, AppIcon::store, maySeeBusinessCustomers,
+        M::wholesale, false, nullptr},
+    {R::wholesaleInvoices, "wholesaleInvoices", "Invoices", S::wholesale, AppIcon::invoice, maySeeInvoices, M::wholesale, false,
+        nullptr},
+    {R::paymentsReceived, "paymentsReceived", "Payments Received", S::wholesale, AppIcon::payments, maySeePaymentsReceived,
+        M::wholesale, false, nullptr},
+    {R::priceLists, "priceLists", "Price Lists", S::wholesale, AppIcon::priceTag, maySeePriceLists, M::wholesale, false, nullptr},
+    {R::purchases, "purchases", "Purchase Orders", S::purchasing, AppIcon::document, maySeePurchases, M::procurement, false,
+        nullptr},
+    {R::supplierBills, "supplierBills", "Bills & Payments", S::purchasing, AppIcon::longReceipt, maySeePurchases, M::procurement,
+        false, nullptr},
+    {R::suppliers, "suppliers", "Suppliers", S::purchasing, AppIcon::lorry, maySeeSuppliers, M::procurement, false, nullptr},
     {R::inventory, "inventory", "Inventory", S::stock, AppIcon::inventory, nullptr, M::inventory, true, nullptr},
     {R::reports, "reports", "Reports", S::none, AppIcon::barChart, nullptr, M::always, false, nullptr},
     // The settings page opens at the business profile once it exists.
