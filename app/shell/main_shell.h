@@ -4,8 +4,8 @@
 #include "core/db/till_modules_provider.h"
 #include "core/providers/provider_container.h"
 #include "features/auth/session_controller.h"
+#include "features/navigation/app_route.h"
 #include "features/sync/sync_controller.h"
-#include "shell/app_route.h"
 
 #include <QWidget>
 #include <memory>

@@ -1,65 +1,43 @@
 #include "shell/nav_rules.h"
 
-#include "features/auth/permitted.h"
-
 namespace pos {
 
 bool routeAllowed(AppRoute route, const Session* session)
 {
-    switch (route) {
-    case AppRoute::settings:
-        return false;
-    case AppRoute::labels:
-        return permitted(session, Permission::printLabels);
-    case AppRoute::salesOrders:
-        return permitted(session, Permission::viewSalesOrders) || permitted(session, Permission::dispatchSalesOrders)
-            || permitted(session, Permission::createSalesOrders);
-    case AppRoute::businessCustomers:
-        return permitted(session, Permission::viewBusinessAccounts);
-    case AppRoute::wholesaleInvoices:
-        return permitted(session, Permission::viewSalesOrders);
-    case AppRoute::paymentsReceived:
-        return permitted(session, Permission::viewSalesOrders) || permitted(session, Permission::receivePayments);
-    case AppRoute::priceLists:
-        return permitted(session, Permission::viewPriceLists) || permitted(session, Permission::viewSalesOrders);
-    case AppRoute::purchases:
-    case AppRoute::supplierBills:
-        return permitted(session, Permission::viewPurchases);
-    case AppRoute::suppliers:
-        return permitted(session, Permission::viewSuppliers);
-    default:
-        return true;
-    }
+    const RouteEntry& entry = routeEntry(route);
+    return !entry.guard || entry.guard(session);
 }
 
-bool sectionOn(NavSection section, bool wholesaleEnabled, const TillModules& modules)
+bool moduleOn(RouteModule module, bool wholesaleEnabled, const TillModules& modules)
 {
-    switch (section) {
-    case NavSection::purchasing:
+    switch (module) {
+    case RouteModule::procurement:
         return modules.procurement;
-    case NavSection::stock:
+    case RouteModule::inventory:
         return modules.inventory;
-    case NavSection::wholesale:
+    case RouteModule::wholesale:
         return wholesaleEnabled;
-    default:
-        return true;
+    case RouteModule::always:
+        break;
     }
+    return true;
 }
 
 bool routeShown(AppRoute route, const NavContext& context)
 {
-    return sectionOn(appRouteSection(route), context.wholesaleEnabled, context.modules) && routeAllowed(route, context.session);
+    return moduleOn(routeEntry(route).module, context.wholesaleEnabled, context.modules) && routeAllowed(route, context.session);
 }
 
 QList<SidebarRow> sidebarRows(const NavContext& context)
 {
     QList<SidebarRow> rows;
     std::optional<NavSection> last;
-    for (const AppRoute route : kAllRoutes) {
+    for (const RouteEntry& entry : routeTable()) {
+        const AppRoute route = entry.route;
         if (!routeShown(route, context)) {
             continue;
         }
-        const NavSection section = appRouteSection(route);
+        const NavSection section = entry.section;
         if (!last || *last != section) {
             rows.append(SidebarRow{SidebarRow::Kind::heading, section, !last.has_value(), route});
         }
@@ -74,15 +52,10 @@ AppRoute guardedRoute(AppRoute stored, const Session* session, const std::option
     if (stored == AppRoute::settings) {
         return stored;
     }
-    if (terminal && !sectionOn(appRouteSection(stored), terminal->wholesaleEnabled, terminal->modules)) {
+    if (terminal && !moduleOn(routeEntry(stored).module, terminal->wholesaleEnabled, terminal->modules)) {
         return AppRoute::dashboard;
     }
     return routeAllowed(stored, session) ? stored : AppRoute::dashboard;
-}
-
-bool refreshesOnEnter(AppRoute route)
-{
-    return route == AppRoute::billing || route == AppRoute::products || route == AppRoute::labels || route == AppRoute::inventory;
 }
 
 QString navBadgeText(qint64 count)

@@ -2,7 +2,7 @@
 
 #include "features/auth/session.h"
 #include "models/transfer/till_modules.h"
-#include "shell/app_route.h"
+#include "shell/route_table.h"
 
 #include <QList>
 #include <QString>
@@ -22,8 +22,8 @@ struct NavContext {
 // never counted as a list entry.
 bool routeAllowed(AppRoute route, const Session* session);
 
-// Whether the route's section is switched on for this till.
-bool sectionOn(NavSection section, bool wholesaleEnabled, const TillModules& modules);
+// Whether the till switch a route hangs on is on.
+bool moduleOn(RouteModule module, bool wholesaleEnabled, const TillModules& modules);
 
 // Whether the sidebar lists the route (settings never: it is pinned).
 bool routeShown(AppRoute route, const NavContext& context);
@@ -58,7 +58,7 @@ AppRoute guardedRoute(AppRoute stored, const Session* session, const std::option
 
 // Pages over the local catalog: entering them asks for a sync when the last
 // one is stale.
-bool refreshesOnEnter(AppRoute route);
+inline bool refreshesOnEnter(AppRoute route) { return routeEntry(route).refreshOnEnter; }
 
 // The pill of an entry: empty for none, the count, or "99+" above 99.
 QString navBadgeText(qint64 count);

@@ -11,7 +11,7 @@
 #include "theme/app_colors.h"
 #include "theme/app_icons.h"
 #include "theme/brand_x.h"
-#include "widgets/binding.h"
+#include "widgets/seams/binding.h"
 
 #include <QCoroTask>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/app_route.h"
+#include "features/navigation/app_route.h"
 #include "shell/nav_rules.h"
 
 #include <QFrame>

@@ -2,19 +2,20 @@
 
 #include "core/db/terminal_config_provider.h"
 #include "features/auth/session_controller_provider.h"
+#include "features/navigation/settings_section.h"
 #include "features/release/release_providers.h"
 #include "features/sync/sync_facts.h"
-#include "pages/settings/settings_section.h"
+#include "features/sync/sync_providers.h"
 #include "shell/top_bar_clock.h"
 #include "shell/top_bar_rules.h"
 #include "theme/app_colors.h"
 #include "theme/app_icons.h"
 #include "theme/brand_x.h"
 #include "theme/text_style.h"
-#include "widgets/binding.h"
-#include "widgets/elided_label.h"
-#include "widgets/update_chip.h"
-#include "widgets/update_dialog.h"
+#include "widgets/controls/elided_label.h"
+#include "widgets/seams/binding.h"
+#include "widgets/update/update_chip.h"
+#include "widgets/update/update_dialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

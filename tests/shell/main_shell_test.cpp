@@ -1,7 +1,7 @@
 #include "features/labels/label_requests.h"
+#include "features/navigation/settings_section.h"
 #include "pages/billing/billing_page.h"
 #include "pages/placeholder/coming_later_page.h"
-#include "pages/settings/settings_section.h"
 #include "shell/main_shell.h"
 #include "shell/nav_item.h"
 #include "shell/shell_fixture.h"
@@ -10,7 +10,7 @@
 #include "shell/top_bar_clock.h"
 #include "theme/brand_x.h"
 #include "utils/fmt.h"
-#include "widgets/elided_label.h"
+#include "widgets/controls/elided_label.h"
 
 #include <QTemporaryDir>
 #include <QToolButton>

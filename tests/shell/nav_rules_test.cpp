@@ -162,9 +162,9 @@ private slots:
         QVERIFY(!topBarShowsClock(1400, true));
 
         QList<AppRoute> refreshing;
-        for (const AppRoute route : kAllRoutes) {
-            if (refreshesOnEnter(route)) {
-                refreshing << route;
+        for (const RouteEntry& entry : routeTable()) {
+            if (refreshesOnEnter(entry.route)) {
+                refreshing << entry.route;
             }
         }
         QCOMPARE(refreshing, (QList<AppRoute>{AppRoute::billing, AppRoute::products, AppRoute::labels, AppRoute::inventory}));

@@ -1,10 +1,10 @@
 #include "features/cart/cart_providers.h"
+#include "features/navigation/app_route.h"
 #include "pages/billing/cart_card.h"
 #include "pages/login/login_screen.h"
 #include "shell/app_gate.h"
-#include "shell/app_route.h"
 #include "shell/shell_fixture.h"
-#include "widgets/search_field.h"
+#include "widgets/controls/search_field.h"
 
 #include <QDialog>
 #include <QLabel>

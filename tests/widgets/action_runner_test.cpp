@@ -1,6 +1,6 @@
-#include "pages/login/busy_button.h"
+#include "widgets/controls/busy_button.h"
 #include "utils/user_facing_exception.h"
-#include "widgets/action_runner.h"
+#include "widgets/seams/action_runner.h"
 
 #include <QCoroSignal>
 #include <QPointer>

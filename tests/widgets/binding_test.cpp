@@ -1,6 +1,6 @@
 #include "core/db/sql_database.h"
 #include "core/db/watch_notifier.h"
-#include "widgets/binding.h"
+#include "widgets/seams/binding.h"
 
 #include <QPointer>
 #include <QSemaphore>

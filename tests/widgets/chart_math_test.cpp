@@ -1,4 +1,4 @@
-#include "widgets/chart_math.h"
+#include "widgets/cards/chart_math.h"
 
 #include <QTest>
 

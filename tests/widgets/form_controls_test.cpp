@@ -1,8 +1,8 @@
 #include "theme/app_theme.h"
-#include "widgets/clear_filters_button.h"
-#include "widgets/filter_box.h"
-#include "widgets/option_picker.h"
-#include "widgets/search_field.h"
+#include "widgets/controls/clear_filters_button.h"
+#include "widgets/controls/filter_box.h"
+#include "widgets/controls/option_picker.h"
+#include "widgets/controls/search_field.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "widgets/list_model.h"
+#include "widgets/seams/list_model.h"
 
 #include <QAbstractItemModelTester>
 #include <QRandomGenerator>

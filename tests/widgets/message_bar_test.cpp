@@ -1,4 +1,4 @@
-#include "widgets/message_bar.h"
+#include "widgets/controls/message_bar.h"
 
 #include <QTest>
 

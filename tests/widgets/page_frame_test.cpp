@@ -3,12 +3,12 @@
 #include "core/providers/provider_container.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
-#include "widgets/brand_header.h"
-#include "widgets/header_button.h"
-#include "widgets/page_header_card.h"
-#include "widgets/page_status_bar.h"
-#include "widgets/problem_details.h"
-#include "widgets/status_bar_line.h"
+#include "widgets/controls/header_button.h"
+#include "widgets/dialogs/problem_details.h"
+#include "widgets/page/brand_header.h"
+#include "widgets/page/page_header_card.h"
+#include "widgets/page/page_status_bar.h"
+#include "widgets/page/status_bar_line.h"
 
 #include <QApplication>
 #include <QClipboard>

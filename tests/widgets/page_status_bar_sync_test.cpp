@@ -5,8 +5,8 @@
 #include "features/sync/sync_controller.h"
 #include "features/sync/sync_providers.h"
 #include "theme/app_icons.h"
-#include "widgets/page_status_bar.h"
-#include "widgets/page_status_bar_sync.h"
+#include "widgets/page/page_status_bar.h"
+#include "widgets/page/page_status_bar_sync.h"
 
 #include <QLabel>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "widgets/receipt_paper_preview.h"
+#include "widgets/cards/receipt_paper_preview.h"
 
 #include <QImage>
 #include <QTest>

@@ -6,9 +6,9 @@
 #include "hardware/scanner/last_scan_notifier.h"
 #include "hardware/scanner/scanned_product.h"
 #include "hardware/scanner/scanner_choice.h"
-#include "widgets/no_scanner_dialog.h"
-#include "widgets/scanner_check.h"
-#include "widgets/scanner_test_dialog.h"
+#include "widgets/scanner/no_scanner_dialog.h"
+#include "widgets/scanner/scanner_check.h"
+#include "widgets/scanner/scanner_test_dialog.h"
 
 #include <QApplication>
 #include <QCoroSignal>

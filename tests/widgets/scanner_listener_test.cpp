@@ -1,6 +1,6 @@
 #include "core/providers/provider_container.h"
 #include "hardware/scanner/last_scan_notifier.h"
-#include "widgets/scan_listener.h"
+#include "widgets/scanner/scan_listener.h"
 
 #include <QApplication>
 #include <QLineEdit>

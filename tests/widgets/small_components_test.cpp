@@ -2,13 +2,13 @@
 #include "models/transfer/pos_branding.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
-#include "widgets/app_card.h"
-#include "widgets/card_header.h"
-#include "widgets/dashed_box.h"
-#include "widgets/initials_avatar.h"
-#include "widgets/payment_pill.h"
-#include "widgets/tinted_pill.h"
-#include "widgets/view_all_link.h"
+#include "widgets/cards/app_card.h"
+#include "widgets/cards/card_header.h"
+#include "widgets/controls/dashed_box.h"
+#include "widgets/controls/initials_avatar.h"
+#include "widgets/controls/payment_pill.h"
+#include "widgets/controls/tinted_pill.h"
+#include "widgets/controls/view_all_link.h"
 
 #include <QImage>
 #include <QLabel>

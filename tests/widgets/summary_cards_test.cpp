@@ -2,14 +2,15 @@
 #include "theme/app_colors.h"
 #include "theme/app_icons.h"
 #include "utils/fmt.h"
-#include "widgets/data_table_card.h"
-#include "widgets/donut_chart_card.h"
-#include "widgets/fit_label.h"
-#include "widgets/insight_card.h"
-#include "widgets/line_chart_card.h"
-#include "widgets/line_chart_plot.h"
-#include "widgets/range_toggle.h"
-#include "widgets/stat_card.h"
+#include "widgets/list/data_table_card.h"
+#include "widgets/cards/donut_chart_card.h"
+#include "widgets/controls/fit_label.h"
+#include "widgets/cards/insight_card.h"
+#include "widgets/cards/line_chart_card.h"
+#include "widgets/cards/line_chart_plot.h"
+#include "widgets/controls/range_toggle.h"
+#include "widgets/cards/stat_card.h"
+#include "widgets/cards/card_icons.h"
 
 #include <QImage>
 #include <QLabel>

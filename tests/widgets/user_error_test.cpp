@@ -2,7 +2,7 @@
 #include "core/db/database_exception.h"
 #include "core/db/state_exception.h"
 #include "utils/user_facing_exception.h"
-#include "widgets/user_error.h"
+#include "widgets/seams/user_error.h"
 
 #include <QTest>
 

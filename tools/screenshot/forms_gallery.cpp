@@ -6,12 +6,12 @@
 #include "theme/tone_colors.h"
 #include "widgets/controls/tinted_frame.h"
 #include "widgets/dialogs/date_range_dialog.h"
-#include "widgets/filter_box.h"
+#include "widgets/controls/filter_box.h"
 #include "widgets/form/form_error.h"
 #include "widgets/form/form_field.h"
 #include "widgets/form/money_field.h"
-#include "widgets/option_picker.h"
-#include "widgets/tinted_pill.h"
+#include "widgets/controls/option_picker.h"
+#include "widgets/controls/tinted_pill.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

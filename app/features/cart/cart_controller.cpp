@@ -2,7 +2,7 @@
 
 #include "core/db/app_db.h"
 #include "features/cart/held_bill_payload.h"
-#include "features/cart/stock_exception.h"
+#include "features/cart_state/stock_exception.h"
 #include "features/checkout/checkout.h"
 #include "features/checkout/checkout_exception.h"
 

@@ -3,9 +3,9 @@
 #include "core/db/tables/held_bills.h"
 #include "core/providers/notifier.h"
 #include "features/auth/session.h"
-#include "features/cart/cart_state.h"
 #include "features/cart/cart_work.h"
 #include "features/catalog/code_lookup.h"
+#include "features/cart_state/cart_state.h"
 #include "models/new_sale.h"
 
 #include <QCoroTask>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/cart/cart_state.h"
+#include "features/cart_state/cart_state.h"
 
 #include <QString>
 #include <optional>

@@ -4,7 +4,7 @@
 #include "core/api/request_failure.h"
 #include "core/db/app_db.h"
 #include "features/auth/permitted.h"
-#include "features/cart/stock_exception.h"
+#include "features/cart_state/stock_exception.h"
 #include "features/checkout/checkout_exception.h"
 #include "utils/fmt.h"
 #include "utils/phone.h"

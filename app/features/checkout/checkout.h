@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/auth/session.h"
-#include "features/cart/cart_state.h"
+#include "features/cart_state/cart_state.h"
 #include "models/new_sale.h"
 #include "utils/price_bill.h"
 

@@ -5,10 +5,10 @@
 #include "pages/billing/checkout_card.h"
 #include "theme/app_colors.h"
 #include "theme/app_icons.h"
-#include "widgets/app_card.h"
-#include "widgets/binding.h"
-#include "widgets/page_status_bar.h"
-#include "widgets/page_status_bar_sync.h"
+#include "widgets/cards/app_card.h"
+#include "widgets/page/page_status_bar.h"
+#include "widgets/page/page_status_bar_sync.h"
+#include "widgets/seams/binding.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -1,13 +1,13 @@
 #include "pages/billing/business_customer_picker.h"
 
-#include "core/db/app_db.h"
-#include "core/db/db_provider.h"
+#include "core/providers/notifier.h"
+#include "features/cart/business_account_search.h"
 #include "pages/billing/business_picker_row.h"
 #include "pages/billing/business_picker_text.h"
 #include "theme/app_colors.h"
 #include "theme/text_style.h"
 #include "widgets/dialogs/await_dialog.h"
-#include "widgets/search_field.h"
+#include "widgets/controls/search_field.h"
 
 #include <QAction>
 #include <QDialogButtonBox>
@@ -25,8 +25,7 @@ namespace {
 
 QCoro::Task<QList<BusinessAccountRow>> searchLocal(ProviderContainer* container, QString text)
 {
-    const std::shared_ptr<AppDb> db = container->read(dbProvider);
-    QCoro::Task<QList<BusinessAccountRow>> reading = db->searchAccounts(text);
+    QCoro::Task<QList<BusinessAccountRow>> reading = searchBusinessAccounts(*container, text);
     QList<BusinessAccountRow> rows = co_await std::move(reading);
     co_return rows;
 }

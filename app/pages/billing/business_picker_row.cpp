@@ -3,8 +3,8 @@
 #include "pages/billing/business_picker_text.h"
 #include "theme/app_colors.h"
 #include "theme/text_style.h"
-#include "widgets/elided_label.h"
-#include "widgets/tinted_pill.h"
+#include "widgets/controls/elided_label.h"
+#include "widgets/controls/tinted_pill.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

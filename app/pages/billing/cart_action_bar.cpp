@@ -1,23 +1,23 @@
 #include "pages/billing/cart_action_bar.h"
 
-#include "core/db/app_db.h"
-#include "core/db/db_provider.h"
 #include "features/auth/permitted.h"
+#include "features/auth/session_controller_provider.h"
 #include "features/cart/cart_providers.h"
+#include "features/sales/bill_lookup.h"
 #include "pages/billing/discount_dialog.h"
 #include "pages/billing/held_bills_dialog.h"
+#include "pages/billing/new_return_dialog.h"
 #include "pages/billing/receipt_dialog.h"
-#include "pages/returns/new_return_dialog.h"
 #include "theme/app_colors.h"
 #include "theme/app_icons.h"
 #include "theme/brand_x.h"
 #include "theme/tone_colors.h"
-#include "widgets/action_runner.h"
-#include "widgets/binding.h"
+#include "widgets/seams/action_runner.h"
+#include "widgets/seams/binding.h"
 #include "widgets/dialogs/await_dialog.h"
-#include "widgets/flow_layout.h"
-#include "widgets/message_bar.h"
-#include "widgets/user_error.h"
+#include "widgets/controls/flow_layout.h"
+#include "widgets/controls/message_bar.h"
+#include "widgets/seams/user_error.h"
 
 #include <QMessageBox>
 #include <QPointer>
@@ -186,8 +186,8 @@ void CartActionBar::returnOrExchange(bool exchange)
 void CartActionBar::lastBill()
 {
     const auto action
-        = [bar = QPointer<QWidget>(this), container = &m_container, db = m_container.read(dbProvider)]() -> QCoro::Task<bool> {
-        QCoro::Task<std::optional<QString>> reading = db->latestInvoiceNumber();
+        = [bar = QPointer<QWidget>(this), container = &m_container]() -> QCoro::Task<bool> {
+        QCoro::Task<std::optional<QString>> reading = latestBillNumber(*container);
         const std::optional<QString> number = co_await std::move(reading);
         if (!number || !bar || !bar->isVisible()) {
             co_return number.has_value();

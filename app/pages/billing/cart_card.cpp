@@ -2,7 +2,7 @@
 
 #include "features/auth/permitted.h"
 #include "features/cart/cart_providers.h"
-#include "features/cart/stock_exception.h"
+#include "features/cart_state/stock_exception.h"
 #include "features/catalog/catalog_search_index.h"
 #include "features/catalog/code_lookup.h"
 #include "hardware/log/hardware_action.h"
@@ -18,14 +18,14 @@
 #include "theme/brand_x.h"
 #include "theme/text_style.h"
 #include "utils/fmt.h"
-#include "widgets/action_runner.h"
-#include "widgets/app_card.h"
-#include "widgets/binding.h"
-#include "widgets/message_bar.h"
-#include "widgets/scan_listener.h"
-#include "widgets/scanner_check.h"
-#include "widgets/search_field.h"
-#include "widgets/user_error.h"
+#include "widgets/seams/action_runner.h"
+#include "widgets/cards/app_card.h"
+#include "widgets/seams/binding.h"
+#include "widgets/controls/message_bar.h"
+#include "widgets/scanner/scan_listener.h"
+#include "widgets/scanner/scanner_check.h"
+#include "widgets/controls/search_field.h"
+#include "widgets/seams/user_error.h"
 
 #include <QApplication>
 #include <QDialog>

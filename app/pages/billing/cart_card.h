@@ -2,7 +2,7 @@
 
 #include "core/db/catalog_list.h"
 #include "core/providers/async_state.h"
-#include "features/cart/cart_item.h"
+#include "features/cart_state/cart_item.h"
 #include "hardware/scanner/double_read_guard.h"
 #include "pages/billing/cart_rules.h"
 

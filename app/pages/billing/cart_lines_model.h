@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/cart/cart_item.h"
-#include "widgets/list_model.h"
+#include "features/cart_state/cart_item.h"
+#include "widgets/seams/list_model.h"
 
 #include <optional>
 

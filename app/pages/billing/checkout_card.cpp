@@ -7,16 +7,16 @@
 #include "pages/billing/checkout_method_button.h"
 #include "pages/billing/checkout_style.h"
 #include "pages/billing/receipt_dialog.h"
-#include "pages/login/busy_button.h"
 #include "theme/app_colors.h"
 #include "theme/brand_x.h"
 #include "theme/text_style.h"
 #include "utils/fmt.h"
-#include "widgets/action_runner.h"
-#include "widgets/binding.h"
-#include "widgets/elided_label.h"
+#include "widgets/seams/action_runner.h"
+#include "widgets/seams/binding.h"
+#include "widgets/controls/elided_label.h"
 #include "widgets/form/form_error.h"
-#include "widgets/wheel_safe_combo_box.h"
+#include "widgets/controls/wheel_safe_combo_box.h"
+#include "widgets/controls/busy_button.h"
 
 #include <QComboBox>
 #include <QFrame>

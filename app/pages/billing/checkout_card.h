@@ -3,7 +3,7 @@
 #include "core/providers/provider_container.h"
 #include "pages/billing/checkout_rules.h"
 #include "utils/price_bill.h"
-#include "widgets/app_card.h"
+#include "widgets/cards/app_card.h"
 
 #include <array>
 #include <memory>

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "core/providers/provider_container.h"
-#include "features/cart/cart_state.h"
+#include "features/cart_state/cart_state.h"
 #include "features/sync/sync_facts.h"
+#include "features/sync/sync_status.h"
 #include "pages/billing/checkout_rules.h"
 
 #include <QFrame>

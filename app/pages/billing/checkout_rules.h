@@ -2,8 +2,8 @@
 
 #include "core/providers/async_state.h"
 #include "features/auth/session.h"
-#include "features/cart/cart_state.h"
 #include "features/cart/customer_lookup.h"
+#include "features/cart_state/cart_state.h"
 #include "models/new_sale.h"
 
 #include <QList>

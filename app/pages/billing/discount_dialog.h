@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/cart/cart_item.h"
+#include "features/cart_state/cart_item.h"
 
 #include <QCoroTask>
 #include <QDialog>

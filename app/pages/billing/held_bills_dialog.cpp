@@ -1,17 +1,17 @@
 #include "pages/billing/held_bills_dialog.h"
 
-#include "core/db/db_provider.h"
 #include "features/cart/cart_providers.h"
+#include "features/cart/held_bill_discard.h"
 #include "theme/app_colors.h"
 #include "theme/app_icons.h"
 #include "theme/text_style.h"
 #include "utils/fmt.h"
-#include "widgets/action_runner.h"
-#include "widgets/binding.h"
+#include "widgets/seams/action_runner.h"
+#include "widgets/seams/binding.h"
 #include "widgets/dialogs/await_dialog.h"
-#include "widgets/elided_label.h"
+#include "widgets/controls/elided_label.h"
 #include "widgets/form/form_error.h"
-#include "widgets/user_error.h"
+#include "widgets/seams/user_error.h"
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>
@@ -162,8 +162,8 @@ void HeldBillsDialog::discard(const QString& id)
     if (!rowsFree()) {
         return;
     }
-    const auto action = [db = m_container.read(dbProvider), heldId = id]() -> QCoro::Task<void> {
-        QCoro::Task<void> deleting = db->deleteHeldBill(heldId);
+    const auto action = [container = &m_container, heldId = id]() -> QCoro::Task<void> {
+        QCoro::Task<void> deleting = discardHeldBill(*container, heldId);
         co_await deleting;
     };
     m_runner->run(action, {}, [this](const UserError& error) { m_error->setMessage(error.message); });

@@ -1,24 +1,23 @@
 #include "pages/billing/receipt_dialog.h"
 
-#include "core/db/app_db.h"
-#include "core/db/db_provider.h"
 #include "core/providers/notifier.h"
+#include "features/navigation/settings_section.h"
 #include "features/receipts/receipt_layout.h"
+#include "features/sales/bill_lookup.h"
 #include "hardware/printer/no_printer_exception.h"
 #include "hardware/printer/print_failed_exception.h"
 #include "hardware/printer/receipt_printer_providers.h"
 #include "hardware/printer/printer_setup_notifier.h"
 #include "pages/billing/receipt_dialog_rules.h"
-#include "pages/settings/settings_section.h"
 #include "theme/app_colors.h"
 #include "theme/app_icons.h"
 #include "theme/text_style.h"
-#include "widgets/binding.h"
-#include "widgets/dialog_room.h"
+#include "widgets/seams/binding.h"
+#include "widgets/dialogs/dialog_room.h"
 #include "widgets/dialogs/await_dialog.h"
-#include "widgets/message_bar.h"
-#include "widgets/problem_details.h"
-#include "widgets/receipt_paper_preview.h"
+#include "widgets/controls/message_bar.h"
+#include "widgets/dialogs/problem_details.h"
+#include "widgets/cards/receipt_paper_preview.h"
 
 #include <QCoroSignal>
 #include <QDialogButtonBox>
@@ -317,8 +316,7 @@ QCoro::Task<void> showBillReprint(QWidget* context, ProviderContainer& container
 {
     const QPointer<QWidget> host = MessageBar::hostOf(context);
     const QPointer<QWidget> mounted = context;
-    const std::shared_ptr<AppDb> db = container.read(dbProvider);
-    QCoro::Task<std::optional<SavedSale>> finding = db->savedSaleByInvoice(invoiceNumber);
+    QCoro::Task<std::optional<SavedSale>> finding = billByNumber(container, invoiceNumber);
     const std::optional<SavedSale> sale = co_await std::move(finding);
     if (!mounted) {
         co_return;

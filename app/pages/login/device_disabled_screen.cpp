@@ -1,10 +1,10 @@
 #include "pages/login/device_disabled_screen.h"
 
-#include "pages/login/auth_scaffold.h"
-#include "pages/login/busy_button.h"
 #include "theme/app_colors.h"
 #include "theme/text_style.h"
 #include "widgets/form/form_error.h"
+#include "widgets/controls/busy_button.h"
+#include "widgets/page/auth_scaffold.h"
 
 #include <QLabel>
 #include <QProgressBar>

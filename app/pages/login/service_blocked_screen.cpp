@@ -1,8 +1,8 @@
 #include "pages/login/service_blocked_screen.h"
 
-#include "pages/login/auth_scaffold.h"
-#include "pages/login/busy_button.h"
 #include "theme/app_colors.h"
+#include "widgets/controls/busy_button.h"
+#include "widgets/page/auth_scaffold.h"
 
 #include <QVBoxLayout>
 

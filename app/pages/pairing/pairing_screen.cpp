@@ -1,12 +1,12 @@
 #include "pages/pairing/pairing_screen.h"
 
 #include "features/pairing/pairing_controller.h"
-#include "pages/login/auth_scaffold.h"
-#include "pages/login/busy_button.h"
 #include "theme/app_colors.h"
 #include "theme/text_style.h"
 #include "widgets/form/form_error.h"
-#include "widgets/action_runner.h"
+#include "widgets/seams/action_runner.h"
+#include "widgets/controls/busy_button.h"
+#include "widgets/page/auth_scaffold.h"
 
 #include <QLabel>
 #include <QLineEdit>

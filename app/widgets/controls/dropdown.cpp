@@ -4,7 +4,7 @@
 #include "theme/app_icons.h"
 #include "theme/brand_x.h"
 #include "theme/text_style.h"
-#include "widgets/elided_label.h"
+#include "widgets/controls/elided_label.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -1,10 +1,10 @@
 #include "widgets/dialogs/app_dialog.h"
 
-#include "pages/login/busy_button.h"
+#include "widgets/controls/busy_button.h"
 #include "theme/app_colors.h"
 #include "theme/text_style.h"
-#include "widgets/action_runner.h"
-#include "widgets/dialog_room.h"
+#include "widgets/seams/action_runner.h"
+#include "widgets/dialogs/dialog_room.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "widgets/dialogs/ask_reason.h"
 
-#include "pages/login/busy_button.h"
+#include "widgets/controls/busy_button.h"
 #include "theme/text_style.h"
 #include "widgets/dialogs/app_dialog.h"
 #include "widgets/dialogs/await_dialog.h"

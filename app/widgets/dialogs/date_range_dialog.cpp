@@ -1,7 +1,7 @@
 #include "widgets/dialogs/date_range_dialog.h"
 
 #include "theme/text_style.h"
-#include "widgets/flow_layout.h"
+#include "widgets/controls/flow_layout.h"
 #include "widgets/form/form_field.h"
 
 #include <QDateEdit>

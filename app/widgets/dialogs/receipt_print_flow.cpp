@@ -4,7 +4,7 @@
 #include "hardware/printer/no_printer_exception.h"
 #include "hardware/printer/print_failed_exception.h"
 #include "hardware/printer/receipt_printer_providers.h"
-#include "hardware/printer/receipt_printer_setup_notifier.h"
+#include "hardware/printer/printer_setup_notifier.h"
 #include "utils/clock.h"
 #include "widgets/dialogs/receipt_print_rules.h"
 

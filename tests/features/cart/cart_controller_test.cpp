@@ -1,7 +1,7 @@
 #include "core/db/db_provider.h"
 #include "core/db/terminal_config_provider.h"
 #include "features/cart/cart_providers.h"
-#include "features/cart/stock_exception.h"
+#include "features/cart_state/stock_exception.h"
 #include "features/catalog/catalog_search_index.h"
 #include "features/gate/backend_provider.h"
 

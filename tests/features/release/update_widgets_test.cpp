@@ -1,7 +1,7 @@
 #include "features/release/release_controller.h"
 #include "features/release/update_checker.h"
-#include "widgets/update_chip.h"
-#include "widgets/update_dialog.h"
+#include "widgets/update/update_chip.h"
+#include "widgets/update/update_dialog.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -3,7 +3,7 @@
 #include "pages/billing/receipt_dialog.h"
 #include "support/fake_clock.h"
 #include "support/scan_keys.h"
-#include "widgets/search_field.h"
+#include "widgets/controls/search_field.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,13 +1,13 @@
 #include "pages/billing/billing_page.h"
 
+#include "features/navigation/app_route.h"
 #include "pages/billing/checkout_card.h"
 #include "pages/billing/checkout_method_button.h"
 #include "pages/billing/checkout_till.h"
 #include "pages/billing/receipt_dialog.h"
-#include "shell/app_route.h"
 #include "shell/main_shell.h"
 #include "support/busy_worker.h"
-#include "widgets/elided_label.h"
+#include "widgets/controls/elided_label.h"
 
 #include <QLineEdit>
 #include <QScrollBar>

@@ -3,7 +3,7 @@
 #include "core/providers/notifier.h"
 #include "core/storage/memory_secret_backend.h"
 #include "pages/billing/business_customer_picker.h"
-#include "widgets/tinted_pill.h"
+#include "widgets/controls/tinted_pill.h"
 
 #include <QCoroSignal>
 #include <QLabel>

@@ -3,7 +3,7 @@
 #include "pages/billing/cart_lines_view.h"
 #include "pages/billing/cart_rules.h"
 #include "utils/fmt.h"
-#include "widgets/search_field.h"
+#include "widgets/controls/search_field.h"
 
 #include <QAbstractItemModelTester>
 #include <QDialog>

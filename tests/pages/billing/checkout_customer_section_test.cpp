@@ -1,9 +1,9 @@
 #include "pages/billing/checkout_customer_section.h"
 
+#include "features/navigation/app_route.h"
+#include "features/navigation/settings_section.h"
 #include "pages/billing/checkout_till.h"
-#include "pages/settings/settings_section.h"
-#include "shell/app_route.h"
-#include "widgets/tinted_pill.h"
+#include "widgets/controls/tinted_pill.h"
 
 #include <QLabel>
 #include <QLineEdit>

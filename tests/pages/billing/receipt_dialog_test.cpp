@@ -1,6 +1,8 @@
 #include "core/db/app_db.h"
 #include "core/db/db_provider.h"
 #include "core/storage/memory_secret_backend.h"
+#include "features/navigation/app_route.h"
+#include "features/navigation/settings_section.h"
 #include "features/receipts/receipt_builder.h"
 #include "hardware/log/hardware_log.h"
 #include "hardware/log/hardware_log_provider.h"
@@ -8,13 +10,11 @@
 #include "hardware/printer/receipt_printer_providers.h"
 #include "hardware/printer/system_printers_notifier.h"
 #include "pages/billing/receipt_dialog.h"
-#include "pages/settings/settings_section.h"
 #include "platform/usb_printer_ports.h"
-#include "shell/app_route.h"
-#include "widgets/message_bar.h"
-#include "widgets/problem_details.h"
+#include "widgets/controls/message_bar.h"
+#include "widgets/dialogs/problem_details.h"
 #include "widgets/dialogs/receipt_print_flow.h"
-#include "widgets/receipt_paper_preview.h"
+#include "widgets/cards/receipt_paper_preview.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -27,6 +27,7 @@
 #include "support/fake_clock.h"
 #include "support/printer_fakes.h"
 #include "support/pending_task.h"
+#include "support/recording_usb_ports.h"
 
 using namespace pos;
 using pos::test::await;

@@ -1,4 +1,4 @@
-#include "pages/login/busy_button.h"
+#include "widgets/controls/busy_button.h"
 #include "support/await.h"
 #include "utils/user_facing_exception.h"
 #include "widgets/dialogs/app_dialog.h"

@@ -1,2 +1,2 @@
 # Form pieces: the error line, the labelled field, the money field, the draft.
-pos_test(form_pieces_test LIBS app_ui SOURCES ${TEST_DIR}/form_pieces_test.cpp)
+pos_test(form_pieces_test LIBS app_widgets SOURCES ${TEST_DIR}/form_pieces_test.cpp)

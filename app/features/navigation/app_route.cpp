@@ -1,0 +1,10 @@
+#include "features/navigation/app_route.h"
+
+namespace pos {
+
+const Provider<AppRouteNotifier> appRouteProvider {
+    "appRouteProvider",
+    [](ProviderContainer&) { return std::make_shared<AppRouteNotifier>(); },
+};
+
+} // namespace pos

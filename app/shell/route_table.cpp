@@ -1,0 +1,110 @@
+#include "shell/route_table.h"
+
+#include "features/auth/permitted.h"
+#include "pages/billing/billing_page.h"
+
+namespace pos {
+
+namespace {
+
+// Settings is pinned apart and never counted as a list entry.
+bool pinned(const Session*) { return false; }
+
+bool mayPrintLabels(const Session* s) { return permitted(s, Permission::printLabels); }
+
+bool maySeeSalesOrders(const Session* s)
+{
+    return permitted(s, Permission::viewSalesOrders) || permitted(s, Permission::dispatchSalesOrders)
+        || permitted(s, Permission::createSalesOrders);
+}
+
+bool maySeeBusinessCustomers(const Session* s) { return permitted(s, Permission::viewBusinessAccounts); }
+
+bool maySeeInvoices(const Session* s) { return permitted(s, Permission::viewSalesOrders); }
+
+bool maySeePaymentsReceived(const Session* s)
+{
+    return permitted(s, Permission::viewSalesOrders) || permitted(s, Permission::receivePayments);
+}
+
+bool maySeePriceLists(const Session* s)
+{
+    return permitted(s, Permission::viewPriceLists) || permitted(s, Permission::viewSalesOrders);
+}
+
+bool maySeePurchases(const Session* s) { return permitted(s, Permission::viewPurchases); }
+
+bool maySeeSuppliers(const Session* s) { return permitted(s, Permission::viewSuppliers); }
+
+QWidget* billingPage(ProviderContainer& container) { return new BillingPage(container); }
+
+using S = NavSection;
+using M = RouteModule;
+using R = AppRoute;
+
+const std::array<RouteEntry, 18> kRoutes{{
+    {R::dashboard, "dashboard", "Dashboard", S::sell, AppIcon::dashboard, nullptr, M::always, false, nullptr},
+    {R::billing, "billing", "Billing", S::sell, AppIcon::cart, nullptr, M::always, true, billingPage},
+    {R::products, "products", "Products", S::sell, AppIcon::box, nullptr, M::always, true, nullptr},
+    {R::labels, "labels", "Barcode Labels", S::sell, AppIcon::qrCode, mayPrintLabels, M::always, true, nullptr},
+    {R::customers, "customers", "Customers", S::sell, AppIcon::people, nullptr, M::always, false, nullptr},
+    {R::sales, "sales", "Sales", S::sell, AppIcon::posTerminal, nullptr, M::always, false, nullptr},
+    {R::returns, "returns", "Returns", S::sell, AppIcon::clipboardReturn, nullptr, M::always, false, nullptr},
+    {R::salesOrders, "salesOrders", "Sales Orders", S::wholesale, AppIcon::clipboard, maySeeSalesOrders, M::wholesale, false,
+        nullptr},
+    {R::businessCustomers, "businessCustomers", "Business Customers", S::wholesale, AppIcon::store, maySeeBusinessCustomers,
+        M::wholesale, false, nullptr},
+    {R::wholesaleInvoices, "wholesaleInvoices", "Invoices", S::wholesale, AppIcon::invoice, maySeeInvoices, M::wholesale, false,
+        nullptr},
+    {R::paymentsReceived, "paymentsReceived", "Payments Received", S::wholesale, AppIcon::payments, maySeePaymentsReceived,
+        M::wholesale, false, nullptr},
+    {R::priceLists, "priceLists", "Price Lists", S::wholesale, AppIcon::priceTag, maySeePriceLists, M::wholesale, false, nullptr},
+    {R::purchases, "purchases", "Purchase Orders", S::purchasing, AppIcon::document, maySeePurchases, M::procurement, false,
+        nullptr},
+    {R::supplierBills, "supplierBills", "Bills & Payments", S::purchasing, AppIcon::longReceipt, maySeePurchases, M::procurement,
+        false, nullptr},
+    {R::suppliers, "suppliers", "Suppliers", S::purchasing, AppIcon::lorry, maySeeSuppliers, M::procurement, false, nullptr},
+    {R::inventory, "inventory", "Inventory", S::stock, AppIcon::inventory, nullptr, M::inventory, true, nullptr},
+    {R::reports, "reports", "Reports", S::none, AppIcon::barChart, nullptr, M::always, false, nullptr},
+    // The settings page opens at the business profile once it exists.
+    {R::settings, "settings", "Settings", S::none, AppIcon::gear, pinned, M::always, false, nullptr},
+}};
+
+} // namespace
+
+QString navSectionLabel(NavSection section)
+{
+    switch (section) {
+    case NavSection::sell:
+        return QStringLiteral("Sell");
+    case NavSection::wholesale:
+        return QStringLiteral("Wholesale");
+    case NavSection::purchasing:
+        return QStringLiteral("Purchasing");
+    case NavSection::stock:
+        return QStringLiteral("Stock");
+    case NavSection::none:
+        break;
+    }
+    return {};
+}
+
+const std::array<RouteEntry, 18>& routeTable() { return kRoutes; }
+
+const RouteEntry& routeEntry(AppRoute route)
+{
+    for (const RouteEntry& entry : kRoutes) {
+        if (entry.route == route) {
+            return entry;
+        }
+    }
+    return kRoutes.front();
+}
+
+QString appRouteLabel(AppRoute route) { return QString::fromUtf8(routeEntry(route).label); }
+
+NavSection appRouteSection(AppRoute route) { return routeEntry(route).section; }
+
+QString appRouteKey(AppRoute route) { return QString::fromLatin1(routeEntry(route).key); }
+
+} // namespace pos

@@ -1,0 +1,75 @@
+#include "widgets/controls/search_field.h"
+
+#include "theme/app_icons.h"
+#include "theme/brand_x.h"
+#include "theme/text_style.h"
+
+#include <QAction>
+#include <QTimer>
+#include <QToolButton>
+
+namespace pos {
+
+SearchField::ScanButton SearchField::scanButtonMode(bool hasOnScan, bool scanFocusesBox)
+{
+    if (hasOnScan) {
+        return ScanButton::runsScan;
+    }
+    return scanFocusesBox ? ScanButton::focusesBox : ScanButton::disabled;
+}
+
+SearchField::SearchField(Params params, QWidget* parent) :
+    QLineEdit(parent), m_params(std::move(params)), m_search(new QAction(this)), m_scan(new QAction(this))
+{
+    setObjectName(QStringLiteral("searchField"));
+    setProperty("role", "search");
+    setFixedHeight(52);
+    setPlaceholderText(m_params.hint);
+    setFont(AppTextStyles::body().withSize(14).font(font()));
+    addAction(m_search, QLineEdit::LeadingPosition);
+    m_scan->setToolTip(QStringLiteral("Scan a barcode with the scanner"));
+    m_scan->setText(QStringLiteral("Scan"));
+    addAction(m_scan, QLineEdit::TrailingPosition);
+    for (auto* button : findChildren<QToolButton*>()) {
+        if (button->defaultAction() == m_scan) {
+            button->setObjectName(QStringLiteral("searchFieldScan"));
+        }
+    }
+
+    const ScanButton mode = scanButtonMode(bool(m_params.onScan), m_params.scanFocusesBox);
+    m_scan->setEnabled(mode != ScanButton::disabled);
+    connect(m_scan, &QAction::triggered, this, [this, mode] {
+        if (mode == ScanButton::runsScan) {
+            m_params.onScan();
+        } else if (mode == ScanButton::focusesBox) {
+            setFocus(Qt::OtherFocusReason);
+        }
+    });
+    connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (m_params.onChanged) {
+            m_params.onChanged(text);
+        }
+    });
+    connect(this, &QLineEdit::returnPressed, this, [this] {
+        if (m_params.onSubmitted) {
+            m_params.onSubmitted(text());
+        }
+    });
+    followBrand(this, [this](const BrandColors& b) {
+        m_search->setIcon(tintedIcon(appIcon(AppIcon::search), b.primary, 20));
+        m_scan->setIcon(tintedIcon(appIcon(AppIcon::scan), b.primary, 20));
+    });
+}
+
+void SearchField::showEvent(QShowEvent* event)
+{
+    QLineEdit::showEvent(event);
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        if (m_params.autofocus) {
+            setFocus(Qt::OtherFocusReason);
+        }
+    }
+}
+
+} // namespace pos

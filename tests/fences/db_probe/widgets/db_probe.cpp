@@ -1,0 +1,3 @@
+// Not built: the database fence reads it and must refuse it.
+#include "core/db/tables/users.h"
+#include "core/db/db_provider.h"
