@@ -100,11 +100,11 @@ QPushButton* resultRow(const CatalogEntry& entry, const QPixmap& thumbIcon, cons
     texts->setSpacing(2);
     auto* name = passive(new QLabel);
     name->setObjectName(QStringLiteral("cartResultName"));
-    name->setText(entry.item.name);
+    name->setText(entry.name());
     AppTextStyles::bodyStrong().applyTo(name);
     name->setMinimumWidth(1);
     texts->addWidget(name);
-    auto* sku = passive(new QLabel(QStringLiteral("SKU: ") + entry.item.sku));
+    auto* sku = passive(new QLabel(QStringLiteral("SKU: ") + entry.sku()));
     AppTextStyles::muted().applyTo(sku);
     texts->addWidget(sku);
     if (const auto stock = cart_rules::resultStockText(cart_rules::stockLeft(entry))) {
@@ -116,7 +116,7 @@ QPushButton* resultRow(const CatalogEntry& entry, const QPixmap& thumbIcon, cons
         texts->addWidget(line);
     }
     layout->addLayout(texts, 1);
-    auto* price = passive(new QLabel(Fmt::minor(entry.item.priceMinor)));
+    auto* price = passive(new QLabel(Fmt::minor(entry.priceMinor())));
     AppTextStyles::bodyStrong().applyTo(price);
     layout->addWidget(price);
     auto* add = passive(new QLabel);
@@ -160,12 +160,12 @@ QCoro::Task<void> lookUp(QPointer<CartCard> card, std::shared_ptr<CartController
         QCoro::Task<std::optional<CatalogEntry>> lookup = cart->addByCode(code);
         std::optional<CatalogEntry> found = co_await lookup;
         if (found) {
-            added = found->item.name;
+            added = found->name();
         } else {
             hits = catalog->matches(code, cart_rules::maxResults);
             if (cart_rules::searchMayAdd(code, hits.size(), fromScanner)) {
                 cart->add(hits.first());
-                added = hits.first().item.name;
+                added = hits.first().name();
             }
         }
     } catch (const StockException& e) {
