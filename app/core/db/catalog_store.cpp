@@ -292,27 +292,45 @@ qint64 newestSaleIn(Connection& c)
 
 // Catalog order: name, then SKU, compared as the engine compares stored
 // texts (bytes of UTF-8); equal ones keep the order they were read in.
-void sortCatalog(std::vector<CatalogEntry>& entries)
+void sortCatalog(std::vector<CatalogList::Shared>& entries)
 {
-    std::stable_sort(entries.begin(), entries.end(), [](const CatalogEntry& a, const CatalogEntry& b) {
-        const QByteArrayView an = a.nameUtf8(), bn = b.nameUtf8();
-        if (an != bn) {
-            return an < bn;
+    // The texts are found in each entry once, not at every comparison.
+    struct Key {
+        QByteArrayView name;
+        QByteArrayView sku;
+        std::size_t at;
+    };
+    std::vector<Key> keys;
+    keys.reserve(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        keys.push_back({entries[i]->nameUtf8(), entries[i]->skuUtf8(), i});
+    }
+    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        if (a.name != b.name) {
+            return a.name < b.name;
         }
-        return a.skuUtf8() < b.skuUtf8();
+        return a.sku < b.sku;
     });
+    std::vector<CatalogList::Shared> sorted;
+    sorted.reserve(entries.size());
+    for (const Key& k : keys) {
+        sorted.push_back(std::move(entries[k.at]));
+    }
+    entries = std::move(sorted);
 }
 
 // The catalog query without a filter, and the newest sale, in one snapshot.
 WholeCatalog readWhole(Connection& c)
 {
     const auto read = [&] {
-        std::vector<CatalogEntry> read;
-        forEachEntry(c, Unsent::PerList, {}, {}, false, [&](CatalogEntry&& e) { read.push_back(std::move(e)); });
+        // Entries are made once in place and only pointers move in the sort.
+        std::vector<CatalogList::Shared> read;
+        forEachEntry(c, Unsent::PerList, {}, {}, false,
+            [&](CatalogEntry&& e) { read.push_back(std::make_shared<const CatalogEntry>(std::move(e))); });
         sortCatalog(read);
         WholeCatalog whole;
         whole.entries.reserve(qsizetype(read.size()));
-        for (CatalogEntry& e : read) {
+        for (CatalogList::Shared& e : read) {
             whole.entries.append(std::move(e));
         }
         whole.position = CatalogIdIndex(whole.entries);

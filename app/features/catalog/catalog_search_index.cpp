@@ -37,6 +37,16 @@ CatalogSearchIndex::CatalogSearchIndex(CatalogList entries) : m_entries(std::mov
 {
     m_starts.reserve(std::size_t(m_entries.size()) + 1);
     m_byId = CatalogIdIndex(m_entries);
+    // Sized once: a string grown by doubling keeps up to twice its length.
+    // UTF-8 sizes bound the UTF-16 ones.
+    qsizetype length = 0;
+    for (const CatalogEntry& e : std::as_const(m_entries)) {
+        length += e.nameUtf8().size() + e.skuUtf8().size() + 2;
+        for (const QString& code : e.barcodes()) {
+            length += code.size() + 1;
+        }
+    }
+    m_text.reserve(length + 1);
     for (qsizetype i = 0; i < m_entries.size(); ++i) {
         const CatalogEntry& e = m_entries.at(i);
         m_starts.push_back(m_text.size());
