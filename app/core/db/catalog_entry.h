@@ -98,9 +98,6 @@ public:
     QByteArrayView nameUtf8() const { return view(m_own, nameText); }
     QByteArrayView skuUtf8() const { return view(m_own, skuText); }
     const QByteArray& sharedBlock() const { return m_shared; }
-    // The entry's own heap bytes beyond the object (the shared block is
-    // counted by whoever keeps it first).
-    qsizetype ownBytes() const { return m_own.capacity(); }
 
     bool operator==(const CatalogEntry&) const = default;
 
