@@ -216,7 +216,7 @@ int main(int argc, char** argv)
         if (i >= 50) { // the first ones warm the statement cache and pages
             scanUs.push_back(us);
         }
-        cart->remove(entry->item.id);
+        cart->remove(entry->id());
     }
     const Spread scan = spread(scanUs);
     std::printf("scan into a %d-line cart on %d items, %d scans (target median < 2 ms)\n", lines, items, scans);

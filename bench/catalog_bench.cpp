@@ -33,6 +33,7 @@
 #include <cstdio>
 #include <malloc.h>
 #include <sqlite3.h>
+#include <time.h>
 
 using namespace pos;
 using pos::bench::wait;
@@ -324,6 +325,15 @@ double heapInUse()
         + figure("<total type=\"mmap\"");
 }
 
+// CPU time of every thread of the process: on a loaded machine it shows
+// what the work itself costs, apart from the time spent waiting for a core.
+double processCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
 // Lets the freeing of old lists on the pool finish.
 void settle()
 {
@@ -460,9 +470,10 @@ int main(int argc, char** argv)
     std::printf("  layer: %8.1f ms\n  raw:   %8.1f ms\n  ratio: %8.2fx\n", layer, raw, layer / raw);
 
     if (!withoutIndexes) {
-        std::vector<double> emitMs;
+        std::vector<double> emitMs, emitCpuMs;
         qsizetype count = 0;
         for (int r = 0; r < rounds; ++r) {
+            const double cpuBefore = processCpuMs();
             QElapsedTimer t;
             t.start();
             auto watch = db->watchCatalog();
@@ -471,10 +482,12 @@ int main(int argc, char** argv)
             QObject::connect(watch.get(), &QueryWatchBase::failed, &loop, &QEventLoop::quit);
             loop.exec();
             emitMs.push_back(double(t.nsecsElapsed()) / 1e6);
+            emitCpuMs.push_back(processCpuMs() - cpuBefore);
             count = watch->value() ? watch->value()->size() : -1;
         }
-        std::printf("watchCatalog, one emission of %lld entries (median of %d; target < 1500 ms)\n", qlonglong(count), rounds);
-        std::printf("  %8.1f ms\n", median(emitMs));
+        std::printf("watchCatalog, one emission of %lld entries (median of %d; target < 1000 ms)\n", qlonglong(count), rounds);
+        std::printf("  %8.1f ms (slowest %.1f ms); CPU time of the process meanwhile %.1f ms\n", median(emitMs),
+            *std::max_element(emitMs.begin(), emitMs.end()), median(emitCpuMs));
 
         const TillLoop alone = saveThenScan(*db, saves, items, ean(kPopular));
         auto watch = db->watchCatalog();

@@ -1,29 +1,15 @@
 #include "core/db/catalog_store.h"
 
+#include "core/db/catalog_id_index.h"
 #include "core/db/outbox_status.h"
 #include "utils/barcode_variants.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace pos {
 
 namespace {
-
-// Column list of a declared table, each prefixed with an alias and, when
-// `renamed` is set, renamed "<alias>.<column>".
-template <class Table>
-QString selectList(const QString& alias, bool renamed)
-{
-    QStringList cols;
-    for (const QString& name : columnNames<Table>()) {
-        QString col = QStringLiteral("%1.\"%2\"").arg(alias, name);
-        if (renamed) {
-            col += QStringLiteral(" AS \"%1.%2\"").arg(alias, name);
-        }
-        cols << col;
-    }
-    return cols.join(QStringLiteral(", "));
-}
 
 // How the catalog query finds the quantity sold here that the backend has
 // not received: a sale not uploaded whose upload entry was not refused.
@@ -44,13 +30,18 @@ const QString& notRefusedSql()
 }
 
 // The catalog query: one row per catalog item with its stock row, its unsent
-// quantity and its barcodes joined by U+001F. Its first placeholder is the
-// rejected status; the filter's follow.
+// quantity and its barcodes joined by U+001F, in the order EntryReader reads
+// them. Its first placeholder is the rejected status; the filter's follow.
+// Only a single lookup is ordered by the engine: the whole list is sorted
+// after the read (see readWhole), which costs far less than the engine's
+// sorter copying every wide row.
 QString entriesSql(Unsent unsent, const QString& filter, bool firstOnly)
 {
-    static const QString columns
-        = QStringLiteral("SELECT %1, %2, ")
-              .arg(selectList<CatalogItems>(QStringLiteral("c"), false), selectList<StockLevels>(QStringLiteral("s"), true));
+    static const QString columns = QStringLiteral(
+        "SELECT c.\"id\", c.\"product_id\", c.\"sku\", c.\"name\", c.\"product_name\", c.\"barcode\", c.\"image_url\", "
+        "c.\"variant_name\", c.\"hsn_code\", c.\"category_id\", c.\"category_name\", "
+        "c.\"price_minor\", c.\"mrp_minor\", c.\"tax_rate_bps\", c.\"track_stock\", "
+        "s.\"variant_id\", s.\"available\", s.\"reserved\", s.\"in_transit\", s.\"reorder_level\", s.\"updated_at\", ");
     static const QString barcodes
         = QStringLiteral("(SELECT group_concat(b.\"barcode\", char(31)) FROM \"catalog_barcodes\" b WHERE b.\"variant_id\" = "
                          "c.\"id\") AS \"barcodes\" "
@@ -58,96 +49,106 @@ QString entriesSql(Unsent unsent, const QString& filter, bool firstOnly)
     const QString& notRefused = notRefusedSql();
     QString sql = columns;
     if (unsent == Unsent::PerVariant) {
-        sql += QStringLiteral(
-                   "COALESCE((SELECT SUM(i.\"quantity\") FROM \"sales\" sa CROSS JOIN \"sale_items\" i "
-                   "ON i.\"sale_id\" = sa.\"id\" AND i.\"variant_id\" = c.\"id\" WHERE %1), 0) AS \"unsent\", ")
+        sql += QStringLiteral("COALESCE((SELECT SUM(i.\"quantity\") FROM \"sales\" sa CROSS JOIN \"sale_items\" i "
+                              "ON i.\"sale_id\" = sa.\"id\" AND i.\"variant_id\" = c.\"id\" WHERE %1), 0) AS \"unsent\", ")
                    .arg(notRefused)
             + barcodes;
     } else {
         sql += QStringLiteral("COALESCE(u.\"qty\", 0) AS \"unsent\", ") + barcodes
-            + QStringLiteral(
-                "LEFT JOIN (SELECT i.\"variant_id\" AS \"v\", SUM(i.\"quantity\") AS \"qty\" FROM \"sales\" sa "
-                "CROSS JOIN \"sale_items\" i ON i.\"sale_id\" = sa.\"id\" WHERE %1 GROUP BY i.\"variant_id\") u "
-                "ON u.\"v\" = c.\"id\" ")
+            + QStringLiteral("LEFT JOIN (SELECT i.\"variant_id\" AS \"v\", SUM(i.\"quantity\") AS \"qty\" FROM \"sales\" sa "
+                             "CROSS JOIN \"sale_items\" i ON i.\"sale_id\" = sa.\"id\" WHERE %1 GROUP BY i.\"variant_id\") u "
+                             "ON u.\"v\" = c.\"id\" ")
                   .arg(notRefused);
     }
-    sql += filter + QStringLiteral(" ORDER BY c.\"name\", c.\"sku\"");
+    sql += filter;
     if (firstOnly) {
-        sql += QStringLiteral(" LIMIT 1");
+        sql += QStringLiteral(" ORDER BY c.\"name\", c.\"sku\" LIMIT 1");
     }
     return sql;
 }
 
-// Reads rows of the catalog query by position: the select list follows the
-// tables' declaration order. The whole list holds every entry for as long as
-// a page shows it, so texts are stored once where they repeat: those many
-// entries share (variant names, HSN codes, categories) once per read, and an
-// entry's own repeats (its product name, main barcode and stock row's id).
+// Reads rows of the catalog query straight into packed entries, without a
+// QString per column. The texts many entries repeat are kept once per read.
 class EntryReader {
 public:
     CatalogEntry read(const ResultRow& r)
     {
+        // Built in reused buffers, then copied once at their exact size.
+        QByteArray& own = m_own;
+        own.resize(0);
         int i = 0;
-        const auto next = [&](auto) { return r.value(i++); };
-        CatalogEntry e;
-        e.item = mapRow<CatalogItems>(next);
-        if (r.isNull(i)) {
-            i += int(columnCount<StockLevels>());
-        } else {
-            e.stock = mapRow<StockLevels>(next);
+        for (; i < CatalogEntry::ownTextCount; ++i) {
+            CatalogEntry::appendText(own, r.utf8(i));
         }
-        e.unsent = r.integer(i++);
+        QByteArray& shared = m_sharedTexts;
+        shared.resize(0);
+        for (int k = 0; k < CatalogEntry::sharedTextCount; ++k) {
+            CatalogEntry::appendText(shared, r.utf8(i++));
+        }
+        CatalogEntry::Figures f;
+        f.priceMinor = r.integer(i++);
         if (!r.isNull(i)) {
-            e.barcodes = r.text(i).split(QChar(0x1F), Qt::SkipEmptyParts);
+            f.mrpMinor = r.integer(i);
+            f.flags |= CatalogEntry::hasMrp;
         }
-        share(e);
-        return e;
+        ++i;
+        f.taxRateBps
+            = qint32(std::clamp<qint64>(r.integer(i++), std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
+        f.flags |= r.integer(i++) != 0 ? CatalogEntry::tracksStock : 0;
+        if (!r.isNull(i++)) {
+            f.flags |= CatalogEntry::hasStock;
+            f.available = r.integer(i++);
+            f.reserved = r.integer(i++);
+            f.inTransit = r.integer(i++);
+            if (!r.isNull(i)) {
+                f.reorderLevel = r.integer(i);
+                f.flags |= CatalogEntry::hasReorderLevel;
+            }
+            ++i;
+            // Stored in whole seconds.
+            if (!r.isNull(i)) {
+                f.updatedAtMs = r.integer(i) * 1000;
+                f.flags |= CatalogEntry::hasUpdatedAt;
+            }
+            ++i;
+        } else {
+            i += 5;
+        }
+        f.unsent = r.integer(i++);
+        const QByteArrayView codes = r.utf8(i);
+        qsizetype from = 0;
+        while (from < codes.size()) {
+            qsizetype end = codes.indexOf('\x1f', from);
+            if (end < 0) {
+                end = codes.size();
+            }
+            if (end > from) {
+                CatalogEntry::appendText(own, codes.sliced(from, end - from));
+            }
+            from = end + 1;
+        }
+        return CatalogEntry(QByteArray(own.constData(), own.size()), kept(shared), f);
     }
 
 private:
-    void share(CatalogEntry& e)
+    QByteArray kept(const QByteArray& shared)
     {
-        CatalogRow& item = e.item;
-        if (item.productName == item.name) {
-            item.productName = item.name;
-        } else {
-            keep(item.productName);
+        const auto found = m_kept.constFind(shared);
+        if (found != m_kept.cend()) {
+            return *found;
         }
-        keep(item.variantName);
-        keep(item.hsnCode);
-        keep(item.categoryId);
-        keep(item.categoryName);
-        if (item.barcode) {
-            const auto same = std::find(e.barcodes.cbegin(), e.barcodes.cend(), *item.barcode);
-            if (same != e.barcodes.cend()) {
-                item.barcode = *same;
-            }
+        QByteArray copy(shared.constData(), shared.size());
+        if (m_kept.size() < maxKept) {
+            m_kept.insert(copy);
         }
-        if (e.stock && e.stock->variantId == item.id) {
-            e.stock->variantId = item.id;
-        }
-    }
-
-    void keep(QString& text)
-    {
-        const auto kept = m_texts.constFind(text);
-        if (kept != m_texts.cend()) {
-            text = *kept;
-        } else if (m_texts.size() < maxKept) {
-            m_texts.insert(text);
-        }
-    }
-
-    void keep(std::optional<QString>& text)
-    {
-        if (text) {
-            keep(*text);
-        }
+        return copy;
     }
 
     // Past this many distinct texts a column hardly repeats; the set stops growing.
     static constexpr qsizetype maxKept = 20000;
-    QSet<QString> m_texts;
+    QSet<QByteArray> m_kept;
+    QByteArray m_own;
+    QByteArray m_sharedTexts;
 };
 
 // Calls `each` with every entry the catalog query gives, in its order.
@@ -279,7 +280,7 @@ namespace {
 // it counted.
 struct WholeCatalog {
     CatalogList entries;
-    QHash<QString, qsizetype> position;
+    CatalogIdIndex position;
     qint64 newestSale = 0;
 };
 
@@ -289,15 +290,50 @@ qint64 newestSaleIn(Connection& c)
     return v ? v->toInteger() : 0;
 }
 
+// Catalog order: name, then SKU, compared as the engine compares stored
+// texts (bytes of UTF-8); equal ones keep the order they were read in.
+void sortCatalog(std::vector<CatalogList::Shared>& entries)
+{
+    // The texts are found in each entry once, not at every comparison.
+    struct Key {
+        QByteArrayView name;
+        QByteArrayView sku;
+        std::size_t at;
+    };
+    std::vector<Key> keys;
+    keys.reserve(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        keys.push_back({entries[i]->nameUtf8(), entries[i]->skuUtf8(), i});
+    }
+    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        if (a.name != b.name) {
+            return a.name < b.name;
+        }
+        return a.sku < b.sku;
+    });
+    std::vector<CatalogList::Shared> sorted;
+    sorted.reserve(entries.size());
+    for (const Key& k : keys) {
+        sorted.push_back(std::move(entries[k.at]));
+    }
+    entries = std::move(sorted);
+}
+
 // The catalog query without a filter, and the newest sale, in one snapshot.
 WholeCatalog readWhole(Connection& c)
 {
     const auto read = [&] {
+        // Entries are made once in place and only pointers move in the sort.
+        std::vector<CatalogList::Shared> read;
+        forEachEntry(c, Unsent::PerList, {}, {}, false,
+            [&](CatalogEntry&& e) { read.push_back(std::make_shared<const CatalogEntry>(std::move(e))); });
+        sortCatalog(read);
         WholeCatalog whole;
-        forEachEntry(c, Unsent::PerList, {}, {}, false, [&](CatalogEntry&& e) {
-            whole.position.insert(e.item.id, whole.entries.size());
+        whole.entries.reserve(qsizetype(read.size()));
+        for (CatalogList::Shared& e : read) {
             whole.entries.append(std::move(e));
-        });
+        }
+        whole.position = CatalogIdIndex(whole.entries);
         whole.newestSale = newestSaleIn(c);
         return whole;
     };
@@ -315,13 +351,8 @@ namespace {
 struct UnsentTrack {
     CatalogList last;
     qint64 newestSale = 0;
-    QHash<QString, qsizetype> position;
+    CatalogIdIndex position;
 };
-
-bool sameEntry(const CatalogEntry& a, const CatalogEntry& b)
-{
-    return a.unsent == b.unsent && a.item == b.item && a.stock == b.stock && a.barcodes == b.barcodes;
-}
 
 // Unsent quantities of the sales stored after `newestSale`.
 QHash<QString, qint64> unsentAddedIn(Connection& c, qint64 newestSale)
@@ -330,8 +361,7 @@ QHash<QString, qint64> unsentAddedIn(Connection& c, qint64 newestSale)
     c.query(QStringLiteral("SELECT i.\"variant_id\", SUM(i.\"quantity\") FROM \"sales\" sa CROSS JOIN \"sale_items\" i "
                            "ON i.\"sale_id\" = sa.\"id\" WHERE sa.rowid > ? AND %1 GROUP BY i.\"variant_id\"")
                 .arg(notRefusedSql()),
-        {newestSale, outboxStatusText(OutboxStatus::Rejected)},
-        [&](const ResultRow& r) { out.insert(r.text(0), r.integer(1)); });
+        {newestSale, outboxStatusText(OutboxStatus::Rejected)}, [&](const ResultRow& r) { out.insert(r.text(0), r.integer(1)); });
     return out;
 }
 
@@ -349,8 +379,8 @@ std::unique_ptr<CatalogStore::CatalogWatch> CatalogStore::watchCatalog()
         // An entry the read found unchanged is the one already held, so a
         // stock refresh leaves one copy of each entry it did not touch.
         for (qsizetype i = 0; i < whole.entries.size(); ++i) {
-            const qsizetype at = track->position.value(whole.entries[i].item.id, -1);
-            if (at >= 0 && at < track->last.size() && sameEntry(track->last[at], whole.entries[i])) {
+            const qsizetype at = track->position.find(track->last, whole.entries[i].idUtf8());
+            if (at >= 0 && track->last[at] == whole.entries[i]) {
                 whole.entries.replace(i, track->last.shared(at));
             }
         }
@@ -369,24 +399,32 @@ std::unique_ptr<CatalogStore::CatalogWatch> CatalogStore::watchCatalog()
                 || changed.contains(Connection::rewrittenMark(QStringLiteral("sale_items")))
                 || changed.contains(Connection::rewrittenMark(QStringLiteral("sync_outbox")));
             const qint64 newest = newestSaleIn(c);
+            // The watch patches the list it gave last, which the track holds.
+            const CatalogIdIndex& position = track->position;
             QList<qsizetype> moved;
             QList<qint64> unsentOf;
             if (rewritten) {
+                std::vector<qint64> now(std::size_t(last.size()), 0);
                 const QHash<QString, qint64> unsent = unsentByVariantIn(c);
+                for (auto it = unsent.cbegin(); it != unsent.cend(); ++it) {
+                    const qsizetype at = position.find(last, it.key());
+                    if (at >= 0) {
+                        now[std::size_t(at)] = it.value();
+                    }
+                }
                 for (qsizetype i = 0; i < last.size(); ++i) {
-                    const qint64 now = unsent.value(last[i].item.id, 0);
-                    if (last[i].unsent != now) {
+                    if (last[i].unsent() != now[std::size_t(i)]) {
                         moved.append(i);
-                        unsentOf.append(now);
+                        unsentOf.append(now[std::size_t(i)]);
                     }
                 }
             } else {
                 const QHash<QString, qint64> added = unsentAddedIn(c, track->newestSale);
                 for (auto it = added.cbegin(); it != added.cend(); ++it) {
-                    const auto at = track->position.constFind(it.key());
-                    if (at != track->position.cend() && it.value() != 0) {
-                        moved.append(*at);
-                        unsentOf.append(last[*at].unsent + it.value());
+                    const qsizetype at = position.find(last, it.key());
+                    if (at >= 0 && it.value() != 0) {
+                        moved.append(at);
+                        unsentOf.append(last[at].unsent() + it.value());
                     }
                 }
             }
@@ -396,12 +434,10 @@ std::unique_ptr<CatalogStore::CatalogWatch> CatalogStore::watchCatalog()
                 return std::nullopt;
             }
             // The other entries stay the very same; a moved one is copied
-            // and still shares its texts and lists with the one it replaces.
+            // and still shares its texts with the one it replaces.
             CatalogList next = last;
             for (qsizetype k = 0; k < moved.size(); ++k) {
-                auto entry = std::make_shared<CatalogEntry>(last[moved[k]]);
-                entry->unsent = unsentOf[k];
-                next.replace(moved[k], std::move(entry));
+                next.replace(moved[k], std::make_shared<const CatalogEntry>(last[moved[k]].withUnsent(unsentOf[k])));
             }
             track->last = next;
             return next;
@@ -415,8 +451,7 @@ QHash<QString, qint64> CatalogStore::unsentByVariantIn(Connection& c)
     c.query(QStringLiteral("SELECT i.\"variant_id\", SUM(i.\"quantity\") FROM \"sales\" sa CROSS JOIN \"sale_items\" i "
                            "ON i.\"sale_id\" = sa.\"id\" WHERE %1 GROUP BY i.\"variant_id\"")
                 .arg(notRefusedSql()),
-        {outboxStatusText(OutboxStatus::Rejected)},
-        [&](const ResultRow& r) { out.insert(r.text(0), r.integer(1)); });
+        {outboxStatusText(OutboxStatus::Rejected)}, [&](const ResultRow& r) { out.insert(r.text(0), r.integer(1)); });
     return out;
 }
 
@@ -487,7 +522,7 @@ QHash<QString, CatalogEntry> CatalogStore::entriesByIdIn(Connection& c, const QS
     forIdChunks(variantIds, [&](const QString& marks, const SqlParams& params) {
         // One walk over the unsent sales for the whole set, not one per id.
         forEachEntry(c, Unsent::PerList, QStringLiteral("WHERE c.\"id\" IN (%1)").arg(marks), params, false,
-            [&](CatalogEntry&& e) { out.insert(e.item.id, std::move(e)); });
+            [&](CatalogEntry&& e) { out.insert(e.id(), std::move(e)); });
     });
     return out;
 }

@@ -21,6 +21,16 @@ int ResultRow::indexOf(QStringView name) const
 
 bool ResultRow::isNull(int i) const { return sqlite3_column_type(m_stmt, i) == SQLITE_NULL; }
 
+QByteArrayView ResultRow::utf8(int i) const
+{
+    if (sqlite3_column_type(m_stmt, i) == SQLITE_NULL) {
+        return {};
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
+    // An empty text may come as a null pointer; it is still present.
+    return text ? QByteArrayView(text, sqlite3_column_bytes(m_stmt, i)) : QByteArrayView("", 0);
+}
+
 SqlValue ResultRow::value(int i) const
 {
     switch (sqlite3_column_type(m_stmt, i)) {

@@ -4,6 +4,7 @@
 #include "core/db/sql_value.h"
 #include "core/db/table.h"
 
+#include <QByteArrayView>
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -31,6 +32,9 @@ public:
     bool isNull(int i) const;
     qint64 integer(int i) const { return value(i).toInteger(); }
     QString text(int i) const { return value(i).toText(); }
+    // The text as the engine holds it, valid until the next row; a null view
+    // for NULL.
+    QByteArrayView utf8(int i) const;
 
     // The row record of a declared table, its columns named as in the table,
     // or with "<prefix>." before each name for a joined table.

@@ -31,7 +31,7 @@ private:
 };
 
 // Available minus unsent, not clamped: the figure the sentence names.
-qint64 shortBy(const CatalogEntry& entry) { return (entry.stock ? entry.stock->available : 0) - entry.unsent; }
+qint64 shortBy(const CatalogEntry& entry) { return entry.stockAvailable() - entry.unsent(); }
 
 } // namespace
 
@@ -43,20 +43,20 @@ CartController::CartController(AppDb& db, BackendApi& api, CartHooks hooks) :
 int CartController::add(const CatalogEntry& entry)
 {
     const CartState& s = state();
-    const qsizetype at = s.indexOf(entry.item.id);
+    const qsizetype at = s.indexOf(entry.id());
     const int q = at < 0 ? 0 : s.items[at].qty;
     if (entry.sellable() < qint64(q) + 1) {
-        throw StockException(StockException::shortfall(entry.item.name, shortBy(entry)));
+        throw StockException(StockException::shortfall(entry.name(), shortBy(entry)));
     }
     QList<CartItem> lines = s.items;
     if (at < 0) {
         CartItem line;
-        line.variantId = entry.item.id;
-        line.sku = entry.item.sku;
-        line.name = entry.item.name;
-        line.unitPriceMinor = entry.item.priceMinor;
-        line.basePriceMinor = entry.item.priceMinor;
-        line.taxRateBps = int(entry.item.taxRateBps);
+        line.variantId = entry.id();
+        line.sku = entry.sku();
+        line.name = entry.name();
+        line.unitPriceMinor = entry.priceMinor();
+        line.basePriceMinor = entry.priceMinor();
+        line.taxRateBps = int(entry.taxRateBps());
         line.qty = 1;
         lines.append(line);
     } else {
@@ -64,7 +64,7 @@ int CartController::add(const CatalogEntry& entry)
         line.qty = q + 1;
         lines[at] = line.withDiscount(line.discountMinor);
     }
-    setState(s.withItems(pricedLines(lines, s.account)).withSelected(entry.item.id));
+    setState(s.withItems(pricedLines(lines, s.account)).withSelected(entry.id()));
     return q + 1;
 }
 

@@ -36,11 +36,13 @@ CatalogSearchIndex::CatalogSearchIndex(const QList<CatalogEntry>& entries) : Cat
 CatalogSearchIndex::CatalogSearchIndex(CatalogList entries) : m_entries(std::move(entries))
 {
     m_starts.reserve(std::size_t(m_entries.size()) + 1);
-    m_byId.reserve(m_entries.size());
+    m_byId = CatalogIdIndex(m_entries);
+    // Sized once: a string grown by doubling keeps up to twice its length.
+    // UTF-8 sizes bound the UTF-16 ones.
     qsizetype length = 0;
     for (const CatalogEntry& e : std::as_const(m_entries)) {
-        length += e.item.name.size() + e.item.sku.size() + 2;
-        for (const QString& code : e.barcodes) {
+        length += e.nameUtf8().size() + e.skuUtf8().size() + 2;
+        for (const QString& code : e.barcodes()) {
             length += code.size() + 1;
         }
     }
@@ -48,18 +50,18 @@ CatalogSearchIndex::CatalogSearchIndex(CatalogList entries) : m_entries(std::mov
     for (qsizetype i = 0; i < m_entries.size(); ++i) {
         const CatalogEntry& e = m_entries.at(i);
         m_starts.push_back(m_text.size());
-        m_byId.insert(e.item.id, i);
-        m_text += e.item.name.toLower();
+        m_text += e.name().toLower();
         m_text += kFieldEnd;
-        m_text += e.item.sku.toLower();
+        m_text += e.sku().toLower();
         m_text += kFieldEnd;
-        for (const QString& code : e.barcodes) {
+        for (const QString& code : e.barcodes()) {
             m_text += code.toLower();
             m_text += kFieldEnd;
         }
         m_text += kEntryEnd;
     }
     m_starts.push_back(m_text.size());
+    m_text.squeeze();
 }
 
 QCoro::Task<std::shared_ptr<const CatalogSearchIndex>> CatalogSearchIndex::build(CatalogList entries)
@@ -81,7 +83,7 @@ QList<CatalogEntry> CatalogSearchIndex::matches(const QString& query, qsizetype 
             if (out.size() >= limit) {
                 break;
             }
-            if (matchesQuery(query, e.barcodes, e.item.name, e.item.sku)) {
+            if (matchesQuery(query, e.barcodes(), e.name(), e.sku())) {
                 out.append(e);
             }
         }
@@ -113,8 +115,8 @@ QList<CatalogEntry> CatalogSearchIndex::matches(const QString& query, qsizetype 
 
 const CatalogEntry* CatalogSearchIndex::byId(const QString& variantId) const
 {
-    const auto it = m_byId.constFind(variantId);
-    return it == m_byId.constEnd() ? nullptr : &m_entries.at(*it);
+    const qsizetype at = m_byId.find(m_entries, variantId);
+    return at < 0 ? nullptr : &m_entries.at(at);
 }
 
 } // namespace pos

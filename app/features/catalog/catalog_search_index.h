@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/db/catalog_id_index.h"
 #include "core/db/catalog_list.h"
 
 #include <QCoroTask>
@@ -40,7 +41,7 @@ private:
     // separator no typed query holds, so a hit never spans two texts.
     QString m_text;
     std::vector<qsizetype> m_starts; // where each entry's texts begin
-    QHash<QString, qsizetype> m_byId;
+    CatalogIdIndex m_byId;
 };
 
 } // namespace pos

@@ -4,10 +4,10 @@ namespace pos {
 
 Product toProduct(const CatalogEntry& entry)
 {
-    const CatalogRow& row = entry.item;
+    const CatalogRow row = entry.item();
     Product p;
     p.variantId = row.id;
-    p.barcodes = entry.barcodes;
+    p.barcodes = entry.barcodes();
     p.barcode = row.barcode;
     p.taxRateBps = row.taxRateBps;
     p.name = row.name;
@@ -15,22 +15,22 @@ Product toProduct(const CatalogEntry& entry)
     p.category = ProductCategory::named(row.categoryName);
     p.price = double(row.priceMinor) / 100.0;
     p.taxPercent = Product::percentOf(row.taxRateBps);
-    p.stock = (entry.stock ? entry.stock->available : 0) - entry.unsent;
+    p.stock = entry.stockAvailable() - entry.unsent();
     return p;
 }
 
 InventoryItem toInventoryItem(const CatalogEntry& entry)
 {
     InventoryItem i;
-    i.barcodes = entry.barcodes;
-    i.name = entry.item.name;
-    i.category = ProductCategory::named(entry.item.categoryName).name();
-    i.sku = entry.item.sku;
-    i.available = (entry.stock ? entry.stock->available : 0) - entry.unsent;
-    if (entry.stock) {
-        i.reserved = entry.stock->reserved;
-        i.inTransit = entry.stock->inTransit;
-        i.reorderLevel = entry.stock->reorderLevel;
+    i.barcodes = entry.barcodes();
+    i.name = entry.name();
+    i.category = ProductCategory::named(entry.categoryName()).name();
+    i.sku = entry.sku();
+    i.available = entry.stockAvailable() - entry.unsent();
+    if (const std::optional<StockRow> stock = entry.stock()) {
+        i.reserved = stock->reserved;
+        i.inTransit = stock->inTransit;
+        i.reorderLevel = stock->reorderLevel;
     }
     return i;
 }

@@ -168,7 +168,7 @@ QCoro::Task<SavedSale> checkoutCart(
         const CartItem& line = cart.items[i];
         const std::optional<CatalogEntry>& entry = found.entries[i];
         if (entry && entry->sellable() < line.qty) {
-            const qint64 n = (entry->stock ? entry->stock->available : 0) - entry->unsent;
+            const qint64 n = entry->stockAvailable() - entry->unsent();
             throw CheckoutException(
                 StockException::shortfall(line.name, n) + QStringLiteral(" Lower the quantity or remove it."));
         }

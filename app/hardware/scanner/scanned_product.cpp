@@ -11,7 +11,7 @@ QCoro::Task<std::optional<QString>> findName(std::shared_ptr<AppDb> db, QString 
     const std::optional<CatalogEntry> entry = co_await db->findByBarcode(code);
     std::optional<QString> name;
     if (entry) {
-        name = entry->item.name;
+        name = entry->name();
     }
     co_return name;
 }

@@ -101,11 +101,11 @@ QPushButton* resultRow(const CatalogEntry& entry, const QPixmap& thumbIcon, cons
     texts->setSpacing(2);
     auto* name = passive(new QLabel);
     name->setObjectName(QStringLiteral("cartResultName"));
-    name->setText(entry.item.name);
+    name->setText(entry.name());
     AppTextStyles::bodyStrong().applyTo(name);
     name->setMinimumWidth(1);
     texts->addWidget(name);
-    auto* sku = passive(new QLabel(QStringLiteral("SKU: ") + entry.item.sku));
+    auto* sku = passive(new QLabel(QStringLiteral("SKU: ") + entry.sku()));
     AppTextStyles::muted().applyTo(sku);
     texts->addWidget(sku);
     if (const auto stock = cart_rules::resultStockText(cart_rules::stockLeft(entry))) {
@@ -117,7 +117,7 @@ QPushButton* resultRow(const CatalogEntry& entry, const QPixmap& thumbIcon, cons
         texts->addWidget(line);
     }
     layout->addLayout(texts, 1);
-    auto* price = passive(new QLabel(Fmt::minor(entry.item.priceMinor)));
+    auto* price = passive(new QLabel(Fmt::minor(entry.priceMinor())));
     AppTextStyles::bodyStrong().applyTo(price);
     layout->addWidget(price);
     auto* add = passive(new QLabel);
@@ -179,7 +179,7 @@ QCoro::Task<void> lookUp(QPointer<CartCard> card, std::shared_ptr<CartController
         co_return;
     }
     if (found.entry) {
-        done(card, cart_rules::addedText(found.entry->item.name), LookupEnd::added);
+        done(card, cart_rules::addedText(found.entry->name()), LookupEnd::added);
     } else {
         done(card, found.searchHits == 0 ? cart_rules::noMatchText(code) : QString(), LookupEnd::kept);
     }

@@ -6,10 +6,10 @@ namespace cart_rules {
 
 std::optional<qint64> stockLeft(const CatalogEntry& entry)
 {
-    if (!entry.item.trackStock) {
+    if (!entry.trackStock()) {
         return std::nullopt;
     }
-    return (entry.stock ? entry.stock->available : 0) - entry.unsent;
+    return entry.stockAvailable() - entry.unsent();
 }
 
 std::optional<CartStockText> resultStockText(const std::optional<qint64>& left)

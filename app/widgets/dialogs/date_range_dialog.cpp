@@ -181,8 +181,8 @@ void DateRangeDialog::showRange(const DateRange& range)
 {
     m_range = range;
     m_showing = true;
-    m_from->setDate(range.from);
-    m_to->setDate(range.to);
+    m_from->setDate(range.from());
+    m_to->setDate(range.to());
     m_showing = false;
     const std::optional<QuickRange> quick = quickOf(range, m_today);
     for (int i = 0; i < m_quick.size(); ++i) {

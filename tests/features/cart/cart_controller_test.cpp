@@ -103,7 +103,7 @@ private slots:
             ItemSpec{QStringLiteral("rice"), QStringLiteral("Rice"), 5000}});
         QSignalSpy changes(f->cart.get(), &Notifier::changed);
         const std::optional<CatalogEntry> entry = await(f->cart->addByCode(code));
-        QCOMPARE(entry ? entry->item.id : QString(), found);
+        QCOMPARE(entry ? entry->id() : QString(), found);
         QCOMPARE(f->lines(), found.isEmpty() ? QStringList() : QStringList{found + (found == "tea" ? "x1@1000-0" : "x1@5000-0")});
         QCOMPARE(changes.count(), found.isEmpty() ? 0 : 1);
     }

@@ -10,11 +10,11 @@ namespace {
 
 CatalogEntry entry(const QString& id, const QString& name, const QString& sku, const QStringList& barcodes = {})
 {
-    CatalogEntry e;
-    e.item.id = id;
-    e.item.name = name;
-    e.item.sku = sku;
-    e.barcodes = barcodes;
+    CatalogRow row;
+    row.id = id;
+    row.name = name;
+    row.sku = sku;
+    const CatalogEntry e(row, std::nullopt, barcodes);
     return e;
 }
 
@@ -39,7 +39,7 @@ QStringList ids(const QList<CatalogEntry>& entries)
 {
     QStringList out;
     for (const CatalogEntry& e : entries) {
-        out << e.item.id;
+        out << e.id();
     }
     return out;
 }
@@ -49,8 +49,8 @@ QStringList walk(const QList<CatalogEntry>& entries, const QString& query, qsize
 {
     QStringList out;
     for (const CatalogEntry& e : entries) {
-        if (out.size() < limit && matchesQuery(query, e.barcodes, e.item.name, e.item.sku)) {
-            out << e.item.id;
+        if (out.size() < limit && matchesQuery(query, e.barcodes(), e.name(), e.sku())) {
+            out << e.id();
         }
     }
     return out;
@@ -108,7 +108,7 @@ private slots:
         QCOMPARE(index->size(), catalog().size());
         QCOMPARE(ids(index->matches(QStringLiteral("milk"), 30)), (QStringList{"milk", "bread"}));
         QVERIFY(index->byId(QStringLiteral("ghee")));
-        QCOMPARE(index->byId(QStringLiteral("ghee"))->item.name, QStringLiteral("Cow Ghee"));
+        QCOMPARE(index->byId(QStringLiteral("ghee"))->name(), QStringLiteral("Cow Ghee"));
         QVERIFY(!index->byId(QStringLiteral("gone")));
     }
 };

@@ -9,27 +9,25 @@ class CatalogViewsTest : public QObject {
 private slots:
     void catalogViews()
     {
-        CatalogEntry e;
-        e.item = CatalogRow{QStringLiteral("v1"), QStringLiteral("p1"), QStringLiteral("SKU"), QStringLiteral("Atta"),
+        const CatalogRow row{QStringLiteral("v1"), QStringLiteral("p1"), QStringLiteral("SKU"), QStringLiteral("Atta"),
             QStringLiteral("Atta"), QStringLiteral("Default"), QStringLiteral("890"), std::nullopt, std::nullopt,
             QStringLiteral("  "), 12345, std::nullopt, 1250, true, std::nullopt};
-        e.stock = StockRow{QStringLiteral("v1"), 2, 1, 4, qint64(3), QDateTime::fromSecsSinceEpoch(1767000000)};
-        e.barcodes = {QStringLiteral("890"), QStringLiteral("891")};
-        e.unsent = 5;
+        const StockRow stock{QStringLiteral("v1"), 2, 1, 4, qint64(3), QDateTime::fromSecsSinceEpoch(1767000000)};
+        CatalogEntry e(row, stock, {QStringLiteral("890"), QStringLiteral("891")}, 5);
         const Product p = toProduct(e);
         QCOMPARE(p.price, 123.45);
         QCOMPARE(p.taxPercent, qint64(13));
         QCOMPARE(p.stock, qint64(-3));
         QCOMPARE(p.category.name(), QStringLiteral("Uncategorised"));
         QCOMPARE(p.barcode, QStringLiteral("890"));
-        QCOMPARE(p.barcodes, e.barcodes);
+        QCOMPARE(p.barcodes, e.barcodes());
         const InventoryItem i = toInventoryItem(e);
         QCOMPARE(i.available, qint64(-3));
         QCOMPARE(i.reserved, qint64(1));
         QCOMPARE(i.inTransit, qint64(4));
         QCOMPARE(i.reorderLevel, qint64(3));
         QCOMPARE(i.category, QStringLiteral("Uncategorised"));
-        e.stock.reset();
+        e = CatalogEntry(row, std::nullopt, e.barcodes(), 5);
         QCOMPARE(toInventoryItem(e).reorderLevel, std::nullopt);
         QCOMPARE(toProduct(e).stock, qint64(-5));
     }

@@ -43,7 +43,7 @@ StockLevel level(const QString& variantId, qint64 available)
 
 enum class Upload { NoEntry, Pending, Rejected, Sent };
 
-QString ids(const std::optional<CatalogEntry>& e) { return e ? e->item.id : QStringLiteral("none"); }
+QString ids(const std::optional<CatalogEntry>& e) { return e ? e->id() : QStringLiteral("none"); }
 
 } // namespace
 
@@ -148,12 +148,14 @@ private slots:
         QFETCH(std::optional<qint64>, available);
         QFETCH(qint64, unsent);
         QFETCH(qint64, sellable);
-        CatalogEntry e;
-        e.item.trackStock = tracks;
+        CatalogRow row;
+        row.id = QStringLiteral("v");
+        row.trackStock = tracks;
+        std::optional<StockRow> stock;
         if (available) {
-            e.stock = StockRow{QStringLiteral("v"), *available, 0, 0, std::nullopt, kAt};
+            stock = StockRow{QStringLiteral("v"), *available, 0, 0, std::nullopt, kAt};
         }
-        e.unsent = unsent;
+        const CatalogEntry e(row, stock, {}, unsent);
         QCOMPARE(e.sellable(), sellable);
     }
 
@@ -171,22 +173,22 @@ private slots:
         sell("b", 1, Upload::Rejected);
 
         const auto a = byId("a");
-        QCOMPARE(a->unsent, qint64(6));
+        QCOMPARE(a->unsent(), qint64(6));
         QCOMPARE(a->sellable(), qint64(0));
-        QCOMPARE(byId("b")->unsent, qint64(0));
+        QCOMPARE(byId("b")->unsent(), qint64(0));
         QCOMPARE(byId("b")->sellable(), qint64(10));
         const auto list = listed();
         QCOMPARE(list.size(), 2);
-        QCOMPARE(list[0].unsent, qint64(6));
-        QCOMPARE(list[1].unsent, qint64(0));
+        QCOMPARE(list[0].unsent(), qint64(6));
+        QCOMPARE(list[1].unsent(), qint64(0));
         QCOMPARE(await(m_db->findByBarcode(QStringLiteral("nothing"))), std::nullopt);
 
         // The upload queue marks the pending one sent: it stops counting.
         runNow(*m_db, [](Connection& c) {
             c.execute(QStringLiteral("UPDATE sales SET uploaded_at = ? WHERE outbox_id IS NOT NULL"), {kAt});
         });
-        QCOMPARE(byId("a")->unsent, qint64(4));
-        QCOMPARE(listed()[0].unsent, qint64(4));
+        QCOMPARE(byId("a")->unsent(), qint64(4));
+        QCOMPARE(listed()[0].unsent(), qint64(4));
     }
 
     // Unsent sales of several lines: each lookup takes only its own
@@ -209,10 +211,10 @@ private slots:
         QCOMPARE(list.size(), 3);
         for (qsizetype i = 0; i < expected.size(); ++i) {
             const auto& [id, unsent] = expected[i];
-            QCOMPARE(list[i].item.id, id);
-            QCOMPARE(list[i].unsent, unsent);
-            QCOMPARE(byId(id)->unsent, unsent);
-            QCOMPARE(await(m_db->findByBarcode(list[i].barcodes.value(0)))->unsent, unsent);
+            QCOMPARE(list[i].id(), id);
+            QCOMPARE(list[i].unsent(), unsent);
+            QCOMPARE(byId(id)->unsent(), unsent);
+            QCOMPARE(await(m_db->findByBarcode(list[i].barcodes().value(0)))->unsent(), unsent);
         }
     }
 
@@ -231,14 +233,14 @@ private slots:
         await(m_db->applyStock({s}, true, kAt));
 
         const auto e = byId("a");
-        QCOMPARE(e->item.barcode, QStringLiteral("890123"));
-        QCOMPARE(e->item.hsnCode, QStringLiteral("1101"));
-        QCOMPARE(e->item.mrpMinor, qint64(5500));
-        QCOMPARE(e->stock, (StockRow{QStringLiteral("a"), 12, 2, 4, qint64(3), kAt}));
-        QCOMPARE(e->barcodes, (QStringList{QStringLiteral("890123"), QStringLiteral("ATTA-5KG")}));
+        QCOMPARE(e->barcode(), QStringLiteral("890123"));
+        QCOMPARE(e->hsnCode(), QStringLiteral("1101"));
+        QCOMPARE(e->mrpMinor(), qint64(5500));
+        QCOMPARE(e->stock(), (StockRow{QStringLiteral("a"), 12, 2, 4, qint64(3), kAt}));
+        QCOMPARE(e->barcodes(), (QStringList{QStringLiteral("890123"), QStringLiteral("ATTA-5KG")}));
         const auto b = byId("b");
-        QCOMPARE(b->stock, std::nullopt);
-        QCOMPARE(b->barcodes, QStringList());
+        QCOMPARE(b->stock(), std::nullopt);
+        QCOMPARE(b->barcodes(), QStringList());
         QCOMPARE(byId("zz"), std::nullopt);
     }
 
@@ -331,9 +333,28 @@ private slots:
             item("4", "Cumin", {}, QStringLiteral("A"))});
         QStringList order;
         for (const CatalogEntry& e : listed()) {
-            order << e.item.id;
+            order << e.id();
         }
         QCOMPARE(order, (QStringList{"2", "4", "3", "1"}));
+
+        // The list is sorted after the read; its order is the engine's for
+        // any texts: non-ASCII, empty, one a prefix of another, ties.
+        replace({item("h1", "चावल"), item("h2", "आटा"), item("e", ""), item("p1", "Dal", {}, QStringLiteral("S1")),
+            item("p2", "Dal 1kg"), item("p3", "Dal", {}, QStringLiteral("S")), item("z", "Ünsal"), item("n", "Zeera"),
+            item("t1", "Tie", {}, QStringLiteral("T")), item("t2", "Tie", {}, QStringLiteral("T"))});
+        const auto engine = runNow(*m_db, [](Connection& c) {
+            QStringList ids;
+            c.query(QStringLiteral("SELECT id FROM catalog_items ORDER BY name, sku, rowid"), {},
+                [&](const ResultRow& r) { ids << r.text(0); });
+            return ids;
+        });
+        order.clear();
+        for (const CatalogEntry& e : listed()) {
+            order << e.id();
+        }
+        QCOMPARE(order, engine);
+        QCOMPARE(order.first(), QStringLiteral("e"));
+        QCOMPARE(order.last(), QStringLiteral("h1"));
     }
 
     void replaceCatalogBarcodeOwnershipAndPrimary()
@@ -347,10 +368,10 @@ private slots:
         auto fourth = item("d", "Dal", {QStringLiteral("A2")});
         replace({first, second, third, fourth}, 7);
 
-        QCOMPARE(byId("a")->barcodes, QStringList{QStringLiteral("A")});
-        QCOMPARE(byId("b")->barcodes, (QStringList{QStringLiteral("B"), QStringLiteral("C")}));
-        QCOMPARE(byId("c")->barcodes, (QStringList{QStringLiteral("Z"), QStringLiteral("Y")}));
-        QCOMPARE(byId("d")->barcodes, QStringList{QStringLiteral("A2")});
+        QCOMPARE(byId("a")->barcodes(), QStringList{QStringLiteral("A")});
+        QCOMPARE(byId("b")->barcodes(), (QStringList{QStringLiteral("B"), QStringLiteral("C")}));
+        QCOMPARE(byId("c")->barcodes(), (QStringList{QStringLiteral("Z"), QStringLiteral("Y")}));
+        QCOMPARE(byId("d")->barcodes(), QStringList{QStringLiteral("A2")});
         const auto rows = runNow(*m_db, [](Connection& c) {
             return c.select<CatalogBarcodes>(QStringLiteral("SELECT * FROM catalog_barcodes ORDER BY rowid"));
         });
@@ -376,12 +397,12 @@ private slots:
         auto c = item("c", "Chana", {QStringLiteral("\u0085890123")});
         replace({a, b, c});
 
-        QCOMPARE(byId("a")->barcodes, QStringList{QStringLiteral("ATTA")});
-        QCOMPARE(byId("a")->item.barcode, QStringLiteral("ATTA"));
-        QCOMPARE(byId("b")->barcodes, QStringList());
-        QCOMPARE(byId("b")->item.barcode, std::nullopt);
-        QCOMPARE(byId("c")->barcodes, QStringList{QStringLiteral("890123")});
-        QCOMPARE(listed().at(0).barcodes, QStringList{QStringLiteral("ATTA")});
+        QCOMPARE(byId("a")->barcodes(), QStringList{QStringLiteral("ATTA")});
+        QCOMPARE(byId("a")->barcode(), QStringLiteral("ATTA"));
+        QCOMPARE(byId("b")->barcodes(), QStringList());
+        QCOMPARE(byId("b")->barcode(), std::nullopt);
+        QCOMPARE(byId("c")->barcodes(), QStringList{QStringLiteral("890123")});
+        QCOMPARE(listed().at(0).barcodes(), QStringList{QStringLiteral("ATTA")});
         QCOMPARE(ids(await(m_db->findByBarcode(QStringLiteral("890123")))), QStringLiteral("c"));
         QCOMPARE(runNow(*m_db,
                      [](Connection& c) {
@@ -425,9 +446,9 @@ private slots:
         const QDateTime fullAt = m_clock.now();
         m_clock.advanceSecs(600);
         await(m_db->applyStock({level("b", 20), level("c", 3), level("c", 30)}, false, kAt.addSecs(600)));
-        QCOMPARE(byId("a")->stock->available, qint64(1));
-        QCOMPARE(byId("b")->stock->available, qint64(20));
-        QCOMPARE(byId("c")->stock->available, qint64(30));
+        QCOMPARE(byId("a")->stock()->available, qint64(1));
+        QCOMPARE(byId("b")->stock()->available, qint64(20));
+        QCOMPARE(byId("c")->stock()->available, qint64(30));
         QCOMPARE(config().stockSince, kAt.addSecs(600));
         QCOMPARE(config().stockFullAt, fullAt);
         QCOMPARE(runNow(*m_db,
@@ -436,8 +457,8 @@ private slots:
 
         // A full pull drops the rows it does not list; the later of a repeat wins.
         await(m_db->applyStock({level("a", 4), level("a", 5)}, true, kAt.addSecs(900)));
-        QCOMPARE(byId("a")->stock->available, qint64(5));
-        QCOMPARE(byId("b")->stock, std::nullopt);
+        QCOMPARE(byId("a")->stock()->available, qint64(5));
+        QCOMPARE(byId("b")->stock(), std::nullopt);
         QCOMPARE(config().stockFullAt, m_clock.now());
         QCOMPARE(runNow(*m_db,
                      [](Connection& c) { return c.scalar(QStringLiteral("SELECT count(*) FROM stock_levels"))->toInteger(); }),
@@ -477,9 +498,9 @@ private slots:
         QCOMPARE(found.size(), 2);
         for (const QString id : {QStringLiteral("a"), QStringLiteral("b")}) {
             const std::optional<CatalogEntry> one = byId(id);
-            QCOMPARE(found.value(id).unsent, one->unsent);
+            QCOMPARE(found.value(id).unsent(), one->unsent());
             QCOMPARE(found.value(id).sellable(), one->sellable());
-            QCOMPARE(found.value(id).barcodes, one->barcodes);
+            QCOMPARE(found.value(id).barcodes(), one->barcodes());
         }
         QCOMPARE(found.value(QStringLiteral("a")).sellable(), qint64(7));
     }
@@ -498,7 +519,7 @@ private slots:
         const auto unsentOf = [](const CatalogList& list) {
             QStringList out;
             for (const CatalogEntry& e : list) {
-                out << QStringLiteral("%1=%2/%3").arg(e.item.id).arg(e.unsent).arg(e.sellable());
+                out << QStringLiteral("%1=%2/%3").arg(e.id()).arg(e.unsent()).arg(e.sellable());
             }
             return out.join(QLatin1Char(' '));
         };
@@ -573,24 +594,24 @@ private slots:
         const CatalogList before = *watch->value();
 
         sell("a", 2, Upload::Pending);
-        QTRY_COMPARE(watch->value()->first().unsent, qint64(2));
+        QTRY_COMPARE(watch->value()->first().unsent(), qint64(2));
         const CatalogList after = *watch->value();
         const CatalogList fresh = listed();
         QCOMPARE(after.size(), fresh.size());
         QVERIFY(after.shared(0) != before.shared(0));
         QVERIFY(after.shared(1) == before.shared(1));
         QVERIFY(after.shared(2) == before.shared(2));
-        QCOMPARE(before.first().unsent, qint64(0));
+        QCOMPARE(before.first().unsent(), qint64(0));
         for (qsizetype i = 0; i < fresh.size(); ++i) {
-            QVERIFY(after[i].item == fresh[i].item);
-            QVERIFY(after[i].stock == fresh[i].stock);
-            QCOMPARE(after[i].barcodes, fresh[i].barcodes);
-            QCOMPARE(after[i].unsent, fresh[i].unsent);
+            QVERIFY(after[i].item() == fresh[i].item());
+            QVERIFY(after[i].stock() == fresh[i].stock());
+            QCOMPARE(after[i].barcodes(), fresh[i].barcodes());
+            QCOMPARE(after[i].unsent(), fresh[i].unsent());
         }
-        QCOMPARE(after.first().item.productName, QStringLiteral("Atta flour"));
-        QCOMPARE(after.first().item.barcode, std::optional<QString>(QStringLiteral("222")));
+        QCOMPARE(after.first().productName(), QStringLiteral("Atta flour"));
+        QCOMPARE(after.first().barcode(), std::optional<QString>(QStringLiteral("222")));
         QCOMPARE(after.first().sellable(), qint64(7));
-        QCOMPARE(after[2].stock, std::nullopt);
+        QCOMPARE(after[2].stock(), std::nullopt);
 
         // A stock refresh reads the list whole and still keeps the entries
         // it did not change.

@@ -1,0 +1,237 @@
+// The till on the billing page with a large range: 100,000 items with two
+// barcodes and a stock row each, as in catalog_bench. In a fresh process on
+// the same file the billing page is built offscreen as the shell builds it,
+// shown at 1366x768, and left until its cart card holds the whole catalog
+// and its search finds an item; the process's resident size then stands for
+// the till's on that page. Also prints what the catalog list alone holds.
+//
+//   till_bench [--items N]
+
+#include "bench_support.h"
+#include "core/api/device_reporter.h"
+#include "core/api/http_backend_api.h"
+#include "core/db/app_db.h"
+#include "core/db/db_provider.h"
+#include "core/storage/memory_secret_backend.h"
+#include "core/storage/secure_store_provider.h"
+#include "features/cart/cart_controller.h"
+#include "features/cart/cart_providers.h"
+#include "features/gate/backend_provider.h"
+#include "features/sync/sync_controller.h"
+#include "features/sync/sync_providers.h"
+#include "hardware/scanner/scanner_prompted.h"
+#include "pages/billing/billing_page.h"
+#include "utils/clock.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <cstdio>
+
+using namespace pos;
+using pos::bench::wait;
+using pos::bench::waitVoid;
+
+namespace {
+
+const char* kKey = "00112233445566778899aabbccddeeff";
+
+QString ean(int i) { return QStringLiteral("890%1").arg(i, 10, 10, QLatin1Char('0')); }
+QString variantId(int i) { return QStringLiteral("var-%1").arg(i, 6, 10, QLatin1Char('0')); }
+
+QList<CatalogItem> makeCatalog(int n)
+{
+    QRandomGenerator rng(42);
+    QList<CatalogItem> items;
+    items.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        CatalogItem it;
+        it.id = variantId(i);
+        it.productId = QStringLiteral("prod-%1").arg(i / 3);
+        it.sku = QStringLiteral("SKU-%1").arg(i);
+        it.name = QStringLiteral("Item %1").arg(rng.bounded(1000000));
+        it.productName = it.name;
+        it.variantName = QStringLiteral("Default");
+        it.barcode = ean(i);
+        it.barcodes = {ean(i), QStringLiteral("alt-%1").arg(i)};
+        it.hsnCode = QStringLiteral("0401");
+        it.categoryId = QStringLiteral("cat-%1").arg(i % 40);
+        it.categoryName = QStringLiteral("Category %1").arg(i % 40);
+        it.priceMinor = 1000 + i % 5000;
+        it.mrpMinor = it.priceMinor + 100;
+        it.taxRateBps = 1800;
+        it.trackStock = i % 10 != 0;
+        items.append(it);
+    }
+    return items;
+}
+
+QList<StockLevel> makeStock(int n, const QDateTime& at)
+{
+    QList<StockLevel> levels;
+    levels.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        StockLevel s;
+        s.variantId = variantId(i);
+        s.available = i % 50;
+        s.reorderLevel = 5;
+        s.updatedAt = at;
+        levels.append(s);
+    }
+    return levels;
+}
+
+class QuietReporter final : public DeviceReporter {
+public:
+    QCoro::Task<Json> collect() override
+    {
+        Json empty = Json::object();
+        co_return empty;
+    }
+};
+
+int visibleResults(QWidget* page)
+{
+    int n = 0;
+    for (QPushButton* b : page->findChildren<QPushButton*>(QStringLiteral("cartResult"))) {
+        n += b->isVisibleTo(page) ? 1 : 0;
+    }
+    return n;
+}
+
+void typeKey(QLineEdit* field, QChar c)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QCoreApplication::sendEvent(field, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QCoreApplication::sendEvent(field, &release);
+}
+
+// Runs the event loop for `ms` milliseconds.
+void runFor(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+}
+
+int argValue(const QStringList& args, const QString& name, int fallback)
+{
+    const int i = int(args.indexOf(name));
+    return i >= 0 && i + 1 < args.size() ? args.at(i + 1).toInt() : fallback;
+}
+
+// The billing page over the database in `dir`, as the till shows it.
+int measureTill(const QString& dir)
+{
+    auto secrets = std::make_shared<MemorySecretBackend>();
+    secrets->entries.insert(QStringLiteral("db_key"), QLatin1String(kKey));
+    auto store = std::make_shared<SecureStore>(secrets);
+    std::shared_ptr<AppDb> db = AppDb::encrypted(store, dir);
+    wait(db->hsnCodes({variantId(1)}));
+    const double rssOpen = bench::statusMiB("VmRSS");
+
+    // Never reached: nothing is sold or synced here.
+    QuietReporter reporter;
+    HttpBackendOptions options;
+    options.baseUrl = QStringLiteral("http://127.0.0.1:9/api/v1");
+    std::shared_ptr<BackendApi> api = HttpBackendApi::create({}, reporter, *store, options);
+    ProviderContainer container;
+    container.overrideWith(secureStoreProvider, store);
+    container.overrideWith(dbProvider, db);
+    container.overrideWith(backendProvider, api);
+    // The loop is made but not started, so no cycle runs during the figure.
+    container.overrideWith(syncControllerProvider,
+        std::make_shared<SyncController>(db, api, reporter, SystemClock::instance(), QStringLiteral("http://127.0.0.1:9")));
+    container.read(scannerPromptedProvider)->mark();
+
+    QElapsedTimer loading;
+    loading.start();
+    auto page = std::make_unique<BillingPage>(container);
+    page->resize(1366, 768);
+    page->show();
+    auto* field = page->findChild<QLineEdit*>(QStringLiteral("cartSearch"));
+    if (!field) {
+        std::printf("the billing page has no cart search\n");
+        return 1;
+    }
+    field->setFocus();
+    for (const QChar c : QStringLiteral("sku-1")) {
+        typeKey(field, c);
+    }
+    while (visibleResults(page.get()) == 0) {
+        if (loading.elapsed() > 120000) {
+            std::printf("the page never showed the catalog\n");
+            return 1;
+        }
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+    const double loadMs = double(loading.elapsed());
+    field->selectAll();
+    QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+    QCoreApplication::sendEvent(field, &backspace);
+    // Whatever the page started settles (old lists let go on the pool).
+    runFor(2000);
+    const auto entries = container.read(catalogEntriesProvider)->state().value;
+    std::printf("the till on the billing page, %lld catalog entries, offscreen at 1366x768 (target under 120 MB)\n",
+        qlonglong(entries ? entries->size() : -1));
+    std::printf("  shown and searchable after %.0f ms\n", loadMs);
+    std::printf("  process resident: %.1f MiB with the database open, %.1f MiB on the page (peak %.1f MiB)\n", rssOpen,
+        bench::statusMiB("VmRSS"), bench::statusMiB("VmHWM"));
+    std::fflush(stdout);
+    page.reset();
+    container.dispose();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() == 3 && args.at(1) == QStringLiteral("--measure-till")) {
+        return measureTill(args.at(2));
+    }
+    const int items = argValue(args, QStringLiteral("--items"), 100000);
+
+    QTemporaryDir dir;
+    {
+        auto secrets = std::make_shared<MemorySecretBackend>();
+        secrets->entries.insert(QStringLiteral("db_key"), QLatin1String(kKey));
+        auto db = AppDb::encrypted(std::make_shared<SecureStore>(secrets), dir.path());
+        const QDateTime now = QDateTime::currentDateTime();
+        TerminalInfo info;
+        info.terminalId = QStringLiteral("t1");
+        info.code = QStringLiteral("BR1-T1");
+        info.branchCode = QStringLiteral("BR1");
+        info.tenantId = QStringLiteral("tenant");
+        info.branchId = QStringLiteral("branch");
+        info.branchName = QStringLiteral("Main");
+        info.pricesIncludeTax = true;
+        waitVoid(db->saveTerminal(info, QStringLiteral("install"), now, now));
+        std::printf("setting up %d items with stock...\n", items);
+        waitVoid(db->replaceCatalog(makeCatalog(items), 1));
+        waitVoid(db->applyStock(makeStock(items, now), true, now));
+    }
+    // In a fresh process, so nothing the setup allocated counts.
+    std::fflush(stdout);
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--measure-till"), dir.path()});
+    if (!child.waitForFinished(-1) || child.exitCode() != 0) {
+        std::printf("measuring the till failed: %s\n", qPrintable(child.errorString()));
+        return 1;
+    }
+    return 0;
+}
