@@ -88,11 +88,15 @@ Pager::Pager(int current, int pageCount, std::function<void(int)> onPage, QWidge
     });
     row->addWidget(m_previous);
     for (int i = 0; i < buttons; ++i) {
+        // Flat, coloured by their text style: the current page in the brand
+        // colour and pressed in, the others in the text colour.
         auto* b = new QToolButton;
-        b->setProperty("role", "textButton");
+        b->setAutoRaise(true);
+        b->setCheckable(true);
         b->setMinimumSize(32, 32);
         connect(b, &QToolButton::clicked, this, [this, b] {
             const int page = b->property("page").toInt();
+            b->setChecked(page == m_current); // the caller decides
             if (m_onPage && page != pageGap && page != m_current) {
                 m_onPage(page);
             }
@@ -132,12 +136,14 @@ void Pager::rebuild()
             b->setObjectName(QStringLiteral("pagerGap"));
             b->setText(QStringLiteral("…"));
             b->setEnabled(false);
+            b->setChecked(false);
             AppTextStyles::muted().withSize(13).applyTo(b);
             continue;
         }
         b->setObjectName(QStringLiteral("pagerPage"));
         b->setText(QString::number(page + 1));
         b->setEnabled(bool(m_onPage) || page == m_current);
+        b->setChecked(page == m_current);
         if (page == m_current) {
             TextStyle{AppTextStyles::linkOf(this).color, 13, 600}.applyTo(b);
         } else {

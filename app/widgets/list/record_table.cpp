@@ -33,6 +33,13 @@ RecordTable::RecordTable(QAbstractItemModel* model, Params params, QWidget* pare
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFocusPolicy(Qt::StrongFocus);
+    // The style paints a selected row's ground before the delegate; the
+    // delegate paints the selection itself, lighter.
+    QPalette quiet = palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        quiet.setColor(group, QPalette::Highlight, Qt::transparent);
+    }
+    setPalette(quiet);
 
     // One fixed height: the view never asks 100,000 rows for their size.
     QHeaderView* rows = verticalHeader();

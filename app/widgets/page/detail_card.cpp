@@ -46,8 +46,8 @@ DetailCard::DetailCard(const Params& params, QWidget* parent) :
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->viewport()->setAutoFillBackground(false);
-    body->setAutoFillBackground(false);
     m_scroll->setWidget(body);
+    body->setAutoFillBackground(false); // setWidget turned it on: the card shows through
     setChild(m_scroll);
 }
 

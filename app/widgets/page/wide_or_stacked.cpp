@@ -23,7 +23,6 @@ WideOrStacked::WideOrStacked(Params params, QWidget* parent) :
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAutoFillBackground(false);
     m_body->setObjectName(QStringLiteral("wideOrStackedBody"));
-    m_body->setAutoFillBackground(false);
     m_column->setContentsMargins(m_params.margin, m_params.margin, m_params.margin, m_params.margin);
     m_column->setSpacing(m_params.gap);
     if (m_params.top) {
@@ -38,6 +37,7 @@ WideOrStacked::WideOrStacked(Params params, QWidget* parent) :
     m_column->addLayout(m_panes);
     m_column->addStretch(0);
     setWidget(m_body);
+    m_body->setAutoFillBackground(false); // the page's ground shows through
     arrange(true);
 }
 

@@ -11,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTest>
@@ -321,7 +322,9 @@ private slots:
         auto model = rowModel();
         model->setItems(threeRows());
         QWidget window;
-        AppTheme::build(BrandColors::defaults()).apply(&window);
+        // The sheet on the application, as the till has it: the style then
+        // paints rows too.
+        AppTheme::build(BrandColors::defaults()).apply(*qApp);
         auto* table = new RecordTable(
             model.get(), {.columns = {{CellKind::title}, {CellKind::money, 120}, {CellKind::pill, 110}}}, &window);
         table->resize(600, 300);
@@ -332,7 +335,8 @@ private slots:
         // Right of the title text, left of the amount: the row's ground.
         const QColor selected = image.pixelColor(300, 4);
         const QColor plain = image.pixelColor(300, 56 + 4);
-        QVERIFY2(selected.blue() > selected.red() + 5, qPrintable(selected.name()));
+        // The primary at 8 % over white: light, and bluer than it is red.
+        QVERIFY2(selected.red() > 220 && selected.blue() > selected.red() + 5, qPrintable(selected.name()));
         QCOMPARE(plain, QColor(Qt::white));
     }
 
