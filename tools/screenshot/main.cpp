@@ -4,6 +4,7 @@
 #include "billing_shot.h"
 #include "card_gallery.h"
 #include "component_gallery.h"
+#include "list_gallery.h"
 #include "models/transfer/pos_branding.h"
 #include "theme/app_theme.h"
 
@@ -40,7 +41,8 @@ int main(int argc, char** argv)
     QTextStream out(stdout);
     QTextStream err(stderr);
     if (parser.isSet(list)) {
-        for (const QString& name : galleryNames() + cardGalleryNames() + QStringList{QStringLiteral("billing")}) {
+        for (const QString& name :
+            galleryNames() + cardGalleryNames() + listGalleryNames() + QStringList{QStringLiteral("billing")}) {
             out << name << '\n';
         }
         return 0;
@@ -68,6 +70,9 @@ int main(int argc, char** argv)
     QWidget* component = makeGalleryWidget(args.at(0));
     if (!component) {
         component = makeCardGalleryWidget(args.at(0));
+    }
+    if (!component) {
+        component = makeListGalleryWidget(args.at(0));
     }
     if (!component) {
         err << "No component named \"" << args.at(0) << "\". Known: " << galleryNames().join(QStringLiteral(", ")) << '\n';
