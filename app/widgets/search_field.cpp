@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QTimer>
 #include <QToolButton>
+#include <utility>
 
 namespace pos {
 
@@ -62,10 +63,19 @@ SearchField::SearchField(Params params, QWidget* parent) :
     }
     connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (m_settle) {
+            m_edited = true;
             m_settle->start(); // each key restarts the wait
         }
         if (m_params.onChanged) {
             m_params.onChanged(text);
+        }
+    });
+    // Text the caller sets (clearing the filters) is its query already: it
+    // is not sent back, and typing the old query again sends it.
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (m_settle && !std::exchange(m_edited, false)) {
+            m_settle->stop();
+            m_lastSent = text().trimmed();
         }
     });
     connect(this, &QLineEdit::returnPressed, this, [this] {

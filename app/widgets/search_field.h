@@ -57,6 +57,7 @@ private:
     Params m_params;
     std::unique_ptr<ClockTimer> m_settle;
     QString m_lastSent;
+    bool m_edited = false; // the text changing now was typed
     QAction* m_search;
     QAction* m_scan;
     bool m_shownOnce = false;

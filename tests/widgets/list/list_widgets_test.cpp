@@ -400,6 +400,15 @@ private slots:
         QCOMPARE(sent, (QStringList{"milk", "", "dal"}));
         clock.advanceMs(1000);
         QCOMPARE(sent.size(), 3);
+
+        // The page clears the box itself: nothing is sent back, and typing
+        // the old word again is a new query.
+        field.setText(QString());
+        clock.advanceMs(1000);
+        QCOMPARE(sent.size(), 3);
+        QTest::keyClicks(&field, QStringLiteral("dal"));
+        clock.advanceMs(300);
+        QCOMPARE(sent, (QStringList{"milk", "", "dal", "dal"}));
     }
 };
 
