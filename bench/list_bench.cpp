@@ -130,10 +130,12 @@ int main(int argc, char** argv)
             .showHeader = true});
 
     int shown = 0;
+    int sent = 0; // queries the field sent: each Enter below must send one
     SearchField::Params search;
     search.hint = QStringLiteral("Search items");
     search.clock = &SystemClock::instance();
     search.onSearch = [&](const QString& query) {
+        ++sent;
         const QString word = query.toLower();
         std::vector<StockRow> rows;
         if (word.isEmpty()) {
@@ -163,12 +165,15 @@ int main(int argc, char** argv)
     int lastShown = 0;
     for (int round = 0; round < rounds; ++round) {
         for (const bool clear : {false, true}) {
-            if (clear) {
-                field->selectAll();
-                press(field, Qt::Key_Backspace);
-            } else {
+            // Typed as keys (untimed): text a page sets itself is not sent.
+            field->selectAll();
+            press(field, Qt::Key_Backspace);
+            if (!clear) {
                 // A word and a brand number: "rice brand 12" finds a few hundred.
-                field->setText(QLatin1String(kWords[rng.bounded(10)]) + QStringLiteral(" brand %1").arg(rng.bounded(50)));
+                const QString typed = QLatin1String(kWords[rng.bounded(10)]) + QStringLiteral(" brand %1").arg(rng.bounded(50));
+                for (const QChar c : typed) {
+                    press(field, Qt::Key_unknown, QString(c));
+                }
             }
             QElapsedTimer t;
             t.start();
@@ -187,9 +192,9 @@ int main(int argc, char** argv)
     const Spread fn = spread(narrowing);
     const Spread fw = spread(widening);
     std::printf("list: %d inventory rows in a RecordTable, 1280x720 offscreen\n", n);
-    std::printf("filter by a typed word, Enter to painted, %d queries (target median < 30 ms): median %.2f ms, p99 %.2f ms, max "
-                "%.2f ms\n",
-        int(both.size()), f.median, f.p99, f.max);
+    std::printf("filter by a typed word, Enter to painted, %d queries, %d sent (target median < 30 ms): median %.2f ms, p99 %.2f "
+                "ms, max %.2f ms\n",
+        int(both.size()), sent, f.median, f.p99, f.max);
     std::printf("  narrowing to a word (last found %d rows): median %.2f ms; back to all %d rows: median %.2f ms\n", lastShown,
         fn.median, n, fw.median);
 
