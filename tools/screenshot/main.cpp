@@ -6,6 +6,7 @@
 #include "component_gallery.h"
 #include "forms_gallery.h"
 #include "dialog_gallery.h"
+#include "list_gallery.h"
 #include "models/transfer/pos_branding.h"
 #include "theme/app_theme.h"
 
@@ -43,7 +44,7 @@ int main(int argc, char** argv)
     QTextStream err(stderr);
     if (parser.isSet(list)) {
         for (const QString& name :
-            galleryNames() + cardGalleryNames() + formsGalleryNames() + dialogGalleryNames() + QStringList{QStringLiteral("billing")}) {
+            galleryNames() + cardGalleryNames() + formsGalleryNames() + dialogGalleryNames() + listGalleryNames() + QStringList{QStringLiteral("billing")}) {
             out << name << '\n';
         }
         return 0;
@@ -77,6 +78,9 @@ int main(int argc, char** argv)
     }
     if (!component) {
         component = makeDialogGalleryWidget(args.at(0));
+    }
+    if (!component) {
+        component = makeListGalleryWidget(args.at(0));
     }
     if (!component) {
         err << "No component named \"" << args.at(0) << "\". Known: " << galleryNames().join(QStringLiteral(", ")) << '\n';

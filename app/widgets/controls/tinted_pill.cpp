@@ -20,6 +20,26 @@ TintedPill::TintedPill(const QString& text, const QColor& color, int cornerRadiu
     TextStyle{color, 12, 500}.applyTo(this);
 }
 
+void TintedPill::paintPill(QPainter& p, const QRect& within, const QString& text, const QColor& color, const QFont& base)
+{
+    const QFont font = TextStyle{color, 12, 500}.font(base);
+    const QFontMetrics fm(font);
+    const int maxText = std::max(0, within.width() - 20);
+    const QString shown = fm.elidedText(text, Qt::ElideRight, maxText);
+    const int h = fm.height() + 6;
+    const QRectF pill(within.left(), within.top() + (within.height() - h) / 2.0, fm.horizontalAdvance(shown) + 20, h);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(AppColors::withAlpha(color, 0.12));
+    const double r = qMin<double>(8, h / 2.0);
+    p.drawRoundedRect(pill, r, r);
+    p.setFont(font);
+    p.setPen(color);
+    p.drawText(pill, Qt::AlignCenter, shown);
+    p.restore();
+}
+
 void TintedPill::paintEvent(QPaintEvent* event)
 {
     {

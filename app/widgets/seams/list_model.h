@@ -16,8 +16,9 @@ namespace pos {
 // A table model over an immutable list. Each new list is matched to the
 // last one by key, and the views hear only of the rows that changed (see
 // ListModelBase), so a 200-line bill or a 100,000-item catalogue keeps its
-// scroll and selection. Keys should be unique; a list with a repeated key
-// is shown whole with a reset.
+// scroll and selection. Keys should be unique; a repeated key met while
+// matching the lists shows the new list whole with a reset (a repeat among
+// rows that only come or only go is shown by row changes like any other).
 template <class T, class Key>
 class ListModel : public ListModelBase {
 public:
@@ -32,21 +33,32 @@ public:
     void setItems(std::vector<T> items)
     {
         m_incoming = std::move(items);
-        QHash<Key, int> oldRows;
-        QHash<Key, int> newRows;
-        if (!indexKeys(m_rows, oldRows) || !indexKeys(m_incoming, newRows)) {
+        // Only the shorter list is hashed; the longer one is looked up in
+        // it, so filtering 100,000 rows down to a few (or back) inserts a
+        // few keys, not 200,000.
+        const bool oldShorter = m_rows.size() <= m_incoming.size();
+        const std::vector<T>& shorter = oldShorter ? m_rows : m_incoming;
+        const std::vector<T>& longer = oldShorter ? m_incoming : m_rows;
+        std::vector<int> oldToNew(m_rows.size(), -1);
+        std::vector<int> newToOld(m_incoming.size(), -1);
+        std::vector<int>& shorterTo = oldShorter ? oldToNew : newToOld;
+        std::vector<int>& longerTo = oldShorter ? newToOld : oldToNew;
+        QHash<Key, int> index;
+        bool unique = indexKeys(shorter, index);
+        for (int i = 0; unique && i < int(longer.size()); ++i) {
+            const auto it = index.constFind(m_key(longer[i]));
+            if (it == index.constEnd()) {
+                continue;
+            }
+            // Two rows of the longer list answer to one key.
+            unique = shorterTo[*it] < 0;
+            shorterTo[*it] = i;
+            longerTo[i] = *it;
+        }
+        if (!unique) {
             qWarning() << "ListModel: a key repeats in the list; the view is reset";
             resetToIncoming();
             return;
-        }
-        std::vector<int> oldToNew(m_rows.size(), -1);
-        std::vector<int> newToOld(m_incoming.size(), -1);
-        for (int j = 0; j < int(m_incoming.size()); ++j) {
-            const auto it = oldRows.constFind(m_key(m_incoming[j]));
-            if (it != oldRows.constEnd()) {
-                newToOld[j] = *it;
-                oldToNew[*it] = j;
-            }
         }
         apply(oldToNew, newToOld);
     }

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+namespace pos {
+
+// What a RecordTable column shows in each cell; the column's ListColumn
+// gives the values through the roles below.
+enum class CellKind {
+    text, // Qt::DisplayRole, one line
+    title, // Qt::DisplayRole in semi-bold, RecordRole::subtitle in grey under it
+    money, // Qt::DisplayRole as paise (qint64), right-aligned, RecordRole::subtitle as a note under it
+    pill, // Qt::DisplayRole in a tinted pill of RecordRole::tone (a QColor; slate grey when absent)
+};
+
+namespace RecordRole {
+inline constexpr int subtitle = Qt::UserRole + 101;
+inline constexpr int tone = Qt::UserRole + 102;
+} // namespace RecordRole
+
+struct RecordColumn {
+    CellKind kind = CellKind::text;
+    // Fixed width in pixels; 0 shares the free width with the other 0 columns.
+    int width = 0;
+};
+
+// The pill colour of a row without a tone of its own.
+inline QColor neutralTone() { return QColor(0x64, 0x74, 0x8B); }
+
+} // namespace pos

@@ -1,0 +1,99 @@
+#include "widgets/list/record_cell_delegate.h"
+
+#include "theme/app_colors.h"
+#include "theme/brand_colors.h"
+#include "theme/text_style.h"
+#include "utils/fmt.h"
+#include "widgets/controls/tinted_pill.h"
+
+#include <QPainter>
+
+namespace pos {
+
+namespace {
+
+QFont fontOf(const TextStyle& style, const QFont& base) { return style.font(base); }
+
+// One line of text in `rect`, cut with an ellipsis.
+void drawLine(QPainter* p, const QRect& rect, const QString& text, const TextStyle& style, const QFont& base, Qt::Alignment align)
+{
+    const QFont f = fontOf(style, base);
+    p->setFont(f);
+    p->setPen(style.color);
+    p->drawText(rect, int(align | Qt::AlignVCenter), QFontMetrics(f).elidedText(text, Qt::ElideRight, rect.width()));
+}
+
+// A main line with an optional grey line under it, both centred as a pair.
+void drawPair(QPainter* p, const QRect& rect, const QString& main, const QString& under, const TextStyle& mainStyle,
+    const QFont& base, Qt::Alignment align)
+{
+    if (under.isEmpty()) {
+        drawLine(p, rect, main, mainStyle, base, align);
+        return;
+    }
+    const TextStyle underStyle = AppTextStyles::muted().withSize(12);
+    const int h1 = QFontMetrics(fontOf(mainStyle, base)).height();
+    const int h2 = QFontMetrics(fontOf(underStyle, base)).height();
+    const int top = rect.top() + (rect.height() - h1 - h2 - 2) / 2;
+    drawLine(p, QRect(rect.left(), top, rect.width(), h1), main, mainStyle, base, align);
+    drawLine(p, QRect(rect.left(), top + h1 + 2, rect.width(), h2), under, underStyle, base, align);
+}
+
+} // namespace
+
+RecordCellDelegate::RecordCellDelegate(QList<RecordColumn> columns, QObject* parent) :
+    QStyledItemDelegate(parent), m_columns(std::move(columns)), m_primary(BrandColors::defaults().primary)
+{
+}
+
+CellKind RecordCellDelegate::kindOf(int column) const
+{
+    return column >= 0 && column < m_columns.size() ? m_columns[column].kind : CellKind::text;
+}
+
+void RecordCellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    p->save();
+    const QRect cell = option.rect;
+    if (option.state & QStyle::State_Selected) {
+        p->fillRect(cell, AppColors::withAlpha(m_primary, 0.08));
+    }
+    p->fillRect(QRect(cell.left(), cell.bottom(), cell.width(), 1), AppColors::border());
+    const QRect inner = cell.adjusted(padding, 0, -padding, -1);
+    const QString text = index.data(Qt::DisplayRole).toString();
+    switch (kindOf(index.column())) {
+    case CellKind::text:
+        drawLine(p, inner, text, AppTextStyles::body().withSize(13), option.font, Qt::AlignLeft);
+        break;
+    case CellKind::title:
+        drawPair(p, inner, text, index.data(RecordRole::subtitle).toString(), AppTextStyles::bodyStrong().withSize(13),
+            option.font, Qt::AlignLeft);
+        break;
+    case CellKind::money: {
+        const QVariant paise = index.data(Qt::DisplayRole);
+        // No amount, no column: a note alone is not shown.
+        if (paise.isValid() && !paise.isNull()) {
+            drawPair(p, inner, Fmt::minor(paise.toLongLong()), index.data(RecordRole::subtitle).toString(),
+                AppTextStyles::bodyStrong().withSize(13), option.font, Qt::AlignRight);
+        }
+        break;
+    }
+    case CellKind::pill:
+        if (!text.isEmpty()) {
+            const QVariant tone = index.data(RecordRole::tone);
+            const QColor color
+                = tone.canConvert<QColor>() && tone.value<QColor>().isValid() ? tone.value<QColor>() : neutralTone();
+            TintedPill::paintPill(*p, inner, text, color, option.font);
+        }
+        break;
+    }
+    p->restore();
+}
+
+QSize RecordCellDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const bool twoLines = kindOf(index.column()) == CellKind::title || kindOf(index.column()) == CellKind::money;
+    return {QFontMetrics(option.font).horizontalAdvance(index.data().toString()) + 2 * padding, twoLines ? 56 : 44};
+}
+
+} // namespace pos

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "widgets/list/record_cell.h"
+
+#include <QList>
+#include <QStyledItemDelegate>
+
+namespace pos {
+
+// Paints the shared cells of a RecordTable (text, title with subtitle,
+// money, tinted pill), the selected row in the brand primary at 8 % and a
+// rule under each row. Painted, not widgets, so 100,000 rows cost nothing
+// until they scroll into sight.
+class RecordCellDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit RecordCellDelegate(QList<RecordColumn> columns, QObject* parent = nullptr);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+    void setBrand(const QColor& primary) { m_primary = primary; }
+    CellKind kindOf(int column) const;
+
+    static constexpr int padding = 12;
+
+private:
+    QList<RecordColumn> m_columns;
+    QColor m_primary;
+};
+
+} // namespace pos

@@ -1,0 +1,27 @@
+#include "widgets/page/back_office_frame.h"
+
+#include <QVBoxLayout>
+
+namespace pos {
+
+QWidget* BackOfficeFrame::listColumn(QWidget* filters, QWidget* list)
+{
+    auto* column = new QWidget;
+    column->setObjectName(QStringLiteral("backOfficeListColumn"));
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(16);
+    if (filters) {
+        layout->addWidget(filters);
+    }
+    layout->addWidget(list, 1);
+    return column;
+}
+
+BackOfficeFrame::BackOfficeFrame(const Parts& parts, QWidget* parent) :
+    WideOrStacked(Params{.top = parts.header, .first = listColumn(parts.filters, parts.list), .second = parts.detail}, parent)
+{
+    setObjectName(QStringLiteral("backOfficeFrame"));
+}
+
+} // namespace pos

@@ -1,0 +1,54 @@
+#include "widgets/page/detail_card.h"
+
+#include "theme/text_style.h"
+#include "widgets/controls/flow_layout.h"
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace pos {
+
+DetailCard::DetailCard(const Params& params, QWidget* parent) :
+    AppCard(nullptr, {16, 16, 16, 16}, AppColors::card(), AppColors::border(), parent), m_scroll(new QScrollArea)
+{
+    setObjectName(QStringLiteral("detailCard"));
+    auto* body = new QWidget;
+    body->setObjectName(QStringLiteral("detailCardBody"));
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* title = new QLabel(params.title);
+    title->setObjectName(QStringLiteral("detailCardTitle"));
+    title->setWordWrap(true);
+    TextStyle{AppColors::text(), 16, 600}.applyTo(title);
+    column->addWidget(title);
+    if (!params.actions.isEmpty()) {
+        auto* actions = new QWidget;
+        actions->setObjectName(QStringLiteral("detailCardActions"));
+        auto* flow = new FlowLayout(8, 8, actions);
+        flow->setContentsMargins(0, 0, 0, 0);
+        for (QWidget* action : params.actions) {
+            flow->addWidget(action);
+        }
+        column->addSpacing(10);
+        column->addWidget(actions);
+    }
+    column->addSpacing(12);
+    for (QWidget* child : params.children) {
+        column->addWidget(child);
+    }
+    column->addStretch(1);
+
+    m_scroll->setObjectName(QStringLiteral("detailCardScroll"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_scroll->setWidget(body);
+    body->setAutoFillBackground(false); // setWidget turned it on: the card shows through
+    setChild(m_scroll);
+}
+
+} // namespace pos

@@ -1,0 +1,416 @@
+#include "core/api/request_failure.h"
+#include "support/fake_clock.h"
+#include "theme/app_theme.h"
+#include "utils/user_facing_exception.h"
+#include "widgets/list/filter_chips.h"
+#include "widgets/list/pager.h"
+#include "widgets/list/record_table.h"
+#include "widgets/list/state_pane.h"
+#include "widgets/seams/list_model.h"
+#include "widgets/controls/search_field.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTest>
+#include <QToolButton>
+
+using namespace pos;
+
+Q_DECLARE_METATYPE(pos::PaneFacts)
+Q_DECLARE_METATYPE(pos::PaneView)
+Q_DECLARE_METATYPE(pos::PaneKind)
+Q_DECLARE_METATYPE(pos::FilterChips::Value)
+
+namespace {
+
+const PaneWords kWords{QStringLiteral("Business customers"), QStringLiteral("No business customers yet")};
+
+PaneFacts facts(bool hasValue, bool empty, bool refreshing, std::optional<QString> error = {}, bool offline = false)
+{
+    PaneFacts f;
+    f.hasValue = hasValue;
+    f.empty = empty;
+    f.refreshing = refreshing;
+    if (error) {
+        f.error = UserError{*error, QStringLiteral("HTTP 502")};
+    }
+    f.offline = offline;
+    return f;
+}
+
+struct Row {
+    QString id;
+    QString name;
+    QString phone;
+    std::optional<qint64> dueMinor;
+    QString status;
+    bool operator==(const Row&) const = default;
+};
+
+std::unique_ptr<ListModel<Row, QString>> rowModel()
+{
+    std::vector<ListColumn<Row>> columns;
+    columns.emplace_back(QStringLiteral("Name"), [](const Row& r) { return QVariant(r.name); });
+    columns.back().with(RecordRole::subtitle, [](const Row& r) { return QVariant(r.phone); });
+    columns.emplace_back(QStringLiteral("Due"), [](const Row& r) { return r.dueMinor ? QVariant(*r.dueMinor) : QVariant(); });
+    columns.emplace_back(QStringLiteral("Status"), [](const Row& r) { return QVariant(r.status); });
+    columns.back().with(RecordRole::tone,
+        [](const Row& r) { return r.status == QLatin1String("Overdue") ? QVariant(QColor(0xEF, 0x44, 0x44)) : QVariant(); });
+    return std::make_unique<ListModel<Row, QString>>(std::move(columns), [](const Row& r) { return r.id; });
+}
+
+QList<Row> threeRows()
+{
+    return {{"a", "Asha Traders", "+91 98200 00001", 125000, "Overdue"},
+        {"b", "Bharat Stores", "+91 98200 00002", std::nullopt, "Active"}, {"c", "Chetan & Sons", "+91 98200 00003", 0, ""}};
+}
+
+QPoint rowCentre(RecordTable& table, int row) { return table.visualRect(table.model()->index(row, 0)).center(); }
+
+} // namespace
+
+class ListWidgetsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void paneViewRule_data()
+    {
+        QTest::addColumn<PaneFacts>("in");
+        QTest::addColumn<PaneView>("out");
+        const QString offline = QStringLiteral("This needs a connection to the server. Try again when online.");
+        QTest::newRow("nothing yet") << facts(false, false, false) << PaneView{PaneKind::loading, {}, {}, false, true};
+        QTest::newRow("rows") << facts(true, false, false) << PaneView{PaneKind::content, {}, {}, false, false};
+        QTest::newRow("no rows") << facts(true, true, false) << PaneView{PaneKind::empty, kWords.emptyText, {}, false, false};
+        QTest::newRow("rows read again stay") << facts(true, false, true) << PaneView{PaneKind::content, {}, {}, false, true};
+        QTest::newRow("rows read again after a failure stay")
+            << facts(true, false, true, QStringLiteral("Server says no")) << PaneView{PaneKind::content, {}, {}, false, true};
+        QTest::newRow("server sentence") << facts(false, false, false, QStringLiteral("Account is archived"))
+                                         << PaneView{PaneKind::failed, "Account is archived", "HTTP 502", true, false};
+        QTest::newRow("failure over older rows") << facts(true, false, false, QStringLiteral("Account is archived"))
+                                                 << PaneView{PaneKind::failed, "Account is archived", "HTTP 502", true, false};
+        QTest::newRow("no sentence of its own")
+            << facts(false, false, false, UserError::fallbackMessage())
+            << PaneView{PaneKind::failed, "Business customers could not be loaded.", "HTTP 502", true, false};
+        QTest::newRow("blank sentence") << facts(false, false, false, QStringLiteral("  "))
+                                        << PaneView{PaneKind::failed, "Business customers could not be loaded.", "HTTP 502", true,
+                                               false};
+        QTest::newRow("offline") << facts(false, false, false, offline,
+            true) << PaneView{PaneKind::offline, "Business customers load when the till is online.", {}, true, false};
+        QTest::newRow("retry running") << facts(false, false, true, QStringLiteral("Account is archived"))
+                                       << PaneView{PaneKind::failed, "Account is archived", "HTTP 502", true, true};
+    }
+    void paneViewRule()
+    {
+        QFETCH(PaneFacts, in);
+        QFETCH(PaneView, out);
+        const PaneView got = paneView(in, kWords);
+        QCOMPARE(int(got.kind), int(out.kind));
+        QCOMPARE(got.text, out.text);
+        QCOMPARE(got.detail, out.detail);
+        QCOMPARE(got.retry, out.retry);
+        QCOMPARE(got.busy, out.busy);
+    }
+
+    void paneFactsFromStatesAndFailures()
+    {
+        AsyncState<QList<int>> state;
+        QVERIFY(paneFacts(state).hasValue == false);
+        state = state.withValue({});
+        QVERIFY(paneFacts(state).empty);
+        state = state.withError(QStringLiteral("This needs a connection to the server. Try again when online."));
+        QVERIFY(paneFacts(state).offline);
+        QCOMPARE(paneView(paneFacts(state), kWords).kind, PaneKind::offline);
+
+        const auto timeout = std::make_exception_ptr(
+            RequestFailure(RequestFailure::Kind::ReceiveTimeout, ApiRequest{}, std::nullopt, QStringLiteral("timed out")));
+        QVERIFY(paneFactsOf(timeout).offline);
+        const auto refused = std::make_exception_ptr(UserFacingException(QStringLiteral("Not allowed here.")));
+        QVERIFY(!paneFactsOf(refused).offline);
+        QCOMPARE(paneView(paneFactsOf(refused), kWords).text, QStringLiteral("Not allowed here."));
+    }
+
+    void statePaneRetriesOnceAndShowsContentWhileRefreshing()
+    {
+        int retries = 0;
+        auto* content = new QLabel(QStringLiteral("rows"));
+        StatePane pane({.words = kWords, .content = content, .onRetry = [&] { ++retries; }});
+        pane.resize(500, 400);
+        pane.show();
+        QVERIFY(pane.findChild<QWidget*>("statePaneLoading")->isVisible());
+
+        pane.setFacts(facts(false, false, false, QStringLiteral("Account is archived")));
+        auto* message = pane.findChild<QLabel*>("statePaneMessage");
+        auto* retry = pane.findChild<QToolButton*>("statePaneRetry");
+        QVERIFY(message->isVisible());
+        QCOMPARE(message->text(), QStringLiteral("Account is archived"));
+        QVERIFY(pane.findChild<QWidget*>("statePaneDetails"));
+        QTest::mouseClick(retry, Qt::LeftButton);
+        QTest::mouseClick(retry, Qt::LeftButton);
+        QCOMPARE(retries, 1);
+        QVERIFY(!retry->isEnabled());
+        QCOMPARE(retry->text(), QStringLiteral("Trying again…"));
+
+        // The same failure again: the button comes back for another try.
+        pane.setFacts(facts(false, false, false, QStringLiteral("Account is archived")));
+        QVERIFY(retry->isEnabled());
+        QCOMPARE(retry->text(), QStringLiteral("Try again"));
+
+        pane.setFacts(facts(true, false, false));
+        QVERIFY(content->isVisible());
+        QVERIFY(!pane.findChild<QProgressBar*>("statePaneRefreshing")->isVisible());
+        pane.setFacts(facts(true, false, true, QStringLiteral("Account is archived")));
+        QVERIFY(content->isVisible());
+        QVERIFY(pane.findChild<QProgressBar*>("statePaneRefreshing")->isVisible());
+
+        pane.setFacts(facts(true, true, false));
+        QVERIFY(!content->isVisible());
+        QCOMPARE(message->text(), kWords.emptyText);
+        QVERIFY(!retry->isVisible());
+        QVERIFY(!pane.findChild<QWidget*>("statePaneDetails"));
+    }
+
+    void statePaneWithoutRetryDisablesIt()
+    {
+        StatePane pane({.words = kWords});
+        pane.setFacts(facts(false, false, false, QStringLiteral("Account is archived")));
+        QVERIFY(!pane.findChild<QToolButton*>("statePaneRetry")->isEnabled());
+    }
+
+    void filterChipsSelectedIndex_data()
+    {
+        QTest::addColumn<FilterChips::Value>("selected");
+        QTest::addColumn<int>("index");
+        QTest::newRow("none is All") << FilterChips::Value() << 0;
+        QTest::newRow("a value") << FilterChips::Value(QStringLiteral("overdue")) << 2;
+        QTest::newRow("not an option") << FilterChips::Value(QStringLiteral("closed")) << -1;
+    }
+    void filterChipsSelectedIndex()
+    {
+        QFETCH(FilterChips::Value, selected);
+        QFETCH(int, index);
+        const QList<FilterChips::Option> options{{std::nullopt, "All"}, {"active", "Active"}, {"overdue", "Overdue"}};
+        QCOMPARE(FilterChips::selectedIndex(options, selected), index);
+    }
+
+    void filterChipsReportTapsAndKeepTheirChoice()
+    {
+        QList<FilterChips::Value> heard;
+        FilterChips chips({{std::nullopt, "All"}, {"active", "Active"}, {"overdue", "Overdue"}}, std::nullopt,
+            [&](const FilterChips::Value& v) { heard << v; });
+        chips.resize(400, 80);
+        chips.show();
+        QVERIFY(chips.chip("All")->isChecked());
+
+        QTest::mouseClick(chips.chip("Overdue"), Qt::LeftButton);
+        // The page has not set it back yet: nothing moves by itself.
+        QVERIFY(chips.chip("All")->isChecked());
+        QVERIFY(!chips.chip("Overdue")->isChecked());
+        chips.setSelected(QStringLiteral("overdue"));
+        QVERIFY(chips.chip("Overdue")->isChecked());
+        QVERIFY(!chips.chip("All")->isChecked());
+
+        // Tapping the selected chip again reports it again and keeps it on.
+        QTest::mouseClick(chips.chip("Overdue"), Qt::LeftButton);
+        QVERIFY(chips.chip("Overdue")->isChecked());
+        chips.chip("Active")->setFocus();
+        QTest::keyClick(chips.chip("Active"), Qt::Key_Space);
+        QCOMPARE(
+            heard, (QList<FilterChips::Value>{QStringLiteral("overdue"), QStringLiteral("overdue"), QStringLiteral("active")}));
+    }
+
+    void pageWindowRule_data()
+    {
+        QTest::addColumn<int>("current");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QList<int>>("window");
+        QTest::newRow("one page, no rows") << 0 << 0 << QList<int>{0};
+        QTest::newRow("all fit") << 2 << 7 << QList<int>{0, 1, 2, 3, 4, 5, 6};
+        QTest::newRow("near the start") << 3 << 20 << QList<int>{0, 1, 2, 3, 4, pageGap, 19};
+        QTest::newRow("middle") << 9 << 20 << QList<int>{0, pageGap, 8, 9, 10, pageGap, 19};
+        QTest::newRow("first past the start") << 4 << 20 << QList<int>{0, pageGap, 3, 4, 5, pageGap, 19};
+        QTest::newRow("near the end") << 16 << 20 << QList<int>{0, pageGap, 15, 16, 17, 18, 19};
+        QTest::newRow("last") << 19 << 20 << QList<int>{0, pageGap, 15, 16, 17, 18, 19};
+        QTest::newRow("beyond the end is clamped") << 40 << 8 << QList<int>{0, pageGap, 3, 4, 5, 6, 7};
+    }
+    void pageWindowRule()
+    {
+        QFETCH(int, current);
+        QFETCH(int, count);
+        QFETCH(QList<int>, window);
+        QCOMPARE(pageWindow(current, count), window);
+    }
+
+    void pageSliceRule_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<PageSlice>("slice");
+        QTest::newRow("no rows") << 0 << 10 << 3 << PageSlice{0, 1, 0, 0};
+        QTest::newRow("third of 25") << 25 << 10 << 2 << PageSlice{2, 3, 20, 25};
+        QTest::newRow("narrowed to 12 shows the last") << 12 << 10 << 2 << PageSlice{1, 2, 10, 12};
+        QTest::newRow("exact pages") << 50 << 25 << 1 << PageSlice{1, 2, 25, 50};
+    }
+    void pageSliceRule()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, size);
+        QFETCH(int, index);
+        QFETCH(PageSlice, slice);
+        QCOMPARE(pageSlice(rows, size, index), slice);
+    }
+
+    void pagerAsksForPages()
+    {
+        QList<int> asked;
+        Pager pager(0, 20, [&](int page) { asked << page; });
+        pager.show();
+        auto* previous = pager.findChild<QToolButton*>("pagerPrevious");
+        auto* next = pager.findChild<QToolButton*>("pagerNext");
+        QVERIFY(!previous->isEnabled());
+        QTest::mouseClick(next, Qt::LeftButton);
+        pager.setPages(9, 20);
+        QVERIFY(previous->isEnabled());
+        QTest::mouseClick(previous, Qt::LeftButton);
+        QAbstractButton* last = nullptr;
+        for (auto* b : pager.findChildren<QToolButton*>("pagerPage")) {
+            if (b->isVisible() && b->text() == QLatin1String("20")) {
+                last = b;
+            }
+        }
+        QVERIFY(last);
+        QTest::mouseClick(last, Qt::LeftButton);
+        pager.setPages(19, 20);
+        QVERIFY(!next->isEnabled());
+        QCOMPARE(asked, (QList<int>{1, 8, 19}));
+    }
+
+    void recordTableChoosesRowsByClickAndKeys()
+    {
+        auto model = rowModel();
+        QAbstractItemModelTester tester(model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model->setItems(threeRows());
+        QList<int> chosen;
+        RecordTable table(model.get(),
+            {.columns = {{CellKind::title}, {CellKind::money, 120}, {CellKind::pill, 110}},
+                .onSelect = [&](int row) { chosen << row; }});
+        table.resize(600, 300);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        QCOMPARE(table.rowHeight(0), 56);
+
+        QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, rowCentre(table, 1));
+        QCOMPARE(table.shownSelected(), 1);
+        QTest::keyClick(&table, Qt::Key_Down);
+        QTest::keyClick(&table, Qt::Key_Return);
+        QCOMPARE(chosen, (QList<int>{1, 2}));
+
+        // A new list keyed the same keeps the highlight on the same record.
+        auto rows = threeRows();
+        rows.prepend({"z", "Zeta Mart", "", 100, "Active"});
+        model->setItems(rows);
+        QCOMPARE(table.shownSelected(), 3);
+        table.showSelected(-1);
+        QCOMPARE(table.shownSelected(), -1);
+    }
+
+    void recordTablePaintsTheSelectionInTheBrand()
+    {
+        auto model = rowModel();
+        model->setItems(threeRows());
+        QWidget window;
+        // The sheet on the application, as the till has it: the style then
+        // paints rows too.
+        AppTheme::build(BrandColors::defaults()).apply(*qApp);
+        auto* table = new RecordTable(
+            model.get(), {.columns = {{CellKind::title}, {CellKind::money, 120}, {CellKind::pill, 110}}}, &window);
+        table->resize(600, 300);
+        window.resize(600, 300);
+        window.show();
+        table->showSelected(0);
+        const QImage image = table->viewport()->grab().toImage();
+        // Right of the title text, left of the amount: the row's ground.
+        const QColor selected = image.pixelColor(300, 4);
+        const QColor plain = image.pixelColor(300, 56 + 4);
+        // The primary at 8 % over white: light, and bluer than it is red.
+        QVERIFY2(selected.red() > 220 && selected.blue() > selected.red() + 5, qPrintable(selected.name()));
+        QCOMPARE(plain, QColor(Qt::white));
+    }
+
+    void searchQueryToSend_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<std::optional<QString>>("sent");
+        QTest::newRow("a word") << "milk"
+                                << "" << std::optional<QString>("milk");
+        QTest::newRow("spaces alone") << "   "
+                                      << "" << std::optional<QString>();
+        QTest::newRow("spaces around the same word") << "  milk "
+                                                     << "milk" << std::optional<QString>();
+        QTest::newRow("cleared") << ""
+                                 << "milk" << std::optional<QString>("");
+        QTest::newRow("cleared to spaces") << "  "
+                                           << "milk" << std::optional<QString>("");
+    }
+    void searchQueryToSend()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, last);
+        QFETCH(std::optional<QString>, sent);
+        QCOMPARE(SearchField::queryToSend(text, last), sent);
+    }
+
+    void searchFieldSendsOnceTypingPauses()
+    {
+        test::FakeClock clock;
+        QStringList sent;
+        SearchField::Params params;
+        params.clock = &clock;
+        params.onSearch = [&](const QString& q) { sent << q; };
+        SearchField field(params);
+        field.show();
+        field.setFocus();
+
+        QTest::keyClicks(&field, QStringLiteral("mi"));
+        clock.advanceMs(299);
+        QVERIFY(sent.isEmpty());
+        QTest::keyClicks(&field, QStringLiteral("lk"));
+        clock.advanceMs(299);
+        QVERIFY(sent.isEmpty()); // each key restarts the wait
+        clock.advanceMs(1);
+        QCOMPARE(sent, QStringList{"milk"});
+
+        QTest::keyClicks(&field, QStringLiteral("  "));
+        clock.advanceMs(300);
+        QCOMPARE(sent, QStringList{"milk"});
+
+        QTest::keyClick(&field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(&field, Qt::Key_Backspace);
+        QTest::keyClicks(&field, QStringLiteral("   "));
+        clock.advanceMs(300);
+        QCOMPARE(sent, (QStringList{"milk", ""}));
+
+        // Enter sends at once and the wait does not send it again.
+        QTest::keyClicks(&field, QStringLiteral("dal"));
+        QTest::keyClick(&field, Qt::Key_Return);
+        QCOMPARE(sent, (QStringList{"milk", "", "dal"}));
+        clock.advanceMs(1000);
+        QCOMPARE(sent.size(), 3);
+
+        // The page clears the box itself: nothing is sent back, and typing
+        // the old word again is a new query.
+        field.setText(QString());
+        clock.advanceMs(1000);
+        QCOMPARE(sent.size(), 3);
+        QTest::keyClicks(&field, QStringLiteral("dal"));
+        clock.advanceMs(300);
+        QCOMPARE(sent, (QStringList{"milk", "", "dal", "dal"}));
+    }
+};
+
+QTEST_MAIN(ListWidgetsTest)
+#include "list_widgets_test.moc"
