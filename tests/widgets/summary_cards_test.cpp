@@ -10,7 +10,6 @@
 #include "widgets/cards/line_chart_plot.h"
 #include "widgets/controls/range_toggle.h"
 #include "widgets/cards/stat_card.h"
-#include "widgets/cards/card_icons.h"
 
 #include <QImage>
 #include <QLabel>
