@@ -125,4 +125,12 @@ function(vantrel_precompile target)
     target_precompile_headers(${holder} PRIVATE ${headers})
   endif()
   target_precompile_headers(${target} REUSE_FROM ${holder})
+  # Loading the header costs a file with nothing to compile more than it
+  # saves, and a test's moc file is empty (its moc output goes into the
+  # test's own source).
+  if(kind STREQUAL "exe")
+    get_target_property(bin ${target} BINARY_DIR)
+    set_source_files_properties(${bin}/${target}_autogen/mocs_compilation.cpp
+      TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  endif()
 endfunction()
