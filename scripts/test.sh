@@ -8,6 +8,8 @@ sh scripts/deps.sh
 # of the tree (CI's) reuses what this one compiled.
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
 export CCACHE_BASEDIR="$PWD"
+# Files compiled with a precompiled header are cached only with this.
+export CCACHE_SLOPPINESS="pch_defines,time_macros"
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVANTREL_SANITIZE=ON >/dev/null
 cmake --build build-sanitize -j"$(nproc)"
 cd build-sanitize

@@ -1,5 +1,7 @@
 #include "models/sale_payload.h"
 
+#include "utils/json.h"
+
 namespace pos {
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "utils/json.h"
 #include "models/new_sale.h"
+#include "utils/json_fwd.h"
 
 #include <QDateTime>
 #include <QString>

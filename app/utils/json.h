@@ -1,5 +1,6 @@
 #pragma once
 
+#include "utils/json_fwd.h"
 #include "utils/record_format_exception.h"
 
 #include <nlohmann/json.hpp>
@@ -9,9 +10,6 @@
 #include <string_view>
 
 namespace pos {
-
-// JSON that crosses the wire keeps its key order and tells 3 from 3.0.
-using Json = nlohmann::ordered_json;
 
 inline std::string toStd(const QString& text) { return text.toStdString(); }
 inline QString toQt(const std::string& text) { return QString::fromStdString(text); }

@@ -9,7 +9,6 @@
 #include "widgets/cards/insight_card.h"
 #include "widgets/cards/line_chart_card.h"
 #include "widgets/cards/stat_card.h"
-#include "widgets/cards/card_icons.h"
 
 #include <QGridLayout>
 #include <QLabel>

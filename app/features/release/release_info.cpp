@@ -1,6 +1,7 @@
 #include "features/release/release_info.h"
 
 #include "core/api/download_client.h"
+#include "utils/json.h"
 
 #include <QUrl>
 

@@ -3,6 +3,7 @@
 #include "core/api/download_client.h"
 #include "core/db/app_db.h"
 #include "utils/clock.h"
+#include "utils/json.h"
 
 #include <QUrl>
 

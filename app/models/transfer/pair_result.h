@@ -1,8 +1,8 @@
 #pragma once
 
-#include "utils/json.h"
 #include "models/transfer/terminal_info.h"
 #include "models/transfer/token_pair.h"
+#include "utils/json_fwd.h"
 
 namespace pos {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/transfer/branding_defaults.h"
-#include "utils/json.h"
+#include "utils/json_fwd.h"
 
 #include <QHashFunctions>
 #include <QString>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "models/transfer/branch_details.h"
-#include "utils/json.h"
 #include "models/transfer/pos_branding.h"
 #include "models/transfer/till_modules.h"
+#include "utils/json_fwd.h"
 
 #include <QString>
 #include <optional>

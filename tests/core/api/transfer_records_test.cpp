@@ -10,6 +10,7 @@
 #include "models/transfer/wholesale_feed.h"
 #include "support/fake_clock.h"
 #include "utils/invoice_number.h"
+#include "utils/json.h"
 
 #include <QTest>
 #include <functional>

@@ -1,6 +1,7 @@
 #include "features/release/release_controller.h"
 #include "features/release/release_info.h"
 #include "features/release/update_status.h"
+#include "utils/json.h"
 
 #include <QtTest>
 
