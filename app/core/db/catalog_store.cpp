@@ -395,52 +395,58 @@ std::unique_ptr<CatalogStore::CatalogWatch> CatalogStore::watchCatalog()
     // sales already counted, and every unsent quantity is read again.
     watch->patchOn({QStringLiteral("sale_items"), QStringLiteral("sales"), QStringLiteral("sync_outbox")},
         [track](Connection& c, const CatalogList& last, const QSet<QString>& changed) -> std::optional<CatalogList> {
-            const bool rewritten = changed.contains(Connection::rewrittenMark(QStringLiteral("sales")))
-                || changed.contains(Connection::rewrittenMark(QStringLiteral("sale_items")))
-                || changed.contains(Connection::rewrittenMark(QStringLiteral("sync_outbox")));
-            const qint64 newest = newestSaleIn(c);
-            // The watch patches the list it gave last, which the track holds.
-            const CatalogIdIndex& position = track->position;
-            QList<qsizetype> moved;
-            QList<qint64> unsentOf;
-            if (rewritten) {
-                std::vector<qint64> now(std::size_t(last.size()), 0);
-                const QHash<QString, qint64> unsent = unsentByVariantIn(c);
-                for (auto it = unsent.cbegin(); it != unsent.cend(); ++it) {
-                    const qsizetype at = position.find(last, it.key());
-                    if (at >= 0) {
-                        now[std::size_t(at)] = it.value();
+            // The newest sale and the lines after the one counted last are
+            // read in one snapshot: a sale stored between the two reads
+            // would otherwise be counted now and again by the next patch.
+            const auto patch = [&]() -> std::optional<CatalogList> {
+                const bool rewritten = changed.contains(Connection::rewrittenMark(QStringLiteral("sales")))
+                    || changed.contains(Connection::rewrittenMark(QStringLiteral("sale_items")))
+                    || changed.contains(Connection::rewrittenMark(QStringLiteral("sync_outbox")));
+                const qint64 newest = newestSaleIn(c);
+                // The watch patches the list it gave last, which the track holds.
+                const CatalogIdIndex& position = track->position;
+                QList<qsizetype> moved;
+                QList<qint64> unsentOf;
+                if (rewritten) {
+                    std::vector<qint64> now(std::size_t(last.size()), 0);
+                    const QHash<QString, qint64> unsent = unsentByVariantIn(c);
+                    for (auto it = unsent.cbegin(); it != unsent.cend(); ++it) {
+                        const qsizetype at = position.find(last, it.key());
+                        if (at >= 0) {
+                            now[std::size_t(at)] = it.value();
+                        }
+                    }
+                    for (qsizetype i = 0; i < last.size(); ++i) {
+                        if (last[i].unsent() != now[std::size_t(i)]) {
+                            moved.append(i);
+                            unsentOf.append(now[std::size_t(i)]);
+                        }
+                    }
+                } else {
+                    const QHash<QString, qint64> added = unsentAddedIn(c, track->newestSale);
+                    for (auto it = added.cbegin(); it != added.cend(); ++it) {
+                        const qsizetype at = position.find(last, it.key());
+                        if (at >= 0 && it.value() != 0) {
+                            moved.append(at);
+                            unsentOf.append(last[at].unsent() + it.value());
+                        }
                     }
                 }
-                for (qsizetype i = 0; i < last.size(); ++i) {
-                    if (last[i].unsent() != now[std::size_t(i)]) {
-                        moved.append(i);
-                        unsentOf.append(now[std::size_t(i)]);
-                    }
+                track->newestSale = newest;
+                if (moved.isEmpty()) {
+                    track->last = last;
+                    return std::nullopt;
                 }
-            } else {
-                const QHash<QString, qint64> added = unsentAddedIn(c, track->newestSale);
-                for (auto it = added.cbegin(); it != added.cend(); ++it) {
-                    const qsizetype at = position.find(last, it.key());
-                    if (at >= 0 && it.value() != 0) {
-                        moved.append(at);
-                        unsentOf.append(last[at].unsent() + it.value());
-                    }
+                // The other entries stay the very same; a moved one is copied
+                // and still shares its texts with the one it replaces.
+                CatalogList next = last;
+                for (qsizetype k = 0; k < moved.size(); ++k) {
+                    next.replace(moved[k], std::make_shared<const CatalogEntry>(last[moved[k]].withUnsent(unsentOf[k])));
                 }
-            }
-            track->newestSale = newest;
-            if (moved.isEmpty()) {
-                track->last = last;
-                return std::nullopt;
-            }
-            // The other entries stay the very same; a moved one is copied
-            // and still shares its texts with the one it replaces.
-            CatalogList next = last;
-            for (qsizetype k = 0; k < moved.size(); ++k) {
-                next.replace(moved[k], std::make_shared<const CatalogEntry>(last[moved[k]].withUnsent(unsentOf[k])));
-            }
-            track->last = next;
-            return next;
+                track->last = next;
+                return next;
+            };
+            return c.inTransaction() ? patch() : c.readSnapshot(patch);
         });
     return watch;
 }

@@ -76,7 +76,8 @@ class CatalogStoreTest : public QObject {
     {
         const QString saleId = QStringLiteral("sale-%1").arg(++m_sales);
         const int n = m_sales;
-        runNow(*m_db, [=](Connection& c) {
+        // One transaction, as the till stores a sale.
+        transactNow(*m_db, [=](Connection& c) {
             std::optional<qint64> outbox;
             if (upload == Upload::Pending || upload == Upload::Rejected) {
                 outbox = c.insert(SyncOutboxCompanion()
