@@ -11,6 +11,7 @@
 using namespace pos;
 using pos::test::await;
 using pos::test::runNow;
+using pos::test::transactNow;
 
 namespace {
 
