@@ -1,13 +1,11 @@
 #include "widgets/dialogs/ask_reason.h"
 
 #include "widgets/controls/busy_button.h"
-#include "theme/text_style.h"
 #include "widgets/dialogs/app_dialog.h"
 #include "widgets/dialogs/await_dialog.h"
+#include "widgets/form/form_field.h"
 
-#include <QLabel>
 #include <QLineEdit>
-#include <QVBoxLayout>
 
 namespace pos {
 
@@ -32,18 +30,10 @@ AppDialog* askReasonDialog(const QString& title, QWidget* context)
     dialog->setObjectName(QStringLiteral("askReason"));
     dialog->setCancelLabel(QStringLiteral("Back"));
 
-    auto* field = new QWidget;
-    auto* column = new QVBoxLayout(field);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
-    auto* label = new QLabel(QStringLiteral("Reason"));
-    AppTextStyles::label().applyTo(label);
-    column->addWidget(label);
     auto* edit = new QLineEdit;
     edit->setObjectName(QStringLiteral("askReasonField"));
     edit->setMaxLength(kMaxReason);
-    label->setBuddy(edit);
-    column->addWidget(edit);
+    auto* field = new FormField(labelled(QStringLiteral("Reason")), edit);
     dialog->addContent(field);
 
     BusyButton* primary = dialog->primaryButton();
