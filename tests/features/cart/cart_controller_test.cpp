@@ -145,7 +145,7 @@ private slots:
         }
         const auto index = std::make_shared<const CatalogSearchIndex>(entries);
         const CodeLookupResult r = await(f->cart->addLookedUp(code, index, fromScanner));
-        QCOMPARE(r.entry ? r.entry->item.id : QString(), found);
+        QCOMPARE(r.entry ? r.entry->id() : QString(), found);
         QCOMPARE(int(r.match), match);
         QCOMPARE(r.searchHits, qsizetype(searchHits));
         QCOMPARE(r.logsMiss, logsMiss);
