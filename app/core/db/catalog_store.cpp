@@ -32,10 +32,10 @@ const QString& notRefusedSql()
 // The columns of catalog_items as EntryReader reads them, of the table `c`.
 const QString& itemColumnsSql()
 {
-    static const QString sql = QStringLiteral(
-        "c.\"id\", c.\"product_id\", c.\"sku\", c.\"name\", c.\"product_name\", c.\"barcode\", c.\"image_url\", "
-        "c.\"variant_name\", c.\"hsn_code\", c.\"category_id\", c.\"category_name\", "
-        "c.\"price_minor\", c.\"mrp_minor\", c.\"tax_rate_bps\", c.\"track_stock\"");
+    static const QString sql
+        = QStringLiteral("c.\"id\", c.\"product_id\", c.\"sku\", c.\"name\", c.\"product_name\", c.\"barcode\", c.\"image_url\", "
+                         "c.\"variant_name\", c.\"hsn_code\", c.\"category_id\", c.\"category_name\", "
+                         "c.\"price_minor\", c.\"mrp_minor\", c.\"tax_rate_bps\", c.\"track_stock\"");
     return sql;
 }
 
@@ -416,10 +416,7 @@ private:
         return QByteArrayView(m_texts.constData() + from, to - from);
     }
 
-    bool equals(qint32 n, std::size_t hash, QByteArrayView id) const
-    {
-        return m_hashes[std::size_t(n)] == hash && text(n) == id;
-    }
+    bool equals(qint32 n, std::size_t hash, QByteArrayView id) const { return m_hashes[std::size_t(n)] == hash && text(n) == id; }
 
     void grow()
     {

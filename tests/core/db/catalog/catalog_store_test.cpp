@@ -258,8 +258,8 @@ private slots:
         QTest::newRow("stock, no barcodes") << "stocked" << true << QStringList() << qint64(7) << qint64(0);
         QTest::newRow("several barcodes in stored order")
             << "many" << true << QStringList{"Z9", "A1", "M5"} << qint64(3) << qint64(2);
-        QTest::newRow("barcodes stored apart keep their order") << "late" << true << QStringList{"L1", "L2"} << qint64(-1)
-                                                               << qint64(1);
+        QTest::newRow("barcodes stored apart keep their order")
+            << "late" << true << QStringList{"L1", "L2"} << qint64(-1) << qint64(1);
         QTest::newRow("ids match byte for byte") << "a" << true << QStringList{"a1"} << qint64(-1) << qint64(0);
         QTest::newRow("rows of a variant the catalog does not list")
             << "ghost" << false << QStringList() << qint64(-1) << qint64(0);
@@ -280,7 +280,8 @@ private slots:
         // Rows no listing makes: codes of a variant not listed, of one whose
         // id differs only in case, and a code stored after other variants'.
         runNow(*m_db, [](Connection& c) {
-            const QString insert = QStringLiteral("INSERT INTO catalog_barcodes (barcode, variant_id, is_primary) VALUES (?, ?, 0)");
+            const QString insert
+                = QStringLiteral("INSERT INTO catalog_barcodes (barcode, variant_id, is_primary) VALUES (?, ?, 0)");
             c.execute(insert, {QStringLiteral("G1"), QStringLiteral("ghost")});
             c.execute(insert, {QStringLiteral("A2"), QStringLiteral("A")});
             c.execute(insert, {QStringLiteral("L2"), QStringLiteral("late")});
