@@ -91,6 +91,26 @@ QString entriesSql(Unsent unsent, const QString& filter, bool firstOnly)
     return sql;
 }
 
+// Seeded FNV-1a with its high bits folded down, for probing by the low
+// ones: a tenth of what qHash costs on short texts, and the catalog reads
+// hash several per row.
+std::size_t shortTextHash(QByteArrayView text, std::size_t seed)
+{
+    quint64 h = 14695981039346656037ULL ^ seed;
+    for (const char ch : text) {
+        h = (h ^ quint8(ch)) * 1099511628211ULL;
+    }
+    return std::size_t(h ^ (h >> 29));
+}
+
+// A text kept for entries to share.
+struct KeptText {
+    QByteArray bytes;
+    bool operator==(const KeptText&) const = default;
+};
+
+std::size_t qHash(const KeptText& text, std::size_t seed) { return shortTextHash(text.bytes, seed); }
+
 // Reads rows of the catalog query straight into packed entries, without a
 // QString per column. The texts many entries repeat are kept once per read.
 class EntryReader {
@@ -178,20 +198,20 @@ public:
 private:
     QByteArray kept(const QByteArray& shared)
     {
-        const auto found = m_kept.constFind(shared);
+        const auto found = m_kept.constFind(KeptText{shared});
         if (found != m_kept.cend()) {
-            return *found;
+            return found->bytes;
         }
         QByteArray copy(shared.constData(), shared.size());
         if (m_kept.size() < maxKept) {
-            m_kept.insert(copy);
+            m_kept.insert(KeptText{copy});
         }
         return copy;
     }
 
     // Past this many distinct texts a column hardly repeats; the set stops growing.
     static constexpr qsizetype maxKept = 20000;
-    QSet<QByteArray> m_kept;
+    QSet<KeptText> m_kept;
     QByteArray m_own;
     QByteArray m_sharedTexts;
 };
@@ -407,16 +427,7 @@ public:
     }
 
 private:
-    // Seeded FNV-1a with its high bits folded down for the probe: a tenth
-    // of what qHash costs on short ids, and the reads hash every row.
-    std::size_t hashOf(QByteArrayView id) const
-    {
-        quint64 h = 14695981039346656037ULL ^ m_seed;
-        for (const char ch : id) {
-            h = (h ^ quint8(ch)) * 1099511628211ULL;
-        }
-        return std::size_t(h ^ (h >> 29));
-    }
+    std::size_t hashOf(QByteArrayView id) const { return shortTextHash(id, m_seed); }
 
     QByteArrayView text(qint32 n) const
     {
