@@ -29,19 +29,43 @@ const QString& notRefusedSql()
     return sql;
 }
 
+// The columns of catalog_items as EntryReader reads them, of the table `c`.
+const QString& itemColumnsSql()
+{
+    static const QString sql
+        = QStringLiteral("c.\"id\", c.\"product_id\", c.\"sku\", c.\"name\", c.\"product_name\", c.\"barcode\", c.\"image_url\", "
+                         "c.\"variant_name\", c.\"hsn_code\", c.\"category_id\", c.\"category_name\", "
+                         "c.\"price_minor\", c.\"mrp_minor\", c.\"tax_rate_bps\", c.\"track_stock\"");
+    return sql;
+}
+
+// Calls `each` with the UTF-8 id of every variant that has unsent
+// quantities, and their sum.
+template <class F>
+void forEachUnsent(Connection& c, F each)
+{
+    static const QString sql
+        = QStringLiteral("SELECT i.\"variant_id\", SUM(i.\"quantity\") FROM \"sales\" sa CROSS JOIN \"sale_items\" i "
+                         "ON i.\"sale_id\" = sa.\"id\" WHERE %1 GROUP BY i.\"variant_id\"")
+              .arg(notRefusedSql());
+    c.query(sql, {outboxStatusText(OutboxStatus::Rejected)}, [&](const ResultRow& r) {
+        // A line without a variant matches none.
+        if (!r.isNull(0)) {
+            each(r.utf8(0), r.integer(1));
+        }
+    });
+}
+
 // The catalog query: one row per catalog item with its stock row, its unsent
 // quantity and its barcodes joined by U+001F, in the order EntryReader reads
 // them. Its first placeholder is the rejected status; the filter's follow.
-// Only a single lookup is ordered by the engine: the whole list is sorted
-// after the read (see readWhole), which costs far less than the engine's
-// sorter copying every wide row.
+// It serves single lookups and small sets; the whole list is read in plain
+// scans instead (see readWhole).
 QString entriesSql(Unsent unsent, const QString& filter, bool firstOnly)
 {
-    static const QString columns = QStringLiteral(
-        "SELECT c.\"id\", c.\"product_id\", c.\"sku\", c.\"name\", c.\"product_name\", c.\"barcode\", c.\"image_url\", "
-        "c.\"variant_name\", c.\"hsn_code\", c.\"category_id\", c.\"category_name\", "
-        "c.\"price_minor\", c.\"mrp_minor\", c.\"tax_rate_bps\", c.\"track_stock\", "
-        "s.\"variant_id\", s.\"available\", s.\"reserved\", s.\"in_transit\", s.\"reorder_level\", s.\"updated_at\", ");
+    static const QString columns = QStringLiteral("SELECT ") + itemColumnsSql()
+        + QStringLiteral(", s.\"variant_id\", s.\"available\", s.\"reserved\", s.\"in_transit\", s.\"reorder_level\", "
+                         "s.\"updated_at\", ");
     static const QString barcodes
         = QStringLiteral("(SELECT group_concat(b.\"barcode\", char(31)) FROM \"catalog_barcodes\" b WHERE b.\"variant_id\" = "
                          "c.\"id\") AS \"barcodes\" "
@@ -67,50 +91,37 @@ QString entriesSql(Unsent unsent, const QString& filter, bool firstOnly)
     return sql;
 }
 
+// Seeded FNV-1a with its high bits folded down, for probing by the low
+// ones: a tenth of what qHash costs on short texts, and the catalog reads
+// hash several per row.
+std::size_t shortTextHash(QByteArrayView text, std::size_t seed)
+{
+    quint64 h = 14695981039346656037ULL ^ seed;
+    for (const char ch : text) {
+        h = (h ^ quint8(ch)) * 1099511628211ULL;
+    }
+    return std::size_t(h ^ (h >> 29));
+}
+
+// A text kept for entries to share.
+struct KeptText {
+    QByteArray bytes;
+    bool operator==(const KeptText&) const = default;
+};
+
+std::size_t qHash(const KeptText& text, std::size_t seed) { return shortTextHash(text.bytes, seed); }
+
 // Reads rows of the catalog query straight into packed entries, without a
 // QString per column. The texts many entries repeat are kept once per read.
 class EntryReader {
 public:
     CatalogEntry read(const ResultRow& r)
     {
-        // Built in reused buffers, then copied once at their exact size.
-        QByteArray& own = m_own;
-        own.resize(0);
-        int i = 0;
-        for (; i < CatalogEntry::ownTextCount; ++i) {
-            CatalogEntry::appendText(own, r.utf8(i));
-        }
-        QByteArray& shared = m_sharedTexts;
-        shared.resize(0);
-        for (int k = 0; k < CatalogEntry::sharedTextCount; ++k) {
-            CatalogEntry::appendText(shared, r.utf8(i++));
-        }
         CatalogEntry::Figures f;
-        f.priceMinor = r.integer(i++);
-        if (!r.isNull(i)) {
-            f.mrpMinor = r.integer(i);
-            f.flags |= CatalogEntry::hasMrp;
-        }
-        ++i;
-        f.taxRateBps
-            = qint32(std::clamp<qint64>(r.integer(i++), std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
-        f.flags |= r.integer(i++) != 0 ? CatalogEntry::tracksStock : 0;
+        int i = readItem(r, f);
         if (!r.isNull(i++)) {
             f.flags |= CatalogEntry::hasStock;
-            f.available = r.integer(i++);
-            f.reserved = r.integer(i++);
-            f.inTransit = r.integer(i++);
-            if (!r.isNull(i)) {
-                f.reorderLevel = r.integer(i);
-                f.flags |= CatalogEntry::hasReorderLevel;
-            }
-            ++i;
-            // Stored in whole seconds.
-            if (!r.isNull(i)) {
-                f.updatedAtMs = r.integer(i) * 1000;
-                f.flags |= CatalogEntry::hasUpdatedAt;
-            }
-            ++i;
+            i = readStock(r, i, f);
         } else {
             i += 5;
         }
@@ -123,30 +134,84 @@ public:
                 end = codes.size();
             }
             if (end > from) {
-                CatalogEntry::appendText(own, codes.sliced(from, end - from));
+                CatalogEntry::appendText(m_own, codes.sliced(from, end - from));
             }
             from = end + 1;
         }
-        return CatalogEntry(QByteArray(own.constData(), own.size()), kept(shared), f);
+        return finish(f);
+    }
+
+    // Starts an entry from the item columns: its texts into the buffers, its
+    // figures into `f`. Returns the next column.
+    int readItem(const ResultRow& r, CatalogEntry::Figures& f)
+    {
+        // Built in reused buffers, then copied once at their exact size.
+        m_own.resize(0);
+        int i = 0;
+        for (; i < CatalogEntry::ownTextCount; ++i) {
+            CatalogEntry::appendText(m_own, r.utf8(i));
+        }
+        m_sharedTexts.resize(0);
+        for (int k = 0; k < CatalogEntry::sharedTextCount; ++k) {
+            CatalogEntry::appendText(m_sharedTexts, r.utf8(i++));
+        }
+        f.priceMinor = r.integer(i++);
+        if (!r.isNull(i)) {
+            f.mrpMinor = r.integer(i);
+            f.flags |= CatalogEntry::hasMrp;
+        }
+        ++i;
+        f.taxRateBps
+            = qint32(std::clamp<qint64>(r.integer(i++), std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
+        f.flags |= r.integer(i++) != 0 ? CatalogEntry::tracksStock : 0;
+        return i;
+    }
+
+    // The stock columns after the variant id (available, reserved, in
+    // transit, reorder level, updated at) from column `i`. Returns the next.
+    static int readStock(const ResultRow& r, int i, CatalogEntry::Figures& f)
+    {
+        f.available = r.integer(i++);
+        f.reserved = r.integer(i++);
+        f.inTransit = r.integer(i++);
+        if (!r.isNull(i)) {
+            f.reorderLevel = r.integer(i);
+            f.flags |= CatalogEntry::hasReorderLevel;
+        }
+        ++i;
+        // Stored in whole seconds.
+        if (!r.isNull(i)) {
+            f.updatedAtMs = r.integer(i) * 1000;
+            f.flags |= CatalogEntry::hasUpdatedAt;
+        }
+        return ++i;
+    }
+
+    // The entry's own block so far, for its barcodes to follow.
+    QByteArray& own() { return m_own; }
+
+    CatalogEntry finish(const CatalogEntry::Figures& f)
+    {
+        return CatalogEntry(QByteArray(m_own.constData(), m_own.size()), kept(m_sharedTexts), f);
     }
 
 private:
     QByteArray kept(const QByteArray& shared)
     {
-        const auto found = m_kept.constFind(shared);
+        const auto found = m_kept.constFind(KeptText{shared});
         if (found != m_kept.cend()) {
-            return *found;
+            return found->bytes;
         }
         QByteArray copy(shared.constData(), shared.size());
         if (m_kept.size() < maxKept) {
-            m_kept.insert(copy);
+            m_kept.insert(KeptText{copy});
         }
         return copy;
     }
 
     // Past this many distinct texts a column hardly repeats; the set stops growing.
     static constexpr qsizetype maxKept = 20000;
-    QSet<QByteArray> m_kept;
+    QSet<KeptText> m_kept;
     QByteArray m_own;
     QByteArray m_sharedTexts;
 };
@@ -319,14 +384,199 @@ void sortCatalog(std::vector<CatalogList::Shared>& entries)
     entries = std::move(sorted);
 }
 
-// The catalog query without a filter, and the newest sale, in one snapshot.
+// Variant ids as the tables hold them, each kept once and numbered from 0
+// in the order first met. Open addressing over one block of texts: a map
+// with a key object per id cost more than the scans it serves.
+class VariantIds {
+public:
+    static constexpr qint32 none = -1;
+
+    // The id's number, made when it is new.
+    qint32 add(QByteArrayView id)
+    {
+        if ((m_starts.size() + 1) * 2 > m_slots.size()) {
+            grow();
+        }
+        const std::size_t hash = hashOf(id);
+        std::size_t at = hash & (m_slots.size() - 1);
+        for (; m_slots[at] != none; at = (at + 1) & (m_slots.size() - 1)) {
+            if (equals(m_slots[at], hash, id)) {
+                return m_slots[at];
+            }
+        }
+        const auto n = qint32(m_starts.size());
+        m_slots[at] = n;
+        m_starts.push_back(m_texts.size());
+        m_hashes.push_back(hash);
+        m_texts.append(id);
+        return n;
+    }
+
+    qint32 find(QByteArrayView id) const
+    {
+        if (m_slots.empty()) {
+            return none;
+        }
+        const std::size_t hash = hashOf(id);
+        for (std::size_t at = hash & (m_slots.size() - 1); m_slots[at] != none; at = (at + 1) & (m_slots.size() - 1)) {
+            if (equals(m_slots[at], hash, id)) {
+                return m_slots[at];
+            }
+        }
+        return none;
+    }
+
+private:
+    std::size_t hashOf(QByteArrayView id) const { return shortTextHash(id, m_seed); }
+
+    QByteArrayView text(qint32 n) const
+    {
+        const qsizetype from = m_starts[std::size_t(n)];
+        const qsizetype to = std::size_t(n) + 1 < m_starts.size() ? m_starts[std::size_t(n) + 1] : m_texts.size();
+        return QByteArrayView(m_texts.constData() + from, to - from);
+    }
+
+    bool equals(qint32 n, std::size_t hash, QByteArrayView id) const { return m_hashes[std::size_t(n)] == hash && text(n) == id; }
+
+    void grow()
+    {
+        std::vector<qint32> table(std::max<std::size_t>(1024, m_slots.size() * 2), none);
+        for (std::size_t n = 0; n < m_hashes.size(); ++n) {
+            std::size_t at = m_hashes[n] & (table.size() - 1);
+            while (table[at] != none) {
+                at = (at + 1) & (table.size() - 1);
+            }
+            table[at] = qint32(n);
+        }
+        m_slots = std::move(table);
+    }
+
+    std::size_t m_seed = QHashSeed::globalSeed();
+    std::vector<qint32> m_slots;
+    std::vector<qsizetype> m_starts;
+    std::vector<std::size_t> m_hashes;
+    QByteArray m_texts;
+};
+
+// The stock row, barcodes and unsent quantity of every variant, read in
+// plain scans for the whole list to join in memory: the catalog query's
+// lookups per item cost several times what the scans do. Ids match as the
+// engine matches them, byte for byte; rows of a variant the catalog does
+// not list are read and never used.
+class VariantExtras {
+public:
+    explicit VariantExtras(Connection& c)
+    {
+        c.query(QStringLiteral("SELECT \"variant_id\", \"available\", \"reserved\", \"in_transit\", \"reorder_level\", "
+                               "\"updated_at\" FROM \"stock_levels\""),
+            {}, [&](const ResultRow& r) {
+                const QByteArrayView id = r.utf8(0);
+                if (id.isNull()) {
+                    return;
+                }
+                CatalogEntry::Figures f;
+                f.flags = CatalogEntry::hasStock;
+                EntryReader::readStock(r, 1, f);
+                slot(id).stock = qint32(m_stock.size());
+                m_stock.push_back(f);
+            });
+        // Storage order is a variant's barcode order.
+        c.query(QStringLiteral("SELECT \"variant_id\", \"barcode\" FROM \"catalog_barcodes\" ORDER BY rowid"), {},
+            [&](const ResultRow& r) {
+                const QByteArrayView id = r.utf8(0);
+                const QByteArrayView code = r.utf8(1);
+                if (id.isNull() || code.isEmpty()) {
+                    return;
+                }
+                const qsizetype at = m_codeTexts.size();
+                CatalogEntry::appendText(m_codeTexts, code);
+                const auto k = qint32(m_codes.size());
+                m_codes.push_back({at, m_codeTexts.size() - at});
+                Slot& s = slot(id);
+                if (s.lastCode < 0) {
+                    s.firstCode = k;
+                } else {
+                    m_codes[std::size_t(s.lastCode)].next = k;
+                }
+                s.lastCode = k;
+            });
+        forEachUnsent(c, [&](QByteArrayView id, qint64 unsent) { slot(id).unsent = unsent; });
+    }
+
+    // Puts the stock figures and unsent quantity of variant `id` into `f`
+    // and appends its barcodes to its block.
+    void addTo(QByteArrayView id, CatalogEntry::Figures& f, QByteArray& own) const
+    {
+        const qint32 n = id.isNull() ? VariantIds::none : m_ids.find(id);
+        if (n == VariantIds::none) {
+            return;
+        }
+        const Slot& s = m_variants[std::size_t(n)];
+        f.unsent = s.unsent;
+        if (s.stock >= 0) {
+            const CatalogEntry::Figures& stock = m_stock[std::size_t(s.stock)];
+            f.available = stock.available;
+            f.reserved = stock.reserved;
+            f.inTransit = stock.inTransit;
+            f.reorderLevel = stock.reorderLevel;
+            f.updatedAtMs = stock.updatedAtMs;
+            f.flags |= stock.flags;
+        }
+        for (qint32 k = s.firstCode; k >= 0; k = m_codes[std::size_t(k)].next) {
+            const Code& code = m_codes[std::size_t(k)];
+            own.append(m_codeTexts.constData() + code.at, code.size);
+        }
+    }
+
+private:
+    struct Slot {
+        qint64 unsent = 0;
+        qint32 stock = -1;
+        qint32 firstCode = -1;
+        qint32 lastCode = -1;
+    };
+    // A barcode in m_codeTexts, already in an entry's text form, and the
+    // next of its variant.
+    struct Code {
+        qsizetype at = 0;
+        qsizetype size = 0;
+        qint32 next = -1;
+    };
+
+    Slot& slot(QByteArrayView id)
+    {
+        const auto n = std::size_t(m_ids.add(id));
+        if (n == m_variants.size()) {
+            m_variants.emplace_back();
+        }
+        return m_variants[n];
+    }
+
+    VariantIds m_ids;
+    std::vector<Slot> m_variants;
+    std::vector<CatalogEntry::Figures> m_stock;
+    QByteArray m_codeTexts;
+    std::vector<Code> m_codes;
+};
+
+// Every entry, as the catalog query would give it, and the newest sale, in
+// one snapshot. The items are read in one scan and joined in memory, then
+// sorted, which costs far less than the engine's sorter copying every wide row.
 WholeCatalog readWhole(Connection& c)
 {
     const auto read = [&] {
         // Entries are made once in place and only pointers move in the sort.
         std::vector<CatalogList::Shared> read;
-        forEachEntry(c, Unsent::PerList, {}, {}, false,
-            [&](CatalogEntry&& e) { read.push_back(std::make_shared<const CatalogEntry>(std::move(e))); });
+        const VariantExtras extras(c);
+        EntryReader reader;
+        // Storage order, as the catalog query read them: sorting keeps it among equals.
+        static const QString items = QStringLiteral("SELECT %1 FROM \"catalog_items\" c ORDER BY c.rowid").arg(itemColumnsSql());
+        c.query(items, {}, [&](const ResultRow& r) {
+            CatalogEntry::Figures f;
+            reader.readItem(r, f);
+            extras.addTo(r.utf8(CatalogEntry::idText), f, reader.own());
+            read.push_back(std::make_shared<const CatalogEntry>(reader.finish(f)));
+        });
         sortCatalog(read);
         WholeCatalog whole;
         whole.entries.reserve(qsizetype(read.size()));
@@ -454,10 +704,7 @@ std::unique_ptr<CatalogStore::CatalogWatch> CatalogStore::watchCatalog()
 QHash<QString, qint64> CatalogStore::unsentByVariantIn(Connection& c)
 {
     QHash<QString, qint64> out;
-    c.query(QStringLiteral("SELECT i.\"variant_id\", SUM(i.\"quantity\") FROM \"sales\" sa CROSS JOIN \"sale_items\" i "
-                           "ON i.\"sale_id\" = sa.\"id\" WHERE %1 GROUP BY i.\"variant_id\"")
-                .arg(notRefusedSql()),
-        {outboxStatusText(OutboxStatus::Rejected)}, [&](const ResultRow& r) { out.insert(r.text(0), r.integer(1)); });
+    forEachUnsent(c, [&](QByteArrayView id, qint64 unsent) { out.insert(QString::fromUtf8(id), unsent); });
     return out;
 }
 

@@ -246,6 +246,73 @@ private slots:
         QCOMPARE(byId("zz"), std::nullopt);
     }
 
+    // The whole list joins stock rows, barcodes and unsent sales to the items
+    // itself; each entry must be what a single lookup reads for its id.
+    void wholeListJoinsStockBarcodesAndSales_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<bool>("inList");
+        QTest::addColumn<QStringList>("barcodes");
+        QTest::addColumn<qint64>("stock"); // -1: no stock row
+        QTest::addColumn<qint64>("unsent");
+
+        QTest::newRow("no barcodes, no stock") << "plain" << true << QStringList() << qint64(-1) << qint64(0);
+        QTest::newRow("stock, no barcodes") << "stocked" << true << QStringList() << qint64(7) << qint64(0);
+        QTest::newRow("several barcodes in stored order")
+            << "many" << true << QStringList{"Z9", "A1", "M5"} << qint64(3) << qint64(2);
+        QTest::newRow("barcodes stored apart keep their order")
+            << "late" << true << QStringList{"L1", "L2"} << qint64(-1) << qint64(1);
+        QTest::newRow("ids match byte for byte") << "a" << true << QStringList{"a1"} << qint64(-1) << qint64(0);
+        QTest::newRow("rows of a variant the catalog does not list")
+            << "ghost" << false << QStringList() << qint64(-1) << qint64(0);
+    }
+
+    void wholeListJoinsStockBarcodesAndSales()
+    {
+        QFETCH(QString, id);
+        QFETCH(bool, inList);
+        QFETCH(QStringList, barcodes);
+        QFETCH(qint64, stock);
+        QFETCH(qint64, unsent);
+
+        pair();
+        replace({item("plain", "Plain"), item("stocked", "Stocked"), item("many", "Many", {"Z9", "A1", "M5"}),
+            item("late", "Late", {"L1"}), item("a", "Lower", {"a1"})});
+        await(m_db->applyStock({level("stocked", 7), level("many", 3), level("ghost", 5), level("A", 9)}, true, kAt));
+        // Rows no listing makes: codes of a variant not listed, of one whose
+        // id differs only in case, and a code stored after other variants'.
+        runNow(*m_db, [](Connection& c) {
+            const QString insert
+                = QStringLiteral("INSERT INTO catalog_barcodes (barcode, variant_id, is_primary) VALUES (?, ?, 0)");
+            c.execute(insert, {QStringLiteral("G1"), QStringLiteral("ghost")});
+            c.execute(insert, {QStringLiteral("A2"), QStringLiteral("A")});
+            c.execute(insert, {QStringLiteral("L2"), QStringLiteral("late")});
+        });
+        sellLines({{"many", 2}, {"ghost", 4}, {"A", 6}, {"late", 1}}, Upload::Pending);
+        sell("many", 10, Upload::Sent);
+
+        const CatalogList list = listed();
+        QCOMPARE(list.size(), 5);
+        std::optional<CatalogEntry> found;
+        for (const CatalogEntry& e : list) {
+            QCOMPARE(std::optional<CatalogEntry>(e), byId(e.id()));
+            if (e.id() == id) {
+                found = e;
+            }
+        }
+        QCOMPARE(found.has_value(), inList);
+        if (!found) {
+            return;
+        }
+        QCOMPARE(found->barcodes(), barcodes);
+        QCOMPARE(found->hasStockRow(), stock >= 0);
+        QCOMPARE(found->stockAvailable(), std::max<qint64>(stock, 0));
+        if (stock >= 0) {
+            QCOMPARE(found->stock(), (StockRow{id, stock, 0, 0, std::nullopt, kAt}));
+        }
+        QCOMPARE(found->unsent(), unsent);
+    }
+
     void barcodeLookup_data()
     {
         QTest::addColumn<QString>("code");
