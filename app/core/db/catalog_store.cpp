@@ -3,6 +3,7 @@
 #include "core/db/catalog_id_index.h"
 #include "core/db/outbox_status.h"
 #include "utils/barcode_variants.h"
+#include "utils/freed_memory.h"
 
 #include <algorithm>
 #include <limits>
@@ -619,6 +620,8 @@ QHash<QString, qint64> unsentAddedIn(Connection& c, qint64 newestSale)
 
 std::unique_ptr<CatalogStore::CatalogWatch> CatalogStore::watchCatalog()
 {
+    // From this many entries a whole read hands its freed memory back.
+    constexpr qsizetype kLargeList = 10'000;
     // catalog_barcodes is only ever written with catalog_items.
     const QSet<QString> tables{QStringLiteral("catalog_items"), QStringLiteral("stock_levels"), QStringLiteral("sale_items"),
         QStringLiteral("sales"), QStringLiteral("sync_outbox")};
@@ -637,6 +640,11 @@ std::unique_ptr<CatalogStore::CatalogWatch> CatalogStore::watchCatalog()
         track->newestSale = whole.newestSale;
         track->position = std::move(whole.position);
         track->last = whole.entries;
+        // The read's join and the copies of unchanged entries are freed by
+        // now; on a large catalog they would otherwise stay with the allocator.
+        if (whole.entries.size() >= kLargeList) {
+            giveBackFreedMemory();
+        }
         return whole.entries;
     });
     // A sale or an upload moves only unsent quantities: those are read

@@ -6,6 +6,7 @@
 #include "features/sync/connectivity.h"
 #include "features/sync/describe_sync_error.h"
 #include "utils/clock.h"
+#include "utils/freed_memory.h"
 #include "utils/json.h"
 #include "utils/record_format_exception.h"
 
@@ -14,10 +15,6 @@
 #include <QPointer>
 #include <QSet>
 #include <algorithm>
-#include <thread>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace pos {
 
@@ -429,16 +426,6 @@ QCoro::Task<void> evaluate(std::shared_ptr<Shared> s)
     if (expired != s->self->state().graceExpired) {
         s->publish(s->self->state().copyWith(std::nullopt, std::nullopt, expired));
     }
-}
-
-// A large pull leaves its pages and records freed but held by the
-// allocator, which would keep them from the system for the rest of the run.
-// Handing them back takes a moment, so it runs beside the screen's thread.
-void giveBackFreedMemory()
-{
-#ifdef __GLIBC__
-    std::thread([] { malloc_trim(0); }).detach();
-#endif
 }
 
 QCoro::Task<void> request(std::shared_ptr<Shared> s)
