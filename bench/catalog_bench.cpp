@@ -16,6 +16,7 @@
 // --without-indexes drops the lookup indexes first, to show what they buy;
 // the catalog watch is then skipped (it reads every item's barcodes).
 
+#include "bench_catalog.h"
 #include "bench_support.h"
 #include "core/db/app_db.h"
 #include "core/db/watch_notifier.h"
@@ -27,8 +28,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QThreadPool>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <algorithm>
 #include <cstdio>
 #include <malloc.h>
@@ -36,6 +37,10 @@
 #include <time.h>
 
 using namespace pos;
+using pos::bench::ean;
+using pos::bench::makeCatalog;
+using pos::bench::makeStock;
+using pos::bench::variantId;
 using pos::bench::wait;
 using pos::bench::waitVoid;
 
@@ -43,54 +48,8 @@ namespace {
 
 const char* kKey = "00112233445566778899aabbccddeeff";
 
-QString ean(int i) { return QStringLiteral("890%1").arg(i, 10, 10, QLatin1Char('0')); }
-
-QString variantId(int i) { return QStringLiteral("var-%1").arg(i, 6, 10, QLatin1Char('0')); }
-
 // The item every other bill holds.
 constexpr int kPopular = 4242;
-
-QList<CatalogItem> makeCatalog(int n)
-{
-    QRandomGenerator rng(42);
-    QList<CatalogItem> items;
-    items.reserve(n);
-    for (int i = 0; i < n; ++i) {
-        CatalogItem it;
-        it.id = QStringLiteral("var-%1").arg(i, 6, 10, QLatin1Char('0'));
-        it.productId = QStringLiteral("prod-%1").arg(i / 3);
-        it.sku = QStringLiteral("SKU-%1").arg(i);
-        it.name = QStringLiteral("Item %1").arg(rng.bounded(1000000));
-        it.productName = it.name;
-        it.variantName = QStringLiteral("Default");
-        it.barcode = ean(i);
-        it.barcodes = {ean(i), QStringLiteral("alt-%1").arg(i)};
-        it.hsnCode = QStringLiteral("0401");
-        it.categoryId = QStringLiteral("cat-%1").arg(i % 40);
-        it.categoryName = QStringLiteral("Category %1").arg(i % 40);
-        it.priceMinor = 1000 + i % 5000;
-        it.mrpMinor = it.priceMinor + 100;
-        it.taxRateBps = 1800;
-        it.trackStock = i % 10 != 0;
-        items.append(it);
-    }
-    return items;
-}
-
-QList<StockLevel> makeStock(int n, const QDateTime& at)
-{
-    QList<StockLevel> levels;
-    levels.reserve(n);
-    for (int i = 0; i < n; ++i) {
-        StockLevel s;
-        s.variantId = QStringLiteral("var-%1").arg(i, 6, 10, QLatin1Char('0'));
-        s.available = i % 50;
-        s.reorderLevel = 5;
-        s.updatedAt = at;
-        levels.append(s);
-    }
-    return levels;
-}
 
 // Each sale has 5 random lines and `popularLines` lines of the popular item.
 void storeSales(AppDb& db, int items, int sales, int pending, int popularLines, const QDateTime& at)
@@ -160,7 +119,8 @@ NewSale bill(QRandomGenerator& rng, int items)
     s.cashierName = QStringLiteral("Asha");
     for (int l = 0; l < 4; ++l) {
         const int v = l == 0 ? kPopular : int(rng.bounded(items));
-        s.items.append(NewSaleItem{variantId(v), QStringLiteral("SKU-%1").arg(v), QStringLiteral("Item"), 1, 1000, 0, 1800, 153, 1000});
+        s.items.append(
+            NewSaleItem{variantId(v), QStringLiteral("SKU-%1").arg(v), QStringLiteral("Item"), 1, 1000, 0, 1800, 153, 1000});
     }
     s.payments = {NewPayment{QStringLiteral("cash"), 4000, std::nullopt}};
     s.subtotalMinor = 4000;
@@ -377,9 +337,10 @@ int measureList(const QString& dir)
     settle();
     const double heapAfter = heapInUse();
     const qsizetype count = page.state().value ? page.state().value->size() : 0;
-    std::printf("the catalog list as the billing page holds it, %lld entries (target: the till under 120 MB)\n", qlonglong(count));
-    std::printf("  own memory: %.0f bytes per entry (%.1f MiB)\n", (heapAfter - heapBefore) / double(std::max<qsizetype>(count, 1)),
-        (heapAfter - heapBefore) / 1048576.0);
+    std::printf(
+        "the catalog list as the billing page holds it, %lld entries (target: the till under 120 MB)\n", qlonglong(count));
+    std::printf("  own memory: %.0f bytes per entry (%.1f MiB)\n",
+        (heapAfter - heapBefore) / double(std::max<qsizetype>(count, 1)), (heapAfter - heapBefore) / 1048576.0);
     std::printf("  process resident: %.1f MiB before the list, %.1f MiB with it (peak %.1f MiB)\n", rssBefore,
         bench::statusMiB("VmRSS"), bench::statusMiB("VmHWM"));
     std::fflush(stdout);
@@ -415,8 +376,8 @@ int main(int argc, char** argv)
     info.branchName = QStringLiteral("Main");
     waitVoid(db->saveTerminal(info, QStringLiteral("install"), now, now));
 
-    std::printf("setting up %d items, %d sales (%d not uploaded, %d lines of the popular item)...\n", items, sales,
-        linesPending, sales * popularLines);
+    std::printf("setting up %d items, %d sales (%d not uploaded, %d lines of the popular item)...\n", items, sales, linesPending,
+        sales * popularLines);
     const QList<CatalogItem> catalog = makeCatalog(items);
     waitVoid(db->replaceCatalog(catalog, 1));
     waitVoid(db->applyStock(makeStock(items, now), true, now));
@@ -452,8 +413,8 @@ int main(int argc, char** argv)
     std::printf("  hit, through prefix: median %7.3f ms   p99 %7.3f ms\n", variant.median / 1e3, variant.p99 / 1e3);
     std::printf("  miss:                median %7.3f ms   p99 %7.3f ms\n", missed.median / 1e3, missed.p99 / 1e3);
     const Spread popular = timeLookups(*db, QStringList(lookups, ean(kPopular)), true);
-    std::printf("findByBarcode of the popular item (%d lines sold), %d lookups (target p99 < 2 ms)\n", sales * popularLines,
-        lookups);
+    std::printf(
+        "findByBarcode of the popular item (%d lines sold), %d lookups (target p99 < 2 ms)\n", sales * popularLines, lookups);
     std::printf("  median %7.3f ms   p99 %7.3f ms\n", popular.median / 1e3, popular.p99 / 1e3);
 
     // Replacement of the whole catalog, layer against raw handle, alternated.

@@ -7,6 +7,7 @@
 //
 //   till_bench [--items N]
 
+#include "bench_catalog.h"
 #include "bench_support.h"
 #include "core/api/device_reporter.h"
 #include "core/api/http_backend_api.h"
@@ -34,57 +35,16 @@
 #include <cstdio>
 
 using namespace pos;
+using pos::bench::ean;
+using pos::bench::makeCatalog;
+using pos::bench::makeStock;
+using pos::bench::variantId;
 using pos::bench::wait;
 using pos::bench::waitVoid;
 
 namespace {
 
 const char* kKey = "00112233445566778899aabbccddeeff";
-
-QString ean(int i) { return QStringLiteral("890%1").arg(i, 10, 10, QLatin1Char('0')); }
-QString variantId(int i) { return QStringLiteral("var-%1").arg(i, 6, 10, QLatin1Char('0')); }
-
-QList<CatalogItem> makeCatalog(int n)
-{
-    QRandomGenerator rng(42);
-    QList<CatalogItem> items;
-    items.reserve(n);
-    for (int i = 0; i < n; ++i) {
-        CatalogItem it;
-        it.id = variantId(i);
-        it.productId = QStringLiteral("prod-%1").arg(i / 3);
-        it.sku = QStringLiteral("SKU-%1").arg(i);
-        it.name = QStringLiteral("Item %1").arg(rng.bounded(1000000));
-        it.productName = it.name;
-        it.variantName = QStringLiteral("Default");
-        it.barcode = ean(i);
-        it.barcodes = {ean(i), QStringLiteral("alt-%1").arg(i)};
-        it.hsnCode = QStringLiteral("0401");
-        it.categoryId = QStringLiteral("cat-%1").arg(i % 40);
-        it.categoryName = QStringLiteral("Category %1").arg(i % 40);
-        it.priceMinor = 1000 + i % 5000;
-        it.mrpMinor = it.priceMinor + 100;
-        it.taxRateBps = 1800;
-        it.trackStock = i % 10 != 0;
-        items.append(it);
-    }
-    return items;
-}
-
-QList<StockLevel> makeStock(int n, const QDateTime& at)
-{
-    QList<StockLevel> levels;
-    levels.reserve(n);
-    for (int i = 0; i < n; ++i) {
-        StockLevel s;
-        s.variantId = variantId(i);
-        s.available = i % 50;
-        s.reorderLevel = 5;
-        s.updatedAt = at;
-        levels.append(s);
-    }
-    return levels;
-}
 
 class QuietReporter final : public DeviceReporter {
 public:
