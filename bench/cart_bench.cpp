@@ -12,6 +12,7 @@
 //   cart_bench [--items N] [--lines N] [--scans N] [--bill N] [--checkouts N]
 //              [--changes N] [--rounds N]
 
+#include "bench_db.h"
 #include "bench_support.h"
 #include "core/api/device_reporter.h"
 #include "core/api/http_backend_api.h"
@@ -45,8 +46,6 @@ using pos::bench::wait;
 using pos::bench::waitVoid;
 
 namespace {
-
-const char* kKey = "00112233445566778899aabbccddeeff";
 
 QString ean(int i) { return QStringLiteral("890%1").arg(i, 10, 10, QLatin1Char('0')); }
 QString variantId(int i) { return QStringLiteral("var-%1").arg(i, 6, 10, QLatin1Char('0')); }
@@ -158,20 +157,11 @@ int main(int argc, char** argv)
     const int rounds = argValue(args, QStringLiteral("--rounds"), 20);
 
     QTemporaryDir dir;
-    auto secrets = std::make_shared<MemorySecretBackend>();
-    secrets->entries.insert(QStringLiteral("db_key"), QLatin1String(kKey));
-    auto store = std::make_shared<SecureStore>(secrets);
-    std::shared_ptr<AppDb> db = AppDb::encrypted(store, dir.path());
+    auto store = bench::benchSecureStore();
+    std::shared_ptr<AppDb> db = bench::openBenchDb(dir.path(), store);
     const QDateTime now = QDateTime::currentDateTime();
 
-    TerminalInfo info;
-    info.terminalId = QStringLiteral("t1");
-    info.code = QStringLiteral("BR1-T1");
-    info.branchCode = QStringLiteral("BR1");
-    info.tenantId = QStringLiteral("tenant");
-    info.branchId = QStringLiteral("branch");
-    info.branchName = QStringLiteral("Main");
-    info.pricesIncludeTax = true;
+    const TerminalInfo info = bench::benchTerminal();
     waitVoid(db->saveTerminal(info, QStringLiteral("install"), now, now));
     std::printf("setting up %d items with stock...\n", items);
     waitVoid(db->replaceCatalog(makeCatalog(items), 1));

@@ -17,6 +17,7 @@
 // the catalog watch is then skipped (it reads every item's barcodes).
 
 #include "bench_catalog.h"
+#include "bench_db.h"
 #include "bench_support.h"
 #include "core/db/app_db.h"
 #include "core/db/watch_notifier.h"
@@ -45,8 +46,6 @@ using pos::bench::wait;
 using pos::bench::waitVoid;
 
 namespace {
-
-const char* kKey = "00112233445566778899aabbccddeeff";
 
 // The item every other bill holds.
 constexpr int kPopular = 4242;
@@ -185,8 +184,8 @@ double rawReplace(const QString& path, const QList<CatalogItem>& items, qint64 v
     sqlite3* db = nullptr;
     sqlite3_open(path.toUtf8().constData(), &db);
     sqlite3_exec(db,
-        QStringLiteral("PRAGMA key = '%1'; PRAGMA secure_delete = ON;").arg(QLatin1String(kKey)).toUtf8().constData(), nullptr,
-        nullptr, nullptr);
+        QStringLiteral("PRAGMA key = '%1'; PRAGMA secure_delete = ON;").arg(QLatin1String(bench::kDbKey)).toUtf8().constData(),
+        nullptr, nullptr, nullptr);
     sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     QElapsedTimer t;
     t.start();
@@ -314,9 +313,7 @@ int argValue(const QStringList& args, const QString& name, int fallback)
 // process's resident size before and with it.
 int measureList(const QString& dir)
 {
-    auto secrets = std::make_shared<MemorySecretBackend>();
-    secrets->entries.insert(QStringLiteral("db_key"), QLatin1String(kKey));
-    auto db = AppDb::encrypted(std::make_shared<SecureStore>(secrets), dir);
+    auto db = bench::openBenchDb(dir);
     // One small read first, so the connections and their caches are counted
     // in the figure before.
     wait(db->hsnCodes({QStringLiteral("var-000001")}));
@@ -362,18 +359,10 @@ int main(int argc, char** argv)
     const int sales = 20000, linesPending = 300, popularLines = 5;
 
     QTemporaryDir dir;
-    auto secrets = std::make_shared<MemorySecretBackend>();
-    secrets->entries.insert(QStringLiteral("db_key"), QLatin1String(kKey));
-    auto db = AppDb::encrypted(std::make_shared<SecureStore>(secrets), dir.path());
+    auto db = bench::openBenchDb(dir.path());
     const QDateTime now = QDateTime::currentDateTime();
 
-    TerminalInfo info;
-    info.terminalId = QStringLiteral("t1");
-    info.code = QStringLiteral("BR1-T1");
-    info.branchCode = QStringLiteral("BR1");
-    info.tenantId = QStringLiteral("tenant");
-    info.branchId = QStringLiteral("branch");
-    info.branchName = QStringLiteral("Main");
+    const TerminalInfo info = bench::benchTerminal();
     waitVoid(db->saveTerminal(info, QStringLiteral("install"), now, now));
 
     std::printf("setting up %d items, %d sales (%d not uploaded, %d lines of the popular item)...\n", items, sales, linesPending,

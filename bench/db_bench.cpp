@@ -1,6 +1,7 @@
 // Inserts 10,000 rows in one transaction through the SQL layer and the same
 // statements on a raw SQLCipher handle, and prints both times and the ratio.
 
+#include "bench_db.h"
 #include "bench_support.h"
 #include "core/db/app_db.h"
 #include "core/db/schema.h"
@@ -20,7 +21,6 @@ using pos::bench::waitVoid;
 namespace {
 
 constexpr int kRows = 10000;
-const char* kKey = "00112233445566778899aabbccddeeff";
 
 SaleItemsCompanion line(int i)
 {
@@ -39,9 +39,7 @@ SaleItemsCompanion line(int i)
 
 double layerMillis(const QString& folder)
 {
-    auto secrets = std::make_shared<MemorySecretBackend>();
-    secrets->entries.insert(QStringLiteral("db_key"), QLatin1String(kKey));
-    auto db = AppDb::encrypted(std::make_shared<SecureStore>(secrets), folder);
+    auto db = bench::openBenchDb(folder);
     const auto open = [](Connection& c) { return c.userVersion(); };
     wait(db->run(open));
     const auto insertAll = [](Connection& c) {
@@ -59,7 +57,7 @@ double layerMillis(const QString& folder)
 
 double rawMillis(const QString& path)
 {
-    const QString keying = QStringLiteral("PRAGMA key = '%1'; PRAGMA secure_delete = ON;").arg(QLatin1String(kKey));
+    const QString keying = QStringLiteral("PRAGMA key = '%1'; PRAGMA secure_delete = ON;").arg(QLatin1String(bench::kDbKey));
     {
         // The same tables and indexes as the till's file, so both sides
         // maintain the same structures.

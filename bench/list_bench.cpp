@@ -13,9 +13,9 @@
 #include "models/stock_status.h"
 #include "theme/app_theme.h"
 #include "utils/clock.h"
+#include "widgets/controls/search_field.h"
 #include "widgets/list/record_table.h"
 #include "widgets/seams/list_model.h"
-#include "widgets/controls/search_field.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -10,10 +10,11 @@
 // The database stays as the layer opens it (write-ahead log, synchronous
 // FULL), so every save includes its sync to disk.
 
+#include "bench_db.h"
 #include "bench_support.h"
 #include "core/db/app_db.h"
-#include "models/sale_payload.h"
 #include "core/storage/memory_secret_backend.h"
+#include "models/sale_payload.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -29,8 +30,6 @@ using pos::bench::wait;
 using pos::bench::waitVoid;
 
 namespace {
-
-const char* kKey = "00112233445566778899aabbccddeeff";
 
 NewSale bill()
 {
@@ -51,12 +50,7 @@ NewSale bill()
     return s;
 }
 
-std::unique_ptr<AppDb> openDb(const QString& folder)
-{
-    auto secrets = std::make_shared<MemorySecretBackend>();
-    secrets->entries.insert(QStringLiteral("db_key"), QLatin1String(kKey));
-    return AppDb::encrypted(std::make_shared<SecureStore>(secrets), folder);
-}
+std::unique_ptr<AppDb> openDb(const QString& folder) { return bench::openBenchDb(folder); }
 
 void pair(AppDb& db)
 {
@@ -105,7 +99,7 @@ public:
     explicit RawSaver(const QString& path)
     {
         sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
-        exec(QStringLiteral("PRAGMA key = '%1';").arg(QLatin1String(kKey)));
+        exec(QStringLiteral("PRAGMA key = '%1';").arg(QLatin1String(bench::kDbKey)));
         exec(QStringLiteral("PRAGMA secure_delete = ON;"));
         m_counter = prepare("SELECT invoice_counter FROM terminal_config LIMIT 1");
         m_setCounter = prepare("UPDATE terminal_config SET invoice_counter = ?");

@@ -8,6 +8,7 @@
 //   till_bench [--items N]
 
 #include "bench_catalog.h"
+#include "bench_db.h"
 #include "bench_support.h"
 #include "core/api/device_reporter.h"
 #include "core/api/http_backend_api.h"
@@ -43,8 +44,6 @@ using pos::bench::wait;
 using pos::bench::waitVoid;
 
 namespace {
-
-const char* kKey = "00112233445566778899aabbccddeeff";
 
 class QuietReporter final : public DeviceReporter {
 public:
@@ -91,10 +90,8 @@ int argValue(const QStringList& args, const QString& name, int fallback)
 // The billing page over the database in `dir`, as the till shows it.
 int measureTill(const QString& dir)
 {
-    auto secrets = std::make_shared<MemorySecretBackend>();
-    secrets->entries.insert(QStringLiteral("db_key"), QLatin1String(kKey));
-    auto store = std::make_shared<SecureStore>(secrets);
-    std::shared_ptr<AppDb> db = AppDb::encrypted(store, dir);
+    auto store = bench::benchSecureStore();
+    std::shared_ptr<AppDb> db = bench::openBenchDb(dir, store);
     wait(db->hsnCodes({variantId(1)}));
     const double rssOpen = bench::statusMiB("VmRSS");
 
@@ -167,18 +164,9 @@ int main(int argc, char** argv)
 
     QTemporaryDir dir;
     {
-        auto secrets = std::make_shared<MemorySecretBackend>();
-        secrets->entries.insert(QStringLiteral("db_key"), QLatin1String(kKey));
-        auto db = AppDb::encrypted(std::make_shared<SecureStore>(secrets), dir.path());
+        auto db = bench::openBenchDb(dir.path());
         const QDateTime now = QDateTime::currentDateTime();
-        TerminalInfo info;
-        info.terminalId = QStringLiteral("t1");
-        info.code = QStringLiteral("BR1-T1");
-        info.branchCode = QStringLiteral("BR1");
-        info.tenantId = QStringLiteral("tenant");
-        info.branchId = QStringLiteral("branch");
-        info.branchName = QStringLiteral("Main");
-        info.pricesIncludeTax = true;
+        const TerminalInfo info = bench::benchTerminal();
         waitVoid(db->saveTerminal(info, QStringLiteral("install"), now, now));
         std::printf("setting up %d items with stock...\n", items);
         waitVoid(db->replaceCatalog(makeCatalog(items), 1));
