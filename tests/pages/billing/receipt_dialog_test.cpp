@@ -25,6 +25,7 @@
 
 #include "support/await.h"
 #include "support/fake_clock.h"
+#include "support/logged_rows.h"
 #include "support/printer_fakes.h"
 #include "support/pending_task.h"
 #include "support/recording_usb_ports.h"
@@ -121,16 +122,7 @@ class ReceiptDialogTest : public QObject {
     }
     bool kicked() const { return m_usb->written.startsWith(ReceiptPrinter::drawerKick()); }
     bool printedDirect() const { return m_usb->written.size() > ReceiptPrinter::drawerKick().size(); }
-    std::vector<HardwareEventRow> logRows()
-    {
-        if (m_log->isBusy()) {
-            QSignalSpy idle(m_log.get(), &HardwareLog::idle);
-            [&] { QVERIFY(idle.wait()); }();
-        }
-        auto rows = await(m_db->hardwareEventsNow());
-        std::reverse(rows.begin(), rows.end());
-        return rows;
-    }
+    std::vector<HardwareEventRow> logRows() { return test::loggedRows(*m_log, *m_db); }
 
 private slots:
     void init()

@@ -20,6 +20,7 @@
 #include "support/db_support.h"
 #include "support/escpos_text.h"
 #include "support/fake_clock.h"
+#include "support/logged_rows.h"
 #include "support/printer_fakes.h"
 #include "support/pending_task.h"
 
@@ -110,16 +111,7 @@ class ReceiptRebuildTest : public QObject {
         }();
         return dialog;
     }
-    std::vector<HardwareEventRow> logRows()
-    {
-        if (m_log->isBusy()) {
-            QSignalSpy idle(m_log.get(), &HardwareLog::idle);
-            [&] { QVERIFY(idle.wait()); }();
-        }
-        auto rows = await(m_db->hardwareEventsNow());
-        std::reverse(rows.begin(), rows.end());
-        return rows;
-    }
+    std::vector<HardwareEventRow> logRows() { return test::loggedRows(*m_log, *m_db); }
 
 private slots:
     void init()
