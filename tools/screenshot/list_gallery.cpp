@@ -4,17 +4,17 @@
 #include "utils/clock.h"
 #include "widgets/cards/app_card.h"
 #include "widgets/controls/header_button.h"
+#include "widgets/controls/search_field.h"
 #include "widgets/list/back_office_list.h"
 #include "widgets/list/filter_chips.h"
 #include "widgets/list/pager.h"
 #include "widgets/list/record_table.h"
 #include "widgets/list/state_pane.h"
-#include "widgets/seams/list_model.h"
 #include "widgets/page/back_office_frame.h"
 #include "widgets/page/detail_card.h"
 #include "widgets/page/key_value_row.h"
 #include "widgets/page/page_header_card.h"
-#include "widgets/controls/search_field.h"
+#include "widgets/seams/list_model.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
@@ -27,6 +27,14 @@
 namespace pos {
 
 namespace {
+
+// A detail card's action, styled as the pages style theirs.
+QPushButton* actionButton(const QString& text)
+{
+    auto* button = new QPushButton(text);
+    button->setProperty("role", "headerSecondary");
+    return button;
+}
 
 struct Account {
     QString id;
@@ -175,7 +183,7 @@ QWidget* listAndDetail()
                 QStringLiteral("Shop 4, Ground Floor, Laxmi Complex, Station Road, Near the Old Bus Stand, Pune 411001")),
             new KeyValueRow(QStringLiteral("Credit days"), QStringLiteral("30")),
             new KeyValueRow(QStringLiteral("Outstanding"), QStringLiteral("₹12,345.67"), true)},
-        .actions = {new QPushButton(QStringLiteral("Edit")), new QPushButton(QStringLiteral("Record payment"))}});
+        .actions = {actionButton(QStringLiteral("Edit")), actionButton(QStringLiteral("Record payment"))}});
     auto* frame = new BackOfficeFrame({.header = header, .filters = filters(), .list = list, .detail = detail});
     auto* layout = new QVBoxLayout(holder);
     layout->setContentsMargins(0, 0, 0, 0);
