@@ -48,6 +48,25 @@ private slots:
     void init() { m_till = std::make_unique<test::TillFixture>(); }
     void cleanup() { m_till.reset(); }
 
+    // Pair pressed twice in quick succession sends one pairing request.
+    void pairPressedTwiceActsOnce()
+    {
+        auto s = screen();
+        auto* field = test::part<QLineEdit>(s.get(), QStringLiteral("pairingCode"));
+        QTest::keyClicks(field, QStringLiteral("DEMO-1234"));
+        auto* pair = test::part<QPushButton>(s.get(), QStringLiteral("pairingSubmit"));
+        QTest::mouseClick(pair, Qt::LeftButton);
+        QTest::mouseClick(pair, Qt::LeftButton);
+        std::shared_ptr<PairingController> pairing = m_till->container.read(pairingControllerProvider);
+        QVERIFY(QTest::qWaitFor([&] { return !pairing->state().busy; }, kWait));
+        int pairs = 0;
+        for (const auto& request : m_till->fx.backend.requests()) {
+            pairs += request.segments.size() == 2 && request.segments[1] == "pair" ? 1 : 0;
+        }
+        QCOMPARE(pairs, 1);
+        QVERIFY(!test::part<QLabel>(s.get(), QStringLiteral("pairingError"))->isVisible());
+    }
+
     void filtersTheCode_data()
     {
         QTest::addColumn<QString>("typed");
