@@ -48,6 +48,17 @@ public:
 
     bool isWatched() const { return this->isSignalConnected(changedSignal()); }
 
+    // For reads whose failure should stand until someone reads again (a
+    // refresh or a dependency's change) rather than be retried on its own.
+    void setRetrying(bool on)
+    {
+        m_retrying = on;
+        if (!on) {
+            m_retry->stop();
+            m_retryOnWatch = false;
+        }
+    }
+
 protected:
     void connectNotify(const QMetaMethod& signal) override
     {
@@ -94,7 +105,7 @@ private:
         }
         this->setState(this->state().withError(fetchFailureText(failure), failure));
         const std::optional<std::chrono::milliseconds> wait
-            = isFormatFailure(failure) ? std::nullopt : fetchRetryDelay(m_retries);
+            = !m_retrying || isFormatFailure(failure) ? std::nullopt : fetchRetryDelay(m_retries);
         if (wait) {
             m_retry->setInterval(*wait);
             m_retry->start();
@@ -123,6 +134,7 @@ private:
     quint64 m_generation = 0;
     int m_retries = 0;
     bool m_retryOnWatch = false;
+    bool m_retrying = true;
 };
 
 } // namespace pos

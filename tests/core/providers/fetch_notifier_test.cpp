@@ -174,6 +174,22 @@ private slots:
         QCOMPARE(n->state().failure, failure);
     }
 
+    void retryingSwitchedOff()
+    {
+        test::FakeClock clock;
+        auto server = std::make_shared<Server>();
+        server->script = {offline(), nullptr};
+        auto n = makeNotifier(clock, server);
+        n->setRetrying(false);
+        QObject screen;
+        QObject::connect(n.get(), &Notifier::changed, &screen, [] {});
+        clock.advanceSecs(600);
+        QCOMPARE(server->calledAtMs.size(), std::size_t(1));
+        QVERIFY(n->state().hasError()); // the failure stands
+        n->refresh();
+        QCOMPARE(*n->state().value, 7);
+    }
+
     void retryWaitsForAWatcher()
     {
         test::FakeClock clock;
