@@ -19,6 +19,20 @@ QString BackOfficeRow::idOf(const Json& row)
     return found->is_number() ? toQt(found->dump()) : QString();
 }
 
+int BackOfficeRow::indexOfId(const QList<BackOfficeRow>& rows, const std::optional<QString>& selectedId)
+{
+    // A row without an id is never the selected one.
+    if (!selectedId || selectedId->isEmpty()) {
+        return -1;
+    }
+    for (int i = 0; i < rows.size(); ++i) {
+        if (rows.at(i).id == *selectedId) {
+            return i;
+        }
+    }
+    return -1;
+}
+
 std::vector<ListColumn<BackOfficeRow>> BackOfficeRow::columns()
 {
     std::vector<ListColumn<BackOfficeRow>> out;

@@ -30,6 +30,10 @@ struct BackOfficeRow {
     // The "id" of a server row as text (a number too); empty when it has none.
     static QString idOf(const Json& row);
 
+    // The position of the row whose id is `selectedId`, the one a page
+    // highlights; -1 when none is selected or no row has that id.
+    static int indexOfId(const QList<BackOfficeRow>& rows, const std::optional<QString>& selectedId);
+
     // The columns of the model and of the table that show these rows.
     static std::vector<ListColumn<BackOfficeRow>> columns();
     static QList<RecordColumn> recordColumns();

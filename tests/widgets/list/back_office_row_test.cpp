@@ -31,6 +31,23 @@ private slots:
         QCOMPARE(BackOfficeRow::idOf(Json::parse(json.toStdString())), id);
     }
 
+    void highlightedRow_data()
+    {
+        QTest::addColumn<std::optional<QString>>("selected");
+        QTest::addColumn<int>("index");
+        QTest::newRow("none selected") << std::optional<QString>() << -1;
+        QTest::newRow("a row's id") << std::optional<QString>(QStringLiteral("b")) << 1;
+        QTest::newRow("no row has it") << std::optional<QString>(QStringLiteral("z")) << -1;
+        QTest::newRow("an empty id matches no id-less row") << std::optional<QString>(QString()) << -1;
+    }
+    void highlightedRow()
+    {
+        QFETCH(std::optional<QString>, selected);
+        QFETCH(int, index);
+        const QList<BackOfficeRow> rows{{.id = "a", .title = "A"}, {.id = "b", .title = "B"}, {.id = "", .title = "C"}};
+        QCOMPARE(BackOfficeRow::indexOfId(rows, selected), index);
+    }
+
     // What each cell is given: no amount means no note either, and a pill
     // without a colour of its own is slate grey.
     void cellsOfARow()
