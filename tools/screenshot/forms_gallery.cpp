@@ -4,14 +4,17 @@
 #include "theme/brand_x.h"
 #include "theme/text_style.h"
 #include "theme/tone_colors.h"
-#include "widgets/controls/tinted_frame.h"
-#include "widgets/dialogs/date_range_dialog.h"
 #include "widgets/controls/filter_box.h"
+#include "widgets/controls/option_picker.h"
+#include "widgets/controls/tinted_frame.h"
+#include "widgets/controls/tinted_pill.h"
+#include "widgets/dialogs/date_range_dialog.h"
 #include "widgets/form/form_error.h"
 #include "widgets/form/form_field.h"
+#include "widgets/form/method_dropdown.h"
 #include "widgets/form/money_field.h"
-#include "widgets/controls/option_picker.h"
-#include "widgets/controls/tinted_pill.h"
+#include "widgets/form/product_lines_editor.h"
+#include "widgets/form/state_dropdown.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -54,6 +57,55 @@ QWidget* formPieces()
     column->addWidget(filters);
     auto* error = new FormError;
     error->setMessage(QStringLiteral("This needs a connection to the server. Try again when online."));
+    column->addWidget(error);
+    column->addStretch(1);
+    return out;
+}
+
+Product sampleProduct(const QString& id, const QString& name, const QString& sku, qint64 bps)
+{
+    Product p;
+    p.variantId = id;
+    p.name = name;
+    p.sku = sku;
+    p.taxRateBps = bps;
+    return p;
+}
+
+// A purchase order's supplier and lines: the GSTIN decides the state, the
+// lines carry a cost column.
+QWidget* orderForm()
+{
+    auto* out = new QWidget;
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* outer = new QVBoxLayout(out);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+    auto* body = new QWidget;
+    scroll->setWidget(body);
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(10);
+    const QString gstin = QStringLiteral("27AAPFU1037C1Z1");
+    column->addWidget(new FormField(labelled(QStringLiteral("GSTIN")), new QLineEdit(gstin)));
+    column->addWidget(new StateDropdown(QStringLiteral("Karnataka"), {}, gstin, QStringLiteral("State")));
+    column->addWidget(new StateDropdown(QStringLiteral("Karnatak"), {}, QString(), QStringLiteral("Ship to state")));
+    column->addWidget(new MethodDropdown(QStringLiteral("upi"),
+        {{QStringLiteral("cash"), QStringLiteral("Cash")}, {QStringLiteral("upi"), QStringLiteral("UPI")},
+            {QStringLiteral("bank"), QStringLiteral("Bank transfer")}},
+        {}));
+    static QList<EditableLine> lines;
+    lines = {EditableLine{sampleProduct(QStringLiteral("v1"), QStringLiteral("Basmati Rice Premium Long Grain 5 kg"),
+                              QStringLiteral("RICE-5"), 500),
+                 QStringLiteral("12"), QStringLiteral("420.00")},
+        EditableLine{sampleProduct(QStringLiteral("v2"), QStringLiteral("Neem Soap"), QStringLiteral("SOAP-N"), 1800),
+            QStringLiteral("0"), QString()},
+        EditableLine{sampleProduct(QStringLiteral("v3"), QStringLiteral("Hair Oil 200 ml"), QStringLiteral("OIL-H"), 1250)}};
+    column->addWidget(new ProductLinesEditor(QList<Product>{}, {.lines = &lines, .priceLabel = QStringLiteral("Cost")}));
+    auto* error = new FormError;
+    error->setMessage(QStringLiteral("The server did not accept it."));
     column->addWidget(error);
     column->addStretch(1);
     return out;
@@ -126,6 +178,7 @@ const std::map<QString, std::function<QWidget*()>>& makers()
 {
     static const std::map<QString, std::function<QWidget*()>> all{
         {QStringLiteral("form-pieces"), formPieces},
+        {QStringLiteral("order-form"), orderForm},
         {QStringLiteral("tones"), tones},
         {QStringLiteral("icons"), icons},
         {QStringLiteral("date-range-dialog"), dateRangeDialog},

@@ -10,7 +10,8 @@ namespace pos {
 enum class CellKind {
     text, // Qt::DisplayRole, one line
     title, // Qt::DisplayRole in semi-bold, RecordRole::subtitle in grey under it
-    money, // Qt::DisplayRole as paise (qint64), right-aligned, RecordRole::subtitle as a note under it
+    money, // Qt::DisplayRole as paise (qint64) or a written amount (QString), right-aligned, RecordRole::subtitle as a note under
+           // it
     pill, // Qt::DisplayRole in a tinted pill of RecordRole::tone (a QColor; slate grey when absent)
 };
 

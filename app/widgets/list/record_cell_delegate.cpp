@@ -70,11 +70,15 @@ void RecordCellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, 
             option.font, Qt::AlignLeft);
         break;
     case CellKind::money: {
-        const QVariant paise = index.data(Qt::DisplayRole);
+        const QVariant amount = index.data(Qt::DisplayRole);
+        // Paise, or an amount the page already wrote out.
+        const QString shown = !amount.isValid() || amount.isNull() ? QString()
+            : amount.typeId() == QMetaType::QString                ? amount.toString()
+                                                                   : Fmt::minor(amount.toLongLong());
         // No amount, no column: a note alone is not shown.
-        if (paise.isValid() && !paise.isNull()) {
-            drawPair(p, inner, Fmt::minor(paise.toLongLong()), index.data(RecordRole::subtitle).toString(),
-                AppTextStyles::bodyStrong().withSize(13), option.font, Qt::AlignRight);
+        if (!shown.isEmpty()) {
+            drawPair(p, inner, shown, index.data(RecordRole::subtitle).toString(), AppTextStyles::bodyStrong().withSize(13),
+                option.font, Qt::AlignRight);
         }
         break;
     }

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/providers/provider_container.h"
+#include "utils/json.h"
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QString>
+#include <exception>
+#include <optional>
+
+namespace pos {
+
+// The one way back-office screens talk to the backend. Paths are given
+// without "/terminal". None of these catch: a failure reaches the caller,
+// which words it with boError.
+
+// A read from a list or detail provider: GET with the optional query (a JSON
+// object; null or blank entries are not sent). The decoded answer, null for
+// an empty one.
+QCoro::Task<Json> boRead(ProviderContainer& ref, QString path, std::optional<Json> query = std::nullopt);
+// A read from a screen, with no query.
+QCoro::Task<Json> boGet(ProviderContainer& ref, QString path);
+// A write as the signed-in cashier: the body goes out as a copy whose
+// "cashier_id" is the cashier's id, whatever the caller put there. Nobody
+// signed in fails with "Nobody is signed in." before anything is sent; an
+// answer that is not a JSON object fails with a RecordFormatException.
+QCoro::Task<Json> boSend(
+    ProviderContainer& ref, QByteArray method, QString path, Json body, std::optional<QString> key = std::nullopt);
+
+// The default sentence of a failure with nothing better to say.
+QString boFallback();
+// One sentence for the cashier: the offline sentence, else the server's
+// message, else the fallback.
+QString boError(const std::exception_ptr& failure, const QString& fallback = boFallback());
+// The failure is the offline case.
+bool isNetworkFailure(const std::exception_ptr& failure);
+
+// The signed-in cashier holds the server permission string, compared
+// exactly; nobody signed in holds none. Reads once: a screen follows
+// sessionControllerProvider to ask again when the session changes.
+bool canDo(ProviderContainer& ref, const QString& permission);
+
+} // namespace pos

@@ -1,0 +1,195 @@
+#include "core/api/change_key.h"
+#include "core/db/state_exception.h"
+#include "features/backoffice/back_office_kit.h"
+#include "support/pending_task.h"
+#include "support/till_fixture.h"
+
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace pos;
+using pos::test::settle;
+using pos::test::TillFixture;
+
+namespace {
+
+const std::string kAccounts = "/terminal/customer-accounts";
+
+// A till whose backend client gives up on an answer after 300 ms.
+struct KitTill : TillFixture {
+    KitTill()
+    {
+        HttpBackendOptions options;
+        options.baseUrl = QString::fromStdString(fx.backend.baseUrl());
+        options.receiveTimeout = std::chrono::milliseconds(300);
+        container.overrideWith(backendProvider,
+            std::shared_ptr<BackendApi>(HttpBackendApi::create(deviceCallbacks(container), fx.reporter, *fx.store, options)));
+        fx.signIn();
+    }
+    QString signInCashier(const QStringList& permissions = {})
+    {
+        const ServerCashier cashier = test::shop::cashier(QStringLiteral("usr_asha"), QStringLiteral("Asha Rao"), permissions);
+        signIn(cashier);
+        return cashier.id;
+    }
+};
+
+} // namespace
+
+class BackOfficeKitTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void sendWithNobodySignedInSendsNothing()
+    {
+        KitTill till;
+        auto sent = settle(
+            boSend(till.container, "POST", QStringLiteral("/customer-accounts"), Json{{"name", "A"}}, QStringLiteral("k")));
+        QVERIFY(sent.failed());
+        try {
+            std::rethrow_exception(sent.error());
+        } catch (const StateException& e) {
+            QCOMPARE(e.message(), QStringLiteral("Nobody is signed in."));
+        }
+        QVERIFY(till.fx.backend.requests().empty());
+        // The caller's own sentence, not the state failure's.
+        QCOMPARE(
+            boError(sent.error(), QStringLiteral("Could not save the account.")), QStringLiteral("Could not save the account."));
+        QVERIFY(!isNetworkFailure(sent.error()));
+    }
+
+    void sendGoesOutAsTheSignedInCashier()
+    {
+        KitTill till;
+        const QString cashierId = till.signInCashier();
+        till.fx.backend.forceAnswer("POST", kAccounts, 201, Json{{"id", "ca_1"}}, 2);
+
+        // A body that names another cashier keeps its own map and key order.
+        const Json typed{{"cashier_id", "usr_someone_else"}, {"name", "Sri Balaji Stores"}};
+        const Json mine = typed;
+        auto sent
+            = settle(boSend(till.container, "POST", QStringLiteral("/customer-accounts"), mine, QStringLiteral("key-1")));
+        QCOMPARE(sent.value().value("id", ""), std::string("ca_1"));
+        QVERIFY(mine == typed);
+        // A body without one gets it last.
+        QVERIFY(settle(boSend(till.container, "POST", QStringLiteral("/customer-accounts"), Json{{"name", "B"}}))
+                    .value()
+                    .is_object());
+
+        const auto got = till.fx.backend.requestsTo("POST", kAccounts);
+        QCOMPARE(got.size(), std::size_t(2));
+        QCOMPARE(got[0].json().dump(), Json({{"cashier_id", cashierId.toStdString()}, {"name", "Sri Balaji Stores"}}).dump());
+        QCOMPARE(got[0].header("idempotency-key").value_or(""), std::string("key-1"));
+        QCOMPARE(got[1].json().dump(), Json({{"name", "B"}, {"cashier_id", cashierId.toStdString()}}).dump());
+        QVERIFY(!got[1].header("idempotency-key"));
+    }
+
+    // The server booked it, but the answer is not an object.
+    void sendRefusesAnAnswerThatIsNotAnObject_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("list") << QByteArray("[{\"id\":\"ca_1\"}]");
+        QTest::newRow("number") << QByteArray("12");
+    }
+    void sendRefusesAnAnswerThatIsNotAnObject()
+    {
+        QFETCH(QByteArray, body);
+        KitTill till;
+        till.signInCashier();
+        till.fx.backend.forceAnswer("PATCH", kAccounts + "/ca_1", 200, body.toStdString());
+        auto sent = settle(boSend(till.container, "PATCH", QStringLiteral("/customer-accounts/ca_1"), Json{{"name", "A"}}));
+        QVERIFY(sent.failed());
+        QCOMPARE(till.fx.backend.callCount("PATCH", kAccounts + "/ca_1"), 1);
+        QCOMPARE(boError(sent.error()), QStringLiteral("The server did not accept it."));
+    }
+
+    void readsGiveTheAnswerAsItCame()
+    {
+        KitTill till;
+        till.fx.backend.forceAnswer("GET", kAccounts, 200, Json{{"accounts", Json::array()}});
+        const Json object = settle(
+            boRead(till.container, QStringLiteral("/customer-accounts"), Json{{"q", "sri"}, {"status", nullptr}, {"blank", " "}}))
+                                .value();
+        QVERIFY(object == Json({{"accounts", Json::array()}}));
+        const auto got = till.fx.backend.requestsTo("GET", kAccounts);
+        QCOMPARE(got.size(), std::size_t(1));
+        QCOMPARE(got[0].query.size(), std::size_t(1));
+        QCOMPARE(got[0].queryValue("q").value_or(""), std::string("sri"));
+
+        till.fx.backend.forceAnswer("GET", kAccounts, 200, Json::array({Json{{"id", "a"}}}));
+        QVERIFY(settle(boGet(till.container, QStringLiteral("/customer-accounts"))).value().is_array());
+        till.fx.backend.forceAnswer("GET", kAccounts, 204, std::string());
+        QVERIFY(settle(boGet(till.container, QStringLiteral("/customer-accounts"))).value().is_null());
+    }
+
+    void errorsAreWordedForTheCashier_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<bool>("offline");
+        const QString offline = QStringLiteral("This needs a connection to the server. Try again when online.");
+        QTest::newRow("receive time-out") << "delay" << offline << true;
+        QTest::newRow("no connection") << "stopped" << offline << true;
+        QTest::newRow("server message, word for word")
+            << "message" << QStringLiteral("A customer with this phone already exists.") << false;
+        QTest::newRow("rejection without a message") << "bare" << QStringLiteral("Could not load.") << false;
+        QTest::newRow("error object without a message") << "noMessage" << QStringLiteral("Could not load.") << false;
+    }
+    void errorsAreWordedForTheCashier()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, expected);
+        QFETCH(bool, offline);
+        KitTill till;
+        if (how == "delay") {
+            till.fx.backend.setDelay("GET", kAccounts, std::chrono::milliseconds(1500));
+        } else if (how == "stopped") {
+            till.fx.backend.stop();
+        } else if (how == "message") {
+            till.fx.backend.forceAnswer("GET", kAccounts, 422,
+                Json{{"error", {{"code", "duplicate"}, {"message", "A customer with this phone already exists."}}}});
+        } else if (how == "bare") {
+            till.fx.backend.forceAnswer("GET", kAccounts, 500, std::string("oops"));
+        } else {
+            till.fx.backend.forceAnswer("GET", kAccounts, 400, Json{{"error", {{"code", "bad"}}}});
+        }
+        auto read = settle(boGet(till.container, QStringLiteral("/customer-accounts")));
+        QVERIFY(read.failed());
+        QCOMPARE(boError(read.error(), QStringLiteral("Could not load.")), expected);
+        QCOMPARE(isNetworkFailure(read.error()), offline);
+    }
+
+    void errorsOfOtherFailures()
+    {
+        QCOMPARE(boError(std::make_exception_ptr(std::runtime_error("bug"))), QStringLiteral("The server did not accept it."));
+        QCOMPARE(boError(std::make_exception_ptr(RecordFormatException("shape")), QStringLiteral("X")), QStringLiteral("X"));
+        QCOMPARE(boError(std::exception_ptr()), QStringLiteral("The server did not accept it."));
+    }
+
+    void canDoMatchesExactly()
+    {
+        KitTill till;
+        QVERIFY(!canDo(till.container, QStringLiteral("customer_accounts:update")));
+        till.signInCashier({QStringLiteral("customer_accounts:update")});
+        QVERIFY(canDo(till.container, QStringLiteral("customer_accounts:update")));
+        QVERIFY(!canDo(till.container, QStringLiteral("Customer_accounts:update")));
+        QVERIFY(!canDo(till.container, QStringLiteral("customer_accounts:updatE")));
+        QVERIFY(!canDo(till.container, QStringLiteral("customer_accounts:create")));
+        // A locked screen keeps its session and its answers.
+        till.container.read(sessionControllerProvider)->lock();
+        QVERIFY(canDo(till.container, QStringLiteral("customer_accounts:update")));
+    }
+
+    void changeKeysAreFreshUuids()
+    {
+        static const QRegularExpression v4(
+            QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"));
+        const QString a = newChangeKey();
+        QVERIFY2(v4.match(a).hasMatch(), qPrintable(a));
+        QVERIFY(a != newChangeKey());
+    }
+};
+
+QTEST_GUILESS_MAIN(BackOfficeKitTest)
+#include "back_office_kit_test.moc"

@@ -1,0 +1,150 @@
+#include "utils/gst_states.h"
+#include "widgets/controls/dropdown.h"
+#include "widgets/form/method_dropdown.h"
+#include "widgets/form/state_dropdown.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QTest>
+
+using namespace pos;
+
+namespace {
+
+using OptText = std::optional<QString>;
+
+// A Karnataka GSTIN and a Maharashtra one.
+const QString kKarnataka = QStringLiteral("29ABCDE1234F1Z5");
+const QString kMaharashtra = QStringLiteral("27ABCDE1234F1Z5");
+
+} // namespace
+
+Q_DECLARE_METATYPE(OptText)
+
+class BackOfficeFormTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void gstTableHoldsTheFormStates()
+    {
+        QCOMPARE(gstStateNames().size(), 36);
+        QCOMPARE(gstStateNamesSorted().first(), QStringLiteral("Andaman & Nicobar Islands"));
+        QCOMPARE(gstStateNamesSorted().last(), QStringLiteral("West Bengal"));
+        // Bills still know "97"; forms do not offer it.
+        QCOMPARE(billStateNames().size(), 37);
+    }
+
+    void stateForGstin_data()
+    {
+        QTest::addColumn<QString>("gstin");
+        QTest::addColumn<OptText>("state");
+        QTest::newRow("well formed") << kKarnataka << OptText(QStringLiteral("Karnataka"));
+        QTest::newRow("lower case with spaces") << QStringLiteral("  27abcde1234f1z5 ") << OptText(QStringLiteral("Maharashtra"));
+        QTest::newRow("code 25") << QStringLiteral("25ABCDE1234F1Z5") << OptText();
+        QTest::newRow("code 28") << QStringLiteral("28ABCDE1234F1Z5") << OptText();
+        QTest::newRow("code 39") << QStringLiteral("39ABCDE1234F1Z5") << OptText();
+        QTest::newRow("code 97") << QStringLiteral("97ABCDE1234F1Z5") << OptText();
+        QTest::newRow("code 38") << QStringLiteral("38ABCDE1234F1Z5") << OptText(QStringLiteral("Ladakh"));
+        QTest::newRow("14 characters") << QStringLiteral("29ABCDE1234F1Z") << OptText();
+        QTest::newRow("thirteenth is 0") << QStringLiteral("29ABCDE1234F0Z5") << OptText();
+        QTest::newRow("fourteenth is not Z") << QStringLiteral("29ABCDE1234F1Y5") << OptText();
+        QTest::newRow("empty") << QString() << OptText();
+    }
+    void stateForGstin()
+    {
+        QFETCH(QString, gstin);
+        QFETCH(OptText, state);
+        QCOMPARE(pos::stateForGstin(gstin), state);
+    }
+
+    void stateView_data()
+    {
+        QTest::addColumn<OptText>("value");
+        QTest::addColumn<QString>("gstin");
+        QTest::addColumn<OptText>("shown");
+        QTest::addColumn<bool>("locked");
+        QTest::addColumn<OptText>("note");
+        QTest::newRow("nothing yet") << OptText() << QString() << OptText() << false << OptText();
+        QTest::newRow("empty value") << OptText(QString()) << QString() << OptText() << false << OptText();
+        QTest::newRow("a chosen state") << OptText("Kerala") << QString() << OptText("Kerala") << false << OptText();
+        QTest::newRow("misspelt state") << OptText("Karnatak") << QStringLiteral("29ABC") << OptText() << false
+                                        << OptText(QStringLiteral("\"Karnatak\" is not a state: choose one"));
+        QTest::newRow("GSTIN decides") << OptText("Kerala") << kKarnataka << OptText("Karnataka") << true
+                                       << OptText(QStringLiteral("From the GSTIN"));
+    }
+    void stateView()
+    {
+        QFETCH(OptText, value);
+        QFETCH(QString, gstin);
+        QFETCH(OptText, shown);
+        QFETCH(bool, locked);
+        QFETCH(OptText, note);
+        const StateDropdown::View v = StateDropdown::view(value, gstin);
+        QCOMPARE(v.shown, shown);
+        QCOMPARE(v.locked, locked);
+        QCOMPARE(v.note, note);
+    }
+
+    // The form sets the GSTIN back on every keystroke: a valid one locks the
+    // picker on its state, breaking it gives the chosen state back.
+    void gstinTypedOverAChosenState()
+    {
+        QWidget window;
+        QStringList reported;
+        StateDropdown* field = nullptr;
+        field = new StateDropdown(
+            QStringLiteral("Kerala"), [&](const QString& s) { reported << s; }, QString(), QStringLiteral("State"), &window);
+        window.resize(400, 200);
+        window.show();
+        QCOMPARE(field->picker()->shownText(), QStringLiteral("Kerala"));
+        QVERIFY(field->picker()->isEnabled());
+        QVERIFY(field->note()->isHidden());
+
+        field->setGstin(kMaharashtra);
+        QCOMPARE(field->picker()->objectName(), QStringLiteral("state-State-Maharashtra"));
+        QCOMPARE(field->picker()->shownText(), QStringLiteral("Maharashtra"));
+        QVERIFY(!field->picker()->isEnabled());
+        QCOMPARE(field->note()->text(), QStringLiteral("From the GSTIN"));
+        // A locked picker takes no clicks.
+        QTest::mouseClick(field->picker(), Qt::LeftButton);
+        QVERIFY(!field->picker()->menu());
+
+        field->setGstin(kMaharashtra.left(14));
+        QCOMPARE(field->picker()->objectName(), QStringLiteral("state-State-"));
+        QCOMPARE(field->picker()->shownText(), QStringLiteral("Kerala"));
+        QVERIFY(field->picker()->isEnabled());
+        QVERIFY(field->note()->isHidden());
+
+        // Choosing reports the name; the form sets it back.
+        field->picker()->openMenu();
+        QMenu* menu = field->picker()->menu();
+        QVERIFY(menu);
+        const int goa = gstStateNamesSorted().indexOf(QStringLiteral("Goa"));
+        menu->actions().at(goa)->trigger();
+        QTRY_COMPARE(reported, QStringList{QStringLiteral("Goa")});
+    }
+
+    void methodReportsTheChosenCode()
+    {
+        QWidget window;
+        QStringList reported;
+        auto* method = new MethodDropdown(
+            QStringLiteral("cash"),
+            {{QStringLiteral("cash"), QStringLiteral("Cash")}, {QStringLiteral("upi"), QStringLiteral("UPI")},
+                {QStringLiteral("bank"), QStringLiteral("Bank transfer")}},
+            [&](const QString& code) { reported << code; }, &window);
+        window.resize(400, 200);
+        window.show();
+        QCOMPARE(method->picker()->shownLabel(), QStringLiteral("Cash"));
+        method->picker()->openMenu();
+        QVERIFY(method->picker()->menu());
+        method->picker()->menu()->actions().at(2)->trigger();
+        QTRY_COMPARE(reported, QStringList{QStringLiteral("bank")});
+        method->setValue(QStringLiteral("bank"));
+        QCOMPARE(method->picker()->shownLabel(), QStringLiteral("Bank transfer"));
+    }
+};
+
+QTEST_MAIN(BackOfficeFormTest)
+#include "back_office_form_test.moc"
