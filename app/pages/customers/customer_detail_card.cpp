@@ -171,7 +171,7 @@ QWidget* billRow(const QStringList& cells, bool header, QWidget* parent)
 } // namespace
 
 CustomerDetailCard::CustomerDetailCard(const Customer& c, QWidget* parent) :
-    AppCard(nullptr, {0, 0, 0, 0}, AppColors::card(), AppColors::border(), parent)
+    AppCard(nullptr, {1, 1, 1, 1}, AppColors::card(), AppColors::border(), parent)
 {
     setObjectName(QStringLiteral("customerDetailCard"));
     setProperty("customerId", c.id);
@@ -182,6 +182,7 @@ CustomerDetailCard::CustomerDetailCard(const Customer& c, QWidget* parent) :
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    scroll->viewport()->setAutoFillBackground(false);
     auto* body = new QWidget;
     body->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(body);

@@ -52,10 +52,11 @@ public:
 
     QSize sizeHint() const override
     {
-        const QFontMetrics label(labelFont());
+        // Measured in the selected (heavier) weight, so selecting never cuts it.
+        const QFontMetrics label(AppTextStyles::bodyStrong().withSize(14).font(font()));
         const QFontMetrics badge(badgeFont());
         return {
-            14 + label.horizontalAdvance(text()) + 8 + badge.horizontalAdvance(QString::number(m_count)) + 14 + 14, kTabHeight};
+            28 + label.horizontalAdvance(text()) + 8 + badge.horizontalAdvance(QString::number(m_count)) + 14 + 4, kTabHeight};
     }
 
 protected:
@@ -199,6 +200,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override
     {
         QWidget::resizeEvent(event);
+        arrange();
+    }
+    // The tabs' natural widths are known once their fonts are: after polish.
+    void showEvent(QShowEvent* event) override
+    {
+        QWidget::showEvent(event);
         arrange();
     }
 

@@ -150,11 +150,12 @@ private:
         drawElided(painter, nameRect, c.name);
 
         // The pills share what is left of the line and shrink to fit.
-        QFont pillFont = AppTextStyles::caption().font(base);
+        // Measured as the pill paints itself: 12 px, medium, 20 px of padding.
+        const QFont pillFont = TextStyle{AppColors::text(), 12, 500}.font(base);
         const QFontMetrics fm(pillFont);
         const QString segment = label(c.type);
-        const int segmentWidth = fm.horizontalAdvance(segment) + 18;
-        const int b2bWidth = fm.horizontalAdvance(QStringLiteral("B2B")) + 18;
+        const int segmentWidth = fm.horizontalAdvance(segment) + 22;
+        const int b2bWidth = fm.horizontalAdvance(QStringLiteral("B2B")) + 22;
         const int pillTop = rect.center().y() + 2;
         const int segmentShown = c.accountCode ? qMin(segmentWidth, qMax(0, width - b2bWidth - 6)) : qMin(segmentWidth, width);
         TintedPill::paintPill(*painter, QRect(left, pillTop, segmentShown, 20), segment, toQColor(color(c.type)), pillFont);

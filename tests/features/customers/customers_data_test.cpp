@@ -49,6 +49,10 @@ private slots:
 
     void init()
     {
+        // The record tables need no backend.
+        if (QByteArray(QTest::currentTestFunction()).contains("apping")) {
+            return;
+        }
         b = std::make_unique<test::BackendFixture>();
         b->signIn();
         b->backend.seedDemo();

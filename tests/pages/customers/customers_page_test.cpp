@@ -6,6 +6,7 @@
 #include "pages/customers/customers_page.h"
 #include "shell/route_pages.h"
 #include "widgets/controls/fit_label.h"
+#include "widgets/controls/initials_avatar.h"
 #include "widgets/controls/tinted_pill.h"
 #include "widgets/page/wide_or_stacked.h"
 
@@ -254,6 +255,12 @@ private slots:
             QVERIFY(line->findChild<QLabel*>("label")->text() != QStringLiteral("On hold"));
         }
         QVERIFY(card.findChild<QLabel*>("customerNoBills"));
+
+        // Neither name nor phone: an empty avatar rather than a made-up letter.
+        Customer nameless;
+        nameless.id = QStringLiteral("c0");
+        CustomerDetailCard blank(nameless);
+        QCOMPARE(blank.findChild<InitialsAvatar*>("customerAvatar")->initials(), QString());
     }
 };
 
