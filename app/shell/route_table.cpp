@@ -2,6 +2,7 @@
 
 #include "features/auth/permitted.h"
 #include "pages/billing/billing_page.h"
+#include "pages/customers/customers_page.h"
 
 namespace pos {
 
@@ -38,6 +39,8 @@ bool maySeeSuppliers(const Session* s) { return permitted(s, Permission::viewSup
 
 QWidget* billingPage(ProviderContainer& container) { return new BillingPage(container); }
 
+QWidget* customersPage(ProviderContainer& container) { return new CustomersPage(container); }
+
 using S = NavSection;
 using M = RouteModule;
 using R = AppRoute;
@@ -47,7 +50,7 @@ const std::array<RouteEntry, 18> kRoutes{{
     {R::billing, "billing", "Billing", S::sell, AppIcon::cart, nullptr, M::always, true, billingPage},
     {R::products, "products", "Products", S::sell, AppIcon::box, nullptr, M::always, true, nullptr},
     {R::labels, "labels", "Barcode Labels", S::sell, AppIcon::qrCode, mayPrintLabels, M::always, true, nullptr},
-    {R::customers, "customers", "Customers", S::sell, AppIcon::people, nullptr, M::always, false, nullptr},
+    {R::customers, "customers", "Customers", S::sell, AppIcon::people, nullptr, M::always, false, customersPage},
     {R::sales, "sales", "Sales", S::sell, AppIcon::posTerminal, nullptr, M::always, false, nullptr},
     {R::returns, "returns", "Returns", S::sell, AppIcon::clipboardReturn, nullptr, M::always, false, nullptr},
     {R::salesOrders, "salesOrders", "Sales Orders", S::wholesale, AppIcon::clipboard, maySeeSalesOrders, M::wholesale, false,

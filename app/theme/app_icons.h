@@ -23,6 +23,14 @@ enum class AppIcon {
     receipt,
     add,
     people,
+    // The customers page.
+    star,
+    shoppingBag,
+    phone,
+    mail,
+    mapPin,
+    pencil,
+    moreVertical,
     store,
     // The shell's routes and bars.
     dashboard,

@@ -89,15 +89,41 @@ void FakeBackend::seedDemo()
 
     update([](BackendState& s) {
         s.stock["var_paneer_200"]["reorder_level"] = 10;
+        // Every key the customers page reads; the till's phone lookup reads
+        // the same records.
+        const auto bill = [](const char* at, int items, long long totalMinor) {
+            return Json{{"placed_at", at}, {"items", items}, {"total_minor", totalMinor}};
+        };
         s.customers = {
             {{"id", "cus_001"}, {"name", "Priya Sharma"}, {"phone", "+919845012345"}, {"segment", "vip"}, {"total_orders", 42},
-                {"total_spent_minor", 5834000}, {"store_credit_minor", 15000}},
+                {"total_spent_minor", 5834000}, {"store_credit_minor", 15000}, {"loyalty_points", 12480},
+                {"last_order_at", "2026-12-14T17:45:00Z"}, {"email", "priya.sharma@example.in"},
+                {"address", "12, 4th Cross, HAL 2nd Stage, Indiranagar, Bengaluru 560038"},
+                {"notes", "Prefers paneer from the morning batch."}, {"account_code", nullptr}, {"business", nullptr},
+                {"recent_bills",
+                    Json::array({bill("2026-12-14T17:45:00Z", 6, 184250), bill("2026-12-09T11:20:00Z", 1, 25500),
+                        bill("2026-12-02T13:05:00Z", 12, 412000)})}},
             {{"id", "cus_002"}, {"name", "Arjun Nair"}, {"phone", "+919900112233"}, {"segment", "regular"}, {"total_orders", 7},
-                {"total_spent_minor", 412500}, {"store_credit_minor", 0}},
+                {"total_spent_minor", 412500}, {"store_credit_minor", 0}, {"loyalty_points", 320},
+                {"last_order_at", "2026-11-28T09:10:00Z"}, {"email", nullptr}, {"address", nullptr}, {"notes", nullptr},
+                {"account_code", nullptr}, {"business", nullptr},
+                {"recent_bills", Json::array({bill("2026-11-28T09:10:00Z", 3, 64500)})}},
             {{"id", "cus_003"}, {"name", "Lakshmi Hotel"}, {"phone", "+918022334455"}, {"segment", "regular"},
-                {"total_orders", 18}, {"total_spent_minor", 2290000}, {"store_credit_minor", 0}, {"account_code", "BA-0001"}},
+                {"total_orders", 18}, {"total_spent_minor", 2290000}, {"store_credit_minor", 0}, {"loyalty_points", 1860},
+                {"last_order_at", "2026-12-12T06:30:00Z"}, {"email", "accounts@lakshmihotel.example.in"},
+                {"address", "88, 100 Feet Road, Indiranagar, Bengaluru 560038"}, {"notes", nullptr}, {"account_code", "BA-0001"},
+                {"business",
+                    {{"account_code", "BA-0001"}, {"legal_name", "Lakshmi Hotel & Caterers"}, {"gstin", "29AAFFL1234K1Z2"},
+                        {"billing_state", "Karnataka"}, {"price_list_name", "Hotels & Caterers"}, {"credit_limit_minor", 5000000},
+                        {"credit_days", 15}, {"status", "active"}, {"hold_reason", nullptr},
+                        {"credit", {{"outstanding_minor", 1250000}, {"overdue_minor", 0}, {"available_minor", 3750000}}}}},
+                {"recent_bills",
+                    Json::array({bill("2026-12-12T06:30:00Z", 24, 1125000), bill("2026-12-05T06:10:00Z", 18, 980000)})}},
             {{"id", "cus_004"}, {"name", "Kiran Desai"}, {"phone", "+917019876543"}, {"segment", "new"}, {"total_orders", 1},
-                {"total_spent_minor", 35000}, {"store_credit_minor", 0}},
+                {"total_spent_minor", 35000}, {"store_credit_minor", 0}, {"loyalty_points", 35},
+                {"last_order_at", "2026-12-13T15:00:00Z"}, {"email", nullptr}, {"address", nullptr}, {"notes", nullptr},
+                {"account_code", nullptr}, {"business", nullptr},
+                {"recent_bills", Json::array({bill("2026-12-13T15:00:00Z", 2, 35000)})}},
         };
         s.wholesale = {
             {"enabled", true},
