@@ -42,7 +42,6 @@ const Provider<FetchNotifier<CustomerList>> customerListProvider{
         std::shared_ptr<BackendApi> api = c.read(backendProvider);
         auto fetch = [api, filter]() { return loadCustomers(api, filter->state()); };
         auto list = std::make_shared<FetchNotifier<CustomerList>>(*clock, fetch);
-        list->setRetrying(false);
         list->dependOn(filter.get());
         return list;
     },

@@ -224,7 +224,7 @@ private slots:
         c->read(customerFilterProvider)->setQuery(QStringLiteral("x"));
         QTRY_VERIFY(list->state().hasError());
         QCOMPARE(list->state().value->customers.size(), 4);
-        // No retry of its own: the failure stands until the next filter.
+        // An answer of the wrong shape is not read again on its own.
         b->clock.advanceSecs(30);
         QCOMPARE(int(sent().size()), 2);
     }
