@@ -54,7 +54,7 @@ ScopeChip::ScopeChip(SettingScope scope, QWidget* parent) :
         const QColor ink = colorOf(m_scope, b);
         m_icon->setPixmap(tinted(appIcon(scopeIcon(m_scope)), ink, 14));
         AppTextStyles::label().withSize(12).withColor(ink).applyTo(m_text);
-        setStyleSheet(QStringLiteral("QFrame#scopeChip { background: %1; border-radius: 12px; }")
+        setStyleSheet(QStringLiteral("QFrame#scopeChip { background: %1; border-radius: 10px; }")
                           .arg(AppColors::css(AppColors::withAlpha(ink, 0.10))));
     });
 }

@@ -34,6 +34,9 @@ SettingsFormCardFrame::SettingsFormCardFrame(Frame frame, QWidget* parent) :
     m_scroll->setObjectName(QStringLiteral("settingsFormFields"));
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The card shows through: fields sit on white, not on the page colour.
+    m_scroll->viewport()->setAutoFillBackground(false);
     column->addWidget(m_scroll, 1);
     if (m_frame.editable) {
         auto* buttons = new QHBoxLayout;
@@ -94,6 +97,7 @@ void SettingsFormCardFrame::remakeFields()
     column->addStretch(1);
     delete m_scroll->takeWidget();
     m_scroll->setWidget(body);
+    body->setAutoFillBackground(false); // setWidget turned it on: the card shows through
     refreshButtons();
 }
 

@@ -21,7 +21,10 @@ SettingsInfoCard::SettingsInfoCard(SettingScope scope, QWidget* child, QWidget* 
     scroll->setObjectName(QStringLiteral("settingsInfoCardScroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // The card shows through: fields sit on white, not on the page colour.
+    scroll->viewport()->setAutoFillBackground(false);
     scroll->setWidget(child);
+    child->setAutoFillBackground(false); // setWidget turned it on: the card shows through
     column->addWidget(scroll, 1);
     setChild(body);
 }
