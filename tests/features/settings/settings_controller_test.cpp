@@ -13,6 +13,7 @@
 #include "support/await.h"
 #include "support/db_support.h"
 #include "support/fake_clock.h"
+#include "support/shop_data.h"
 
 using namespace pos;
 using pos::test::await;
@@ -291,6 +292,19 @@ private slots:
     {
         QVERIFY(!m_c->read(canEditBackendSettingsProvider)->state());
         QVERIFY(m_c->read(cashiersProvider)->state().isEmpty());
+    }
+
+    void theActiveCashiersByName()
+    {
+        auto cashiers = m_c->read(cashiersProvider);
+        await(m_db->replaceCashiers(
+            {test::shop::cashier(QStringLiteral("c-2"), QStringLiteral("Ravi"), {}, QStringLiteral("manager")),
+                test::shop::cashier(QStringLiteral("c-1"), QStringLiteral("Asha"))}));
+        QTRY_COMPARE(cashiers->state().size(), 2);
+        const QList<CashierInfo> got = cashiers->state();
+        QCOMPARE(got.first().name, QStringLiteral("Asha"));
+        QCOMPARE(got.last().name, QStringLiteral("Ravi"));
+        QCOMPARE(got.last().role, QStringLiteral("Manager")); // as the users row holds it
     }
 
     void sectionsInMenuOrder()
