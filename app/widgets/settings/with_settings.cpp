@@ -12,7 +12,7 @@ namespace pos {
 
 namespace {
 
-QWidget* centred(QWidget* inner, const QString& name)
+QWidget* centredInGate(QWidget* inner, const QString& name)
 {
     auto* box = new QWidget;
     box->setObjectName(name);
@@ -33,10 +33,10 @@ SettingsGate::SettingsGate(ProviderContainer& container, Make make, Follow follo
     spinner->setRange(0, 0);
     spinner->setTextVisible(false);
     spinner->setFixedWidth(160);
-    m_loading = centred(spinner, QStringLiteral("settingsLoading"));
+    m_loading = centredInGate(spinner, QStringLiteral("settingsLoading"));
     auto* text = new QLabel(QStringLiteral("Could not load settings"));
     AppTextStyles::muted().withSize(14).applyTo(text);
-    m_failed = centred(text, QStringLiteral("settingsLoadFailed"));
+    m_failed = centredInGate(text, QStringLiteral("settingsLoadFailed"));
     addWidget(m_loading);
     addWidget(m_failed);
     bindState(this, container, settingsControllerProvider, [this](const AsyncState<AppSettings>& state) {
