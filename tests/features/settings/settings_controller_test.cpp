@@ -319,6 +319,13 @@ private slots:
         QCOMPARE(scope(SettingsSection::invoiceGst), SettingScope::backend);
         QCOMPARE(scope(SettingsSection::security), SettingScope::device);
         QCOMPARE(scope(SettingsSection::about), SettingScope::live);
+
+        auto request = m_c->read(settingsRequestProvider);
+        request->request(SettingsSection::payments);
+        request->request(SettingsSection::devices); // a second request replaces the first
+        QCOMPARE(request->state(), std::optional(SettingsSection::devices));
+        request->clear();
+        QCOMPARE(request->state(), std::optional<SettingsSection>());
     }
 };
 

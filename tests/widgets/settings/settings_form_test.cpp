@@ -1,6 +1,7 @@
 #include "features/settings/mock_settings_repository.h"
 #include "features/settings/settings_providers.h"
 #include "widgets/controls/message_bar.h"
+#include "widgets/form/form_field.h"
 #include "widgets/settings/dropdown_setting.h"
 #include "widgets/settings/settings_dates.h"
 #include "widgets/settings/settings_form_card.h"
@@ -162,6 +163,13 @@ private slots:
         QCOMPARE(DropdownSetting<QString>::shownText(options, std::nullopt, "Choose"), QStringLiteral("Choose"));
         QVERIFY(!TwoUp::sideBySide(519));
         QVERIFY(TwoUp::sideBySide(520));
+        FieldDecoration name = labelled(QStringLiteral("Business <name>"));
+        QCOMPARE(FormField::labelText(name), QStringLiteral("Business <name>"));
+        name.required = true;
+        QVERIFY(FormField::labelText(name).startsWith(QStringLiteral("Business &lt;name&gt;<span")));
+        QVERIFY(FormField::labelText(name).endsWith(QStringLiteral("> *</span>")));
+        QCOMPARE(SettingsFormCardFrame::readOnlyText(QStringLiteral("Only on the main till.")),
+            QStringLiteral("Only on the main till."));
         QCOMPARE(SettingsFormCardFrame::readOnlyText(std::nullopt),
             QStringLiteral("Managed by your shop admin. Only a manager can change these settings."));
     }
