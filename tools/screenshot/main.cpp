@@ -8,6 +8,7 @@
 #include "dialog_gallery.h"
 #include "forms_gallery.h"
 #include "list_gallery.h"
+#include "settings_gallery.h"
 #include "models/transfer/pos_branding.h"
 #include "theme/app_theme.h"
 
@@ -45,7 +46,8 @@ int main(int argc, char** argv)
     QTextStream err(stderr);
     if (parser.isSet(list)) {
         for (const QString& name : galleryNames() + cardGalleryNames() + formsGalleryNames() + dialogGalleryNames()
-                + listGalleryNames() + QStringList{QStringLiteral("billing"), QStringLiteral("customers")}) {
+                + listGalleryNames() + settingsGalleryNames()
+                + QStringList{QStringLiteral("billing"), QStringLiteral("customers")}) {
             out << name << '\n';
         }
         return 0;
@@ -85,6 +87,9 @@ int main(int argc, char** argv)
     }
     if (!component) {
         component = makeListGalleryWidget(args.at(0));
+    }
+    if (!component) {
+        component = makeSettingsGalleryWidget(args.at(0));
     }
     if (!component) {
         err << "No component named \"" << args.at(0) << "\". Known: " << galleryNames().join(QStringLiteral(", ")) << '\n';
