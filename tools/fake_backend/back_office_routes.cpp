@@ -40,7 +40,7 @@ std::optional<Clock::time_point> periodStart(const std::optional<std::string>& p
     return std::nullopt;
 }
 
-// A booked return as the till is answered it: without what the backend
+// A booked return as the till gets it: without what the backend
 // keeps for itself.
 Json returnAnswer(Json booked)
 {
