@@ -101,7 +101,16 @@ struct BackendState {
     };
     std::map<std::string, StaticFile> staticFiles;
     std::vector<Json> dayCloses;
+    // Counter returns and exchanges as the returns list answers them, each
+    // with the booking body under "request" and the booking terminal under
+    // "terminal_id" (neither is sent back).
     std::vector<Json> bookedReturns;
+    // Returns of goods to suppliers, booked in the back office; tests and
+    // the demo script them.
+    std::vector<Json> purchaseReturns;
+    // Stock movements besides the sales (purchases, transfers, returns,
+    // adjustments), as the movements feed answers them.
+    std::vector<Json> stockMovements;
     std::map<std::string, int> wrongPairingCodes;
 
     // Paging that lies, for tests of pulls that must still end.

@@ -139,6 +139,24 @@ void FakeBackend::seedDemo()
                     {{"price_list_id", "pl_hotels"}, {"variant_id", "var_atta_5kg"}, {"min_qty", 10}, {"price_minor", 24500}},
                     {{"price_list_id", "pl_hotels"}, {"variant_id", "var_oil_1l"}, {"min_qty", 12}, {"price_minor", 14500}}}},
         };
+        const auto daysAgo = [](int days) { return wire::isoUtc(Clock::now() - std::chrono::hours(24 * days)); };
+        s.purchaseReturns = {
+            {{"id", "prt_001"}, {"return_number", "PRN-0001"}, {"reason", "Damaged in transit"}, {"total_minor", 51000},
+                {"created_at", daysAgo(3)}, {"supplier_name", "Annapurna Traders"}, {"grn_number", "GRN-0012"}, {"quantity", 2},
+                {"created_by_name", "Meera Iyer"},
+                {"items", {{{"name", "Aashirvaad Atta 5 kg"}, {"sku", "ATTA-5"}, {"quantity", 2}, {"total_minor", 51000}}}}},
+            {{"id", "prt_002"}, {"return_number", "PRN-0002"}, {"reason", "Near expiry"}, {"total_minor", 14400},
+                {"created_at", daysAgo(12)}, {"supplier_name", "Nandini Dairy"}, {"grn_number", "GRN-0015"}, {"quantity", 6},
+                {"items", {{{"name", "Nandini Toned Milk 500 ml"}, {"quantity", 6}, {"total_minor", 14400}}}}},
+        };
+        s.stockMovements = {
+            {{"id", "mov_p1"}, {"group", "purchase"}, {"product_name", "Aashirvaad Atta 5 kg"}, {"sku", "ATTA-5"},
+                {"reference", "GRN-0012"}, {"created_at", daysAgo(4)}, {"quantity", 20}},
+            {{"id", "mov_t1"}, {"group", "transfer"}, {"product_name", "Fortune Sunflower Oil 1 L"}, {"sku", "OIL-SUN-1"},
+                {"reference", "TRF-0003"}, {"created_at", daysAgo(2)}, {"quantity", -6}},
+            {{"id", "mov_a1"}, {"group", "adjustment"}, {"sku", "MILK-500"}, {"reference", "Stock count"},
+                {"created_at", daysAgo(1)}, {"quantity", -1}},
+        };
     });
 }
 
