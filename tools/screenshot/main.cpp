@@ -4,10 +4,11 @@
 #include "billing_shot.h"
 #include "card_gallery.h"
 #include "component_gallery.h"
-#include "forms_gallery.h"
 #include "dialog_gallery.h"
+#include "forms_gallery.h"
 #include "list_gallery.h"
 #include "models/transfer/pos_branding.h"
+#include "reports_gallery.h"
 #include "theme/app_theme.h"
 
 #include <QApplication>
@@ -43,8 +44,8 @@ int main(int argc, char** argv)
     QTextStream out(stdout);
     QTextStream err(stderr);
     if (parser.isSet(list)) {
-        for (const QString& name :
-            galleryNames() + cardGalleryNames() + formsGalleryNames() + dialogGalleryNames() + listGalleryNames() + QStringList{QStringLiteral("billing")}) {
+        for (const QString& name : galleryNames() + cardGalleryNames() + formsGalleryNames() + dialogGalleryNames()
+                + listGalleryNames() + reportsGalleryNames() + QStringList{QStringLiteral("billing")}) {
             out << name << '\n';
         }
         return 0;
@@ -81,6 +82,9 @@ int main(int argc, char** argv)
     }
     if (!component) {
         component = makeListGalleryWidget(args.at(0));
+    }
+    if (!component) {
+        component = makeReportsGalleryWidget(args.at(0));
     }
     if (!component) {
         err << "No component named \"" << args.at(0) << "\". Known: " << galleryNames().join(QStringLiteral(", ")) << '\n';
