@@ -97,7 +97,6 @@ void ReportsPage::pickRange()
     const QDate first(today.year() - 2, 1, 1);
     const DateRange start = DateRange::between(m_shown->dateFrom, m_shown->dateTo).value_or(DateRange::today(today));
     auto* dialog = new DateRangeDialog(start, today, first, today, this);
-    dialog->setObjectName(QStringLiteral("reportsRangeDialog"));
     const auto asking = [dialog]() -> QCoro::Task<std::optional<DateRange>> {
         const auto chosen = [](const DateRangeDialog& d) { return d.chosen(); };
         QCoro::Task<std::optional<DateRange>> closing = awaitDialog(dialog, chosen);

@@ -2,6 +2,7 @@
 #include "pages/reports/report_view.h"
 #include "pages/reports/reports_page.h"
 #include "widgets/controls/message_bar.h"
+#include "widgets/dialogs/date_range_dialog.h"
 
 #include <QFile>
 #include <QLabel>
@@ -74,6 +75,35 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.readAll().startsWith("Report,"));
         QCOMPARE(QDir(till.docs.path()).entryList(QDir::Files).size(), 1);
+    }
+
+    // The date box asks for two days; the chosen ones are asked for as dates
+    // and no chip stays lit. A cancelled dialog changes nothing.
+    void customRange()
+    {
+        ReportsTill till;
+        auto page = till.open();
+        QTRY_VERIFY(part(page.get(), QStringLiteral("reportView"))->isVisible());
+        auto* dateBox = part<QPushButton>(page.get(), QStringLiteral("reportsDateBox"));
+
+        QTest::mouseClick(dateBox, Qt::LeftButton);
+        QTRY_VERIFY(page->findChild<DateRangeDialog*>(QStringLiteral("dateRangeDialog")));
+        QTest::mouseClick(part<QPushButton>(page.get(), QStringLiteral("dateRangeCancel")), Qt::LeftButton);
+        QTRY_VERIFY(!page->findChild<DateRangeDialog*>(QStringLiteral("dateRangeDialog")));
+        QCOMPARE(till.asked().size(), std::size_t(1));
+
+        QTest::mouseClick(dateBox, Qt::LeftButton);
+        QTRY_VERIFY(page->findChild<DateRangeDialog*>(QStringLiteral("dateRangeDialog")));
+        auto* dialog = page->findChild<DateRangeDialog*>(QStringLiteral("dateRangeDialog"));
+        QTest::mouseClick(part<QPushButton>(dialog, QStringLiteral("dateRangeQuick1")), Qt::LeftButton);
+        const DateRange chosen = dialog->range();
+        QTest::mouseClick(part<QPushButton>(dialog, QStringLiteral("dateRangeApply")), Qt::LeftButton);
+        QTRY_COMPARE(till.asked().size(), std::size_t(2));
+        QCOMPARE(till.asked().back().query,
+            (Query{{"date_from", chosen.isoFrom().toStdString()}, {"date_to", chosen.isoTo().toStdString()}}));
+        for (int i = 0; i < 4; ++i) {
+            QVERIFY(!part<QPushButton>(page.get(), QStringLiteral("reportsChip%1").arg(i))->property("selected").toBool());
+        }
     }
 
     void anExportThatFailsSaysSo()
