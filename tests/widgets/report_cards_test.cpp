@@ -49,6 +49,10 @@ private slots:
         card.show();
         QVERIFY(QTest::qWaitForWindowExposed(&card));
         QCOMPARE(shares(card), (QStringList{"75%", "25%"}));
+        // Each amount stands inside its legend row, at its right end.
+        for (QWidget* amount : card.findChildren<QWidget*>(QStringLiteral("breakdownLegendAmount"))) {
+            QCOMPARE(amount->geometry().right(), amount->parentWidget()->width() - 1);
+        }
         QVERIFY(card.isSideBySide());
         QCOMPARE(card.ring()->count(), 2);
         QCOMPARE(card.findChild<FitLabel*>(QStringLiteral("breakdownTotal"))->text(), QStringLiteral("₹400"));

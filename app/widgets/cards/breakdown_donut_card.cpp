@@ -234,6 +234,7 @@ void BreakdownDonutCard::rebuildLegend()
         amount->setObjectName(QStringLiteral("breakdownLegendAmount"));
         amount->setAlignment(Qt::AlignRight);
         amount->setFixedWidth(96);
+        amount->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         AppTextStyles::bodyStrong().applyTo(amount);
         line->addWidget(amount);
         m_legendRows->addWidget(row);
