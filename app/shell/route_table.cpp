@@ -3,6 +3,7 @@
 #include "features/auth/permitted.h"
 #include "pages/billing/billing_page.h"
 #include "pages/customers/customers_page.h"
+#include "pages/reports/reports_page.h"
 
 namespace pos {
 
@@ -40,6 +41,7 @@ bool maySeeSuppliers(const Session* s) { return permitted(s, Permission::viewSup
 QWidget* billingPage(ProviderContainer& container) { return new BillingPage(container); }
 
 QWidget* customersPage(ProviderContainer& container) { return new CustomersPage(container); }
+QWidget* reportsPage(ProviderContainer& container) { return new ReportsPage(container); }
 
 using S = NavSection;
 using M = RouteModule;
@@ -68,7 +70,7 @@ const std::array<RouteEntry, 18> kRoutes{{
         false, nullptr},
     {R::suppliers, "suppliers", "Suppliers", S::purchasing, AppIcon::lorry, maySeeSuppliers, M::procurement, false, nullptr},
     {R::inventory, "inventory", "Inventory", S::stock, AppIcon::inventory, nullptr, M::inventory, true, nullptr},
-    {R::reports, "reports", "Reports", S::none, AppIcon::barChart, nullptr, M::always, false, nullptr},
+    {R::reports, "reports", "Reports", S::none, AppIcon::barChart, nullptr, M::always, false, reportsPage},
     // The settings page opens at the business profile once it exists.
     {R::settings, "settings", "Settings", S::none, AppIcon::gear, pinned, M::always, false, nullptr},
 }};

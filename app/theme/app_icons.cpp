@@ -634,6 +634,46 @@ QPainterPath pathOf(AppIcon which)
     case AppIcon::discard:
         p = chipPath(which);
         break;
+    case AppIcon::pieChart:
+        p.moveTo(12, 3.5);
+        p.arcTo(QRectF(3.5, 3.5, 17, 17), 90, 270);
+        p.lineTo(12, 12);
+        p.closeSubpath();
+        p.moveTo(14, 2);
+        p.lineTo(14, 10);
+        p.lineTo(22, 10);
+        p.arcTo(QRectF(6, 2, 16, 16), 0, 90);
+        break;
+    case AppIcon::donutChart:
+        p.addEllipse(QRectF(3, 3, 18, 18));
+        p.addEllipse(QRectF(8, 8, 8, 8));
+        p.moveTo(12, 3);
+        p.lineTo(12, 8);
+        p.moveTo(20.2, 15.5);
+        p.lineTo(15.6, 13.6);
+        break;
+    case AppIcon::download:
+        p.moveTo(12, 3);
+        p.lineTo(12, 15);
+        p.moveTo(7, 10);
+        p.lineTo(12, 15);
+        p.lineTo(17, 10);
+        p.moveTo(4, 17);
+        p.lineTo(4, 20);
+        p.lineTo(20, 20);
+        p.lineTo(20, 17);
+        break;
+    case AppIcon::chatBubble:
+        p.moveTo(7, 18);
+        p.lineTo(4, 21);
+        p.lineTo(4, 6);
+        p.quadTo(4, 4, 6, 4);
+        p.lineTo(18, 4);
+        p.quadTo(20, 4, 20, 6);
+        p.lineTo(20, 16);
+        p.quadTo(20, 18, 18, 18);
+        p.closeSubpath();
+        break;
     }
     return p;
 }

@@ -88,6 +88,11 @@ enum class AppIcon {
     bin,
     sweep,
     discard,
+    // The reports page: its breakdown cards, channels and export.
+    pieChart,
+    donutChart,
+    download,
+    chatBubble,
 };
 
 QIcon appIcon(AppIcon which);

@@ -25,12 +25,16 @@ std::string textOr(const Json& object, const char* key, const std::string& fallb
     return object[key].get<std::string>();
 }
 
-// The earliest time a period code ("today", "7d", "30d", "90d") still shows.
+// The earliest time a period code ("today", "7d", "30d", "90d", "month")
+// still shows.
 std::optional<Clock::time_point> periodStart(const std::optional<std::string>& period)
 {
     const auto now = Clock::now();
     if (period == "today") {
         return wire::parseIso(wire::isoDay(now));
+    }
+    if (period == "month") {
+        return wire::parseIso(wire::isoDay(now).substr(0, 8) + "01");
     }
     for (const auto& [code, days] : {std::pair{"7d", 7}, {"30d", 30}, {"90d", 90}}) {
         if (period == code) {

@@ -10,6 +10,7 @@
 #include "list_gallery.h"
 #include "settings_gallery.h"
 #include "models/transfer/pos_branding.h"
+#include "reports_gallery.h"
 #include "theme/app_theme.h"
 
 #include <QApplication>
@@ -46,7 +47,7 @@ int main(int argc, char** argv)
     QTextStream err(stderr);
     if (parser.isSet(list)) {
         for (const QString& name : galleryNames() + cardGalleryNames() + formsGalleryNames() + dialogGalleryNames()
-                + listGalleryNames() + settingsGalleryNames()
+                + listGalleryNames() + settingsGalleryNames() + reportsGalleryNames()
                 + QStringList{QStringLiteral("billing"), QStringLiteral("customers")}) {
             out << name << '\n';
         }
@@ -90,6 +91,9 @@ int main(int argc, char** argv)
     }
     if (!component) {
         component = makeSettingsGalleryWidget(args.at(0));
+    }
+    if (!component) {
+        component = makeReportsGalleryWidget(args.at(0));
     }
     if (!component) {
         err << "No component named \"" << args.at(0) << "\". Known: " << galleryNames().join(QStringLiteral(", ")) << '\n';
