@@ -103,6 +103,13 @@ struct BackendState {
     std::vector<Json> dayCloses;
     std::vector<Json> bookedReturns;
     std::map<std::string, int> wrongPairingCodes;
+    // Label requests as GET /terminal/label-requests lists them, each with
+    // its "lines" holding "quantity" and "printed_quantity".
+    std::vector<Json> labelRequests;
+    // The answer's "maker_barcode"; null leaves it out.
+    Json makerBarcode = Json();
+    // Idempotency keys of printed-label reports already counted.
+    std::vector<std::string> labelReportKeys;
 
     // Paging that lies, for tests of pulls that must still end.
     struct HostilePaging {

@@ -195,6 +195,7 @@ private:
     Reply returnsList(const LoggedRequest& request);
     Reply returnDetail(const std::string& id);
     Reply closeDay(const LoggedRequest& request);
+    Reply labelRequests(const LoggedRequest& request);
     static Reply notFound(const std::string& what);
     const AcceptedSale* findSale(const std::string& reference) const;
     Json orderRow(const AcceptedSale& sale) const;
