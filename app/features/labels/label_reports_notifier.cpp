@@ -18,7 +18,7 @@ const Provider<LabelReportsNotifier> labelReportsProvider{
     [](ProviderContainer& c) { return std::make_shared<LabelReportsNotifier>(c.read(dbProvider), c.read(backendProvider)); },
 };
 
-LabelReportsNotifier::LabelReportsNotifier(std::shared_ptr<AppDb> db, std::shared_ptr<BackendApi> api) :
+LabelReportsNotifier::LabelReportsNotifier(std::weak_ptr<AppDb> db, std::weak_ptr<BackendApi> api) :
     m_db(std::move(db)), m_api(std::move(api))
 {
 }
@@ -91,7 +91,15 @@ QCoro::Task<bool> LabelReportsNotifier::send(LabelReport r)
     request.idempotencyKey = r.key;
     std::exception_ptr failure;
     try {
-        QCoro::Task<std::optional<Json>> posting = m_api->backOffice("POST", path, std::move(request));
+        QCoro::Task<std::optional<Json>> posting;
+        {
+            // Not held while the answer is awaited.
+            const std::shared_ptr<BackendApi> api = m_api.lock();
+            if (!api) {
+                co_return false; // the run is ending: it stays queued
+            }
+            posting = api->backOffice("POST", path, std::move(request));
+        }
         co_await std::move(posting);
     } catch (...) {
         failure = std::current_exception();
@@ -112,7 +120,11 @@ QCoro::Task<void> LabelReportsNotifier::load()
     m_load = Load::running;
     std::optional<QString> text;
     try {
-        QCoro::Task<std::optional<QString>> reading = m_db->getPref(QString::fromLatin1(kPref));
+        const std::shared_ptr<AppDb> db = m_db.lock();
+        if (!db) {
+            throw std::runtime_error("the database is closed");
+        }
+        QCoro::Task<std::optional<QString>> reading = db->getPref(QString::fromLatin1(kPref));
         text = co_await std::move(reading);
     } catch (...) {
         m_readFailed = true;
@@ -153,8 +165,12 @@ QCoro::Task<void> LabelReportsNotifier::keep(QList<LabelReport> queue)
         }
         text = QString::fromStdString(list.dump());
     }
+    const std::shared_ptr<AppDb> db = m_db.lock();
+    if (!db) {
+        co_return;
+    }
     try {
-        QCoro::Task<void> writing = m_db->setPref(QString::fromLatin1(kPref), text);
+        QCoro::Task<void> writing = db->setPref(QString::fromLatin1(kPref), text);
         co_await std::move(writing);
     } catch (...) {
         // The queue in memory stays in use; the next change writes it again.

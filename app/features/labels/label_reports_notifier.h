@@ -22,7 +22,9 @@ class LabelReportsNotifier final : public StateNotifier<QList<LabelReport>> {
 public:
     static constexpr auto kPref = "label_reports";
 
-    LabelReportsNotifier(std::shared_ptr<AppDb> db, std::shared_ptr<BackendApi> api);
+    // Held weakly: work still on its way when the container goes must not
+    // keep the database or the backend client past it.
+    LabelReportsNotifier(std::weak_ptr<AppDb> db, std::weak_ptr<BackendApi> api);
 
     // Sends the report: true when it is done with (taken, or refused for
     // good), false when it waits in the queue for the next flush.
@@ -46,8 +48,8 @@ private:
 
     enum class Load { notYet, running, done };
 
-    std::shared_ptr<AppDb> m_db;
-    std::shared_ptr<BackendApi> m_api;
+    std::weak_ptr<AppDb> m_db;
+    std::weak_ptr<BackendApi> m_api;
     Load m_load = Load::notYet;
     // The stored queue could not be read: writing would replace reports
     // nobody has seen, so this run keeps its queue in memory only.

@@ -38,7 +38,9 @@ LabelRequestsNotifier::LabelRequestsNotifier(std::shared_ptr<SessionController> 
     m_session(std::move(session))
 {
     // Captures no `this`: a read on its way may outlive the notifier.
-    auto read = [session = m_session, reports = std::move(reports), api = std::move(api)]() -> QCoro::Task<QList<LabelRequest>> {
+    // The client is held weakly: a read on its way when the container goes
+    // must not keep it past the container.
+    auto read = [session = m_session, reports = std::move(reports), api = std::weak_ptr<BackendApi>(api)]() -> QCoro::Task<QList<LabelRequest>> {
         if (!permitted(session->state().session, Permission::printLabels)) {
             return noLabelRequests();
         }
@@ -81,11 +83,18 @@ void LabelRequestsNotifier::run()
 }
 
 QCoro::Task<QList<LabelRequest>> LabelRequestsNotifier::fetch(
-    std::shared_ptr<LabelReportsNotifier> reports, std::shared_ptr<BackendApi> api)
+    std::shared_ptr<LabelReportsNotifier> reports, std::weak_ptr<BackendApi> api)
 {
     QCoro::Task<void> flushing = reports->flush();
     co_await std::move(flushing);
-    QCoro::Task<std::optional<Json>> reading = api->backOffice("GET", QStringLiteral("/label-requests"));
+    QCoro::Task<std::optional<Json>> reading;
+    {
+        const std::shared_ptr<BackendApi> client = api.lock();
+        if (!client) {
+            throw std::runtime_error("the backend client is gone");
+        }
+        reading = client->backOffice("GET", QStringLiteral("/label-requests"));
+    }
     const std::optional<Json> answer = co_await std::move(reading);
     QList<LabelRequest> requests = LabelRequest::listFromJson(answer ? *answer : Json());
     co_return requests;

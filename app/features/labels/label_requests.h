@@ -40,7 +40,7 @@ public:
     void refresh();
 
     // One read: the report queue flushed, then the requests fetched.
-    static QCoro::Task<QList<LabelRequest>> fetch(std::shared_ptr<LabelReportsNotifier> reports, std::shared_ptr<BackendApi> api);
+    static QCoro::Task<QList<LabelRequest>> fetch(std::shared_ptr<LabelReportsNotifier> reports, std::weak_ptr<BackendApi> api);
 
 private:
     bool mayPrint() const;
