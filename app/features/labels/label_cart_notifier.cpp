@@ -41,10 +41,7 @@ void LabelCartNotifier::followCashier()
     clear();
 }
 
-int LabelCartNotifier::clampCopies(int copies)
-{
-    return std::clamp(copies, 1, LabelCartLine::kMaxCopies);
-}
+int LabelCartNotifier::clampCopies(int copies) { return std::clamp(copies, 1, LabelCartLine::kMaxCopies); }
 
 void LabelCartNotifier::add(const QString& variantId)
 {
@@ -111,9 +108,6 @@ void LabelCartNotifier::removeRequest(const QString& requestId)
     setState(std::move(next));
 }
 
-void LabelCartNotifier::clear()
-{
-    setState({});
-}
+void LabelCartNotifier::clear() { setState({}); }
 
 } // namespace pos

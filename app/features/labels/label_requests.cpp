@@ -13,10 +13,7 @@ namespace pos {
 
 namespace {
 
-QCoro::Task<QList<LabelRequest>> noLabelRequests()
-{
-    co_return QList<LabelRequest>{};
-}
+QCoro::Task<QList<LabelRequest>> noLabelRequests() { co_return QList<LabelRequest>{}; }
 
 } // namespace
 
@@ -40,7 +37,8 @@ LabelRequestsNotifier::LabelRequestsNotifier(std::shared_ptr<SessionController> 
     // Captures no `this`: a read on its way may outlive the notifier.
     // The client is held weakly: a read on its way when the container goes
     // must not keep it past the container.
-    auto read = [session = m_session, reports = std::move(reports), api = std::weak_ptr<BackendApi>(api)]() -> QCoro::Task<QList<LabelRequest>> {
+    auto read = [session = m_session, reports = std::move(reports),
+                    api = std::weak_ptr<BackendApi>(api)]() -> QCoro::Task<QList<LabelRequest>> {
         if (!permitted(session->state().session, Permission::printLabels)) {
             return noLabelRequests();
         }

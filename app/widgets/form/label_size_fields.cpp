@@ -134,7 +134,8 @@ LabelSizeFields::LabelSizeFields(const LabelSize& size, OnChanged onChanged, QWi
     connect(m_height, &QLineEdit::textEdited, this, [this](const QString& t) { typed(false, t); });
 
     column->addWidget(sizeFieldsCaption(QStringLiteral("Labels in each row"), this));
-    m_across = new RangeToggle({QStringLiteral("One per row"), QStringLiteral("Two side by side")}, m_size.across > 1 ? 1 : 0,
+    m_across = new RangeToggle(
+        {QStringLiteral("One per row"), QStringLiteral("Two side by side")}, m_size.across > 1 ? 1 : 0,
         [this](int index) { m_onChanged(m_size.copyWith(std::nullopt, std::nullopt, index + 1)); }, this);
     m_across->setObjectName(QStringLiteral("labelAcross"));
     column->addWidget(m_across, 0, Qt::AlignLeft);

@@ -51,8 +51,8 @@ class LabelRequestsTest : public QObject {
         options.baseUrl = QString::fromStdString(backend().baseUrl());
         options.receiveTimeout = timeout;
         m_till->container.overrideWith(backendProvider,
-            std::shared_ptr<BackendApi>(HttpBackendApi::create(
-                deviceCallbacks(m_till->container), m_till->fx.reporter, *m_till->fx.store, options)));
+            std::shared_ptr<BackendApi>(
+                HttpBackendApi::create(deviceCallbacks(m_till->container), m_till->fx.reporter, *m_till->fx.store, options)));
     }
     void signIn(const QStringList& rights = {QStringLiteral("barcodes:print")}, const QString& id = QStringLiteral("c_asha"))
     {
@@ -60,7 +60,8 @@ class LabelRequestsTest : public QObject {
     }
     LabelReport reportOf(const std::string& requestId, int quantity)
     {
-        return LabelReport::make(QString::fromStdString(requestId), QStringLiteral("c_asha"), {{QStringLiteral("v_dal"), quantity}});
+        return LabelReport::make(
+            QString::fromStdString(requestId), QStringLiteral("c_asha"), {{QStringLiteral("v_dal"), quantity}});
     }
     long long printedOf(const std::string& requestId)
     {
@@ -93,9 +94,7 @@ private slots:
         m_till = std::make_unique<test::TillFixture>();
         m_till->container.overrideWith(clockProvider, std::shared_ptr<Clock>(&m_clock, [](Clock*) {}));
         m_till->fx.signIn();
-        backend().update([](BackendState& s) {
-            s.labelRequests = {requestJson("lr_1", 10, 0), requestJson("lr_2", 4, 4)};
-        });
+        backend().update([](BackendState& s) { s.labelRequests = {requestJson("lr_1", 10, 0), requestJson("lr_2", 4, 4)}; });
     }
     void cleanup() { m_till.reset(); }
 
@@ -114,8 +113,9 @@ private slots:
         QFETCH(bool, always);
         Json bare = Json{{"id", "lr_3"}, {"source_type", nullptr}, {"part_printed", nullptr},
             {"created_at", "2026-12-01T10:00:00+05:30"},
-            {"lines", Json::array({Json{{"variant_id", "v_a"}, {"quantity", 3}, {"printed_quantity", 1}},
-                          Json{{"variant_id", "v_b"}, {"quantity", 2}, {"printed_quantity", 5}}})}};
+            {"lines",
+                Json::array({Json{{"variant_id", "v_a"}, {"quantity", 3}, {"printed_quantity", 1}},
+                    Json{{"variant_id", "v_b"}, {"quantity", 2}, {"printed_quantity", 5}}})}};
         backend().update([&](BackendState& s) {
             s.makerBarcode = maker;
             s.labelRequests.push_back(bare);
@@ -150,8 +150,8 @@ private slots:
         QTest::newRow("not an object") << Json::array();
         QTest::newRow("no requests") << Json{{"maker_barcode", "always"}};
         QTest::newRow("no created_at") << Json{{"requests", Json::array({Json{{"id", "x"}, {"lines", Json::array()}}})}};
-        QTest::newRow("bad created_at")
-            << Json{{"requests", Json::array({Json{{"id", "x"}, {"created_at", "yesterday"}, {"lines", Json::array()}}})}};
+        QTest::newRow("bad created_at") << Json{
+            {"requests", Json::array({Json{{"id", "x"}, {"created_at", "yesterday"}, {"lines", Json::array()}}})}};
         QTest::newRow("quantity as text") << Json{{"requests",
             Json::array({Json{{"id", "x"}, {"created_at", "2026-12-01T04:30:00Z"},
                 {"lines", Json::array({Json{{"variant_id", "v"}, {"quantity", "3"}, {"printed_quantity", 0}}})}}})}};
@@ -242,7 +242,8 @@ private slots:
         }
         QCOMPARE(order, (std::vector<std::string>{"POST", "GET"}));
         const auto posted = backend().requestsTo("POST", kPrinted);
-        QCOMPARE(posted[0].json(), Json({{"cashier_id", "c_asha"}, {"lines", Json::array({{{"variant_id", "v_dal"}, {"quantity", 3}}})}}));
+        QCOMPARE(posted[0].json(),
+            Json({{"cashier_id", "c_asha"}, {"lines", Json::array({{{"variant_id", "v_dal"}, {"quantity", 3}}})}}));
         QVERIFY(posted[0].header("idempotency-key").has_value());
         QVERIFY(!storedQueue());
         QVERIFY(reports()->state().isEmpty());

@@ -25,10 +25,11 @@ LabelSize sizeOf(double w, double h, int across = 1, double gap = 2)
 
 // The editor as its parent uses it: every reported size is set back.
 struct Editor {
-    explicit Editor(const LabelSize& start) : fields(start, [this](const LabelSize& s) {
-        reported.append(s);
-        fields.setSize(s);
-    })
+    explicit Editor(const LabelSize& start) :
+        fields(start, [this](const LabelSize& s) {
+            reported.append(s);
+            fields.setSize(s);
+        })
     {
         fields.resize(700, 600);
         fields.show();
