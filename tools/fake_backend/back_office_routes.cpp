@@ -127,6 +127,9 @@ FakeBackend::Reply FakeBackend::backOffice(const LoggedRequest& request, Termina
     const std::string& what = s[1];
     const std::size_t n = s.size();
 
+    if (what == "label-requests") {
+        return labelRequests(request);
+    }
     if (m == "GET") {
         if (what == "customers") {
             return n == 2 ? customers(request) : n == 3 ? customerDetail(s[2]) : notFound("The page");

@@ -112,6 +112,13 @@ struct BackendState {
     // adjustments), as the movements feed answers them.
     std::vector<Json> stockMovements;
     std::map<std::string, int> wrongPairingCodes;
+    // Label requests as GET /terminal/label-requests lists them, each with
+    // its "lines" holding "quantity" and "printed_quantity".
+    std::vector<Json> labelRequests;
+    // The answer's "maker_barcode"; null leaves it out.
+    Json makerBarcode = Json();
+    // Idempotency keys of printed-label reports already counted.
+    std::vector<std::string> labelReportKeys;
 
     // Paging that lies, for tests of pulls that must still end.
     struct HostilePaging {

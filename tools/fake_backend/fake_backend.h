@@ -196,6 +196,7 @@ private:
     Reply purchaseReturns(const LoggedRequest& request) const;
     Reply returnDetail(const std::string& id);
     Reply closeDay(const LoggedRequest& request);
+    Reply labelRequests(const LoggedRequest& request);
     static Reply notFound(const std::string& what);
     const AcceptedSale* findSale(const std::string& reference) const;
     Json orderRow(const AcceptedSale& sale) const;
