@@ -2,6 +2,7 @@
 
 #include "features/auth/permitted.h"
 #include "pages/billing/billing_page.h"
+#include "pages/dashboard/dashboard_page.h"
 
 namespace pos {
 
@@ -38,12 +39,14 @@ bool maySeeSuppliers(const Session* s) { return permitted(s, Permission::viewSup
 
 QWidget* billingPage(ProviderContainer& container) { return new BillingPage(container); }
 
+QWidget* dashboardPage(ProviderContainer& container) { return new DashboardPage(container); }
+
 using S = NavSection;
 using M = RouteModule;
 using R = AppRoute;
 
 const std::array<RouteEntry, 18> kRoutes{{
-    {R::dashboard, "dashboard", "Dashboard", S::sell, AppIcon::dashboard, nullptr, M::always, false, nullptr},
+    {R::dashboard, "dashboard", "Dashboard", S::sell, AppIcon::dashboard, nullptr, M::always, false, dashboardPage},
     {R::billing, "billing", "Billing", S::sell, AppIcon::cart, nullptr, M::always, true, billingPage},
     {R::products, "products", "Products", S::sell, AppIcon::box, nullptr, M::always, true, nullptr},
     {R::labels, "labels", "Barcode Labels", S::sell, AppIcon::qrCode, mayPrintLabels, M::always, true, nullptr},

@@ -3,6 +3,7 @@
 #include "core/api/backend_api.h"
 #include "core/api/request_failure.h"
 #include "core/db/app_db.h"
+#include "core/db/database_exception.h"
 #include "core/db/db_provider.h"
 #include "core/db/outbox_providers.h"
 #include "core/db/terminal_config_provider.h"
@@ -26,7 +27,7 @@ struct OfflineRead {
 } // namespace
 
 QCoro::Task<DashboardData> buildDashboard(
-    std::shared_ptr<AppDb> db, std::shared_ptr<BackendApi> api, std::shared_ptr<Clock> clock)
+    QPointer<AppDb> db, std::shared_ptr<BackendApi> api, std::shared_ptr<Clock> clock)
 {
     std::optional<Json> answer;
     try {
@@ -34,6 +35,9 @@ QCoro::Task<DashboardData> buildDashboard(
         answer = co_await std::move(asking);
     } catch (const RequestFailure&) {
         // Unreachable or refusing: the till's own figures follow.
+    }
+    if (!db) {
+        throw DatabaseException(QStringLiteral("The database is closed"));
     }
     DashboardData figures;
     QList<LocalSale> sales;
@@ -113,7 +117,7 @@ const Provider<DashboardNotifier> dashboardProvider{
         std::shared_ptr<Clock> clock = c.read(clockProvider);
         std::shared_ptr<QueryWatch<qint64>> pending = c.read(pendingCountProvider);
         std::shared_ptr<TerminalConfigNotifier> terminal = c.read(terminalConfigProvider);
-        auto build = [db, api, clock] { return buildDashboard(db, api, clock); };
+        auto build = [db = QPointer<AppDb>(db.get()), api, clock] { return buildDashboard(db, api, clock); };
         // Absent while the row loads without an earlier value, or is missing.
         auto lastSync = [t = terminal.get()]() -> std::optional<QDateTime> {
             const auto& row = t->state().value;

@@ -4,6 +4,7 @@
 #include "core/providers/provider_container.h"
 #include "features/dashboard/dashboard_data.h"
 
+#include <QPointer>
 #include <memory>
 #include <optional>
 
@@ -18,9 +19,9 @@ class QueryWatch;
 // Builds the dashboard's figures: the server's with this till's unsent sales
 // added, or, when the server cannot be reached (no connection, any error
 // status), this till's own from its catalog and stored sales. A malformed
-// answer or a failing database query is an error.
-QCoro::Task<DashboardData> buildDashboard(
-    std::shared_ptr<AppDb> db, std::shared_ptr<BackendApi> api, std::shared_ptr<Clock> clock);
+// answer or a failing database query is an error. The database is only
+// followed, not kept: a build that outlives it ends with an error.
+QCoro::Task<DashboardData> buildDashboard(QPointer<AppDb> db, std::shared_ptr<BackendApi> api, std::shared_ptr<Clock> clock);
 
 // The dashboard's figures, built again 60 s after each build, when the
 // number of pending uploads changes and when the last sync time changes.

@@ -126,7 +126,7 @@ class DashboardDataTest : public QObject {
 
     DashboardData build()
     {
-        return await(buildDashboard(db, fx->sharedApi(), std::shared_ptr<Clock>(&fx->clock, [](Clock*) {})));
+        return await(buildDashboard(db.get(), fx->sharedApi(), std::shared_ptr<Clock>(&fx->clock, [](Clock*) {})));
     }
 
     void forceDashboard(int status, const Json& body, int times = 1)
@@ -451,8 +451,8 @@ private slots:
         answer["daily"] = "none";
         forceDashboard(200, answer, -1);
         auto clock = std::shared_ptr<Clock>(&fx->clock, [](Clock*) {});
-        DashboardNotifier n([this, clock] { return buildDashboard(db, fx->sharedApi(), clock); }, fx->clock, nullptr, nullptr,
-            [] { return std::optional<QDateTime>(); });
+        DashboardNotifier n([this, clock] { return buildDashboard(db.get(), fx->sharedApi(), clock); }, fx->clock, nullptr,
+            nullptr, [] { return std::optional<QDateTime>(); });
         QTRY_VERIFY(n.state().hasError());
         QVERIFY(!n.state().hasValue());
     }
