@@ -4,8 +4,8 @@
 #include "billing_shot.h"
 #include "card_gallery.h"
 #include "component_gallery.h"
-#include "forms_gallery.h"
 #include "dialog_gallery.h"
+#include "forms_gallery.h"
 #include "list_gallery.h"
 #include "models/transfer/pos_branding.h"
 #include "theme/app_theme.h"
@@ -43,8 +43,8 @@ int main(int argc, char** argv)
     QTextStream out(stdout);
     QTextStream err(stderr);
     if (parser.isSet(list)) {
-        for (const QString& name :
-            galleryNames() + cardGalleryNames() + formsGalleryNames() + dialogGalleryNames() + listGalleryNames() + QStringList{QStringLiteral("billing")}) {
+        for (const QString& name : galleryNames() + cardGalleryNames() + formsGalleryNames() + dialogGalleryNames()
+                + listGalleryNames() + QStringList{QStringLiteral("billing"), QStringLiteral("dashboard")}) {
             out << name << '\n';
         }
         return 0;
@@ -68,6 +68,10 @@ int main(int argc, char** argv)
     }
     if (args.at(0) == QLatin1String("billing")) {
         return renderBillingShot(QSize(match.captured(1).toInt(), match.captured(2).toInt()), branding, args.at(1));
+    }
+    if (args.at(0) == QLatin1String("dashboard")) {
+        return renderBillingShot(
+            QSize(match.captured(1).toInt(), match.captured(2).toInt()), branding, args.at(1), AppRoute::dashboard);
     }
     QWidget* component = makeGalleryWidget(args.at(0));
     if (!component) {
