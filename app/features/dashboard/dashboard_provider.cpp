@@ -26,8 +26,40 @@ struct OfflineRead {
 
 } // namespace
 
-QCoro::Task<DashboardData> buildDashboard(
-    QPointer<AppDb> db, std::shared_ptr<BackendApi> api, std::shared_ptr<Clock> clock)
+QCoro::Task<DashboardData> mergeSales(DashboardData figures, QList<LocalSale> sales)
+{
+    // A year of sales takes longer to add up than a frame: off the UI
+    // thread, where the list is also let go.
+    auto merge = [figures = std::move(figures), sales = std::move(sales)]() mutable {
+        const QList<LocalSale> mine = std::move(sales);
+        return figures.withSales(mine);
+    };
+    QFuture<DashboardData> merging = QtConcurrent::run(std::move(merge));
+    DashboardData result = co_await merging;
+    co_return result;
+}
+
+QCoro::Task<DashboardData> localDashboard(QPointer<AppDb> db, QDateTime now)
+{
+    if (!db) {
+        throw DatabaseException(QStringLiteral("The database is closed"));
+    }
+    const QDateTime since = DashboardData::monthStart(now.date(), 11).startOfDay();
+    const auto read = [since](Connection& c) {
+        OfflineRead r;
+        r.catalog = CatalogFigures::readIn(c);
+        r.sales = readLocalSalesIn(c, false, since);
+        return r;
+    };
+    QCoro::Task<OfflineRead> reading = db->runInBackground(read);
+    OfflineRead r = co_await std::move(reading);
+    QCoro::Task<DashboardData> merging
+        = mergeSales(DashboardData::empty(now, r.catalog.inventoryValueMinor, r.catalog.lowStockItems), std::move(r.sales));
+    DashboardData result = co_await std::move(merging);
+    co_return result;
+}
+
+QCoro::Task<DashboardData> buildDashboard(QPointer<AppDb> db, std::shared_ptr<BackendApi> api, std::shared_ptr<Clock> clock)
 {
     std::optional<Json> answer;
     try {
@@ -39,34 +71,16 @@ QCoro::Task<DashboardData> buildDashboard(
     if (!db) {
         throw DatabaseException(QStringLiteral("The database is closed"));
     }
-    DashboardData figures;
-    QList<LocalSale> sales;
-    if (answer) {
-        figures = DashboardData::fromJson(*answer);
-        QCoro::Task<QList<LocalSale>> loading = loadLocalSales(*db, true);
-        sales = co_await std::move(loading);
-    } else {
-        const QDateTime now = clock->now();
-        const QDateTime since = DashboardData::monthStart(now.date(), 11).startOfDay();
-        const auto read = [since](Connection& c) {
-            OfflineRead r;
-            r.catalog = CatalogFigures::readIn(c);
-            r.sales = readLocalSalesIn(c, false, since);
-            return r;
-        };
-        QCoro::Task<OfflineRead> reading = db->runInBackground(read);
-        OfflineRead r = co_await std::move(reading);
-        figures = DashboardData::empty(now, r.catalog.inventoryValueMinor, r.catalog.lowStockItems);
-        sales = std::move(r.sales);
+    if (!answer) {
+        QCoro::Task<DashboardData> local = localDashboard(db, clock->now());
+        DashboardData result = co_await std::move(local);
+        co_return result;
     }
-    // A year of sales takes longer to add up than a frame: off the UI
-    // thread, where the list is also let go.
-    auto merge = [figures = std::move(figures), sales = std::move(sales)]() mutable {
-        const QList<LocalSale> mine = std::move(sales);
-        return figures.withSales(mine);
-    };
-    QFuture<DashboardData> merging = QtConcurrent::run(std::move(merge));
-    DashboardData result = co_await merging;
+    DashboardData figures = DashboardData::fromJson(*answer);
+    QCoro::Task<QList<LocalSale>> loading = loadLocalSales(*db, true);
+    QList<LocalSale> sales = co_await std::move(loading);
+    QCoro::Task<DashboardData> merging = mergeSales(std::move(figures), std::move(sales));
+    DashboardData result = co_await std::move(merging);
     co_return result;
 }
 

@@ -44,6 +44,12 @@ private:
     std::optional<QDateTime> m_lastSync;
 };
 
+// The till's own figures at `now`: its catalog and the sales it stored since
+// the 1st of the month eleven months back.
+QCoro::Task<DashboardData> localDashboard(QPointer<AppDb> db, QDateTime now);
+// `figures` with `sales` added, worked out on a pool thread.
+QCoro::Task<DashboardData> mergeSales(DashboardData figures, QList<LocalSale> sales);
+
 // Auto-disposed: the refresh timer stops when no screen watches.
 extern const Provider<DashboardNotifier> dashboardProvider;
 
