@@ -7,6 +7,7 @@
 #include "bench_support.h"
 
 #include "core/db/connection.h"
+#include "features/dashboard/catalog_figures.h"
 #include "features/dashboard/dashboard_provider.h"
 #include "features/dashboard/local_sales.h"
 
@@ -106,6 +107,21 @@ int main(int argc, char** argv)
     out << "offline figures: median " << median(times) << " ms (budget 1000), longest UI stall "
         << *std::max_element(stalls.begin(), stalls.end()) << " ms (budget 50); today " << local.today.orders << " bills, "
         << local.recentBills.size() << " recent bills, " << local.topProducts.size() << " top products\n";
+
+    // Where the time goes, step by step.
+    {
+        QElapsedTimer t;
+        t.start();
+        const auto catalog = [](Connection& c) { return CatalogFigures::readIn(c); };
+        bench::wait(db->runInBackground(catalog));
+        const qint64 catalogMs = t.restart();
+        const QDateTime since = DashboardData::monthStart(now.date(), 11).startOfDay();
+        const QList<LocalSale> stored = bench::wait(loadLocalSales(*db, false, since));
+        const qint64 readMs = t.restart();
+        const DashboardData merged = DashboardData::empty(now, 0, 0).withSales(stored);
+        out << "  catalog figures " << catalogMs << " ms, reading " << stored.size() << " sales " << readMs
+            << " ms, adding them up " << t.elapsed() << " ms (" << merged.recentBills.size() << " bills)\n";
+    }
 
     // Online: 5,000 unsent sales into the server's figures.
     const QList<LocalSale> pending = bench::wait(loadLocalSales(*db, true));
