@@ -14,6 +14,8 @@ struct PaymentShare {
 
     double amount() const { return double(amountMinor) / 100.0; }
 
+    bool operator==(const PaymentShare&) const = default;
+
     // The takings of all slices in paise, held at the 64-bit limits rather
     // than wrapping.
     static qint64 totalMinor(const QList<PaymentShare>& shares);

@@ -4,6 +4,7 @@
 #include "pages/billing/billing_page.h"
 #include "pages/customers/customers_page.h"
 #include "pages/reports/reports_page.h"
+#include "pages/dashboard/dashboard_page.h"
 
 namespace pos {
 
@@ -42,13 +43,14 @@ QWidget* billingPage(ProviderContainer& container) { return new BillingPage(cont
 
 QWidget* customersPage(ProviderContainer& container) { return new CustomersPage(container); }
 QWidget* reportsPage(ProviderContainer& container) { return new ReportsPage(container); }
+QWidget* dashboardPage(ProviderContainer& container) { return new DashboardPage(container); }
 
 using S = NavSection;
 using M = RouteModule;
 using R = AppRoute;
 
 const std::array<RouteEntry, 18> kRoutes{{
-    {R::dashboard, "dashboard", "Dashboard", S::sell, AppIcon::dashboard, nullptr, M::always, false, nullptr},
+    {R::dashboard, "dashboard", "Dashboard", S::sell, AppIcon::dashboard, nullptr, M::always, false, dashboardPage},
     {R::billing, "billing", "Billing", S::sell, AppIcon::cart, nullptr, M::always, true, billingPage},
     {R::products, "products", "Products", S::sell, AppIcon::box, nullptr, M::always, true, nullptr},
     {R::labels, "labels", "Barcode Labels", S::sell, AppIcon::qrCode, mayPrintLabels, M::always, true, nullptr},

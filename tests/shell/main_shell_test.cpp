@@ -5,6 +5,7 @@
 #include "pages/placeholder/coming_later_page.h"
 #include "shell/main_shell.h"
 #include "shell/nav_item.h"
+#include "shell/route_table.h"
 #include "shell/shell_fixture.h"
 #include "shell/sidebar.h"
 #include "shell/top_bar.h"
@@ -23,10 +24,20 @@ Q_DECLARE_METATYPE(pos::AppRoute)
 
 namespace {
 
+// The placeholder's title, or for a page that is built the label of the
+// route it was made for.
 QString pageTitle(const MainShell& shell)
 {
-    auto* page = qobject_cast<ComingLaterPage*>(shell.page());
-    return page ? page->title() : QString();
+    if (auto* page = qobject_cast<ComingLaterPage*>(shell.page())) {
+        return page->title();
+    }
+    const QString key = shell.page() ? shell.page()->property("route").toString() : QString();
+    for (const RouteEntry& entry : routeTable()) {
+        if (key == QLatin1String(entry.key) && entry.page) {
+            return QString::fromLatin1(entry.label);
+        }
+    }
+    return {};
 }
 
 } // namespace

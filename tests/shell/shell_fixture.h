@@ -7,10 +7,10 @@
 #include "core/db/terminal_config_provider.h"
 #include "features/auth/session_controller_provider.h"
 #include "features/sync/sync_providers.h"
-#include "support/till_fixture.h"
 #include "support/fake_clock.h"
 #include "support/scan_keys.h"
 #include "support/stub_backend_api.h"
+#include "support/till_fixture.h"
 
 namespace pos::test {
 
@@ -25,6 +25,10 @@ public:
     ShellFixture()
     {
         db = till.container.read(dbProvider);
+        // The shell opens on the dashboard, which asks the backend for its
+        // figures; no shell test is about them, and an HTTP request still
+        // open when the fixture goes would hold up its teardown.
+        till.container.overrideWith(backendProvider, std::shared_ptr<BackendApi>(std::make_shared<StubBackendApi>()));
         session = std::make_shared<SessionController>(*db, clock);
         till.container.overrideWith(sessionControllerProvider, session);
         // The billing route looks for a scanner once; this till has one.
@@ -58,8 +62,7 @@ public:
         await(db->saveTerminal(i, QStringLiteral("install-1"), at, at));
         auto config = till.container.read(terminalConfigProvider);
         QTRY_VERIFY(config->state().value && config->state().value->has_value()
-            && (*config->state().value)->wholesaleEnabled == switches.wholesale
-            && (*config->state().value)->lastSyncAt == at
+            && (*config->state().value)->wholesaleEnabled == switches.wholesale && (*config->state().value)->lastSyncAt == at
             && (*config->state().value)->modulesJson == i.modules.toJsonString());
     }
 

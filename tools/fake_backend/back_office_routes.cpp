@@ -3,7 +3,10 @@
 #include "fake_backend/fake_backend.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <ctime>
 #include <map>
+#include <set>
 
 namespace fakebackend {
 
@@ -280,37 +283,144 @@ FakeBackend::Reply FakeBackend::accountCredit(const std::string& accountId)
 
 FakeBackend::Reply FakeBackend::dashboard()
 {
-    const std::string today = wire::isoDay(Clock::now());
-    long long orders = 0;
-    long long salesMinor = 0;
-    long long items = 0;
+    // Days are UTC days here; a plain date is what the till reads as its
+    // local midnight.
+    const auto now = Clock::now();
+    const auto day = std::chrono::hours(24);
+    const std::string today = wire::isoDay(now);
+    const std::string yesterday = wire::isoDay(now - day);
+    struct Figures {
+        long long sales = 0;
+        long long orders = 0;
+        std::set<std::string> customers;
+    } todays, yesterdays;
+    std::map<std::string, long long> byDay;
     std::map<std::string, long long> byMethod;
+    struct Top {
+        std::string name;
+        long long quantity = 0;
+        long long sales = 0;
+    };
+    std::map<std::string, Top> tops;
+    std::vector<std::pair<std::string, Json>> bills;
+    const std::string topsFrom = wire::isoDay(now - 29 * day);
     for (const auto& [eventId, sale] : m_state.acceptedSales) {
-        if (textOr(sale.payload, "created_at").substr(0, 10) != today) {
-            continue;
-        }
-        ++orders;
-        salesMinor += integerOr(sale.payload.value("totals", Json()), "total_minor", 0);
+        const std::string placed = textOr(sale.payload, "created_at", wire::isoUtc(sale.receivedAt));
+        const std::string placedDay = placed.substr(0, 10);
+        const long long total = integerOr(sale.payload.value("totals", Json()), "total_minor", 0);
+        const Json customer = sale.payload.value("customer", Json());
+        const std::string phone = textOr(customer, "phone");
+        const Json payments = sale.payload.value("payments", Json::array());
+        long long items = 0;
         for (const Json& line : sale.payload.value("items", Json::array())) {
             items += integerOr(line, "quantity", 0);
+            if (placedDay >= topsFrom) {
+                Top& t = tops[textOr(line, "variant_id")];
+                t.name = textOr(line, "name", t.name);
+                t.quantity += integerOr(line, "quantity", 0);
+                t.sales += integerOr(line, "line_total_minor", 0);
+            }
         }
-        for (const Json& p : sale.payload.value("payments", Json::array())) {
-            byMethod[textOr(p, "method", "other")] += integerOr(p, "amount_minor", 0);
+        byDay[placedDay] += total;
+        Figures* f = placedDay == today ? &todays : placedDay == yesterday ? &yesterdays : nullptr;
+        if (f) {
+            f->sales += total;
+            ++f->orders;
+            if (!phone.empty()) {
+                f->customers.insert(phone);
+            }
         }
+        Json method = nullptr;
+        if (payments.size() == 1) {
+            method = textOr(payments[0], "method", "other");
+        } else if (payments.size() > 1) {
+            method = "split";
+        }
+        if (placedDay == today && !method.is_null()) {
+            byMethod[method.get<std::string>()] += total;
+        }
+        bills.emplace_back(placed,
+            Json{{"number", textOr(sale.payload, "invoice_number", sale.orderNumber)}, {"placed_at", placed},
+                {"customer", customer.is_object() ? customer.value("name", Json()) : Json()}, {"items", items},
+                {"total_minor", total}, {"payment", method}});
+    }
+    const auto point = [](const std::string& date, long long amount) { return Json{{"date", date}, {"sales_minor", amount}}; };
+    const auto sumDays = [&byDay](const std::string& from, const std::string& until) {
+        long long sum = 0;
+        for (auto it = byDay.lower_bound(from); it != byDay.end() && it->first < until; ++it) {
+            sum += it->second;
+        }
+        return sum;
+    };
+    Json daily = Json::array();
+    for (int n = 29; n >= 0; --n) {
+        const std::string d = wire::isoDay(now - n * day);
+        daily.push_back(point(d, sumDays(d, d + "~")));
+    }
+    // Weeks start on Monday, months on the 1st.
+    const std::time_t secs = Clock::to_time_t(now);
+    std::tm utc{};
+    gmtime_r(&secs, &utc);
+    const int sinceMonday = (utc.tm_wday + 6) % 7;
+    Json weekly = Json::array();
+    for (int n = 11; n >= 0; --n) {
+        const auto start = now - (sinceMonday + 7 * n) * day;
+        weekly.push_back(point(wire::isoDay(start), sumDays(wire::isoDay(start), wire::isoDay(start + 7 * day))));
+    }
+    Json monthly = Json::array();
+    for (int n = 11; n >= 0; --n) {
+        int year = utc.tm_year + 1900;
+        int month = utc.tm_mon + 1 - n;
+        while (month < 1) {
+            month += 12;
+            --year;
+        }
+        char first[32];
+        char next[32];
+        std::snprintf(first, sizeof first, "%04d-%02d-01", year, month);
+        std::snprintf(next, sizeof next, "%04d-%02d-01", month == 12 ? year + 1 : year, month == 12 ? 1 : month + 1);
+        monthly.push_back(point(first, sumDays(first, next)));
     }
     Json modes = Json::array();
     for (const auto& [method, amount] : byMethod) {
         modes.push_back({{"method", method}, {"amount_minor", amount}});
     }
-    Json lowStock = Json::array();
+    std::stable_sort(bills.begin(), bills.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    Json recent = Json::array();
+    for (std::size_t i = 0; i < bills.size() && i < 8; ++i) {
+        recent.push_back(bills[i].second);
+    }
+    std::vector<std::pair<std::string, Top>> ranked(tops.begin(), tops.end());
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
+        return a.second.quantity != b.second.quantity ? a.second.quantity > b.second.quantity : a.second.sales > b.second.sales;
+    });
+    Json top = Json::array();
+    for (std::size_t i = 0; i < ranked.size() && i < 5; ++i) {
+        top.push_back({{"variant_id", ranked[i].first}, {"name", ranked[i].second.name}, {"quantity", ranked[i].second.quantity},
+            {"sales_minor", ranked[i].second.sales}});
+    }
+    long long inventory = 0;
+    long long lowStock = 0;
     for (const auto& [variant, level] : m_state.stock) {
-        if (integerOr(level, "available", 0) <= integerOr(level, "reorder_level", 0)) {
-            lowStock.push_back(level);
+        const long long available = integerOr(level, "available", 0);
+        for (const Json& c : m_state.catalog) {
+            if (textOr(c, "id") == variant) {
+                inventory += available * integerOr(c, "price_minor", 0);
+            }
+        }
+        if (level.contains("reorder_level") && level["reorder_level"].is_number()
+            && available <= level["reorder_level"].get<long long>()) {
+            ++lowStock;
         }
     }
+    const auto dayJson = [](const Figures& f) {
+        return Json{{"sales_minor", f.sales}, {"orders", f.orders}, {"customers", (long long)f.customers.size()}};
+    };
     return {200,
-        Json{{"date", today}, {"orders", orders}, {"items", items}, {"sales_minor", salesMinor},
-            {"avg_bill_minor", orders ? salesMinor / orders : 0}, {"payment_modes", modes}, {"low_stock", lowStock}}};
+        Json{{"today", dayJson(todays)}, {"yesterday", dayJson(yesterdays)}, {"date", today},
+            {"inventory_value_minor", inventory}, {"low_stock_items", lowStock}, {"pending_returns", 0}, {"daily", daily},
+            {"weekly", weekly}, {"monthly", monthly}, {"payment_methods_today", modes}, {"recent_bills", recent},
+            {"top_products", top}, {"top_products_days", 30}}};
 }
 
 FakeBackend::Reply FakeBackend::reports(const LoggedRequest& request)

@@ -45,7 +45,7 @@ constexpr auto kInstall = "install-screenshot";
 // The demo's items, as a cashier might scan them.
 const QStringList kLines{QStringLiteral("var_atta_5kg"), QStringLiteral("var_basmati_1kg"), QStringLiteral("var_toor_1kg")};
 
-QCoro::Task<int> render(QSize size, PosBranding branding, QString output)
+QCoro::Task<int> render(QSize size, PosBranding branding, QString output, AppRoute route)
 {
     QTextStream err(stderr);
     fakebackend::FakeBackend backend;
@@ -115,7 +115,7 @@ QCoro::Task<int> render(QSize size, PosBranding branding, QString output)
             QCoro::Task<std::optional<CatalogEntry>> adding = cart->addById(id);
             co_await adding;
         }
-        container.read(appRouteProvider)->go(AppRoute::billing);
+        container.read(appRouteProvider)->go(route);
 
         AppTheme::build(BrandColors::from(branding)).apply(*qApp);
         MainShell shell(container, clock);
@@ -142,12 +142,12 @@ QCoro::Task<int> render(QSize size, PosBranding branding, QString output)
 
 } // namespace
 
-int renderBillingShot(QSize size, const PosBranding& branding, const QString& output)
+int renderBillingShot(QSize size, const PosBranding& branding, const QString& output, AppRoute route)
 {
     int code = 1;
     bool done = false;
     const auto run = [&]() -> QCoro::Task<void> {
-        QCoro::Task<int> rendering = render(size, branding, output);
+        QCoro::Task<int> rendering = render(size, branding, output, route);
         code = co_await rendering;
         done = true;
         QCoreApplication::quit();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/navigation/app_route.h"
 #include "models/transfer/pos_branding.h"
 
 #include <QSize>
@@ -10,7 +11,8 @@ namespace pos {
 // "billing": the main shell of a signed-in demo till (the fake backend's
 // demo business, synced into a temporary encrypted database) on the
 // billing screen with a three-line bill, written to `output` at `size`.
-// Returns the program's exit code.
-int renderBillingShot(QSize size, const PosBranding& branding, const QString& output);
+// "dashboard": the same till on the dashboard. Returns the program's exit
+// code.
+int renderBillingShot(QSize size, const PosBranding& branding, const QString& output, AppRoute route = AppRoute::billing);
 
 } // namespace pos

@@ -48,7 +48,8 @@ int main(int argc, char** argv)
     if (parser.isSet(list)) {
         for (const QString& name : galleryNames() + cardGalleryNames() + formsGalleryNames() + dialogGalleryNames()
                 + listGalleryNames() + settingsGalleryNames() + reportsGalleryNames()
-                + QStringList{QStringLiteral("billing"), QStringLiteral("customers")}) {
+                + QStringList{QStringLiteral("billing"), QStringLiteral("customers"),
+                    QStringLiteral("dashboard")}) {
             out << name << '\n';
         }
         return 0;
@@ -75,6 +76,10 @@ int main(int argc, char** argv)
     }
     if (args.at(0) == QLatin1String("customers")) {
         return renderCustomersShot(QSize(match.captured(1).toInt(), match.captured(2).toInt()), branding, args.at(1));
+    }
+    if (args.at(0) == QLatin1String("dashboard")) {
+        return renderBillingShot(
+            QSize(match.captured(1).toInt(), match.captured(2).toInt()), branding, args.at(1), AppRoute::dashboard);
     }
     QWidget* component = makeGalleryWidget(args.at(0));
     if (!component) {

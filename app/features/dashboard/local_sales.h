@@ -1,0 +1,25 @@
+#pragma once
+
+#include "features/dashboard/local_sale.h"
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QList>
+#include <optional>
+
+namespace pos {
+
+class AppDb;
+class Connection;
+
+// The till's stored sales that have an upload entry: with `pendingOnly`
+// those still waiting for upload, else every one the server has not
+// refused; with `since`, only those made at or after it. No order is
+// promised. Reads on the database's background connection, so a cashier's
+// statement never waits behind it.
+QCoro::Task<QList<LocalSale>> loadLocalSales(AppDb& db, bool pendingOnly, std::optional<QDateTime> since = std::nullopt);
+
+// The same read, on the worker.
+QList<LocalSale> readLocalSalesIn(Connection& c, bool pendingOnly, const std::optional<QDateTime>& since);
+
+} // namespace pos

@@ -1,0 +1,142 @@
+// The dashboard's figures on a till with a large history: the offline build
+// over 200,000 stored sales of the last eleven months (three lines each) and
+// a 100,000-item catalog, with the UI thread's longest stall meanwhile; and
+// the online merge of 5,000 unsent sales into the server's figures.
+#include "bench_catalog.h"
+#include "bench_db.h"
+#include "bench_support.h"
+
+#include "core/db/connection.h"
+#include "features/dashboard/catalog_figures.h"
+#include "features/dashboard/dashboard_provider.h"
+#include "features/dashboard/local_sales.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTimer>
+#include <algorithm>
+
+using namespace pos;
+
+namespace {
+
+constexpr int kSales = 200000;
+constexpr int kItems = 100000;
+constexpr int kUnsent = 5000;
+constexpr int kRuns = 5;
+
+// Sales spread over the eleven months before `now`, the newest kUnsent
+// still waiting for upload.
+void seedSales(Connection& c, const QDateTime& now)
+{
+    const qint64 span = qint64(now.secsTo(now.addMonths(-11))) * -1;
+    const QStringList methods{QStringLiteral("cash"), QStringLiteral("card"), QStringLiteral("upi")};
+    for (int i = 0; i < kSales; ++i) {
+        const QDateTime at = now.addSecs(-span + span * i / kSales);
+        const bool pending = i >= kSales - kUnsent;
+        c.execute(QStringLiteral("INSERT INTO \"sync_outbox\" (\"type\", \"payload_json\", \"created_at\", \"status\") VALUES "
+                                 "('sale', '{}', ?, ?)"),
+            {at, pending ? QStringLiteral("pending") : QStringLiteral("sent")});
+        const qint64 outbox = c.lastInsertRowid();
+        const QString id = QStringLiteral("s-%1").arg(i);
+        c.execute(QStringLiteral("INSERT INTO \"sales\" (\"id\", \"invoice_number\", \"created_at\", \"cashier_id\", "
+                                 "\"cashier_name\", \"customer_phone\", \"prices_include_tax\", \"subtotal_minor\", "
+                                 "\"discount_minor\", \"tax_minor\", \"total_minor\", \"outbox_id\", \"uploaded_at\") "
+                                 "VALUES (?, ?, ?, 'u1', 'Asha', ?, 1, 30000, 0, 0, 30000, ?, ?)"),
+            {id, QStringLiteral("INV-%1").arg(i), at, QStringLiteral("98%1").arg(i % 5000, 8, 10, QLatin1Char('0')), outbox,
+                pending ? std::optional<QDateTime>() : std::optional<QDateTime>(at)});
+        for (int l = 0; l < 3; ++l) {
+            c.execute(QStringLiteral("INSERT INTO \"sale_items\" (\"sale_id\", \"variant_id\", \"sku\", \"name\", \"quantity\", "
+                                     "\"unit_price_minor\", \"discount_minor\", \"tax_rate_bps\", \"tax_minor\", "
+                                     "\"line_total_minor\") VALUES (?, ?, 'SKU', 'Item', 1, 10000, 0, 0, 0, 10000)"),
+                {id, bench::variantId((i * 3 + l) % kItems)});
+        }
+        c.execute(
+            QStringLiteral("INSERT INTO \"sale_payments\" (\"sale_id\", \"method\", \"amount_minor\") VALUES (?, ?, 30000)"),
+            {id, methods[i % 3]});
+    }
+}
+
+double median(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTemporaryDir dir;
+    std::unique_ptr<AppDb> db = bench::openBenchDb(dir.path());
+    const QDateTime now = QDateTime::currentDateTime();
+
+    bench::waitVoid(db->replaceCatalog(bench::makeCatalog(kItems), 1));
+    bench::waitVoid(db->applyStock(bench::makeStock(kItems, now), true, now));
+    const auto seed = [now](Connection& c) { seedSales(c, now); };
+    QElapsedTimer seeding;
+    seeding.start();
+    bench::waitVoid(db->transaction(seed));
+    out << "seeded " << kSales << " sales and " << kItems << " items in " << seeding.elapsed() << " ms\n";
+
+    // Offline: the time to the figures, and the longest gap between ticks
+    // of a 1 ms timer on the UI thread meanwhile.
+    QList<double> times;
+    QList<double> stalls;
+    DashboardData local;
+    for (int run = 0; run < kRuns; ++run) {
+        QElapsedTimer sinceTick;
+        qint64 longest = 0;
+        QTimer ticker;
+        ticker.setInterval(1);
+        QObject::connect(&ticker, &QTimer::timeout, [&] { longest = std::max(longest, sinceTick.restart()); });
+        QElapsedTimer t;
+        t.start();
+        sinceTick.start();
+        ticker.start();
+        local = bench::wait(localDashboard(db.get(), now));
+        times << double(t.nsecsElapsed()) / 1e6;
+        ticker.stop();
+        longest = std::max(longest, sinceTick.elapsed());
+        stalls << double(longest);
+    }
+    out << "offline figures: median " << median(times) << " ms (budget 1000), longest UI stall "
+        << *std::max_element(stalls.begin(), stalls.end()) << " ms (budget 50); today " << local.today.orders << " bills, "
+        << local.recentBills.size() << " recent bills, " << local.topProducts.size() << " top products\n";
+
+    // Where the time goes, step by step.
+    {
+        QElapsedTimer t;
+        t.start();
+        const auto catalog = [](Connection& c) { return CatalogFigures::readIn(c); };
+        bench::wait(db->runInBackground(catalog));
+        const qint64 catalogMs = t.restart();
+        const QDateTime since = DashboardData::monthStart(now.date(), 11).startOfDay();
+        const QList<LocalSale> stored = bench::wait(loadLocalSales(*db, false, since));
+        const qint64 readMs = t.restart();
+        const DashboardData merged = DashboardData::empty(now, 0, 0).withSales(stored);
+        out << "  catalog figures " << catalogMs << " ms, reading " << stored.size() << " sales " << readMs
+            << " ms, adding them up " << t.elapsed() << " ms (" << merged.recentBills.size() << " bills)\n";
+    }
+
+    // Online: 5,000 unsent sales into the server's figures.
+    const QList<LocalSale> pending = bench::wait(loadLocalSales(*db, true));
+    DashboardData server = DashboardData::empty(now, 0, 0);
+    server.fromServer = true;
+    QList<double> merges;
+    for (int run = 0; run < kRuns; ++run) {
+        QElapsedTimer t;
+        t.start();
+        const DashboardData merged = server.withSales(pending);
+        merges << double(t.nsecsElapsed()) / 1e6;
+        if (merged.today.orders < 0) {
+            return 1;
+        }
+    }
+    out << "online merge of " << pending.size() << " unsent sales: median " << median(merges) << " ms (budget 100)\n";
+    return 0;
+}

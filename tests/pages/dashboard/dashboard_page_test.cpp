@@ -1,0 +1,182 @@
+#include "pages/dashboard/dashboard_page.h"
+#include "pages/dashboard/sync_insight.h"
+#include "shell/route_pages.h"
+#include "utils/json.h"
+#include "widgets/cards/insight_card.h"
+#include "widgets/cards/line_chart_card.h"
+#include "widgets/cards/stat_card.h"
+#include "widgets/controls/fit_label.h"
+#include "widgets/list/data_table_card.h"
+
+#include <QLabel>
+#include <QStackedWidget>
+#include <QtTest>
+
+#include "support/till_fixture.h"
+
+using namespace pos;
+using pos::test::part;
+
+namespace {
+
+// An answer of the server for today with one unpaid bill of today.
+Json answerForToday()
+{
+    const std::string today = QDate::currentDate().toString(Qt::ISODate).toStdString();
+    Json daily = Json::array();
+    for (int n = 29; n >= 0; --n) {
+        daily.push_back(
+            {{"date", QDate::currentDate().addDays(-n).toString(Qt::ISODate).toStdString()}, {"sales_minor", 1000 * n}});
+    }
+    return Json{{"today", {{"sales_minor", 123400}, {"orders", 12}, {"customers", 4}}},
+        {"yesterday", {{"sales_minor", 100000}, {"orders", 15}, {"customers", 4}}}, {"date", today},
+        {"inventory_value_minor", 2450000}, {"low_stock_items", 7}, {"pending_returns", 2}, {"daily", daily},
+        {"weekly", Json::array()}, {"monthly", Json::array({{{"date", today.substr(0, 8) + "01"}, {"sales_minor", 9000}}})},
+        {"payment_methods_today", Json::array({{{"method", "cash"}, {"amount_minor", 100000}}})},
+        {"recent_bills",
+            Json::array({{{"number", "B-1"}, {"placed_at", today + "T10:00:00"}, {"customer", "Meena"}, {"items", 1},
+                {"total_minor", 30000}, {"payment", nullptr}}})},
+        {"top_products", Json::array({{{"variant_id", "tea"}, {"name", "Tea"}, {"quantity", 3}, {"sales_minor", 5000}}})},
+        {"top_products_days", 30}};
+}
+
+QStringList texts(QWidget* root)
+{
+    QStringList out;
+    for (QLabel* l : root->findChildren<QLabel*>()) {
+        out << l->text();
+    }
+    for (FitLabel* l : root->findChildren<FitLabel*>()) {
+        out << l->text();
+    }
+    return out;
+}
+
+} // namespace
+
+class DashboardPageTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::TillFixture> till;
+    std::unique_ptr<QWidget> page;
+
+    void open(int width = 1280, int height = 720)
+    {
+        page.reset(makeRoutePage(AppRoute::dashboard, till->container));
+        page->resize(width, height);
+        page->show();
+    }
+    QStackedWidget* stack() { return page->findChild<QStackedWidget*>(); }
+    bool showsFigures() { return stack()->currentWidget()->findChild<QWidget*>(QStringLiteral("dashboardTrend")) != nullptr; }
+    SyncInsight* syncCard() { return part<SyncInsight>(page.get(), QStringLiteral("dashboardSyncInsight")); }
+    QList<StatCard*> statCards() { return page->findChildren<StatCard*>(QStringLiteral("dashboardStatCard")); }
+    // How many rows the statistic cards stand in.
+    int statRows()
+    {
+        QSet<int> tops;
+        for (StatCard* c : statCards()) {
+            tops.insert(c->mapTo(page.get(), QPoint()).y());
+        }
+        return int(tops.size());
+    }
+
+private slots:
+    void init()
+    {
+        till = std::make_unique<test::TillFixture>();
+        till->fx.signIn();
+    }
+    void cleanup()
+    {
+        page.reset();
+        till.reset();
+    }
+
+    void theDashboardRouteShowsThePage()
+    {
+        open();
+        QVERIFY(qobject_cast<DashboardPage*>(page.get()));
+    }
+
+    void showsTheServersFigures()
+    {
+        till->fx.backend.forceAnswer("GET", "/terminal/dashboard", 200, answerForToday());
+        open();
+        QTRY_VERIFY(showsFigures());
+        auto* dashboard = qobject_cast<DashboardPage*>(page.get());
+        QVERIFY(dashboard->isWideLayout());
+        const QList<StatCard*> cards = statCards();
+        QCOMPARE(cards.size(), 6);
+        const QStringList shown = texts(page.get());
+        for (const char* expected : {"Today's Sales", "₹1,234.00", "+23%", "vs yesterday", "-3", "Same as yesterday",
+                 "Inventory Value", "as on today", "View returns", "View products", "Recent Bills", "Unpaid",
+                 "Top Selling Products (30 days)", "Meena", "10:00 AM"}) {
+            QVERIFY2(shown.contains(QString::fromUtf8(expected)), expected);
+        }
+        QCOMPARE(syncCard()->view().status, QStringLiteral("Online"));
+        // The whole of it fits the window: the sync card ends inside it.
+        QWidget* sync = syncCard();
+        QVERIFY(sync->mapTo(page.get(), QPoint(0, sync->height())).y() <= page->height());
+    }
+
+    void refusedOrFailingServerShowsTheTillsFigures_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::newRow("403") << 403;
+        QTest::newRow("500") << 500;
+    }
+    void refusedOrFailingServerShowsTheTillsFigures()
+    {
+        QFETCH(int, status);
+        till->fx.backend.forceAnswer("GET", "/terminal/dashboard", status, Json{{"message", "No."}}, -1);
+        open();
+        QTRY_VERIFY(showsFigures());
+        QCOMPARE(syncCard()->view().status, QStringLiteral("Offline"));
+        QVERIFY(texts(page.get()).contains(QStringLiteral("Top Selling Products (30 days)")));
+    }
+
+    void aMalformedFirstAnswerSaysSo()
+    {
+        Json answer = answerForToday();
+        answer.erase("date");
+        till->fx.backend.forceAnswer("GET", "/terminal/dashboard", 200, answer, -1);
+        open();
+        QLabel* error = part<QLabel>(page.get(), QStringLiteral("dashboardError"));
+        QTRY_COMPARE(stack()->currentWidget(), static_cast<QWidget*>(error));
+        QCOMPARE(error->text(), QStringLiteral("Could not load the dashboard."));
+    }
+
+    void theFakeBackendsOwnAnswerReads()
+    {
+        open();
+        QTRY_VERIFY(showsFigures());
+        QCOMPARE(syncCard()->view().status, QStringLiteral("Online"));
+    }
+
+    void narrowPagesScrollOneColumn()
+    {
+        till->fx.backend.forceAnswer("GET", "/terminal/dashboard", 200, answerForToday(), -1);
+        open(800, 600);
+        QTRY_VERIFY(showsFigures());
+        auto* dashboard = qobject_cast<DashboardPage*>(page.get());
+        QVERIFY(!dashboard->isWideLayout());
+        QVERIFY(part<QWidget>(page.get(), QStringLiteral("dashboardScroll")));
+        // Three to a row, two rows.
+        QTRY_COMPARE(statRows(), 2);
+        QCOMPARE(statCards()[0]->height(), 118);
+        QCOMPARE(part<QWidget>(page.get(), QStringLiteral("dashboardTrend"))->height(), 340);
+
+        page->resize(690, 600);
+        QTRY_COMPARE(statRows(), 3);
+        QCOMPARE(statCards().size(), 6);
+
+        // Wide again, the chosen range of the trend stays.
+        auto* trend = part<LineChartCard>(page.get(), QStringLiteral("dashboardTrend"));
+        page->resize(1366, 768);
+        QTRY_VERIFY(dashboard->isWideLayout());
+        QCOMPARE(part<LineChartCard>(page.get(), QStringLiteral("dashboardTrend")), trend);
+    }
+};
+
+QTEST_MAIN(DashboardPageTest)
+#include "dashboard_page_test.moc"
