@@ -102,6 +102,13 @@ struct BackendState {
     std::map<std::string, StaticFile> staticFiles;
     std::vector<Json> dayCloses;
     std::vector<Json> bookedReturns;
+    // Purchase orders as their detail reads, their goods receipts, the
+    // bill payments booked, and the answers of keyed writes by method, path
+    // and key.
+    std::vector<Json> purchases;
+    std::vector<Json> goodsReceipts;
+    std::vector<Json> billPayments;
+    std::map<std::string, Json> keyedAnswers;
     std::map<std::string, int> wrongPairingCodes;
 
     // Paging that lies, for tests of pulls that must still end.

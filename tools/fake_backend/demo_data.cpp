@@ -114,6 +114,7 @@ void FakeBackend::seedDemo()
                     {{"price_list_id", "pl_hotels"}, {"variant_id", "var_oil_1l"}, {"min_qty", 12}, {"price_minor", 14500}}}},
         };
     });
+    seedDemoPurchases();
 }
 
 void FakeBackend::seedDemoRelease(const std::string& version)
