@@ -1,3 +1,4 @@
+#include "core/db/terminal_config_provider.h"
 #include "features/purchases/purchase_data.h"
 #include "features/purchases/purchase_filter.h"
 #include "features/purchases/purchase_json.h"
@@ -214,6 +215,31 @@ private slots:
         QVERIFY(asked[1].query == (Query{{"period", "all"}, {"stats", "true"}, {"limit", "100"}}));
         QVERIFY(asked[3].query
             == (Query{{"q", "deccan"}, {"stock", "pending"}, {"period", "all"}, {"stats", "true"}, {"limit", "100"}}));
+    }
+
+    // Every completed sync reads the list again; another change of the
+    // terminal row does not.
+    void aSyncReadsTheListAgain()
+    {
+        TillFixture till;
+        till.fx.signIn();
+        const std::shared_ptr<AppDb> db = till.container.read(dbProvider);
+        const TerminalInfo info = test::await(till.container.read(backendProvider)->me());
+        const QDateTime first = QDateTime::currentDateTimeUtc().addSecs(-600);
+        test::await(db->saveTerminal(info, QStringLiteral("install-1"), first, first));
+        auto terminal = till.container.watch(terminalConfigProvider);
+        QTRY_VERIFY(terminal->state().hasValue());
+        auto filter = till.container.watch(purchaseFilterProvider);
+        auto list = till.container.watch(purchasesProvider);
+        QTRY_VERIFY(list->state().hasValue());
+        QCOMPARE(till.fx.backend.callCount("GET", "/terminal/purchases"), 1);
+
+        test::await(db->setLogoPath(QStringLiteral("/tmp/logo.png")));
+        QTRY_COMPARE(terminal->state().value->value().logoPath, std::optional<QString>(QStringLiteral("/tmp/logo.png")));
+        // A read again would have started when the row changed.
+        QVERIFY(!list->state().refreshing);
+        test::await(db->saveTerminal(info, QStringLiteral("install-1"), first.addSecs(300), first));
+        QTRY_COMPARE(till.fx.backend.callCount("GET", "/terminal/purchases"), 2);
     }
 
     void aBadAnswerFailsTheWholeLoad()
