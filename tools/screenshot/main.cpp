@@ -7,6 +7,7 @@
 #include "forms_gallery.h"
 #include "dialog_gallery.h"
 #include "list_gallery.h"
+#include "purchases_gallery.h"
 #include "models/transfer/pos_branding.h"
 #include "theme/app_theme.h"
 
@@ -44,7 +45,7 @@ int main(int argc, char** argv)
     QTextStream err(stderr);
     if (parser.isSet(list)) {
         for (const QString& name :
-            galleryNames() + cardGalleryNames() + formsGalleryNames() + dialogGalleryNames() + listGalleryNames() + QStringList{QStringLiteral("billing")}) {
+            galleryNames() + cardGalleryNames() + formsGalleryNames() + dialogGalleryNames() + listGalleryNames() + purchasesGalleryNames() + QStringList{QStringLiteral("billing")}) {
             out << name << '\n';
         }
         return 0;
@@ -81,6 +82,9 @@ int main(int argc, char** argv)
     }
     if (!component) {
         component = makeListGalleryWidget(args.at(0));
+    }
+    if (!component) {
+        component = makePurchasesGalleryWidget(args.at(0));
     }
     if (!component) {
         err << "No component named \"" << args.at(0) << "\". Known: " << galleryNames().join(QStringLiteral(", ")) << '\n';
