@@ -6,7 +6,7 @@ namespace pos {
 
 namespace {
 
-constexpr EnumInfo kInfo[] = {
+constexpr EnumInfo kCustomerTypeInfo[] = {
     {"regular", "Regular", Tone::info},
     {"vip", "VIP Customer", Tone::warning},
     {"newcomer", "New Customer", Tone::accent},
@@ -15,12 +15,12 @@ constexpr EnumInfo kInfo[] = {
 
 } // namespace
 
-QString label(CustomerType value) { return kInfo[int(value)].labelText(); }
+QString label(CustomerType value) { return kCustomerTypeInfo[int(value)].labelText(); }
 
-Rgb color(CustomerType value) { return kInfo[int(value)].color(); }
+Rgb color(CustomerType value) { return kCustomerTypeInfo[int(value)].color(); }
 
-Tone tone(CustomerType value) { return kInfo[int(value)].tone; }
+Tone tone(CustomerType value) { return kCustomerTypeInfo[int(value)].tone; }
 
-QString textForm(CustomerType value) { return kInfo[int(value)].textForm("CustomerType"); }
+QString textForm(CustomerType value) { return kCustomerTypeInfo[int(value)].textForm("CustomerType"); }
 
 } // namespace pos

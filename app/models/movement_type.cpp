@@ -6,7 +6,7 @@ namespace pos {
 
 namespace {
 
-constexpr EnumInfo kInfo[] = {
+constexpr EnumInfo kMovementTypeInfo[] = {
     {"sale", "Sale", Tone::success, "point_of_sale"},
     {"purchase", "Purchase", Tone::info, "local_shipping"},
     {"transfer", "Transfer", Tone::accent, "swap_horiz"},
@@ -16,14 +16,14 @@ constexpr EnumInfo kInfo[] = {
 
 } // namespace
 
-QString label(MovementType value) { return kInfo[int(value)].labelText(); }
+QString label(MovementType value) { return kMovementTypeInfo[int(value)].labelText(); }
 
-Rgb color(MovementType value) { return kInfo[int(value)].color(); }
+Rgb color(MovementType value) { return kMovementTypeInfo[int(value)].color(); }
 
-Tone tone(MovementType value) { return kInfo[int(value)].tone; }
+Tone tone(MovementType value) { return kMovementTypeInfo[int(value)].tone; }
 
-QString textForm(MovementType value) { return kInfo[int(value)].textForm("MovementType"); }
+QString textForm(MovementType value) { return kMovementTypeInfo[int(value)].textForm("MovementType"); }
 
-QString icon(MovementType value) { return QLatin1String(kInfo[int(value)].icon); }
+QString icon(MovementType value) { return QLatin1String(kMovementTypeInfo[int(value)].icon); }
 
 } // namespace pos

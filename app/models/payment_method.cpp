@@ -6,7 +6,7 @@ namespace pos {
 
 namespace {
 
-constexpr EnumInfo kInfo[] = {
+constexpr EnumInfo kPaymentMethodInfo[] = {
     {"cash", "Cash", Tone::info},
     {"card", "Card", Tone::info, nullptr, 0x8DB8FF},
     {"upi", "UPI", Tone::success},
@@ -16,13 +16,13 @@ constexpr EnumInfo kInfo[] = {
 
 } // namespace
 
-QString label(PaymentMethod value) { return kInfo[int(value)].labelText(); }
+QString label(PaymentMethod value) { return kPaymentMethodInfo[int(value)].labelText(); }
 
-Rgb color(PaymentMethod value) { return kInfo[int(value)].color(); }
+Rgb color(PaymentMethod value) { return kPaymentMethodInfo[int(value)].color(); }
 
-Tone tone(PaymentMethod value) { return kInfo[int(value)].tone; }
+Tone tone(PaymentMethod value) { return kPaymentMethodInfo[int(value)].tone; }
 
-QString textForm(PaymentMethod value) { return kInfo[int(value)].textForm("PaymentMethod"); }
+QString textForm(PaymentMethod value) { return kPaymentMethodInfo[int(value)].textForm("PaymentMethod"); }
 
 QList<PaymentMethod> counterPaymentMethods()
 {

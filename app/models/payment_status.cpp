@@ -6,7 +6,7 @@ namespace pos {
 
 namespace {
 
-constexpr EnumInfo kInfo[] = {
+constexpr EnumInfo kPaymentStatusInfo[] = {
     {"paid", "Paid", Tone::success},
     {"pending", "Pending", Tone::warning},
     {"notBilled", "Not Billed", Tone::neutral},
@@ -14,12 +14,12 @@ constexpr EnumInfo kInfo[] = {
 
 } // namespace
 
-QString label(PaymentStatus value) { return kInfo[int(value)].labelText(); }
+QString label(PaymentStatus value) { return kPaymentStatusInfo[int(value)].labelText(); }
 
-Rgb color(PaymentStatus value) { return kInfo[int(value)].color(); }
+Rgb color(PaymentStatus value) { return kPaymentStatusInfo[int(value)].color(); }
 
-Tone tone(PaymentStatus value) { return kInfo[int(value)].tone; }
+Tone tone(PaymentStatus value) { return kPaymentStatusInfo[int(value)].tone; }
 
-QString textForm(PaymentStatus value) { return kInfo[int(value)].textForm("PaymentStatus"); }
+QString textForm(PaymentStatus value) { return kPaymentStatusInfo[int(value)].textForm("PaymentStatus"); }
 
 } // namespace pos

@@ -6,7 +6,7 @@ namespace pos {
 
 namespace {
 
-constexpr EnumInfo kInfo[] = {
+constexpr EnumInfo kStockReceiptInfo[] = {
     {"received", "Received", Tone::success},
     {"partial", "Partial", Tone::attention},
     {"pending", "Pending", Tone::danger},
@@ -16,12 +16,12 @@ constexpr EnumInfo kInfo[] = {
 
 } // namespace
 
-QString label(StockReceipt value) { return kInfo[int(value)].labelText(); }
+QString label(StockReceipt value) { return kStockReceiptInfo[int(value)].labelText(); }
 
-Rgb color(StockReceipt value) { return kInfo[int(value)].color(); }
+Rgb color(StockReceipt value) { return kStockReceiptInfo[int(value)].color(); }
 
-Tone tone(StockReceipt value) { return kInfo[int(value)].tone; }
+Tone tone(StockReceipt value) { return kStockReceiptInfo[int(value)].tone; }
 
-QString textForm(StockReceipt value) { return kInfo[int(value)].textForm("StockReceipt"); }
+QString textForm(StockReceipt value) { return kStockReceiptInfo[int(value)].textForm("StockReceipt"); }
 
 } // namespace pos

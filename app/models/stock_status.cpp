@@ -6,7 +6,7 @@ namespace pos {
 
 namespace {
 
-constexpr EnumInfo kInfo[] = {
+constexpr EnumInfo kStockStatusInfo[] = {
     {"inStock", "In Stock", Tone::success},
     {"lowStock", "Low Stock", Tone::attention},
     {"outOfStock", "Out of Stock", Tone::danger},
@@ -14,12 +14,12 @@ constexpr EnumInfo kInfo[] = {
 
 } // namespace
 
-QString label(StockStatus value) { return kInfo[int(value)].labelText(); }
+QString label(StockStatus value) { return kStockStatusInfo[int(value)].labelText(); }
 
-Rgb color(StockStatus value) { return kInfo[int(value)].color(); }
+Rgb color(StockStatus value) { return kStockStatusInfo[int(value)].color(); }
 
-Tone tone(StockStatus value) { return kInfo[int(value)].tone; }
+Tone tone(StockStatus value) { return kStockStatusInfo[int(value)].tone; }
 
-QString textForm(StockStatus value) { return kInfo[int(value)].textForm("StockStatus"); }
+QString textForm(StockStatus value) { return kStockStatusInfo[int(value)].textForm("StockStatus"); }
 
 } // namespace pos

@@ -7,7 +7,7 @@
 namespace pos {
 
 // What the PC tells about itself for the device report.
-struct DeviceInfo {
+struct PcFacts {
     // The OS product name, e.g. "Windows 11 Pro".
     QString productName;
     std::optional<qint64> buildNumber;
@@ -24,7 +24,7 @@ struct DeviceInfo {
 class DeviceInfoSource {
 public:
     virtual ~DeviceInfoSource() = default;
-    virtual DeviceInfo read() const = 0;
+    virtual PcFacts read() const = 0;
 };
 
 // The source for the platform the program runs on.

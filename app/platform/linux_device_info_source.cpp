@@ -40,10 +40,10 @@ QString osReleaseValue(const QString& text, const QString& key)
 
 LinuxDeviceInfoSource::LinuxDeviceInfoSource(QString root) : m_root(std::move(root)) { }
 
-DeviceInfo LinuxDeviceInfoSource::read() const
+PcFacts LinuxDeviceInfoSource::read() const
 {
     const QDir root(m_root);
-    DeviceInfo info;
+    PcFacts info;
 
     QString release = readText(root.filePath(QStringLiteral("etc/os-release")));
     if (release.isEmpty()) {

@@ -10,7 +10,7 @@ class LinuxDeviceInfoSource final : public DeviceInfoSource {
 public:
     // `root` lets tests point the file reads at a folder of their own.
     explicit LinuxDeviceInfoSource(QString root = QStringLiteral("/"));
-    DeviceInfo read() const override;
+    PcFacts read() const override;
 
 private:
     QString m_root;

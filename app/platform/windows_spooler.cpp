@@ -11,7 +11,7 @@ namespace pos {
 
 namespace {
 
-PlatformCallException windowsFailure(const char* function)
+PlatformCallException spoolerFailure(const char* function)
 {
     return PlatformCallException(QString::fromLatin1(function), QStringLiteral("Windows"), GetLastError());
 }
@@ -34,18 +34,18 @@ void WindowsSpooler::send(const QString& queue, const QByteArray& bytes) const
     std::wstring name = queue.toStdWString();
     HANDLE printer = nullptr;
     if (!OpenPrinterW(name.data(), &printer, nullptr)) {
-        throw windowsFailure("OpenPrinter");
+        throw spoolerFailure("OpenPrinter");
     }
     std::wstring docName = L"Labels";
     std::wstring dataType = L"RAW";
     DOC_INFO_1W doc{docName.data(), nullptr, dataType.data()};
     if (StartDocPrinterW(printer, 1, reinterpret_cast<LPBYTE>(&doc)) == 0) {
-        const PlatformCallException e = windowsFailure("StartDocPrinter");
+        const PlatformCallException e = spoolerFailure("StartDocPrinter");
         ClosePrinter(printer);
         throw e;
     }
     if (!StartPagePrinter(printer)) {
-        const PlatformCallException e = windowsFailure("StartPagePrinter");
+        const PlatformCallException e = spoolerFailure("StartPagePrinter");
         EndDocPrinter(printer);
         ClosePrinter(printer);
         throw e;
@@ -53,7 +53,7 @@ void WindowsSpooler::send(const QString& queue, const QByteArray& bytes) const
     DWORD written = 0;
     if (!WritePrinter(printer, const_cast<char*>(bytes.constData()), DWORD(bytes.size()), &written)
         || written != DWORD(bytes.size())) {
-        const PlatformCallException e = windowsFailure("WritePrinter");
+        const PlatformCallException e = spoolerFailure("WritePrinter");
         EndDocPrinter(printer);
         ClosePrinter(printer);
         throw e;

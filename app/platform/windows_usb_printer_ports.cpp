@@ -17,7 +17,7 @@ namespace {
 // GUID_DEVINTERFACE_USBPRINT
 const GUID kUsbPrint = {0x28d78fad, 0x5a12, 0x11d1, {0xae, 0x5b, 0x00, 0x00, 0xf8, 0x03, 0xa8, 0xc2}};
 
-PlatformCallException windowsFailure(const char* function)
+PlatformCallException portsFailure(const char* function)
 {
     return PlatformCallException(QString::fromLatin1(function), QStringLiteral("Windows"), GetLastError());
 }
@@ -39,7 +39,7 @@ std::vector<UsbPrinterPort> WindowsUsbPrinterPorts::list() const
 {
     HDEVINFO set = SetupDiGetClassDevsW(&kUsbPrint, nullptr, nullptr, DIGCF_PRESENT | DIGCF_DEVICEINTERFACE);
     if (set == INVALID_HANDLE_VALUE) {
-        throw windowsFailure("SetupDiGetClassDevs");
+        throw portsFailure("SetupDiGetClassDevs");
     }
     std::vector<UsbPrinterPort> ports;
     SP_DEVICE_INTERFACE_DATA iface{};
@@ -80,12 +80,12 @@ void WindowsUsbPrinterPorts::write(const UsbPrinterPort& port, const QByteArray&
     HANDLE device
         = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
     if (device == INVALID_HANDLE_VALUE) {
-        throw windowsFailure("CreateFile");
+        throw portsFailure("CreateFile");
     }
     DWORD written = 0;
     const BOOL ok = WriteFile(device, bytes.constData(), DWORD(bytes.size()), &written, nullptr);
     if (!ok || written != DWORD(bytes.size())) {
-        const PlatformCallException e = windowsFailure("WriteFile");
+        const PlatformCallException e = portsFailure("WriteFile");
         CloseHandle(device);
         throw e;
     }

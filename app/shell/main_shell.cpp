@@ -1,6 +1,7 @@
 #include "shell/main_shell.h"
 
 #include "features/auth/session_controller_provider.h"
+#include "features/settings/settings_providers.h"
 #include "features/sync/sync_providers.h"
 #include "shell/nav_rules.h"
 #include "shell/route_pages.h"
@@ -31,6 +32,7 @@ MainShell::MainShell(ProviderContainer& container, const Clock& clock, QWidget* 
     m_modules = container.watch(tillModulesProvider);
     m_session = container.watch(sessionControllerProvider);
     m_sync = container.watch(syncControllerProvider);
+    m_settings = container.watch(settingsControllerProvider);
     m_stored = m_route->state();
 
     auto* root = new QHBoxLayout(this);

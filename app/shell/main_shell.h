@@ -5,6 +5,7 @@
 #include "core/providers/provider_container.h"
 #include "features/auth/session_controller.h"
 #include "features/navigation/app_route.h"
+#include "features/settings/settings_controller.h"
 #include "features/sync/sync_controller.h"
 
 #include <QWidget>
@@ -63,6 +64,9 @@ private:
     ProviderWatch<SessionController> m_session;
     // The shell runs under the sync loop; a page over the local catalog asks it for a refresh.
     ProviderWatch<SyncController> m_sync;
+    // Loaded with the shell, so the scanner pick is in place before the
+    // first scan check.
+    ProviderWatch<SettingsController> m_settings;
 
     AppRoute m_stored = AppRoute::dashboard;
     AppRoute m_shown = AppRoute::dashboard;

@@ -2,6 +2,8 @@
 
 #include "features/auth/permitted.h"
 #include "pages/billing/billing_page.h"
+#include "pages/customers/customers_page.h"
+#include "pages/reports/reports_page.h"
 
 namespace pos {
 
@@ -38,6 +40,9 @@ bool maySeeSuppliers(const Session* s) { return permitted(s, Permission::viewSup
 
 QWidget* billingPage(ProviderContainer& container) { return new BillingPage(container); }
 
+QWidget* customersPage(ProviderContainer& container) { return new CustomersPage(container); }
+QWidget* reportsPage(ProviderContainer& container) { return new ReportsPage(container); }
+
 using S = NavSection;
 using M = RouteModule;
 using R = AppRoute;
@@ -47,7 +52,7 @@ const std::array<RouteEntry, 18> kRoutes{{
     {R::billing, "billing", "Billing", S::sell, AppIcon::cart, nullptr, M::always, true, billingPage},
     {R::products, "products", "Products", S::sell, AppIcon::box, nullptr, M::always, true, nullptr},
     {R::labels, "labels", "Barcode Labels", S::sell, AppIcon::qrCode, mayPrintLabels, M::always, true, nullptr},
-    {R::customers, "customers", "Customers", S::sell, AppIcon::people, nullptr, M::always, false, nullptr},
+    {R::customers, "customers", "Customers", S::sell, AppIcon::people, nullptr, M::always, false, customersPage},
     {R::sales, "sales", "Sales", S::sell, AppIcon::posTerminal, nullptr, M::always, false, nullptr},
     {R::returns, "returns", "Returns", S::sell, AppIcon::clipboardReturn, nullptr, M::always, false, nullptr},
     {R::salesOrders, "salesOrders", "Sales Orders", S::wholesale, AppIcon::clipboard, maySeeSalesOrders, M::wholesale, false,
@@ -65,7 +70,7 @@ const std::array<RouteEntry, 18> kRoutes{{
         false, nullptr},
     {R::suppliers, "suppliers", "Suppliers", S::purchasing, AppIcon::lorry, maySeeSuppliers, M::procurement, false, nullptr},
     {R::inventory, "inventory", "Inventory", S::stock, AppIcon::inventory, nullptr, M::inventory, true, nullptr},
-    {R::reports, "reports", "Reports", S::none, AppIcon::barChart, nullptr, M::always, false, nullptr},
+    {R::reports, "reports", "Reports", S::none, AppIcon::barChart, nullptr, M::always, false, reportsPage},
     // The settings page opens at the business profile once it exists.
     {R::settings, "settings", "Settings", S::none, AppIcon::gear, pinned, M::always, false, nullptr},
 }};

@@ -192,6 +192,66 @@ QPainterPath pathOf(AppIcon which)
         p.moveTo(17.5, 13.5);
         p.cubicTo(20, 14, 21.5, 16, 21.5, 19);
         break;
+    // The customers page.
+    case AppIcon::star:
+        p.moveTo(12, 3);
+        p.lineTo(14.7, 8.6);
+        p.lineTo(20.8, 9.3);
+        p.lineTo(16.3, 13.5);
+        p.lineTo(17.5, 19.6);
+        p.lineTo(12, 16.6);
+        p.lineTo(6.5, 19.6);
+        p.lineTo(7.7, 13.5);
+        p.lineTo(3.2, 9.3);
+        p.lineTo(9.3, 8.6);
+        p.closeSubpath();
+        break;
+    case AppIcon::shoppingBag:
+        p.moveTo(5, 7.5);
+        p.lineTo(19, 7.5);
+        p.lineTo(20, 21);
+        p.lineTo(4, 21);
+        p.closeSubpath();
+        p.moveTo(8.5, 10);
+        p.lineTo(8.5, 6.5);
+        p.cubicTo(8.5, 2, 15.5, 2, 15.5, 6.5);
+        p.lineTo(15.5, 10);
+        break;
+    case AppIcon::phone:
+        p.addRoundedRect(QRectF(6.5, 2.5, 11, 19), 2.5, 2.5);
+        p.moveTo(10.5, 18);
+        p.lineTo(13.5, 18);
+        break;
+    case AppIcon::mail:
+        p.addRoundedRect(QRectF(3, 5.5, 18, 13), 2, 2);
+        p.moveTo(3.5, 6.5);
+        p.lineTo(12, 13);
+        p.lineTo(20.5, 6.5);
+        break;
+    case AppIcon::mapPin:
+        p.moveTo(12, 21.5);
+        p.cubicTo(6.5, 15.5, 5, 12.5, 5, 9.5);
+        p.cubicTo(5, 5.3, 8.2, 2.5, 12, 2.5);
+        p.cubicTo(15.8, 2.5, 19, 5.3, 19, 9.5);
+        p.cubicTo(19, 12.5, 17.5, 15.5, 12, 21.5);
+        p.closeSubpath();
+        p.addEllipse(QPointF(12, 9.5), 2.5, 2.5);
+        break;
+    case AppIcon::pencil:
+        p.moveTo(4, 20);
+        p.lineTo(5, 15.5);
+        p.lineTo(16, 4.5);
+        p.lineTo(19.5, 8);
+        p.lineTo(8.5, 19);
+        p.closeSubpath();
+        p.moveTo(13.5, 7);
+        p.lineTo(17, 10.5);
+        break;
+    case AppIcon::moreVertical:
+        p.addEllipse(QPointF(12, 5.5), 1, 1);
+        p.addEllipse(QPointF(12, 12), 1, 1);
+        p.addEllipse(QPointF(12, 18.5), 1, 1);
+        break;
     case AppIcon::store:
         p.moveTo(3, 9);
         p.lineTo(5, 4);
@@ -573,6 +633,46 @@ QPainterPath pathOf(AppIcon which)
     case AppIcon::sweep:
     case AppIcon::discard:
         p = chipPath(which);
+        break;
+    case AppIcon::pieChart:
+        p.moveTo(12, 3.5);
+        p.arcTo(QRectF(3.5, 3.5, 17, 17), 90, 270);
+        p.lineTo(12, 12);
+        p.closeSubpath();
+        p.moveTo(14, 2);
+        p.lineTo(14, 10);
+        p.lineTo(22, 10);
+        p.arcTo(QRectF(6, 2, 16, 16), 0, 90);
+        break;
+    case AppIcon::donutChart:
+        p.addEllipse(QRectF(3, 3, 18, 18));
+        p.addEllipse(QRectF(8, 8, 8, 8));
+        p.moveTo(12, 3);
+        p.lineTo(12, 8);
+        p.moveTo(20.2, 15.5);
+        p.lineTo(15.6, 13.6);
+        break;
+    case AppIcon::download:
+        p.moveTo(12, 3);
+        p.lineTo(12, 15);
+        p.moveTo(7, 10);
+        p.lineTo(12, 15);
+        p.lineTo(17, 10);
+        p.moveTo(4, 17);
+        p.lineTo(4, 20);
+        p.lineTo(20, 20);
+        p.lineTo(20, 17);
+        break;
+    case AppIcon::chatBubble:
+        p.moveTo(7, 18);
+        p.lineTo(4, 21);
+        p.lineTo(4, 6);
+        p.quadTo(4, 4, 6, 4);
+        p.lineTo(18, 4);
+        p.quadTo(20, 4, 20, 6);
+        p.lineTo(20, 16);
+        p.quadTo(20, 18, 18, 18);
+        p.closeSubpath();
         break;
     }
     return p;

@@ -23,6 +23,14 @@ enum class AppIcon {
     receipt,
     add,
     people,
+    // The customers page.
+    star,
+    shoppingBag,
+    phone,
+    mail,
+    mapPin,
+    pencil,
+    moreVertical,
     store,
     // The shell's routes and bars.
     dashboard,
@@ -80,6 +88,11 @@ enum class AppIcon {
     bin,
     sweep,
     discard,
+    // The reports page: its breakdown cards, channels and export.
+    pieChart,
+    donutChart,
+    download,
+    chatBubble,
 };
 
 QIcon appIcon(AppIcon which);

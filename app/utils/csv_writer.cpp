@@ -19,7 +19,7 @@ QString CsvCell::written() const
     QString text = m_text;
     if (m_guarded && !text.isEmpty()) {
         const QChar first = text.front();
-        if (first == u'=' || first == u'+' || first == u'-' || first == u'@' || first == u'\t') {
+        if (first == u'=' || first == u'+' || first == u'-' || first == u'@' || first == u'\t' || first == u'\r') {
             text.prepend(u'\'');
         }
     }

@@ -6,9 +6,10 @@
 namespace pos {
 
 // One cell of a CSV row. Text from people or the server is guarded: a
-// spreadsheet runs a cell starting with = + - @ or a tab as a formula, so
-// such a text gets an apostrophe in front. Figures the till writes itself
-// (money, counts) are never guarded, so "-2.50" stays a number.
+// spreadsheet runs a cell starting with = + - @, a tab or a carriage return
+// as a formula, so such a text gets an apostrophe in front. Figures the
+// till writes itself (money, counts) are never guarded, so "-2.50" stays a
+// number.
 class CsvCell {
 public:
     CsvCell(const QString& text) : m_text(text), m_guarded(true) { }

@@ -81,7 +81,7 @@ QString rupeesWith(double rupees, int fractionDigits)
 
 QString twoDigits(int n) { return QString::number(n).rightJustified(2, u'0'); }
 
-bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool isLatinDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
 } // namespace
 
@@ -156,7 +156,7 @@ std::optional<qint64> parseRupeesToMinor(const QString& text)
 
     const qsizetype n = s.size();
     qsizetype i = 0;
-    while (i < n && isAsciiDigit(s[i]))
+    while (i < n && isLatinDigit(s[i]))
         ++i;
     const qsizetype rupeeDigits = i;
     if (rupeeDigits < 1 || rupeeDigits > 9)
@@ -167,7 +167,7 @@ std::optional<qint64> parseRupeesToMinor(const QString& text)
         if (s[i] != u'.')
             return std::nullopt;
         const qsizetype start = ++i;
-        while (i < n && isAsciiDigit(s[i]))
+        while (i < n && isLatinDigit(s[i]))
             ++i;
         const qsizetype paiseDigits = i - start;
         if (i != n || paiseDigits < 1 || paiseDigits > 2)

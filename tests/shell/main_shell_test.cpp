@@ -1,5 +1,6 @@
 #include "features/labels/label_requests.h"
 #include "features/navigation/settings_section.h"
+#include "features/settings/scanner_choice.h"
 #include "pages/billing/billing_page.h"
 #include "pages/placeholder/coming_later_page.h"
 #include "shell/main_shell.h"
@@ -319,6 +320,19 @@ private slots:
         QCOMPARE(route().state(), AppRoute::settings);
         QCOMPARE(shell->shownRoute(), AppRoute::settings);
         QCOMPARE(m_fx->till.container.read(settingsRequestProvider)->state(), std::optional(SettingsSection::sync));
+    }
+
+    // The scanner picked in an earlier run is in place for the scanner check
+    // once the shell is up, without opening the settings.
+    void theStoredScannerPickIsLoadedWithTheShell()
+    {
+        m_fx->pair();
+        m_fx->signIn(QStringLiteral("Asha"), {});
+        const std::shared_ptr<AppDb> db = m_fx->till.container.read(dbProvider);
+        test::await(db->setPref(QStringLiteral("device_settings"),
+            QStringLiteral(R"({"receipt_printer_id":null,"label_printer_id":null,"scanner_id":"HID-1","cash_drawer":false})")));
+        auto shell = open();
+        QTRY_COMPARE(m_fx->till.container.read(scannerChoiceProvider)->state(), std::optional<QString>("HID-1"));
     }
 
     // The sidebar's box shows the cached logo once it is decoded off the

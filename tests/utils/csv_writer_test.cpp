@@ -34,6 +34,8 @@ private slots:
                             << "'@SUM(A1)";
         QTest::newRow("tab") << "\tcmd"
                              << "'\tcmd";
+        QTest::newRow("carriage return first") << "\rcmd"
+                                               << "\"'\rcmd\"";
         QTest::newRow("equals later is plain") << "a=b"
                                                << "a=b";
         QTest::newRow("space before equals") << " =1"

@@ -23,7 +23,8 @@ private slots:
         QCOMPARE(MessageBar::hostOf(nullptr), nullptr);
         QVERIFY(!MessageBar::showIn(nullptr, QStringLiteral("lost"), clock));
 
-        QPointer<MessageBar> first = MessageBar::showIn(MessageBar::hostOf(inner), QStringLiteral("Bill 1 is not on this till."), clock);
+        QPointer<MessageBar> first
+            = MessageBar::showIn(MessageBar::hostOf(inner), QStringLiteral("Bill 1 is not on this till."), clock);
         QVERIFY(first && first->isVisible());
         QCOMPARE(first->parentWidget(), &window);
         QVERIFY(first->geometry().bottom() < window.height());
@@ -36,6 +37,20 @@ private slots:
         QVERIFY(second && second->isVisible());
         clock.advanceMs(1);
         QTRY_VERIFY(!second);
+    }
+
+    // A screen may keep its sentence up longer (the settings cards: 4 s).
+    void staysForTheDurationGiven()
+    {
+        pos::test::FakeClock clock;
+        QWidget window;
+        window.resize(800, 600);
+        window.show();
+        QPointer<MessageBar> bar = MessageBar::showIn(&window, QStringLiteral("Settings saved"), clock, std::chrono::seconds(4));
+        clock.advanceMs(3999);
+        QVERIFY(bar && bar->isVisible());
+        clock.advanceMs(1);
+        QTRY_VERIFY(!bar);
     }
 };
 

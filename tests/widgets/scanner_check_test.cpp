@@ -5,7 +5,7 @@
 #include "hardware/log/hardware_log_provider.h"
 #include "hardware/scanner/last_scan_notifier.h"
 #include "hardware/scanner/scanned_product.h"
-#include "hardware/scanner/scanner_choice.h"
+#include "features/settings/scanner_choice.h"
 #include "widgets/scanner/no_scanner_dialog.h"
 #include "widgets/scanner/scanner_check.h"
 #include "widgets/scanner/scanner_test_dialog.h"

@@ -14,3 +14,4 @@ pos_test(page_status_bar_sync_test LIBS app_widgets fake_backend SOURCES ${TEST_
 pos_test(scanner_listener_test LIBS app_widgets SOURCES ${TEST_DIR}/scanner_listener_test.cpp)
 pos_test(scanner_check_test LIBS app_widgets SOURCES ${TEST_DIR}/scanner_check_test.cpp)
 pos_test(message_bar_test LIBS app_widgets SOURCES ${TEST_DIR}/message_bar_test.cpp)
+pos_test(report_cards_test LIBS app_widgets SOURCES ${TEST_DIR}/report_cards_test.cpp)

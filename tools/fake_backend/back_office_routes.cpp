@@ -25,12 +25,16 @@ std::string textOr(const Json& object, const char* key, const std::string& fallb
     return object[key].get<std::string>();
 }
 
-// The earliest time a period code ("today", "7d", "30d", "90d") still shows.
+// The earliest time a period code ("today", "7d", "30d", "90d", "month")
+// still shows.
 std::optional<Clock::time_point> periodStart(const std::optional<std::string>& period)
 {
     const auto now = Clock::now();
     if (period == "today") {
         return wire::parseIso(wire::isoDay(now));
+    }
+    if (period == "month") {
+        return wire::parseIso(wire::isoDay(now).substr(0, 8) + "01");
     }
     for (const auto& [code, days] : {std::pair{"7d", 7}, {"30d", 30}, {"90d", 90}}) {
         if (period == code) {
@@ -40,7 +44,51 @@ std::optional<Clock::time_point> periodStart(const std::optional<std::string>& p
     return std::nullopt;
 }
 
+// A booked return as the till gets it: without what the backend
+// keeps for itself.
+Json returnAnswer(Json booked)
+{
+    booked.erase("request");
+    booked.erase("terminal_id");
+    return booked;
+}
+
+// Whether a record's "created_at" falls within the period code.
+bool withinPeriod(const Json& record, const std::optional<std::string>& period)
+{
+    const auto start = periodStart(period);
+    if (!start) {
+        return true;
+    }
+    const auto at = wire::parseIso(textOr(record, "created_at"));
+    return at && *at >= *start;
+}
+
+// Whether any of the record's text keys holds the search text.
+bool matchesSearch(const Json& record, const std::string& q, std::initializer_list<const char*> keys)
+{
+    if (q.empty()) {
+        return true;
+    }
+    for (const char* key : keys) {
+        if (wire::containsFolded(textOr(record, key), q)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
+
+std::string FakeBackend::productName(const Json& line) const
+{
+    for (const Json& c : m_state.catalog) {
+        if (textOr(c, "id") == textOr(line, "variant_id")) {
+            return textOr(c, "name", textOr(line, "sku"));
+        }
+    }
+    return textOr(line, "sku");
+}
 
 FakeBackend::Reply FakeBackend::notFound(const std::string& what)
 {
@@ -72,7 +120,7 @@ Json FakeBackend::orderRow(const AcceptedSale& sale) const
         {"total_minor", integerOr(sale.payload.value("totals", Json()), "total_minor", 0)}};
 }
 
-FakeBackend::Reply FakeBackend::backOffice(const LoggedRequest& request, TerminalRecord&)
+FakeBackend::Reply FakeBackend::backOffice(const LoggedRequest& request, TerminalRecord& terminal)
 {
     const Segments& s = request.segments;
     const std::string& m = request.method;
@@ -81,6 +129,9 @@ FakeBackend::Reply FakeBackend::backOffice(const LoggedRequest& request, Termina
 
     if (what == "purchases" || what == "goods-receipts") {
         return purchaseRoutes(request);
+    }
+    if (what == "label-requests") {
+        return labelRequests(request);
     }
     if (m == "GET") {
         if (what == "customers") {
@@ -103,7 +154,7 @@ FakeBackend::Reply FakeBackend::backOffice(const LoggedRequest& request, Termina
         }
         if (what == "returns") {
             if (n == 2) {
-                return returnsList(request);
+                return returnsList(request, terminal);
             }
             if (n == 3 && s[2] == "lookup") {
                 return returnLookup(request);
@@ -124,7 +175,7 @@ FakeBackend::Reply FakeBackend::backOffice(const LoggedRequest& request, Termina
             return {200, Json{{"suppliers", Json::array()}, {"counts", {{"all", 0}, {"active", 0}, {"inactive", 0}}}}};
         }
         if (what == "purchase-returns" && n == 2) {
-            return {200, Json{{"purchase_returns", Json::array()}}};
+            return purchaseReturns(request);
         }
         if (what == "sales-orders" && n == 2) {
             return {200, Json{{"sales_orders", Json::array()}, {"counts", Json::object()}}};
@@ -135,7 +186,7 @@ FakeBackend::Reply FakeBackend::backOffice(const LoggedRequest& request, Termina
     }
     if (m == "POST") {
         if (what == "returns" && n == 2) {
-            return takeReturn(request);
+            return takeReturn(request, terminal);
         }
         if (what == "day-close" && n == 2) {
             return closeDay(request);
@@ -334,17 +385,27 @@ FakeBackend::Reply FakeBackend::stockMovements(const LoggedRequest& request)
         limit = std::stoll(request.queryValue("limit").value_or("50"));
     } catch (...) {
     }
-    Json movements = Json::array();
-    for (auto it = m_state.acceptedOrder.rbegin(); it != m_state.acceptedOrder.rend(); ++it) {
-        const AcceptedSale& sale = m_state.acceptedSales.at(*it);
+    const auto group = request.queryValue("group");
+    std::vector<Json> all = m_state.stockMovements;
+    for (const auto& eventId : m_state.acceptedOrder) {
+        const AcceptedSale& sale = m_state.acceptedSales.at(eventId);
         for (const Json& line : sale.payload.value("items", Json::array())) {
-            if (static_cast<long long>(movements.size()) >= limit) {
-                break;
-            }
-            movements.push_back({{"id", sale.orderId + "-" + textOr(line, "variant_id")},
-                {"variant_id", textOr(line, "variant_id")}, {"sku", textOr(line, "sku")}, {"type", "sale"},
+            all.push_back({{"id", sale.orderId + "-" + textOr(line, "variant_id")}, {"variant_id", textOr(line, "variant_id")},
+                {"sku", textOr(line, "sku")}, {"product_name", productName(line)}, {"group", "sale"}, {"type", "sale"},
                 {"quantity", -integerOr(line, "quantity", 0)}, {"reference", textOr(sale.payload, "invoice_number")},
                 {"created_at", textOr(sale.payload, "created_at", wire::isoUtc(sale.receivedAt))}});
+        }
+    }
+    // Newest first; ISO texts of one form sort as their times do.
+    std::stable_sort(
+        all.begin(), all.end(), [](const Json& a, const Json& b) { return textOr(a, "created_at") > textOr(b, "created_at"); });
+    Json movements = Json::array();
+    for (const Json& m : all) {
+        if (static_cast<long long>(movements.size()) >= limit) {
+            break;
+        }
+        if (!group || textOr(m, "group") == *group) {
+            movements.push_back(m);
         }
     }
     return {200, Json{{"movements", movements}}};
@@ -465,7 +526,7 @@ FakeBackend::Reply FakeBackend::returnBill(const std::string& reference)
             {"customer", sale->payload.value("customer", Json())}, {"items", items}}};
 }
 
-FakeBackend::Reply FakeBackend::takeReturn(const LoggedRequest& request)
+FakeBackend::Reply FakeBackend::takeReturn(const LoggedRequest& request, const TerminalRecord& terminal)
 {
     const Json body = request.json();
     if (!body.is_object()) {
@@ -474,41 +535,115 @@ FakeBackend::Reply FakeBackend::takeReturn(const LoggedRequest& request)
     char number[32];
     std::snprintf(number, sizeof number, "RET-%05zu", m_state.bookedReturns.size() + 1);
     const bool exchange = body.contains("replacement") && !body["replacement"].is_null();
+    const AcceptedSale* sale = findSale(textOr(body, "order_id"));
+    const Json bill = sale ? orderRow(*sale) : Json::object();
+
+    // The returned lines, valued at the bill's price of each unit.
+    Json items = Json::array();
+    long long units = 0;
+    long long value = 0;
+    for (const Json& taken : body.value("items", Json::array())) {
+        const long long qty = integerOr(taken, "quantity", 0);
+        Json line = {{"name", textOr(taken, "order_item_id")}, {"sku", ""}, {"quantity", qty}, {"amount_minor", 0},
+            {"disposition", textOr(taken, "disposition", "RESTOCK")}};
+        int index = 0;
+        for (const Json& sold : sale ? sale->payload.value("items", Json::array()) : Json::array()) {
+            if (sale->orderId + "-" + std::to_string(++index) != textOr(taken, "order_item_id")) {
+                continue;
+            }
+            const long long soldQty = integerOr(sold, "quantity", 0);
+            line["name"] = productName(sold);
+            line["sku"] = textOr(sold, "sku");
+            line["amount_minor"] = soldQty ? integerOr(sold, "line_total_minor", 0) * qty / soldQty : 0;
+        }
+        units += qty;
+        value += line["amount_minor"].get<long long>();
+        items.push_back(line);
+    }
+    const long long refund = integerOr(body, "refund_minor", exchange ? 0 : value);
+    const std::string mode = textOr(body, "refund_mode", "cash");
+    Json refunds = Json::array();
+    if (refund > 0) {
+        refunds.push_back({{"amount_minor", refund}, {"payout_method", mode}, {"payment_method", "cash"}});
+    }
+    Json exchangeItems = Json::array();
+    if (exchange) {
+        for (const Json& line : body["replacement"].value("items", Json::array())) {
+            exchangeItems.push_back({{"name", productName(line)}, {"quantity", integerOr(line, "quantity", 0)},
+                {"line_total_minor", integerOr(line, "line_total_minor", 0)}});
+        }
+    }
+    const Json customer = body.value("customer", Json());
     Json booked = {{"id", "ret_" + wire::randomHex(8)}, {"return_number", number}, {"kind", exchange ? "exchange" : "return"},
-        {"refund_minor", integerOr(body, "refund_minor", 0)}, {"refund_mode", textOr(body, "refund_mode", "cash")},
+        {"status", "completed"}, {"source", "pos"}, {"reason_code", textOr(body, "reason_code", "other")},
+        {"reason_note", body.value("reason_note", Json())}, {"refund_mode", mode}, {"items_value_minor", value},
+        {"refund_minor", refund}, {"difference_minor", 0}, {"created_at", wire::isoUtc(Clock::now())},
+        {"bill_number", bill.value("number", Json(textOr(body, "order_id")))}, {"order_channel", "pos"},
+        {"order_placed_at", bill.value("placed_at", Json(wire::isoUtc(Clock::now())))},
+        {"order_total_minor", bill.value("total_minor", Json(0))},
+        {"customer_name", customer.is_object() ? customer.value("name", Json()) : bill.value("customer_name", Json())},
+        {"customer_phone", customer.is_object() ? customer.value("phone", Json()) : Json()}, {"quantity", units},
+        {"first_item_name", items.empty() ? Json("") : items[0]["name"]}, {"line_count", items.size()},
         {"exchange_order_number", exchange ? Json("ORD-X" + std::string(number).substr(4)) : Json()},
-        {"created_at", wire::isoUtc(Clock::now())}, {"request", body}};
+        {"credit_note_number", Json()}, {"created_by_name", Json()}, {"items", items}, {"refunds", refunds},
+        {"exchange_items", exchangeItems}, {"terminal_id", terminal.id}, {"request", body}};
+    for (const Json& cashier : m_state.cashiers) {
+        if (textOr(cashier, "id") == textOr(body, "cashier_id")) {
+            booked["created_by_name"] = textOr(cashier, "name");
+        }
+    }
     m_state.bookedReturns.push_back(booked);
-    booked.erase("request");
-    return {200, booked};
+    return {200, returnAnswer(booked)};
 }
 
-FakeBackend::Reply FakeBackend::returnsList(const LoggedRequest& request)
+FakeBackend::Reply FakeBackend::returnsList(const LoggedRequest& request, const TerminalRecord& terminal)
 {
     const auto kind = request.queryValue("kind");
+    const auto period = request.queryValue("period");
+    const std::string q = request.queryValue("q").value_or("");
+    const bool mine = request.queryValue("mine") == "true";
     Json list = Json::array();
     long long returns = 0;
     long long exchanges = 0;
-    for (Json r : m_state.bookedReturns) {
-        (r["kind"] == "exchange" ? exchanges : returns) += 1;
-        if (kind && r["kind"] != *kind) {
+    // Newest first.
+    for (auto it = m_state.bookedReturns.rbegin(); it != m_state.bookedReturns.rend(); ++it) {
+        const Json& r = *it;
+        if (!withinPeriod(r, period) || !matchesSearch(r, q, {"return_number", "bill_number", "customer_name", "customer_phone"})
+            || (mine && textOr(r, "terminal_id") != terminal.id)) {
             continue;
         }
-        r.erase("request");
-        list.push_back(r);
+        // The counts cover both kinds, whichever tab asks.
+        (textOr(r, "kind") == "exchange" ? exchanges : returns) += 1;
+        if ((kind && textOr(r, "kind") != *kind) || list.size() >= 100) {
+            continue;
+        }
+        list.push_back(returnAnswer(r));
     }
     return {200, Json{{"returns", list}, {"counts", {{"returns", returns}, {"exchanges", exchanges}}}}};
 }
 
 FakeBackend::Reply FakeBackend::returnDetail(const std::string& id)
 {
-    for (Json r : m_state.bookedReturns) {
+    for (const Json& r : m_state.bookedReturns) {
         if (textOr(r, "id") == id) {
-            r.erase("request");
-            return {200, r};
+            return {200, returnAnswer(r)};
         }
     }
     return notFound("The return");
+}
+
+FakeBackend::Reply FakeBackend::purchaseReturns(const LoggedRequest& request) const
+{
+    const auto period = request.queryValue("period");
+    const std::string q = request.queryValue("q").value_or("");
+    Json list = Json::array();
+    for (const Json& r : m_state.purchaseReturns) {
+        if (list.size() < 100 && withinPeriod(r, period)
+            && matchesSearch(r, q, {"return_number", "supplier_name", "grn_number"})) {
+            list.push_back(r);
+        }
+    }
+    return {200, Json{{"purchase_returns", list}}};
 }
 
 FakeBackend::Reply FakeBackend::closeDay(const LoggedRequest& request)

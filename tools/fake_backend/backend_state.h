@@ -101,6 +101,9 @@ struct BackendState {
     };
     std::map<std::string, StaticFile> staticFiles;
     std::vector<Json> dayCloses;
+    // Counter returns and exchanges as the returns list answers them, each
+    // with the booking body under "request" and the booking terminal under
+    // "terminal_id" (neither is sent back).
     std::vector<Json> bookedReturns;
     // Purchase orders as their detail reads, their goods receipts, the
     // bill payments booked, and the answers of keyed writes by method, path
@@ -109,7 +112,20 @@ struct BackendState {
     std::vector<Json> goodsReceipts;
     std::vector<Json> billPayments;
     std::map<std::string, Json> keyedAnswers;
+    // Returns of goods to suppliers, booked in the back office; tests and
+    // the demo script them.
+    std::vector<Json> purchaseReturns;
+    // Stock movements besides the sales (purchases, transfers, returns,
+    // adjustments), as the movements feed answers them.
+    std::vector<Json> stockMovements;
     std::map<std::string, int> wrongPairingCodes;
+    // Label requests as GET /terminal/label-requests lists them, each with
+    // its "lines" holding "quantity" and "printed_quantity".
+    std::vector<Json> labelRequests;
+    // The answer's "maker_barcode"; null leaves it out.
+    Json makerBarcode = Json();
+    // Idempotency keys of printed-label reports already counted.
+    std::vector<std::string> labelReportKeys;
 
     // Paging that lies, for tests of pulls that must still end.
     struct HostilePaging {

@@ -89,15 +89,41 @@ void FakeBackend::seedDemo()
 
     update([](BackendState& s) {
         s.stock["var_paneer_200"]["reorder_level"] = 10;
+        // Every key the customers page reads; the till's phone lookup reads
+        // the same records.
+        const auto bill = [](const char* at, int items, long long totalMinor) {
+            return Json{{"placed_at", at}, {"items", items}, {"total_minor", totalMinor}};
+        };
         s.customers = {
             {{"id", "cus_001"}, {"name", "Priya Sharma"}, {"phone", "+919845012345"}, {"segment", "vip"}, {"total_orders", 42},
-                {"total_spent_minor", 5834000}, {"store_credit_minor", 15000}},
+                {"total_spent_minor", 5834000}, {"store_credit_minor", 15000}, {"loyalty_points", 12480},
+                {"last_order_at", "2026-12-14T17:45:00Z"}, {"email", "priya.sharma@example.in"},
+                {"address", "12, 4th Cross, HAL 2nd Stage, Indiranagar, Bengaluru 560038"},
+                {"notes", "Prefers paneer from the morning batch."}, {"account_code", nullptr}, {"business", nullptr},
+                {"recent_bills",
+                    Json::array({bill("2026-12-14T17:45:00Z", 6, 184250), bill("2026-12-09T11:20:00Z", 1, 25500),
+                        bill("2026-12-02T13:05:00Z", 12, 412000)})}},
             {{"id", "cus_002"}, {"name", "Arjun Nair"}, {"phone", "+919900112233"}, {"segment", "regular"}, {"total_orders", 7},
-                {"total_spent_minor", 412500}, {"store_credit_minor", 0}},
+                {"total_spent_minor", 412500}, {"store_credit_minor", 0}, {"loyalty_points", 320},
+                {"last_order_at", "2026-11-28T09:10:00Z"}, {"email", nullptr}, {"address", nullptr}, {"notes", nullptr},
+                {"account_code", nullptr}, {"business", nullptr},
+                {"recent_bills", Json::array({bill("2026-11-28T09:10:00Z", 3, 64500)})}},
             {{"id", "cus_003"}, {"name", "Lakshmi Hotel"}, {"phone", "+918022334455"}, {"segment", "regular"},
-                {"total_orders", 18}, {"total_spent_minor", 2290000}, {"store_credit_minor", 0}, {"account_code", "BA-0001"}},
+                {"total_orders", 18}, {"total_spent_minor", 2290000}, {"store_credit_minor", 0}, {"loyalty_points", 1860},
+                {"last_order_at", "2026-12-12T06:30:00Z"}, {"email", "accounts@lakshmihotel.example.in"},
+                {"address", "88, 100 Feet Road, Indiranagar, Bengaluru 560038"}, {"notes", nullptr}, {"account_code", "BA-0001"},
+                {"business",
+                    {{"account_code", "BA-0001"}, {"legal_name", "Lakshmi Hotel & Caterers"}, {"gstin", "29AAFFL1234K1Z2"},
+                        {"billing_state", "Karnataka"}, {"price_list_name", "Hotels & Caterers"}, {"credit_limit_minor", 5000000},
+                        {"credit_days", 15}, {"status", "active"}, {"hold_reason", nullptr},
+                        {"credit", {{"outstanding_minor", 1250000}, {"overdue_minor", 0}, {"available_minor", 3750000}}}}},
+                {"recent_bills",
+                    Json::array({bill("2026-12-12T06:30:00Z", 24, 1125000), bill("2026-12-05T06:10:00Z", 18, 980000)})}},
             {{"id", "cus_004"}, {"name", "Kiran Desai"}, {"phone", "+917019876543"}, {"segment", "new"}, {"total_orders", 1},
-                {"total_spent_minor", 35000}, {"store_credit_minor", 0}},
+                {"total_spent_minor", 35000}, {"store_credit_minor", 0}, {"loyalty_points", 35},
+                {"last_order_at", "2026-12-13T15:00:00Z"}, {"email", nullptr}, {"address", nullptr}, {"notes", nullptr},
+                {"account_code", nullptr}, {"business", nullptr},
+                {"recent_bills", Json::array({bill("2026-12-13T15:00:00Z", 2, 35000)})}},
         };
         s.wholesale = {
             {"enabled", true},
@@ -112,6 +138,24 @@ void FakeBackend::seedDemo()
                 {{{"price_list_id", "pl_hotels"}, {"variant_id", "var_atta_5kg"}, {"min_qty", 1}, {"price_minor", 25500}},
                     {{"price_list_id", "pl_hotels"}, {"variant_id", "var_atta_5kg"}, {"min_qty", 10}, {"price_minor", 24500}},
                     {{"price_list_id", "pl_hotels"}, {"variant_id", "var_oil_1l"}, {"min_qty", 12}, {"price_minor", 14500}}}},
+        };
+        const auto daysAgo = [](int days) { return wire::isoUtc(Clock::now() - std::chrono::hours(24 * days)); };
+        s.purchaseReturns = {
+            {{"id", "prt_001"}, {"return_number", "PRN-0001"}, {"reason", "Damaged in transit"}, {"total_minor", 51000},
+                {"created_at", daysAgo(3)}, {"supplier_name", "Annapurna Traders"}, {"grn_number", "GRN-0012"}, {"quantity", 2},
+                {"created_by_name", "Meera Iyer"},
+                {"items", {{{"name", "Aashirvaad Atta 5 kg"}, {"sku", "ATTA-5"}, {"quantity", 2}, {"total_minor", 51000}}}}},
+            {{"id", "prt_002"}, {"return_number", "PRN-0002"}, {"reason", "Near expiry"}, {"total_minor", 14400},
+                {"created_at", daysAgo(12)}, {"supplier_name", "Nandini Dairy"}, {"grn_number", "GRN-0015"}, {"quantity", 6},
+                {"items", {{{"name", "Nandini Toned Milk 500 ml"}, {"quantity", 6}, {"total_minor", 14400}}}}},
+        };
+        s.stockMovements = {
+            {{"id", "mov_p1"}, {"group", "purchase"}, {"product_name", "Aashirvaad Atta 5 kg"}, {"sku", "ATTA-5"},
+                {"reference", "GRN-0012"}, {"created_at", daysAgo(4)}, {"quantity", 20}},
+            {{"id", "mov_t1"}, {"group", "transfer"}, {"product_name", "Fortune Sunflower Oil 1 L"}, {"sku", "OIL-SUN-1"},
+                {"reference", "TRF-0003"}, {"created_at", daysAgo(2)}, {"quantity", -6}},
+            {{"id", "mov_a1"}, {"group", "adjustment"}, {"sku", "MILK-500"}, {"reference", "Stock count"},
+                {"created_at", daysAgo(1)}, {"quantity", -1}},
         };
     });
     seedDemoPurchases();

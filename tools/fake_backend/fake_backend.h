@@ -106,8 +106,8 @@ public:
     void setStock(const std::string& variantId, long long available, long long reserved = 0, long long inTransit = 0);
     void setSaleVerdict(const std::string& eventId, SaleVerdict verdict);
     // Serves bytes at a path outside the API, e.g. the release manifest.
-    void setStaticFile(const std::string& path, std::string body, std::string contentType = "application/octet-stream",
-        bool chunked = false);
+    void setStaticFile(
+        const std::string& path, std::string body, std::string contentType = "application/octet-stream", bool chunked = false);
     void removeStaticFile(const std::string& path);
     // "http://127.0.0.1:<port>" + path.
     std::string urlFor(const std::string& path) const;
@@ -197,8 +197,9 @@ private:
     Reply orderDetail(const std::string& id);
     Reply returnLookup(const LoggedRequest& request);
     Reply returnBill(const std::string& reference);
-    Reply takeReturn(const LoggedRequest& request);
-    Reply returnsList(const LoggedRequest& request);
+    Reply takeReturn(const LoggedRequest& request, const TerminalRecord& terminal);
+    Reply returnsList(const LoggedRequest& request, const TerminalRecord& terminal);
+    Reply purchaseReturns(const LoggedRequest& request) const;
     Reply returnDetail(const std::string& id);
     Reply closeDay(const LoggedRequest& request);
     Reply purchaseRoutes(const LoggedRequest& request);
@@ -208,9 +209,11 @@ private:
     Reply payBills(const std::string& purchaseId, const Json& body);
     Json* findPurchase(const std::string& id);
     static void refreshPurchase(Json& purchase, const BackendState& state);
+    Reply labelRequests(const LoggedRequest& request);
     static Reply notFound(const std::string& what);
     const AcceptedSale* findSale(const std::string& reference) const;
     Json orderRow(const AcceptedSale& sale) const;
+    std::string productName(const Json& line) const;
 
     std::unique_ptr<httplib::Server> m_server;
     std::thread m_thread;

@@ -72,8 +72,9 @@ Json stateToJson(const BackendState& s)
         {"catalog_change_after_pages", s.catalogChangeAfterPages}, {"stock", s.stock},
         {"last_stock_read_ms", toMs(s.lastStockRead)}, {"wholesale", s.wholesale}, {"customers", s.customers},
         {"accepted_order", s.acceptedOrder}, {"next_order_number", s.nextOrderNumber}, {"heartbeats", s.heartbeats},
-        {"day_closes", s.dayCloses}, {"booked_returns", s.bookedReturns}, {"purchases", s.purchases},
-        {"goods_receipts", s.goodsReceipts}, {"bill_payments", s.billPayments}, {"keyed_answers", s.keyedAnswers}, {"wrong_pairing_codes", s.wrongPairingCodes}};
+        {"day_closes", s.dayCloses}, {"booked_returns", s.bookedReturns}, {"purchase_returns", s.purchaseReturns},
+        {"stock_movements", s.stockMovements}, {"purchases", s.purchases}, {"goods_receipts", s.goodsReceipts},
+        {"bill_payments", s.billPayments}, {"keyed_answers", s.keyedAnswers}, {"wrong_pairing_codes", s.wrongPairingCodes}};
     Json terminals = Json::array();
     for (const TerminalRecord& t : s.terminals) {
         terminals.push_back(terminalToJson(t));
@@ -143,6 +144,8 @@ BackendState stateFromJson(const Json& j)
     take(j, "goods_receipts", s.goodsReceipts);
     take(j, "bill_payments", s.billPayments);
     take(j, "keyed_answers", s.keyedAnswers);
+    take(j, "purchase_returns", s.purchaseReturns);
+    take(j, "stock_movements", s.stockMovements);
     take(j, "wrong_pairing_codes", s.wrongPairingCodes);
     if (j.contains("terminals")) {
         s.terminals.clear();

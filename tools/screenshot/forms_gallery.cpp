@@ -11,6 +11,7 @@
 #include "widgets/dialogs/date_range_dialog.h"
 #include "widgets/form/form_error.h"
 #include "widgets/form/form_field.h"
+#include "widgets/form/label_size_fields.h"
 #include "widgets/form/method_dropdown.h"
 #include "widgets/form/money_field.h"
 #include "widgets/form/product_lines_editor.h"
@@ -20,10 +21,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 
 namespace pos {
@@ -174,6 +177,33 @@ QWidget* dateRangeDialog()
     return out;
 }
 
+// The size editor on a custom size, two across and too wide a row, beside
+// a preset.
+QWidget* labelSizeFields()
+{
+    auto* out = new QWidget;
+    auto* row = new QHBoxLayout(out);
+    row->setContentsMargins(20, 20, 20, 20);
+    row->setSpacing(24);
+    LabelSize custom;
+    custom.widthMm = 55;
+    custom.heightMm = 40;
+    custom.across = 2;
+    custom.acrossGapMm = 2.5;
+    for (const LabelSize& size : {custom, LabelSize{}}) {
+        // Every accepted edit comes back as the new size, as a parent does.
+        auto shown = std::make_shared<QPointer<LabelSizeFields>>();
+        auto* editor = new LabelSizeFields(size, [shown](const LabelSize& next) {
+            if (*shown) {
+                (*shown)->setSize(next);
+            }
+        });
+        *shown = editor;
+        row->addWidget(editor, 1, Qt::AlignTop);
+    }
+    return out;
+}
+
 const std::map<QString, std::function<QWidget*()>>& makers()
 {
     static const std::map<QString, std::function<QWidget*()>> all{
@@ -182,6 +212,7 @@ const std::map<QString, std::function<QWidget*()>>& makers()
         {QStringLiteral("tones"), tones},
         {QStringLiteral("icons"), icons},
         {QStringLiteral("date-range-dialog"), dateRangeDialog},
+        {QStringLiteral("label-size-fields"), labelSizeFields},
     };
     return all;
 }

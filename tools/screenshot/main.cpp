@@ -4,11 +4,14 @@
 #include "billing_shot.h"
 #include "card_gallery.h"
 #include "component_gallery.h"
-#include "forms_gallery.h"
+#include "customers_shot.h"
 #include "dialog_gallery.h"
+#include "forms_gallery.h"
 #include "list_gallery.h"
 #include "purchases_gallery.h"
+#include "settings_gallery.h"
 #include "models/transfer/pos_branding.h"
+#include "reports_gallery.h"
 #include "theme/app_theme.h"
 
 #include <QApplication>
@@ -44,8 +47,9 @@ int main(int argc, char** argv)
     QTextStream out(stdout);
     QTextStream err(stderr);
     if (parser.isSet(list)) {
-        for (const QString& name :
-            galleryNames() + cardGalleryNames() + formsGalleryNames() + dialogGalleryNames() + listGalleryNames() + purchasesGalleryNames() + QStringList{QStringLiteral("billing")}) {
+        for (const QString& name : galleryNames() + cardGalleryNames() + formsGalleryNames() + dialogGalleryNames()
+                + listGalleryNames() + settingsGalleryNames() + reportsGalleryNames() + purchasesGalleryNames()
+                + QStringList{QStringLiteral("billing"), QStringLiteral("customers")}) {
             out << name << '\n';
         }
         return 0;
@@ -70,6 +74,9 @@ int main(int argc, char** argv)
     if (args.at(0) == QLatin1String("billing")) {
         return renderBillingShot(QSize(match.captured(1).toInt(), match.captured(2).toInt()), branding, args.at(1));
     }
+    if (args.at(0) == QLatin1String("customers")) {
+        return renderCustomersShot(QSize(match.captured(1).toInt(), match.captured(2).toInt()), branding, args.at(1));
+    }
     QWidget* component = makeGalleryWidget(args.at(0));
     if (!component) {
         component = makeCardGalleryWidget(args.at(0));
@@ -82,6 +89,12 @@ int main(int argc, char** argv)
     }
     if (!component) {
         component = makeListGalleryWidget(args.at(0));
+    }
+    if (!component) {
+        component = makeSettingsGalleryWidget(args.at(0));
+    }
+    if (!component) {
+        component = makeReportsGalleryWidget(args.at(0));
     }
     if (!component) {
         component = makePurchasesGalleryWidget(args.at(0));

@@ -12,7 +12,7 @@ namespace pos {
 
 namespace {
 
-struct LaterDeleter {
+struct DownloadReplyDeleter {
     void operator()(QNetworkReply* reply) const { reply->deleteLater(); }
 };
 
@@ -50,7 +50,7 @@ QCoro::Task<QByteArray> DownloadClient::get(QUrl url, qint64 maxBytes)
     // Each hop is checked here before it is followed.
     out.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     out.setMaximumRedirectsAllowed(kMaxRedirects);
-    std::unique_ptr<QNetworkReply, LaterDeleter> reply(m_transport->get(out));
+    std::unique_ptr<QNetworkReply, DownloadReplyDeleter> reply(m_transport->get(out));
     QNetworkReply* r = reply.get();
 
     QByteArray body;

@@ -61,7 +61,7 @@ Json PlatformDeviceReporter::build() const
         if (!m_sources.device) {
             return;
         }
-        const DeviceInfo info = m_sources.device->read();
+        const PcFacts info = m_sources.device->read();
         report["model"] = toStd(info.productName);
         if (!info.productName.isEmpty() && info.buildNumber) {
             report["os_version"] = toStd(QStringLiteral("%1 (build %2)").arg(info.productName).arg(*info.buildNumber));

@@ -3,6 +3,7 @@
 #include "core/providers/async_state.h"
 #include "core/providers/fetch_retry.h"
 #include "core/providers/notifier.h"
+#include "core/providers/provider_container.h"
 #include "utils/clock.h"
 
 #include <QCoroTask>
@@ -10,6 +11,7 @@
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace pos {
 
@@ -44,6 +46,15 @@ public:
     void dependOn(const Notifier* source)
     {
         QObject::connect(source, &Notifier::changed, this, [this] { refresh(); });
+    }
+
+    // The same for a provider's object, which this notifier keeps alive: a
+    // filter lives as long as the list that reads by it.
+    template <class N>
+    void dependOn(ProviderWatch<N> watch)
+    {
+        dependOn(static_cast<const Notifier*>(watch.get()));
+        m_held.push_back(std::make_shared<ProviderWatch<N>>(std::move(watch)));
     }
 
     bool isWatched() const { return this->isSignalConnected(changedSignal()); }
@@ -130,6 +141,7 @@ private:
     }
 
     Fetch m_fetch;
+    std::vector<std::shared_ptr<void>> m_held;
     std::unique_ptr<ClockTimer> m_retry;
     quint64 m_generation = 0;
     int m_retries = 0;

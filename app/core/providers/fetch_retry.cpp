@@ -12,18 +12,18 @@ namespace {
 
 constexpr std::chrono::milliseconds kFirstDelay{200};
 constexpr std::chrono::milliseconds kLongestDelay{6400};
-// Doubling from 200 ms reaches 6.4 s on the sixth retry.
-constexpr int kDoublingRetries = 6;
-constexpr int kRetriesAtLongest = 10;
+// Doubling from 200 ms reaches 6.4 s on the sixth retry and stays there.
+constexpr int kRetries = 10;
 
 } // namespace
 
 std::optional<std::chrono::milliseconds> fetchRetryDelay(int retry)
 {
-    if (retry < 0 || retry >= kDoublingRetries + kRetriesAtLongest) {
+    if (retry < 0 || retry >= kRetries) {
         return std::nullopt;
     }
-    const int doublings = std::min(retry, kDoublingRetries - 1);
+    // Capped before shifting, so the product cannot overflow.
+    const int doublings = std::min(retry, 5);
     return std::min(kFirstDelay * (1 << doublings), kLongestDelay);
 }
 

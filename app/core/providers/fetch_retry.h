@@ -8,7 +8,7 @@
 namespace pos {
 
 // How long a failed server read waits before try `retry` (0 for the first
-// retry): 200 ms doubling to 6.4 s, then ten more at 6.4 s; none after that.
+// retry): 200 ms doubling up to 6.4 s, ten retries in all; none after that.
 std::optional<std::chrono::milliseconds> fetchRetryDelay(int retry);
 
 // An answer of the wrong shape: asking again gets the same answer, so it is

@@ -1,35 +1,57 @@
 #pragma once
 
 #include "core/providers/async_state.h"
+#include "core/providers/fetch_notifier.h"
 #include "core/providers/notifier.h"
 #include "core/providers/provider_container.h"
+#include "features/labels/label_request.h"
+#include "utils/clock_timer.h"
 
+#include <QCoroTask>
 #include <QList>
-#include <QString>
+#include <chrono>
+#include <memory>
 
 namespace pos {
 
-// One waiting request to print barcode labels. The sidebar only counts them;
-// the labels page fills in what it needs.
-struct LabelRequest {
-    QString id;
+class BackendApi;
+class Clock;
+class LabelReportsNotifier;
+class SessionController;
 
-    bool operator==(const LabelRequest&) const = default;
-};
-
-// The waiting label requests. Loading until the labels work fetches them;
-// the sidebar shows 0 meanwhile.
+// The label requests waiting for this branch. Read again on every change of
+// the session (sign-in, sign-out, lock, unlock) and 300 s after each read;
+// the queued printed-label reports go out before every read, so the list
+// already counts them. Nothing is read, and nothing sent, while the cashier
+// may not print labels. A failed read stands until the next one.
 class LabelRequestsNotifier final : public StateNotifier<AsyncState<QList<LabelRequest>>> {
     Q_OBJECT
 public:
-    explicit LabelRequestsNotifier(AsyncState<QList<LabelRequest>> initial = {}) :
-        StateNotifier<AsyncState<QList<LabelRequest>>>(std::move(initial))
-    {
-    }
+    static constexpr std::chrono::seconds kRefreshEvery{300};
+
+    // A list that never changes, for screens shown without a backend.
+    explicit LabelRequestsNotifier(AsyncState<QList<LabelRequest>> fixed = {});
+    LabelRequestsNotifier(std::shared_ptr<SessionController> session, std::shared_ptr<LabelReportsNotifier> reports,
+        std::shared_ptr<BackendApi> api, const Clock& clock);
+    ~LabelRequestsNotifier() override;
+
+    // Reads the list again now, as the labels page does on opening and
+    // purchasing does after goods are received.
+    void refresh();
+
+    // One read: the report queue flushed, then the requests fetched.
+    static QCoro::Task<QList<LabelRequest>> fetch(std::shared_ptr<LabelReportsNotifier> reports, std::weak_ptr<BackendApi> api);
+
+private:
+    bool mayPrint() const;
+    void run();
+
+    std::shared_ptr<SessionController> m_session;
+    FetchNotifier<QList<LabelRequest>>* m_fetch = nullptr;
+    std::unique_ptr<ClockTimer> m_timer;
 };
 
-// Only read by a screen whose cashier may print labels; goes when the last
-// such screen does.
+// Made on first read and kept for the run.
 extern const Provider<LabelRequestsNotifier> labelRequestsProvider;
 
 } // namespace pos

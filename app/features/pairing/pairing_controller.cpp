@@ -14,7 +14,7 @@ namespace {
 
 const auto kEnterCode = QStringLiteral("Enter the pairing code");
 
-std::optional<int> statusOf(const std::exception_ptr& failure)
+std::optional<int> pairingStatusOf(const std::exception_ptr& failure)
 {
     try {
         std::rethrow_exception(failure);
@@ -38,7 +38,7 @@ QString PairingController::failureSentence(const std::exception_ptr& failure)
     if (isNetworkError(failure)) {
         return QStringLiteral("No internet connection. Pairing needs to be online.");
     }
-    switch (statusOf(failure).value_or(0)) {
+    switch (pairingStatusOf(failure).value_or(0)) {
     case 401:
         return QStringLiteral("That pairing code isn't valid or has expired. Ask a manager for a new one.");
     case 429:

@@ -10,11 +10,11 @@ namespace pos {
 
 namespace {
 
-using Json = nlohmann::json;
+using SetupJson = nlohmann::json;
 
 struct WrongType { };
 
-const Json* field(const Json& obj, const char* key)
+const SetupJson* field(const SetupJson& obj, const char* key)
 {
     const auto it = obj.find(key);
     if (it == obj.end() || it->is_null()) {
@@ -23,9 +23,9 @@ const Json* field(const Json& obj, const char* key)
     return &*it;
 }
 
-QString text(const Json& obj, const char* key)
+QString text(const SetupJson& obj, const char* key)
 {
-    const Json* v = field(obj, key);
+    const SetupJson* v = field(obj, key);
     if (!v) {
         return {};
     }
@@ -36,9 +36,9 @@ QString text(const Json& obj, const char* key)
 }
 
 // A whole number that fits an int; a fraction or a text is unreadable.
-int integer(const Json& obj, const char* key, int fallback)
+int integer(const SetupJson& obj, const char* key, int fallback)
 {
-    const Json* v = field(obj, key);
+    const SetupJson* v = field(obj, key);
     if (!v) {
         return fallback;
     }
@@ -58,9 +58,9 @@ int integer(const Json& obj, const char* key, int fallback)
     return int(i);
 }
 
-double decimal(const Json& obj, const char* key, double fallback)
+double decimal(const SetupJson& obj, const char* key, double fallback)
 {
-    const Json* v = field(obj, key);
+    const SetupJson* v = field(obj, key);
     if (!v) {
         return fallback;
     }
@@ -73,9 +73,9 @@ double decimal(const Json& obj, const char* key, double fallback)
 // The first value whose name is the stored text; anything else (another
 // name, a number) keeps the fallback.
 template <class E, std::size_t N>
-E pick(const E (&values)[N], QString (*nameOf)(E), const Json& obj, const char* key, E fallback)
+E pick(const E (&values)[N], QString (*nameOf)(E), const SetupJson& obj, const char* key, E fallback)
 {
-    const Json* v = field(obj, key);
+    const SetupJson* v = field(obj, key);
     if (!v || !v->is_string()) {
         return fallback;
     }
@@ -92,7 +92,7 @@ constexpr LabelConnection kConnections[] = {LabelConnection::system, LabelConnec
 constexpr LabelLanguage kLanguages[] = {LabelLanguage::tspl, LabelLanguage::zpl, LabelLanguage::ezpl};
 constexpr LabelMedia kMedia[] = {LabelMedia::printer, LabelMedia::ribbon, LabelMedia::thermal};
 
-QString quoted(const QString& s) { return QLatin1Char('"') + s + QLatin1Char('"'); }
+QString quotedQueue(const QString& s) { return QLatin1Char('"') + s + QLatin1Char('"'); }
 
 } // namespace
 
@@ -180,7 +180,7 @@ LabelPrinterSetup LabelPrinterSetup::fromJsonString(const std::optional<QString>
         return {};
     }
     try {
-        const Json obj = Json::parse(stored->toStdString());
+        const SetupJson obj = SetupJson::parse(stored->toStdString());
         if (!obj.is_object()) {
             return {};
         }
@@ -190,14 +190,14 @@ LabelPrinterSetup LabelPrinterSetup::fromJsonString(const std::optional<QString>
         s.host = text(obj, "host");
         s.port = integer(obj, "port", 9100);
         s.queue = text(obj, "queue");
-        const Json* dpi = field(obj, "dpi");
+        const SetupJson* dpi = field(obj, "dpi");
         s.dpi = dpi && dpi->is_number() && dpi->get<double>() == 300 ? 300 : 203;
         s.darkness = std::clamp(integer(obj, "darkness", 8), 1, 15);
         s.gapMm = std::clamp(integer(obj, "gap_mm", 2), 0, 10);
         s.printerId = text(obj, "printer_id");
         s.printerName = text(obj, "printer_name");
         s.media = pick(kMedia, &labelMediaName, obj, "media", LabelMedia::printer);
-        if (const Json* size = field(obj, "label_size")) {
+        if (const SetupJson* size = field(obj, "label_size")) {
             s.labelSize = LabelSize::fromJson(*size);
         }
         s.shiftXMm = std::clamp(decimal(obj, "shift_x_mm", 0), -10.0, 10.0);
@@ -207,7 +207,7 @@ LabelPrinterSetup LabelPrinterSetup::fromJsonString(const std::optional<QString>
         return {};
     } catch (const std::invalid_argument&) {
         return {};
-    } catch (const Json::exception&) {
+    } catch (const SetupJson::exception&) {
         return {};
     }
 }
@@ -290,7 +290,7 @@ QString LabelPrinterSetup::technical() const
     QStringList parts{QStringLiteral("connection ") + labelConnectionName(connection)};
     switch (connection) {
     case LabelConnection::queue:
-        parts << QStringLiteral("printer ") + quoted(queue.trimmed());
+        parts << QStringLiteral("printer ") + quotedQueue(queue.trimmed());
         break;
     case LabelConnection::network:
         parts << QStringLiteral("address ") + host.trimmed() + QLatin1Char(':') + QString::number(port);
@@ -298,7 +298,7 @@ QString LabelPrinterSetup::technical() const
     case LabelConnection::system:
         parts << QStringLiteral("printer ")
                 + (printerId.isEmpty() ? QStringLiteral("automatic")
-                                       : quoted(printerName) + QStringLiteral(" (") + printerId + QLatin1Char(')'));
+                                       : quotedQueue(printerName) + QStringLiteral(" (") + printerId + QLatin1Char(')'));
         break;
     }
     QString labels = QStringLiteral("labels ") + labelSize.label();

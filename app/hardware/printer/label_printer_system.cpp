@@ -11,7 +11,7 @@ namespace pos {
 
 namespace {
 
-QString quoted(const QString& s) { return QLatin1Char('"') + s + QLatin1Char('"'); }
+QString quotedLabelPrinter(const QString& s) { return QLatin1Char('"') + s + QLatin1Char('"'); }
 
 } // namespace
 
@@ -59,11 +59,11 @@ QCoro::Task<bool> SystemLabelPrinter::print(LabelJob job)
         if (!printer) {
             QStringList names;
             for (const PrinterDevice& p : found.printers) {
-                names << quoted(p.name);
+                names << quotedLabelPrinter(p.name);
             }
             throw NoPrinterException(printerId.isEmpty()
                     ? QStringLiteral("No printer is connected to this device.")
-                    : QStringLiteral("The label printer ") + quoted(printerName.isEmpty() ? printerId : printerName)
+                    : QStringLiteral("The label printer ") + quotedLabelPrinter(printerName.isEmpty() ? printerId : printerName)
                         + QStringLiteral(" is not connected. Switch it on and check the cable, or pick another printer."),
                 QStringLiteral("Printers listed: ") + names.join(QStringLiteral(", ")));
         }
@@ -85,7 +85,7 @@ QCoro::Task<bool> SystemLabelPrinter::print(LabelJob job)
         co_return printed;
     } catch (const std::exception& e) {
         throw PrintFailedException(QStringLiteral("The printer did not accept the labels."),
-            QStringLiteral("PDF to ") + quoted(printer ? printer->name : QStringLiteral("print dialog"))
+            QStringLiteral("PDF to ") + quotedLabelPrinter(printer ? printer->name : QStringLiteral("print dialog"))
                 + QStringLiteral(" through the print service: ") + QString::fromUtf8(e.what()));
     }
 }

@@ -11,9 +11,9 @@ namespace pos {
 
 namespace {
 
-constexpr double kPtPerMm = 72.0 / 25.4;
+constexpr double kReceiptPtPerMm = 72.0 / 25.4;
 
-double mm(double v) { return v * kPtPerMm; }
+double mm(double v) { return v * kReceiptPtPerMm; }
 
 double printableMm(ReceiptPaper paper) { return paper == ReceiptPaper::mm58 ? 48 : 72; }
 double paperMm(ReceiptPaper paper) { return paper == ReceiptPaper::mm58 ? 58 : 80; }
@@ -62,7 +62,8 @@ QPageLayout receiptPageFormat(ReceiptPaper paper, const QList<RItem>& items, int
         return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
     }
     const double heightPt = mm(6) + rollContentHeight(items, pdfRollStyle(paper, chars));
-    const QPageSize size(QSizeF(paperMm(paper), heightPt / kPtPerMm), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+    const QPageSize size(
+        QSizeF(paperMm(paper), heightPt / kReceiptPtPerMm), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
     return QPageLayout(size, QPageLayout::Portrait, QMarginsF(3, 3, 3, 3), QPageLayout::Millimeter);
 }
 

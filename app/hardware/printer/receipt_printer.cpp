@@ -25,9 +25,9 @@ namespace pos {
 
 namespace {
 
-QString quoted(const QString& s) { return QLatin1Char('"') + s + QLatin1Char('"'); }
+QString quotedReceiptPrinter(const QString& s) { return QLatin1Char('"') + s + QLatin1Char('"'); }
 
-QString joined(const QString& first, const QString& second)
+QString joinedDetail(const QString& first, const QString& second)
 {
     return first.isEmpty() ? second : first + QLatin1Char('\n') + second;
 }
@@ -46,7 +46,7 @@ std::shared_ptr<RawTransport> transportFor(const ReceiptPrinterSetup& setup, Rec
         queue, devices.spooler ? devices.spooler : platformPrintSpooler(), PrinterKind::receipt);
 }
 
-QCoro::Task<std::optional<QByteArray>> readLogo(QString path)
+QCoro::Task<std::optional<QByteArray>> readStoredLogo(QString path)
 {
     auto read = [path]() -> std::optional<QByteArray> {
         QFile file(path);
@@ -116,10 +116,12 @@ QCoro::Task<bool> ReceiptPrinter::print(ReceiptDoc doc, QString action, std::opt
         }
         co_return printed;
     } catch (const NoPrinterException& e) {
-        log->record(HardwareDevice::receiptPrinter, action, HardwareOutcome::failed, e.message(), joined(e.detail(), detail));
+        log->record(
+            HardwareDevice::receiptPrinter, action, HardwareOutcome::failed, e.message(), joinedDetail(e.detail(), detail));
         throw;
     } catch (const PrintFailedException& e) {
-        log->record(HardwareDevice::receiptPrinter, action, HardwareOutcome::failed, e.message(), joined(e.detail(), detail));
+        log->record(
+            HardwareDevice::receiptPrinter, action, HardwareOutcome::failed, e.message(), joinedDetail(e.detail(), detail));
         throw;
     } catch (const std::exception& e) {
         const QString technical = QString::fromUtf8(e.what());
@@ -170,7 +172,7 @@ QCoro::Task<bool> ReceiptPrinter::printPdf(ReceiptDoc doc, int copies)
 
     std::optional<QByteArray> logo;
     if (setup.printLogo && doc.seller.logoPath) {
-        QCoro::Task<std::optional<QByteArray>> reading = readLogo(*doc.seller.logoPath);
+        QCoro::Task<std::optional<QByteArray>> reading = readStoredLogo(*doc.seller.logoPath);
         logo = co_await std::move(reading);
     }
     const QString jobName = QStringLiteral("Bill ") + doc.billNo;
@@ -212,11 +214,11 @@ QCoro::Task<bool> ReceiptPrinter::printPdf(ReceiptDoc doc, int copies)
         if (!printer) {
             QStringList names;
             for (const PrinterDevice& p : printers) {
-                names << quoted(p.name);
+                names << quotedReceiptPrinter(p.name);
             }
             throw NoPrinterException(setup.printerId.isEmpty()
                     ? QStringLiteral("No printer is connected to this device.")
-                    : QStringLiteral("The receipt printer ") + quoted(setup.printerName)
+                    : QStringLiteral("The receipt printer ") + quotedReceiptPrinter(setup.printerName)
                         + QStringLiteral(" is not connected. Switch it on and check the cable, or pick another printer."),
                 QStringLiteral("Printers listed: ") + names.join(QStringLiteral(", ")));
         }
@@ -228,7 +230,7 @@ QCoro::Task<bool> ReceiptPrinter::printPdf(ReceiptDoc doc, int copies)
             if (!taken) {
                 throw PrintFailedException(QStringLiteral("The printer did not accept the bill.") + copiesDone(printed, copies),
                     through + QStringLiteral("copy %1 of %2 was not taken by ").arg(printed + 1).arg(copies)
-                        + quoted(printer->name) + QLatin1Char('.'));
+                        + quotedReceiptPrinter(printer->name) + QLatin1Char('.'));
             }
         }
         co_return true;
@@ -257,11 +259,11 @@ QCoro::Task<void> ReceiptPrinter::openDrawer()
             co_await std::move(sending);
         } catch (const NoPrinterException& e) {
             log->record(HardwareDevice::receiptPrinter, hardware_action::drawer, HardwareOutcome::failed, e.message(),
-                joined(e.detail(), setupDetail));
+                joinedDetail(e.detail(), setupDetail));
             throw;
         } catch (const PrintFailedException& e) {
             log->record(HardwareDevice::receiptPrinter, hardware_action::drawer, HardwareOutcome::failed, e.message(),
-                joined(e.detail(), setupDetail));
+                joinedDetail(e.detail(), setupDetail));
             throw;
         }
         log->record(HardwareDevice::receiptPrinter, hardware_action::drawer, HardwareOutcome::ok,

@@ -12,14 +12,15 @@ namespace pos {
 
 namespace {
 
-using Json = nlohmann::json;
+using SetupJson = nlohmann::json;
 
-constexpr ReceiptConnection kConnections[] = {ReceiptConnection::system, ReceiptConnection::queue, ReceiptConnection::network};
+constexpr ReceiptConnection kReceiptConnections[]
+    = {ReceiptConnection::system, ReceiptConnection::queue, ReceiptConnection::network};
 constexpr ReceiptPaper kPapers[] = {ReceiptPaper::mm58, ReceiptPaper::mm80, ReceiptPaper::a4};
 
-struct WrongType { };
+struct ReceiptWrongType { };
 
-const Json* field(const Json& obj, const char* key)
+const SetupJson* receiptField(const SetupJson& obj, const char* key)
 {
     const auto it = obj.find(key);
     if (it == obj.end() || it->is_null()) {
@@ -28,28 +29,28 @@ const Json* field(const Json& obj, const char* key)
     return &*it;
 }
 
-QString text(const Json& obj, const char* key)
+QString receiptText(const SetupJson& obj, const char* key)
 {
-    const Json* v = field(obj, key);
+    const SetupJson* v = receiptField(obj, key);
     if (!v) {
         return {};
     }
     if (!v->is_string()) {
-        throw WrongType{};
+        throw ReceiptWrongType{};
     }
     return QString::fromStdString(v->get<std::string>());
 }
 
 // An integer of any size; a huge unsigned one saturates, as nothing the
 // till stores can tell it apart from the largest.
-qint64 integer(const Json& obj, const char* key, qint64 fallback)
+qint64 receiptInteger(const SetupJson& obj, const char* key, qint64 fallback)
 {
-    const Json* v = field(obj, key);
+    const SetupJson* v = receiptField(obj, key);
     if (!v) {
         return fallback;
     }
     if (!v->is_number_integer()) {
-        throw WrongType{};
+        throw ReceiptWrongType{};
     }
     if (v->is_number_unsigned()) {
         const auto u = v->get<std::uint64_t>();
@@ -59,18 +60,18 @@ qint64 integer(const Json& obj, const char* key, qint64 fallback)
 }
 
 // Only an exact boolean changes a switch from its default.
-bool flag(const Json& obj, const char* key, bool fallback)
+bool receiptFlag(const SetupJson& obj, const char* key, bool fallback)
 {
-    const Json* v = field(obj, key);
+    const SetupJson* v = receiptField(obj, key);
     if (!v || !v->is_boolean()) {
         return fallback;
     }
     return v->get<bool>();
 }
 
-std::optional<QString> name(const Json& obj, const char* key)
+std::optional<QString> receiptName(const SetupJson& obj, const char* key)
 {
-    const Json* v = field(obj, key);
+    const SetupJson* v = receiptField(obj, key);
     if (!v || !v->is_string()) {
         return std::nullopt;
     }
@@ -141,48 +142,48 @@ ReceiptPrinterSetup ReceiptPrinterSetup::fromJsonString(const std::optional<QStr
         return {};
     }
     try {
-        const Json obj = Json::parse(stored->toStdString());
+        const SetupJson obj = SetupJson::parse(stored->toStdString());
         if (!obj.is_object()) {
             return {};
         }
         ReceiptPrinterSetup s;
-        const qint64 chars = integer(obj, "chars", 0);
+        const qint64 chars = receiptInteger(obj, "chars", 0);
         s.chars = (chars == 32 || chars == 42 || chars == 48) ? int(chars) : 0;
-        if (const auto c = name(obj, "connection")) {
-            for (ReceiptConnection k : kConnections) {
+        if (const auto c = receiptName(obj, "connection")) {
+            for (ReceiptConnection k : kReceiptConnections) {
                 if (receiptConnectionName(k) == *c) {
                     s.connection = k;
                 }
             }
         }
-        s.printerId = text(obj, "printer_id");
-        s.printerName = text(obj, "printer_name");
-        s.queue = text(obj, "queue");
-        s.host = text(obj, "host");
+        s.printerId = receiptText(obj, "printer_id");
+        s.printerName = receiptText(obj, "printer_name");
+        s.queue = receiptText(obj, "queue");
+        s.host = receiptText(obj, "host");
         // Any port is kept as stored; one beyond what a number here holds is
         // as unreadable as a text.
-        const qint64 port = integer(obj, "port", 9100);
+        const qint64 port = receiptInteger(obj, "port", 9100);
         if (port < std::numeric_limits<int>::min() || port > std::numeric_limits<int>::max()) {
-            throw WrongType{};
+            throw ReceiptWrongType{};
         }
         s.port = int(port);
-        if (const auto p = name(obj, "paper")) {
+        if (const auto p = receiptName(obj, "paper")) {
             for (ReceiptPaper k : kPapers) {
                 if (receiptPaperName(k) == *p) {
                     s.paper = k;
                 }
             }
         }
-        s.copies = int(std::clamp<qint64>(integer(obj, "copies", 1), 1, 3));
-        s.autoPrint = flag(obj, "auto_print", true);
-        s.openDrawer = flag(obj, "open_drawer", false);
-        s.printLogo = flag(obj, "print_logo", false);
-        s.printBarcode = flag(obj, "print_barcode", true);
+        s.copies = int(std::clamp<qint64>(receiptInteger(obj, "copies", 1), 1, 3));
+        s.autoPrint = receiptFlag(obj, "auto_print", true);
+        s.openDrawer = receiptFlag(obj, "open_drawer", false);
+        s.printLogo = receiptFlag(obj, "print_logo", false);
+        s.printBarcode = receiptFlag(obj, "print_barcode", true);
         s.saved = true;
         return s;
-    } catch (const WrongType&) {
+    } catch (const ReceiptWrongType&) {
         return {};
-    } catch (const Json::exception&) {
+    } catch (const SetupJson::exception&) {
         return {};
     }
 }

@@ -9,6 +9,19 @@ FitLabel::FitLabel(const QString& text, QWidget* parent) : QWidget(parent), m_te
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
 }
 
+void FitLabel::setText(const QString& text)
+{
+    m_text = text;
+    updateGeometry();
+    update();
+}
+
+void FitLabel::setAlignment(Qt::Alignment horizontal)
+{
+    m_alignment = horizontal & Qt::AlignHorizontal_Mask;
+    update();
+}
+
 double FitLabel::scale() const
 {
     const double natural = fontMetrics().horizontalAdvance(m_text);
@@ -33,7 +46,7 @@ void FitLabel::paintEvent(QPaintEvent*)
     // vertically centred in its line.
     p.translate(0, (height() - natural * s) / 2);
     p.scale(s, s);
-    p.drawText(QRectF(0, 0, width() / s, natural), Qt::AlignLeft | Qt::AlignVCenter, m_text);
+    p.drawText(QRectF(0, 0, width() / s, natural), m_alignment | Qt::AlignVCenter, m_text);
 }
 
 } // namespace pos

@@ -13,6 +13,9 @@ public:
     explicit FitLabel(const QString& text, QWidget* parent = nullptr);
 
     QString text() const { return m_text; }
+    void setText(const QString& text);
+    // Where the line sits across the width (left unless told).
+    void setAlignment(Qt::Alignment horizontal);
     // The factor the text is drawn at now (1 when it fits).
     double scale() const;
 
@@ -24,6 +27,7 @@ protected:
 
 private:
     QString m_text;
+    Qt::Alignment m_alignment = Qt::AlignLeft;
 };
 
 } // namespace pos

@@ -9,7 +9,7 @@ namespace pos {
 
 QWidget* MessageBar::hostOf(QWidget* context) { return context ? context->window() : nullptr; }
 
-MessageBar* MessageBar::showIn(QWidget* host, const QString& text, const Clock& clock)
+MessageBar* MessageBar::showIn(QWidget* host, const QString& text, const Clock& clock, std::chrono::milliseconds duration)
 {
     if (!host) {
         return nullptr;
@@ -18,13 +18,14 @@ MessageBar* MessageBar::showIn(QWidget* host, const QString& text, const Clock& 
         old->hide();
         old->deleteLater();
     }
-    auto* bar = new MessageBar(host, text, clock);
+    auto* bar = new MessageBar(host, text, clock, duration);
     bar->show();
     bar->raise();
     return bar;
 }
 
-MessageBar::MessageBar(QWidget* host, const QString& text, const Clock& clock) : QLabel(text, host)
+MessageBar::MessageBar(QWidget* host, const QString& text, const Clock& clock, std::chrono::milliseconds duration) :
+    QLabel(text, host)
 {
     setObjectName(QStringLiteral("messageBar"));
     setTextFormat(Qt::PlainText);
@@ -38,7 +39,7 @@ MessageBar::MessageBar(QWidget* host, const QString& text, const Clock& clock) :
     AppTextStyles::body().withSize(14).withColor(AppColors::card()).applyTo(this);
     host->installEventFilter(this);
     place();
-    m_timer = clock.timer(shownFor, TimerMode::SingleShot, this, [this] {
+    m_timer = clock.timer(duration, TimerMode::SingleShot, this, [this] {
         hide();
         deleteLater();
     });

@@ -18,14 +18,16 @@ public:
 
     // Where a message for a widget shows: its window; none without a widget.
     static QWidget* hostOf(QWidget* context);
-    // Shows the text over the host's foot; null when there is no host.
-    static MessageBar* showIn(QWidget* host, const QString& text, const Clock& clock = SystemClock::instance());
+    // Shows the text over the host's foot for `duration`; null when there is
+    // no host.
+    static MessageBar* showIn(QWidget* host, const QString& text, const Clock& clock = SystemClock::instance(),
+        std::chrono::milliseconds duration = shownFor);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    MessageBar(QWidget* host, const QString& text, const Clock& clock);
+    MessageBar(QWidget* host, const QString& text, const Clock& clock, std::chrono::milliseconds duration);
     void place();
 
     std::unique_ptr<ClockTimer> m_timer;

@@ -9,7 +9,7 @@ namespace pos {
 
 namespace {
 
-constexpr int kMargin = 24;
+constexpr int kRoomMargin = 24;
 
 } // namespace
 
@@ -20,7 +20,7 @@ int dialogRoomHeight(const QWidget* over)
     if (over && over->window()->isVisible()) {
         room = std::min(room, over->window()->height());
     }
-    return room - 2 * kMargin;
+    return room - 2 * kRoomMargin;
 }
 
 int fittedDialogHeight(int preferred, int room, int least) { return std::max(least, std::min(preferred, room)); }

@@ -87,8 +87,9 @@ FormField::FormField(const FieldDecoration& decoration, QWidget* control, QWidge
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    auto* label = new QLabel(decoration.label, this);
+    auto* label = new QLabel(labelText(decoration), this);
     label->setObjectName(QStringLiteral("formFieldLabel"));
+    label->setTextFormat(decoration.required ? Qt::RichText : Qt::PlainText);
     AppTextStyles::label().applyTo(label);
     label->setBuddy(control);
     label->setVisible(!decoration.label.isEmpty());
@@ -106,6 +107,15 @@ FormField::FormField(const FieldDecoration& decoration, QWidget* control, QWidge
     m_error->setGap(0);
     column->addWidget(m_error);
     setError(std::nullopt);
+}
+
+QString FormField::labelText(const FieldDecoration& decoration)
+{
+    if (!decoration.required) {
+        return decoration.label;
+    }
+    return decoration.label.toHtmlEscaped()
+        + QStringLiteral("<span style=\"color:%1\"> *</span>").arg(AppColors::css(AppColors::negative()));
 }
 
 bool FormField::showsHint(const QString& hint, const std::optional<QString>& error)

@@ -17,6 +17,8 @@ struct FieldDecoration {
     QString label;
     QString hint;
     QString prefix;
+    // A red " *" after the label.
+    bool required = false;
 };
 
 FieldDecoration labelled(const QString& label, const QString& hint = {}, const QString& prefix = {});
@@ -33,6 +35,8 @@ public:
 
     QWidget* control() const { return m_control; }
     void setError(const std::optional<QString>& error);
+    // The label as shown: plain, or rich with the red mark when required.
+    static QString labelText(const FieldDecoration& decoration);
     std::optional<QString> error() const;
 
     // The hint shows only while there is no error.

@@ -15,7 +15,7 @@ namespace pos {
 
 namespace {
 
-QPixmap dot(const QColor& color)
+QPixmap statusDot(const QColor& color)
 {
     QPixmap out(8, 8);
     out.fill(Qt::transparent);
@@ -129,7 +129,7 @@ void PageStatusBar::refresh()
     const bool known = m_sync.has_value();
     m_dot->setVisible(known);
     if (known) {
-        m_dot->setPixmap(dot(line.dotColor));
+        m_dot->setPixmap(statusDot(line.dotColor));
     }
     m_connection->setVisible(known);
     m_connection->setText(line.connectionText);

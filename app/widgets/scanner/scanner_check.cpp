@@ -4,7 +4,7 @@
 #include "hardware/log/hardware_action.h"
 #include "hardware/log/hardware_log_provider.h"
 #include "hardware/scanner/last_scan_notifier.h"
-#include "hardware/scanner/scanner_choice.h"
+#include "features/settings/scanner_choice.h"
 #include "hardware/scanner/scanner_status_notifier.h"
 #include "widgets/scanner/no_scanner_dialog.h"
 #include "widgets/scanner/scanner_test_dialog.h"

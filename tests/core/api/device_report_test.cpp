@@ -15,11 +15,11 @@ namespace {
 
 class ScriptedDevice final : public DeviceInfoSource {
 public:
-    DeviceInfo info;
+    PcFacts info;
     bool fail = false;
     mutable int reads = 0;
 
-    DeviceInfo read() const override
+    PcFacts read() const override
     {
         ++reads;
         if (fail) {
@@ -137,7 +137,7 @@ void DeviceReportTest::linuxFacts()
     write(root, QStringLiteral("etc/machine-id"), "0f1e2d3c4b5a69788796a5b4c3d2e1f0\n");
     write(root, QStringLiteral("proc/meminfo"), "MemTotal:       16314664 kB\nMemFree:         1234 kB\n");
 
-    const DeviceInfo info = LinuxDeviceInfoSource(dir.path()).read();
+    const PcFacts info = LinuxDeviceInfoSource(dir.path()).read();
     QCOMPARE(info.productName, QStringLiteral("Debian GNU/Linux 12 (bookworm)"));
     QCOMPARE(info.buildNumber, 12);
     QCOMPARE(info.machineId, QStringLiteral("0f1e2d3c4b5a69788796a5b4c3d2e1f0"));
@@ -146,7 +146,7 @@ void DeviceReportTest::linuxFacts()
     QVERIFY(!info.computerName.isEmpty());
 
     QTemporaryDir empty;
-    const DeviceInfo none = LinuxDeviceInfoSource(empty.path()).read();
+    const PcFacts none = LinuxDeviceInfoSource(empty.path()).read();
     QVERIFY(none.productName.isEmpty() && none.machineId.isEmpty() && !none.buildNumber);
     QCOMPARE(none.ramMb, 0);
 }

@@ -125,8 +125,8 @@ private slots:
         QTest::newRow("fifth") << 4 << qint64(3200);
         QTest::newRow("reaches 6.4 s") << 5 << qint64(6400);
         QTest::newRow("stays at 6.4 s") << 6 << qint64(6400);
-        QTest::newRow("tenth at 6.4 s") << 15 << qint64(6400);
-        QTest::newRow("then none") << 16 << qint64(-1);
+        QTest::newRow("tenth at 6.4 s") << 9 << qint64(6400);
+        QTest::newRow("then none") << 10 << qint64(-1);
         QTest::newRow("negative") << -1 << qint64(-1);
     }
     void retryDelays()
@@ -143,11 +143,9 @@ private slots:
         QTest::addColumn<std::exception_ptr>("failure");
         QTest::addColumn<bool>("watched");
         QTest::addColumn<QList<qint64>>("readsAtMs");
-        QList<qint64> all{0, 200, 600, 1400, 3000, 6200, 12600};
-        for (int i = 1; i <= 10; ++i) {
-            all.append(12600 + i * 6400);
-        }
-        QTest::newRow("offline: doubling, then ten at 6.4 s") << offline() << true << all;
+        // Ten retries in all after the first read.
+        const QList<qint64> all{0, 200, 600, 1400, 3000, 6200, 12600, 19000, 25400, 31800, 38200};
+        QTest::newRow("offline: doubling to 6.4 s, ten retries") << offline() << true << all;
         QTest::newRow("server error") << std::make_exception_ptr(UserFacingException("Server busy")) << true << all;
         QTest::newRow("wrong shape: never again")
             << std::make_exception_ptr(RecordFormatException("customer: \"id\" is missing")) << true << QList<qint64>{0};

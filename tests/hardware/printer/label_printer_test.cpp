@@ -6,6 +6,7 @@
 #include "hardware/printer/label_commands.h"
 #include "hardware/printer/label_printer_logged.h"
 #include "hardware/printer/label_printer_providers.h"
+#include "hardware/printer/printer_status_provider.h"
 #include "hardware/printer/label_printer_raw.h"
 #include "hardware/printer/label_printer_system.h"
 #include "hardware/printer/no_printer_exception.h"
@@ -473,6 +474,26 @@ private slots:
         await(c.read(labelPrinterSetupProvider)->save(net));
         QCOMPARE(printers->printer()->setup(), net);
         QVERIFY(dynamic_cast<const RawLabelPrinter*>(&printers->printer()->inner()));
+    }
+
+    // The status is looked up again whenever the saved setup changes, and
+    // goes when no screen watches it.
+    void theStatusFollowsTheSetup()
+    {
+        ProviderContainer c;
+        c.overrideWith(dbProvider, m_db);
+        c.overrideWith(hardwareLogProvider, m_log);
+        c.overrideWith<PrintingGateway>(printingGatewayProvider, m_gateway);
+        {
+            ProviderWatch<PrinterStatusNotifier> status = c.watch(printerStatusProvider);
+            QTRY_VERIFY(status->state().hasValue() && !status->state().refreshing);
+            QTRY_VERIFY(c.read(labelPrinterSetupProvider)->state().hasValue());
+            QSignalSpy looked(status.get(), &Notifier::changed);
+            await(c.read(labelPrinterSetupProvider)->save(systemSetup("tsc", "TSC TE244")));
+            QTRY_VERIFY(looked.count() >= 2 && status->state().hasValue() && !status->state().refreshing);
+            QVERIFY(status->state().value->listed);
+        }
+        QVERIFY(!c.exists(printerStatusProvider));
     }
 
     // The real print service and spooler: a private CUPS server whose raw

@@ -5,3 +5,4 @@ pos_test(back_office_form_test LIBS app_widgets SOURCES ${TEST_DIR}/back_office_
 # The product lines editor of the order forms.
 pos_test(product_lines_editor_test LIBS app_widgets SOURCES ${TEST_DIR}/product_lines_editor_test.cpp)
 pos_test(product_lines_catalog_test LIBS app_widgets fake_backend SOURCES ${TEST_DIR}/product_lines_catalog_test.cpp)
+pos_test(label_size_fields_test LIBS app_widgets SOURCES ${TEST_DIR}/label_size_fields_test.cpp)

@@ -1,4 +1,4 @@
-#include "hardware/scanner/scanner_choice.h"
+#include "features/settings/scanner_choice.h"
 
 namespace pos {
 

@@ -1,0 +1,20 @@
+#include "models/returns_data.h"
+
+#include "utils/json_reader.h"
+
+namespace pos {
+
+ReturnsData ReturnsData::fromJson(const Json& json)
+{
+    const detail::JsonReader r(json, "ReturnsData");
+    ReturnsData out;
+    out.returns = r.objects<TillReturn>("returns", &TillReturn::fromJson);
+    const Json* counts = r.optObject("counts");
+    if (!counts) {
+        r.fail("counts", "is missing");
+    }
+    out.counts = ReturnCounts::fromJson(*counts);
+    return out;
+}
+
+} // namespace pos

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "hardware/printer/label_size.h"
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QSlider;
+
+namespace pos {
+
+class FormField;
+class RangeToggle;
+template <class T>
+class OptionPicker;
+
+// The one editor of a label size. It is handed the size and reports each
+// accepted edit as a changed copy; the caller sets the new size back with
+// setSize. It keeps only what the cashier typed and whether the custom
+// fields show.
+class LabelSizeFields : public QWidget {
+    Q_OBJECT
+public:
+    using OnChanged = std::function<void(const LabelSize&)>;
+
+    static constexpr double kMinMm = 10;
+    static constexpr double kMaxWidthMm = 110;
+    static constexpr double kMaxHeightMm = 150;
+    // Wider rows than most label printers print.
+    static constexpr double kWarnRowMm = 108;
+
+    LabelSizeFields(const LabelSize& size, OnChanged onChanged, QWidget* parent = nullptr);
+
+    void setSize(const LabelSize& size);
+    const LabelSize& shownSize() const { return m_size; }
+
+    // The dropdown's value: "p<i>" for the first preset of the same
+    // width and height, else "custom"; "custom" while the fields show.
+    static QString choiceOf(const LabelSize& size, bool custom);
+    // "50 × 25 mm".
+    static QString presetText(const LabelSize& preset);
+    // Typed millimetres ("50,5" reads 50.5), none outside kMinMm..max.
+    static std::optional<double> readMm(const QString& text, double max);
+    static QString rangeError(double max);
+    // The red line under a row wider than kWarnRowMm, none otherwise.
+    static std::optional<QString> rowWarning(const LabelSize& size);
+    static QString acrossHint(int across);
+
+private:
+    void chose(const QString& value);
+    void typed(bool width, const QString& text);
+    void present();
+
+    LabelSize m_size;
+    OnChanged m_onChanged;
+    bool m_custom = false;
+
+    OptionPicker<QString>* m_picker = nullptr;
+    QWidget* m_customRow = nullptr;
+    FormField* m_widthField = nullptr;
+    FormField* m_heightField = nullptr;
+    QLineEdit* m_width = nullptr;
+    QLineEdit* m_height = nullptr;
+    RangeToggle* m_across = nullptr;
+    QLabel* m_acrossHint = nullptr;
+    QLabel* m_gapCaption = nullptr;
+    QSlider* m_gap = nullptr;
+    QLabel* m_gapValue = nullptr;
+    QLabel* m_rowWarning = nullptr;
+};
+
+} // namespace pos
