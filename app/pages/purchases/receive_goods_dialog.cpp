@@ -134,8 +134,11 @@ QCoro::Task<void> ReceiveGoodsDialog::book(
     try {
         QCoro::Task<Json> sending = send.send(*container, plan.body);
         const Json answer = co_await std::move(sending);
-        // The delivery may bring items that wait for labels.
-        container->invalidate(labelRequestsProvider);
+        // The delivery may bring items that wait for labels: the list is
+        // read again where it is kept (it is made on first read anyway).
+        if (container->exists(labelRequestsProvider)) {
+            container->read(labelRequestsProvider)->refresh();
+        }
         if (self) {
             self->m_outcome = bookedValue(answer, "purchase");
         }

@@ -19,12 +19,13 @@ namespace {
 
 const std::string kReceive = "/terminal/purchases/po_demo_1/receive";
 const std::string kPay = "/terminal/purchases/po_demo_1/payments";
+const std::string kLabelRequests = "/terminal/label-requests";
 
 struct GoodsInTill : TillFixture {
     GoodsInTill()
     {
         fx.signIn();
-        signIn(test::shop::cashier(QStringLiteral("usr_asha"), QStringLiteral("Asha Rao"), {}));
+        signIn(test::shop::cashier(QStringLiteral("usr_asha"), QStringLiteral("Asha Rao"), {QStringLiteral("barcodes:print")}));
         window.resize(1024, 600);
         window.show();
     }
@@ -95,6 +96,7 @@ private slots:
     {
         GoodsInTill till;
         const auto labels = till.container.watch(labelRequestsProvider);
+        QTRY_COMPARE(till.fx.backend.callCount("GET", kLabelRequests), 1);
         PendingTask<std::optional<Json>> task(ReceiveGoodsDialog::open(&till.window, till.container, till.purchase()));
         auto* save = till.opened<BusyButton>(QStringLiteral("save-receipt"));
         QVERIFY(save);
@@ -120,7 +122,7 @@ private slots:
         QCOMPARE((*closed)["id"].get<std::string>(), std::string("po_demo_1"));
         QCOMPARE((*closed)["stock"].get<std::string>(), std::string("received"));
         // The labels waiting to print are read again.
-        QVERIFY(till.container.read(labelRequestsProvider).get() != labels.get());
+        QTRY_COMPARE(till.fx.backend.callCount("GET", kLabelRequests), 2);
     }
 
     // A refusal booked nothing: the labels stay, the form stays editable,
@@ -129,13 +131,14 @@ private slots:
     {
         GoodsInTill till;
         const auto labels = till.container.watch(labelRequestsProvider);
+        QTRY_COMPARE(till.fx.backend.callCount("GET", kLabelRequests), 1);
         till.fx.backend.forceAnswer("POST", kReceive, 422, Json::parse(R"({"error":{"message":"Bill SB/1 is in use."}})"));
         PendingTask<std::optional<Json>> task(ReceiveGoodsDialog::open(&till.window, till.container, till.purchase()));
         auto* save = till.opened<BusyButton>(QStringLiteral("save-receipt"));
         till.type(QStringLiteral("recv-po_demo_1_l2"), QStringLiteral("0"));
         QTest::mouseClick(save, Qt::LeftButton);
         QTRY_COMPARE(till.errorText(), QStringLiteral("Bill SB/1 is in use."));
-        QVERIFY(till.container.read(labelRequestsProvider).get() == labels.get());
+        QCOMPARE(till.fx.backend.callCount("GET", kLabelRequests), 1);
         auto* qty = till.window.findChild<QLineEdit*>(QStringLiteral("recv-po_demo_1_l1"));
         QVERIFY(!qty->isReadOnly());
         till.type(QStringLiteral("recv-po_demo_1_l1"), QStringLiteral("5"));
