@@ -130,6 +130,9 @@ FakeBackend::Reply FakeBackend::backOffice(const LoggedRequest& request, Termina
     const std::string& what = s[1];
     const std::size_t n = s.size();
 
+    if (what == "purchases" || what == "goods-receipts") {
+        return purchaseRoutes(request);
+    }
     if (what == "label-requests") {
         return labelRequests(request);
     }
@@ -174,17 +177,13 @@ FakeBackend::Reply FakeBackend::backOffice(const LoggedRequest& request, Termina
         if (what == "suppliers" && n == 2) {
             return {200, Json{{"suppliers", Json::array()}, {"counts", {{"all", 0}, {"active", 0}, {"inactive", 0}}}}};
         }
-        if (what == "purchases" && n == 2) {
-            return {200,
-                Json{{"purchases", Json::array()}, {"stats", {{"total", 0}, {"open", 0}, {"received", 0}, {"value_minor", 0}}}}};
-        }
         if (what == "purchase-returns" && n == 2) {
             return purchaseReturns(request);
         }
         if (what == "sales-orders" && n == 2) {
             return {200, Json{{"sales_orders", Json::array()}, {"counts", Json::object()}}};
         }
-        if (n == 3 && (what == "suppliers" || what == "purchases" || what == "sales-orders")) {
+        if (n == 3 && (what == "suppliers" || what == "sales-orders")) {
             return notFound("The record");
         }
     }

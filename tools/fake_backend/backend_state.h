@@ -105,6 +105,13 @@ struct BackendState {
     // with the booking body under "request" and the booking terminal under
     // "terminal_id" (neither is sent back).
     std::vector<Json> bookedReturns;
+    // Purchase orders as their detail reads, their goods receipts, the
+    // bill payments booked, and the answers of keyed writes by method, path
+    // and key.
+    std::vector<Json> purchases;
+    std::vector<Json> goodsReceipts;
+    std::vector<Json> billPayments;
+    std::map<std::string, Json> keyedAnswers;
     // Returns of goods to suppliers, booked in the back office; tests and
     // the demo script them.
     std::vector<Json> purchaseReturns;

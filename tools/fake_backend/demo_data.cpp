@@ -158,6 +158,7 @@ void FakeBackend::seedDemo()
                 {"created_at", daysAgo(1)}, {"quantity", -1}},
         };
     });
+    seedDemoPurchases();
 }
 
 void FakeBackend::seedDemoRelease(const std::string& version)

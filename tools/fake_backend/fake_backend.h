@@ -79,6 +79,12 @@ public:
     // Serves the release manifest the demo till checks, naming `version` as
     // the newest release, so the till finds itself up to date.
     void seedDemoRelease(const std::string& version);
+    // An approved purchase order of two lines, nothing received: 20 of a
+    // plain item at 2400 paise ("<id>_l1") and 3 serialised phones at
+    // 899900 paise ("<id>_l2").
+    static Json demoPurchase(const std::string& id, const std::string& number, const std::string& supplierName);
+    // Two such orders, "po_demo_1" and "po_demo_2".
+    void seedDemoPurchases();
 
     // --- State -------------------------------------------------------------
     void update(const std::function<void(BackendState&)>& change);
@@ -196,6 +202,13 @@ private:
     Reply purchaseReturns(const LoggedRequest& request) const;
     Reply returnDetail(const std::string& id);
     Reply closeDay(const LoggedRequest& request);
+    Reply purchaseRoutes(const LoggedRequest& request);
+    Reply purchaseList(const LoggedRequest& request);
+    Reply receiveGoods(const std::string& purchaseId, const Json& body);
+    Reply returnGoods(const std::string& grnId, const Json& body);
+    Reply payBills(const std::string& purchaseId, const Json& body);
+    Json* findPurchase(const std::string& id);
+    static void refreshPurchase(Json& purchase, const BackendState& state);
     Reply labelRequests(const LoggedRequest& request);
     static Reply notFound(const std::string& what);
     const AcceptedSale* findSale(const std::string& reference) const;

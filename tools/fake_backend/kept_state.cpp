@@ -73,7 +73,8 @@ Json stateToJson(const BackendState& s)
         {"last_stock_read_ms", toMs(s.lastStockRead)}, {"wholesale", s.wholesale}, {"customers", s.customers},
         {"accepted_order", s.acceptedOrder}, {"next_order_number", s.nextOrderNumber}, {"heartbeats", s.heartbeats},
         {"day_closes", s.dayCloses}, {"booked_returns", s.bookedReturns}, {"purchase_returns", s.purchaseReturns},
-        {"stock_movements", s.stockMovements}, {"wrong_pairing_codes", s.wrongPairingCodes}};
+        {"stock_movements", s.stockMovements}, {"purchases", s.purchases}, {"goods_receipts", s.goodsReceipts},
+        {"bill_payments", s.billPayments}, {"keyed_answers", s.keyedAnswers}, {"wrong_pairing_codes", s.wrongPairingCodes}};
     Json terminals = Json::array();
     for (const TerminalRecord& t : s.terminals) {
         terminals.push_back(terminalToJson(t));
@@ -139,6 +140,10 @@ BackendState stateFromJson(const Json& j)
     take(j, "heartbeats", s.heartbeats);
     take(j, "day_closes", s.dayCloses);
     take(j, "booked_returns", s.bookedReturns);
+    take(j, "purchases", s.purchases);
+    take(j, "goods_receipts", s.goodsReceipts);
+    take(j, "bill_payments", s.billPayments);
+    take(j, "keyed_answers", s.keyedAnswers);
     take(j, "purchase_returns", s.purchaseReturns);
     take(j, "stock_movements", s.stockMovements);
     take(j, "wrong_pairing_codes", s.wrongPairingCodes);

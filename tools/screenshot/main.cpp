@@ -8,6 +8,7 @@
 #include "dialog_gallery.h"
 #include "forms_gallery.h"
 #include "list_gallery.h"
+#include "purchases_gallery.h"
 #include "settings_gallery.h"
 #include "models/transfer/pos_branding.h"
 #include "reports_gallery.h"
@@ -47,7 +48,7 @@ int main(int argc, char** argv)
     QTextStream err(stderr);
     if (parser.isSet(list)) {
         for (const QString& name : galleryNames() + cardGalleryNames() + formsGalleryNames() + dialogGalleryNames()
-                + listGalleryNames() + settingsGalleryNames() + reportsGalleryNames()
+                + listGalleryNames() + settingsGalleryNames() + reportsGalleryNames() + purchasesGalleryNames()
                 + QStringList{QStringLiteral("billing"), QStringLiteral("customers"),
                     QStringLiteral("dashboard")}) {
             out << name << '\n';
@@ -99,6 +100,9 @@ int main(int argc, char** argv)
     }
     if (!component) {
         component = makeReportsGalleryWidget(args.at(0));
+    }
+    if (!component) {
+        component = makePurchasesGalleryWidget(args.at(0));
     }
     if (!component) {
         err << "No component named \"" << args.at(0) << "\". Known: " << galleryNames().join(QStringLiteral(", ")) << '\n';

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "utils/json.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace pos {
+
+// What one press of a goods-in dialog's main button comes to: the sentence
+// of the first check that failed, or the body to send.
+struct GoodsInPlan {
+    std::optional<QString> error;
+    Json body = Json::object();
+
+    bool sends() const { return !error.has_value(); }
+};
+
+// The serial numbers or IMEIs of a text: split at every run of white space
+// and commas, empty pieces dropped, in order.
+QStringList splitSerials(const QString& text);
+
+// A whole number typed by the cashier ("3", " 12 ", "-1"); none for
+// anything else, a blank text too.
+std::optional<qint64> wholeNumberOf(const QString& text);
+
+} // namespace pos
+
+namespace pos::detail {
+
+// Lenient readers of the order, receipt and bill objects the dialogs are
+// given: a value of another kind reads as absent.
+QString goodsInText(const Json& object, const char* key, const QString& fallback = {});
+// The objects of the "items" list, in order; anything else is skipped.
+QList<Json> goodsInRows(const Json& object);
+// A number cut to a whole one; absent (or not a number) gives 0.
+qint64 goodsInCount(const Json& object, const char* key);
+// The same for an amount in paise.
+qint64 goodsInMinor(const Json& object, const char* key);
+
+} // namespace pos::detail

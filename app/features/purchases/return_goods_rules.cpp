@@ -1,0 +1,76 @@
+#include "features/purchases/return_goods_rules.h"
+
+#include "utils/fmt.h"
+
+namespace pos {
+
+QList<ReturnLine> returnableLines(const Json& receipt)
+{
+    QList<ReturnLine> lines;
+    for (const Json& item : detail::goodsInRows(receipt)) {
+        const qint64 received = detail::goodsInCount(item, "quantity");
+        const qint64 returned = detail::goodsInCount(item, "returned_quantity");
+        if (returned >= received) {
+            continue;
+        }
+        ReturnLine line;
+        line.id = detail::goodsInText(item, "id");
+        line.name = detail::goodsInText(item, "name");
+        line.returnable = received - returned;
+        line.landedUnitCostMinor = detail::goodsInMinor(item, "landed_unit_cost_minor");
+        const auto serials = item.find("serial_numbers");
+        line.serialised = serials != item.end() && serials->is_array() && !serials->empty();
+        lines.append(line);
+    }
+    return lines;
+}
+
+QString returnLineNote(const ReturnLine& line)
+{
+    return QStringLiteral("Up to %1 · %2 each").arg(line.returnable).arg(Fmt::minor(line.landedUnitCostMinor));
+}
+
+GoodsInPlan returnGoodsPlan(const QList<ReturnLine>& lines, const QMap<QString, ReturnEntry>& typed, const QString& reason)
+{
+    GoodsInPlan plan;
+    Json sent = Json::array();
+    for (const ReturnLine& line : lines) {
+        const ReturnEntry entry = typed.value(line.id);
+        const qint64 n = wholeNumberOf(entry.quantity).value_or(0);
+        if (n < 0 || n > line.returnable) {
+            plan.error = QStringLiteral("%1: enter 0 to %2.").arg(line.name).arg(line.returnable);
+            return plan;
+        }
+        if (n == 0) {
+            continue;
+        }
+        Json object = Json::object();
+        object["grn_item_id"] = toStd(line.id);
+        object["quantity"] = n;
+        // The server judges the serials against the pieces; the till only
+        // passes on what was typed.
+        const QStringList serials = line.serialised ? splitSerials(entry.serials) : QStringList();
+        if (!serials.isEmpty()) {
+            Json list = Json::array();
+            for (const QString& serial : serials) {
+                list.push_back(toStd(serial));
+            }
+            object["serial_numbers"] = std::move(list);
+        }
+        sent.push_back(std::move(object));
+    }
+    if (sent.empty()) {
+        plan.error = QStringLiteral("Return at least one piece.");
+        return plan;
+    }
+    const QString why = reason.trimmed();
+    if (why.isEmpty()) {
+        plan.error = QStringLiteral("Say why the goods go back.");
+        return plan;
+    }
+    plan.body["lines"] = std::move(sent);
+    plan.body["reason"] = toStd(why);
+    return plan;
+}
+
+} // namespace pos

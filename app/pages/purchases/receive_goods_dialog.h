@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/providers/provider_container.h"
+#include "features/backoffice/keyed_bo_send.h"
+#include "features/purchases/receive_goods_rules.h"
+#include "widgets/dialogs/app_dialog.h"
+
+#include <QCoroTask>
+#include <QMap>
+#include <QPointer>
+#include <optional>
+
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace pos {
+
+class MoneyField;
+
+// Receives a supplier's delivery against an approved purchase order: how
+// many pieces of each line came, their serial numbers, the supplier's bill
+// number and the freight. Closes with the updated order after the backend
+// booked the receipt (the whole answer when it names none), with nothing on
+// Cancel.
+class ReceiveGoodsDialog : public AppDialog {
+    Q_OBJECT
+public:
+    ReceiveGoodsDialog(ProviderContainer& container, const Json& purchaseOrder, QWidget* parent = nullptr);
+
+    const std::optional<Json>& outcome() const { return m_outcome; }
+
+    // Opens it over `context` and resumes when it closes.
+    static QCoro::Task<std::optional<Json>> open(QWidget* context, ProviderContainer& container, Json purchaseOrder);
+
+private:
+    static QCoro::Task<void> book(
+        QPointer<ReceiveGoodsDialog> self, ProviderContainer* container, KeyedBoSend send, GoodsInPlan plan);
+    GoodsInPlan plan() const;
+    // After an unknown outcome the next attempt repeats what was sent.
+    void lockFields();
+
+    ProviderContainer& m_container;
+    QList<ReceiveLine> m_items;
+    QMap<QString, QLineEdit*> m_qty;
+    QMap<QString, QPlainTextEdit*> m_serials;
+    QLineEdit* m_invoice;
+    MoneyField* m_freight;
+    KeyedBoSend m_send;
+    std::optional<Json> m_outcome;
+};
+
+} // namespace pos

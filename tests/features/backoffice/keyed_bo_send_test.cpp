@@ -1,0 +1,84 @@
+#include "core/db/state_exception.h"
+#include "features/backoffice/keyed_bo_send.h"
+#include "support/pending_task.h"
+#include "support/till_fixture.h"
+
+#include <QTest>
+
+using namespace pos;
+using pos::test::settle;
+using pos::test::TillFixture;
+
+namespace {
+
+const std::string kPath = "/terminal/purchases/po_demo_1/receive";
+const QString kSendPath = QStringLiteral("/purchases/po_demo_1/receive");
+
+Json receiving(int quantity)
+{
+    return Json{
+        {"lines", Json::array({Json{{"po_item_id", "po_demo_1_l1"}, {"quantity", quantity}}})}, {"additional_costs_minor", 0}};
+}
+
+} // namespace
+
+class KeyedBoSendTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Refused before anything went out: the next attempt is a fresh one.
+    void nobodySignedInChangesNothing()
+    {
+        TillFixture till;
+        till.fx.signIn();
+        KeyedBoSend send("POST", kSendPath);
+        const QString key = send.key();
+        auto refused = settle(send.send(till.container, receiving(1)));
+        QVERIFY(refused.failure<StateException>());
+        QCOMPARE(send.key(), key);
+        QVERIFY(!send.outcomeUnknown());
+        QVERIFY(till.fx.backend.requests().empty());
+    }
+
+    // What each failure does to the next attempt's key and body.
+    void theNextAttempt_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("repeats");
+        QTest::newRow("server error") << 503 << true;
+        QTest::newRow("gateway") << 502 << true;
+        QTest::newRow("refused") << 422 << false;
+        QTest::newRow("conflict") << 409 << false;
+    }
+    void theNextAttempt()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, repeats);
+        TillFixture till;
+        till.fx.signIn();
+        till.signIn(test::shop::cashier(QStringLiteral("usr_asha"), QStringLiteral("Asha Rao"), {}));
+        till.fx.backend.forceAnswer("POST", kPath, status, Json::parse(R"({"error":{"message":"No."}})"));
+        KeyedBoSend send("POST", kSendPath);
+        const QString first = send.key();
+        QVERIFY(settle(send.send(till.container, receiving(1))).failed());
+        QCOMPARE(send.outcomeUnknown(), repeats);
+        QCOMPARE(send.key() == first, repeats);
+        const Json answer = settle(send.send(till.container, receiving(2))).value();
+        QVERIFY(answer.contains("purchase"));
+        QVERIFY(!send.outcomeUnknown());
+        const auto sent = till.fx.backend.requestsTo("POST", kPath);
+        QCOMPARE(sent.size(), std::size_t(2));
+        QCOMPARE(sent[0].header("idempotency-key").value_or("") == sent[1].header("idempotency-key").value_or(""), repeats);
+        QCOMPARE(sent[1].json()["lines"][0]["quantity"].get<int>(), repeats ? 1 : 2);
+    }
+
+    void theBookedValue()
+    {
+        QVERIFY(bookedValue(Json{{"purchase", {{"id", "po_1"}}}, {"ok", true}}, "purchase") == Json({{"id", "po_1"}}));
+        QVERIFY(bookedValue(Json{{"ok", true}}, "purchase") == Json({{"ok", true}}));
+        QVERIFY(bookedValue(Json{{"purchase", nullptr}}, "purchase") == Json({{"purchase", nullptr}}));
+    }
+};
+
+QTEST_MAIN(KeyedBoSendTest)
+#include "keyed_bo_send_test.moc"
