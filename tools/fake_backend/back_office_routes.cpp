@@ -180,10 +180,10 @@ FakeBackend::Reply FakeBackend::backOffice(const LoggedRequest& request, Termina
         if (what == "purchase-returns" && n == 2) {
             return purchaseReturns(request);
         }
-        if (what == "sales-orders" && n == 2) {
-            return {200, Json{{"sales_orders", Json::array()}, {"counts", Json::object()}}};
+        if (what == "sales-orders" && n <= 3) {
+            return n == 2 ? salesOrders(request) : salesOrderDetail(s[2]);
         }
-        if (n == 3 && (what == "suppliers" || what == "sales-orders")) {
+        if (n == 3 && what == "suppliers") {
             return notFound("The record");
         }
     }
@@ -195,7 +195,7 @@ FakeBackend::Reply FakeBackend::backOffice(const LoggedRequest& request, Termina
             return closeDay(request);
         }
         if (what == "sales-orders" && n == 4 && s[3] == "dispatch") {
-            return notFound("The sales order");
+            return dispatchSalesOrder(s[2], request);
         }
     }
     return notFound("The page");

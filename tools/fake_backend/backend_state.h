@@ -118,6 +118,10 @@ struct BackendState {
     // Stock movements besides the sales (purchases, transfers, returns,
     // adjustments), as the movements feed answers them.
     std::vector<Json> stockMovements;
+    // Business customers' orders as the server keeps them, "items" included.
+    std::vector<Json> salesOrders;
+    // The body of every handover taken, in order.
+    std::vector<Json> salesOrderHandovers;
     std::map<std::string, int> wrongPairingCodes;
     // Label requests as GET /terminal/label-requests lists them, each with
     // its "lines" holding "quantity" and "printed_quantity".

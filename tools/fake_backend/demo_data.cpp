@@ -89,6 +89,7 @@ void FakeBackend::seedDemo()
 
     update([](BackendState& s) {
         s.stock["var_paneer_200"]["reorder_level"] = 10;
+        s.salesOrders = demoSalesOrders();
         // Every key the customers page reads; the till's phone lookup reads
         // the same records.
         const auto bill = [](const char* at, int items, long long totalMinor) {

@@ -210,6 +210,10 @@ private:
     Json* findPurchase(const std::string& id);
     static void refreshPurchase(Json& purchase, const BackendState& state);
     Reply labelRequests(const LoggedRequest& request);
+    Reply salesOrders(const LoggedRequest& request);
+    Reply salesOrderDetail(const std::string& id);
+    Reply dispatchSalesOrder(const std::string& id, const LoggedRequest& request);
+    static std::vector<Json> demoSalesOrders();
     static Reply notFound(const std::string& what);
     const AcceptedSale* findSale(const std::string& reference) const;
     Json orderRow(const AcceptedSale& sale) const;

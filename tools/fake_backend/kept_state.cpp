@@ -74,7 +74,9 @@ Json stateToJson(const BackendState& s)
         {"accepted_order", s.acceptedOrder}, {"next_order_number", s.nextOrderNumber}, {"heartbeats", s.heartbeats},
         {"day_closes", s.dayCloses}, {"booked_returns", s.bookedReturns}, {"purchase_returns", s.purchaseReturns},
         {"stock_movements", s.stockMovements}, {"purchases", s.purchases}, {"goods_receipts", s.goodsReceipts},
-        {"bill_payments", s.billPayments}, {"keyed_answers", s.keyedAnswers}, {"wrong_pairing_codes", s.wrongPairingCodes}};
+        {"bill_payments", s.billPayments}, {"keyed_answers", s.keyedAnswers},
+        {"sales_orders", s.salesOrders}, {"sales_order_handovers", s.salesOrderHandovers},
+        {"wrong_pairing_codes", s.wrongPairingCodes}};
     Json terminals = Json::array();
     for (const TerminalRecord& t : s.terminals) {
         terminals.push_back(terminalToJson(t));
@@ -146,6 +148,8 @@ BackendState stateFromJson(const Json& j)
     take(j, "keyed_answers", s.keyedAnswers);
     take(j, "purchase_returns", s.purchaseReturns);
     take(j, "stock_movements", s.stockMovements);
+    take(j, "sales_orders", s.salesOrders);
+    take(j, "sales_order_handovers", s.salesOrderHandovers);
     take(j, "wrong_pairing_codes", s.wrongPairingCodes);
     if (j.contains("terminals")) {
         s.terminals.clear();

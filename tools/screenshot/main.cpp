@@ -7,6 +7,7 @@
 #include "customers_shot.h"
 #include "dialog_gallery.h"
 #include "forms_gallery.h"
+#include "handover_shot.h"
 #include "list_gallery.h"
 #include "purchases_gallery.h"
 #include "settings_gallery.h"
@@ -50,7 +51,8 @@ int main(int argc, char** argv)
         for (const QString& name : galleryNames() + cardGalleryNames() + formsGalleryNames() + dialogGalleryNames()
                 + listGalleryNames() + settingsGalleryNames() + reportsGalleryNames() + purchasesGalleryNames()
                 + QStringList{QStringLiteral("billing"), QStringLiteral("customers"),
-                    QStringLiteral("dashboard")}) {
+                    QStringLiteral("dashboard")}
+                + handoverShotNames()) {
             out << name << '\n';
         }
         return 0;
@@ -74,6 +76,9 @@ int main(int argc, char** argv)
     }
     if (args.at(0) == QLatin1String("billing")) {
         return renderBillingShot(QSize(match.captured(1).toInt(), match.captured(2).toInt()), branding, args.at(1));
+    }
+    if (handoverShotNames().contains(args.at(0))) {
+        return renderHandoverShot(args.at(0), QSize(match.captured(1).toInt(), match.captured(2).toInt()), branding, args.at(1));
     }
     if (args.at(0) == QLatin1String("customers")) {
         return renderCustomersShot(QSize(match.captured(1).toInt(), match.captured(2).toInt()), branding, args.at(1));

@@ -25,8 +25,8 @@ void BusyButton::setBusy(bool busy)
     }
     m_busy = busy;
     setEnabled(!busy);
-    setText(busy ? QString() : m_label);
-    if (busy) {
+    setText(busy ? m_busyLabel : m_label);
+    if (busy && m_busyLabel.isEmpty()) {
         m_spin->start();
     } else {
         m_spin->stop();
@@ -41,10 +41,23 @@ void BusyButton::setLabel(const QString& label)
     }
 }
 
+void BusyButton::setBusyLabel(const QString& label)
+{
+    m_busyLabel = label;
+    if (m_busy) {
+        setText(label);
+        if (label.isEmpty()) {
+            m_spin->start();
+        } else {
+            m_spin->stop();
+        }
+    }
+}
+
 void BusyButton::paintEvent(QPaintEvent* event)
 {
     QPushButton::paintEvent(event);
-    if (!m_busy) {
+    if (!m_busy || !m_busyLabel.isEmpty()) {
         return;
     }
     QPainter p(this);

@@ -15,12 +15,15 @@ public:
     void setBusy(bool busy);
     bool isBusy() const { return m_busy; }
     void setLabel(const QString& label);
+    // A text to show while busy ("Booking…") instead of the turning circle.
+    void setBusyLabel(const QString& label);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QString m_label;
+    QString m_busyLabel;
     bool m_busy = false;
     int m_angle = 0;
     class QTimer* m_spin;

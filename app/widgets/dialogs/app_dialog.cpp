@@ -1,10 +1,10 @@
 #include "widgets/dialogs/app_dialog.h"
 
-#include "widgets/controls/busy_button.h"
 #include "theme/app_colors.h"
 #include "theme/text_style.h"
-#include "widgets/seams/action_runner.h"
+#include "widgets/controls/busy_button.h"
 #include "widgets/dialogs/dialog_room.h"
+#include "widgets/seams/action_runner.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -34,12 +34,21 @@ AppDialog::AppDialog(const QString& title, const QString& body, const QString& p
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
 
-    auto* heading = new QLabel(title);
-    heading->setObjectName(QStringLiteral("appDialogTitle"));
-    heading->setWordWrap(true);
-    heading->setTextFormat(Qt::PlainText);
-    AppTextStyles::cardTitle().withSize(18).applyTo(heading);
-    column->addWidget(heading);
+    m_heading = new QLabel(title);
+    m_heading->setObjectName(QStringLiteral("appDialogTitle"));
+    m_heading->setWordWrap(true);
+    m_heading->setTextFormat(Qt::PlainText);
+    m_heading->setVisible(!title.isEmpty());
+    AppTextStyles::cardTitle().withSize(18).applyTo(m_heading);
+    m_titleIcon = new QLabel;
+    m_titleIcon->setObjectName(QStringLiteral("appDialogTitleIcon"));
+    m_titleIcon->hide();
+    auto* headingRow = new QHBoxLayout;
+    headingRow->setContentsMargins(0, 0, 0, 0);
+    headingRow->setSpacing(8);
+    headingRow->addWidget(m_titleIcon, 0, Qt::AlignTop);
+    headingRow->addWidget(m_heading, 1);
+    column->addLayout(headingRow);
 
     m_body = new QLabel(body);
     m_body->setObjectName(QStringLiteral("appDialogBody"));
@@ -97,7 +106,17 @@ AppDialog::AppDialog(const QString& title, const QString& body, const QString& p
     layout->setSpacing(16);
     layout->addWidget(m_scroll, 1);
     layout->addLayout(buttons);
+    // Under the application's style sheet, putting the column into the
+    // scroll area drops the fonts its labels were given; give them again.
+    applyTextStyles();
     fitToRoom();
+}
+
+void AppDialog::applyTextStyles()
+{
+    AppTextStyles::cardTitle().withSize(18).applyTo(m_heading);
+    AppTextStyles::body().withSize(14).applyTo(m_body);
+    AppTextStyles::body().withSize(13).withColor(AppColors::negative()).applyTo(m_error);
 }
 
 void AppDialog::addContent(QWidget* widget)
@@ -108,13 +127,38 @@ void AppDialog::addContent(QWidget* widget)
 
 void AppDialog::setCancelLabel(const QString& label) { m_cancel->setText(label); }
 
+void AppDialog::setTitle(const QString& title)
+{
+    setWindowTitle(title);
+    m_heading->setText(title);
+    m_heading->setVisible(!title.isEmpty());
+    fitToRoom();
+}
+
+void AppDialog::setTitleIcon(const QPixmap& icon)
+{
+    m_titleIcon->setPixmap(icon);
+    m_titleIcon->setVisible(!icon.isNull());
+}
+
+void AppDialog::setBody(const QString& body)
+{
+    m_body->setText(body);
+    m_body->setVisible(!body.isEmpty());
+    fitToRoom();
+}
+
 void AppDialog::setContentWidth(int width)
 {
     m_column->setFixedWidth(width);
     fitToRoom();
 }
 
-void AppDialog::setPrimaryWork(std::function<QCoro::Task<void>()> work) { m_work = std::move(work); }
+void AppDialog::setPrimaryWork(std::function<QCoro::Task<void>()> work, std::function<void()> onSuccess)
+{
+    m_work = std::move(work);
+    m_onSuccess = std::move(onSuccess);
+}
 
 void AppDialog::setError(const QString& message)
 {
@@ -142,7 +186,15 @@ void AppDialog::primaryPressed()
     }
     setError(QString());
     m_runner->run(
-        m_work, [this] { accept(); }, [this](const UserError& failure) { setError(failure.message); });
+        m_work,
+        [this, onSuccess = m_onSuccess] {
+            if (onSuccess) {
+                onSuccess();
+            } else {
+                accept();
+            }
+        },
+        [this](const UserError& failure) { setError(failure.message); });
 }
 
 void AppDialog::fitToRoom()

@@ -30,11 +30,18 @@ public:
     // Where the caller's fields go, between the body and the error line.
     void addContent(QWidget* widget);
     void setCancelLabel(const QString& label);
+    // An empty title hides the heading; the icon stands before it.
+    void setTitle(const QString& title);
+    void setTitleIcon(const QPixmap& icon);
+    // An empty body hides it.
+    void setBody(const QString& body);
     // The body and fields' width; the dialog never grows past its window.
     void setContentWidth(int width);
-    // The primary's work; a success closes the dialog accepted. The work
-    // must not capture the dialog (it may outlive it).
-    void setPrimaryWork(std::function<QCoro::Task<void>()> work);
+    // The primary's work; a success closes the dialog accepted, or, when
+    // onSuccess is given, calls it instead (while the dialog lives) for a
+    // dialog that goes on after its work. The work must not capture the
+    // dialog (it may outlive it). No work: the primary accepts at once.
+    void setPrimaryWork(std::function<QCoro::Task<void>()> work, std::function<void()> onSuccess = {});
 
     // An empty message hides the line.
     void setError(const QString& message);
@@ -50,10 +57,14 @@ public:
 
 private:
     void primaryPressed();
+    void applyTextStyles();
     void fitToRoom();
 
     ActionRunner* m_runner;
     std::function<QCoro::Task<void>()> m_work;
+    std::function<void()> m_onSuccess;
+    QLabel* m_heading;
+    QLabel* m_titleIcon;
     QWidget* m_column;
     QScrollArea* m_scroll;
     QVBoxLayout* m_content;

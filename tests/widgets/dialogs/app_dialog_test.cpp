@@ -1,6 +1,8 @@
-#include "widgets/controls/busy_button.h"
+#include "models/transfer/pos_branding.h"
 #include "support/await.h"
+#include "theme/app_theme.h"
 #include "utils/user_facing_exception.h"
+#include "widgets/controls/busy_button.h"
 #include "widgets/dialogs/app_dialog.h"
 #include "widgets/dialogs/ask_reason.h"
 #include "widgets/dialogs/await_dialog.h"
@@ -233,6 +235,53 @@ private slots:
         }
         dialog->reject();
         test::await(std::move(closing));
+    }
+
+    // A dialog that goes on after its work (a done view) hears the success
+    // instead of closing, and can change its title, body and busy text.
+    void workThatGoesOnKeepsTheDialogOpen()
+    {
+        auto work = std::make_shared<Work>();
+        auto* dialog = new AppDialog(QStringLiteral("Hand over"), QString(), QStringLiteral("Book"), m_window.get());
+        int succeeded = 0;
+        dialog->setPrimaryWork([work] { return waitForGate(work); },
+            [&succeeded, dialog] {
+                ++succeeded;
+                dialog->setTitle(QStringLiteral("Handed over"));
+                dialog->setBody(QStringLiteral("Invoice SINV-1: ₹10.00."));
+                dialog->primaryButton()->setLabel(QStringLiteral("Done"));
+                dialog->setPrimaryWork({});
+            });
+        auto* primary = dialog->primaryButton();
+        primary->setBusyLabel(QStringLiteral("Booking…"));
+        const auto accepted = [](const AppDialog& d) { return d.result() == QDialog::Accepted; };
+        QCoro::Task<bool> closing = awaitDialog(dialog, accepted);
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QVERIFY(!dialog->findChild<QLabel*>(QStringLiteral("appDialogBody"))->isVisibleTo(dialog));
+        QTest::mouseClick(primary, Qt::LeftButton);
+        QCOMPARE(primary->text(), QStringLiteral("Booking…"));
+        emit work->gate.opened();
+        QTRY_COMPARE(succeeded, 1);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("appDialogTitle"))->text(), QStringLiteral("Handed over"));
+        QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("appDialogBody"))->text(), QStringLiteral("Invoice SINV-1: ₹10.00."));
+        QCOMPARE(primary->text(), QStringLiteral("Done"));
+        QTest::mouseClick(primary, Qt::LeftButton);
+        QCOMPARE(test::await(std::move(closing)), true);
+        QCOMPARE(work->started, 1);
+    }
+
+    // Under the till's style sheet the title and body keep their sizes.
+    void textStylesHoldUnderTheAppStyleSheet()
+    {
+        AppTheme::build(BrandColors::from(PosBranding())).apply(*qApp);
+        AppDialog dialog(QStringLiteral("Record payment"), QStringLiteral("₹500.00"), QStringLiteral("Record"), m_window.get());
+        dialog.show();
+        const int title = dialog.findChild<QLabel*>(QStringLiteral("appDialogTitle"))->font().pixelSize();
+        const int body = dialog.findChild<QLabel*>(QStringLiteral("appDialogBody"))->font().pixelSize();
+        qApp->setStyleSheet(QString());
+        QCOMPARE(title, 18);
+        QCOMPARE(body, 14);
     }
 
 private:

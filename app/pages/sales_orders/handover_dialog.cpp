@@ -1,0 +1,298 @@
+#include "pages/sales_orders/handover_dialog.h"
+
+#include "core/providers/provider_container.h"
+#include "features/auth/permitted.h"
+#include "features/auth/session_controller.h"
+#include "features/auth/session_controller_provider.h"
+#include "features/gate/backend_provider.h"
+#include "theme/app_icons.h"
+#include "theme/brand_x.h"
+#include "theme/text_style.h"
+#include "theme/tone_colors.h"
+#include "utils/fmt.h"
+#include "utils/user_facing_exception.h"
+#include "widgets/controls/busy_button.h"
+#include "widgets/dialogs/await_dialog.h"
+#include "widgets/form/form_field.h"
+#include "widgets/form/method_dropdown.h"
+#include "widgets/form/money_field.h"
+#include "widgets/seams/action_runner.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace pos {
+
+namespace {
+
+constexpr int kHandoverWidth = 520;
+
+QCoro::Task<void> refuseHandover(QString sentence)
+{
+    throw UserFacingException(sentence);
+    co_return;
+}
+
+QCoro::Task<void> leaveHandover() { co_return; }
+
+QCoro::Task<void> sendHandover(
+    std::shared_ptr<BackendApi> api, QString orderId, Json body, std::function<void(std::optional<Json>, bool)> record)
+{
+    try {
+        QCoro::Task<Json> sending = api->dispatchSalesOrder(orderId, std::move(body));
+        Json answer = co_await std::move(sending);
+        record(std::move(answer), false);
+    } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
+        if (HandoverForm::isStale(failure)) {
+            record(std::nullopt, true);
+            co_return;
+        }
+        throw UserFacingException(HandoverForm::failureMessage(failure));
+    }
+}
+
+QCoro::Task<void> showStaleAlert(QPointer<QWidget> over)
+{
+    if (!over) {
+        co_return;
+    }
+    auto* alert = new AppDialog(QString(), HandoverForm::staleMessage(), QStringLiteral("OK"), over);
+    alert->setObjectName(QStringLiteral("handoverStale"));
+    alert->cancelButton()->hide();
+    QCoro::Task<void> closing = awaitDialog(alert);
+    co_await std::move(closing);
+}
+
+} // namespace
+
+HandoverDialog::HandoverDialog(ProviderContainer& container, SalesOrderDetail order, QWidget* parent) :
+    AppDialog(QStringLiteral("Hand over ") + order.row.number, QString(), QStringLiteral("Hand over and invoice"), parent),
+    m_container(container),
+    m_form(order, false),
+    m_alerting(new ActionRunner(this))
+{
+    setObjectName(QStringLiteral("handoverDialog"));
+    setContentWidth(kHandoverWidth);
+    primaryButton()->setObjectName(QStringLiteral("confirm-hand-over"));
+    primaryButton()->setBusyLabel(QStringLiteral("Booking…"));
+
+    m_input = new QWidget;
+    m_input->setObjectName(QStringLiteral("handoverInput"));
+    auto* column = new QVBoxLayout(m_input);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+
+    auto* customer = new QLabel(m_form.order().row.legalName);
+    customer->setObjectName(QStringLiteral("handoverCustomer"));
+    customer->setTextFormat(Qt::PlainText);
+    customer->setWordWrap(true);
+    AppTextStyles::bodyStrong().withSize(15).applyTo(customer);
+    column->addWidget(customer);
+
+    for (const SalesOrderItem& line : m_form.lines()) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(12);
+        auto* name = new QLabel(line.name + QLatin1Char('\n') + HandoverForm::toGo(line));
+        name->setTextFormat(Qt::PlainText);
+        name->setWordWrap(true);
+        AppTextStyles::body().withSize(14).applyTo(name);
+        auto* quantity = new QLineEdit(HandoverForm::startingQuantity(line));
+        quantity->setObjectName(QStringLiteral("qty-") + line.id);
+        quantity->setFixedWidth(90);
+        quantity->setAlignment(Qt::AlignCenter);
+        quantity->setInputMethodHints(Qt::ImhDigitsOnly);
+        AppTextStyles::body().withSize(14).applyTo(quantity);
+        connect(quantity, &QLineEdit::textChanged, this, &HandoverDialog::refresh);
+        m_quantities.append(quantity);
+        row->addWidget(name, 1);
+        row->addWidget(quantity, 0, Qt::AlignVCenter);
+        column->addLayout(row);
+    }
+
+    auto* rule = new QFrame;
+    rule->setFrameShape(QFrame::HLine);
+    rule->setProperty("role", "divider");
+    column->addWidget(rule);
+
+    auto* totalRow = new QHBoxLayout;
+    auto* totalLabel = new QLabel(QStringLiteral("Invoice total"));
+    AppTextStyles::bodyStrong().withSize(15).applyTo(totalLabel);
+    m_total = new QLabel;
+    m_total->setObjectName(QStringLiteral("handoverTotal"));
+    AppTextStyles::figure().withSize(22).applyTo(m_total);
+    totalRow->addWidget(totalLabel, 1);
+    totalRow->addWidget(m_total, 0, Qt::AlignRight);
+    column->addLayout(totalRow);
+
+    m_gst = new QLabel;
+    m_gst->setObjectName(QStringLiteral("handoverGst"));
+    AppTextStyles::muted().withSize(13).applyTo(m_gst);
+    column->addWidget(m_gst);
+
+    auto* payment = new QHBoxLayout;
+    payment->setSpacing(10);
+    m_methodPicker = new MethodDropdown(m_method,
+        {{QStringLiteral("cash"), QStringLiteral("Cash")}, {QStringLiteral("card"), QStringLiteral("Card")},
+            {QStringLiteral("upi"), QStringLiteral("UPI")}},
+        [this](const QString& code) {
+            m_method = code.isEmpty() ? QStringLiteral("cash") : code;
+            m_methodPicker->setValue(m_method);
+            refresh();
+        });
+    m_methodPicker->setFixedWidth(110);
+    m_paidNow = new MoneyField;
+    m_paidNow->setObjectName(QStringLiteral("paid-now"));
+    connect(m_paidNow, &QLineEdit::textChanged, this, &HandoverDialog::refresh);
+    m_reference = new QLineEdit;
+    m_reference->setObjectName(QStringLiteral("handoverReference"));
+    AppTextStyles::body().withSize(14).applyTo(m_reference);
+    m_referenceField = new FormField(labelled(QStringLiteral("Reference")), m_reference);
+    payment->addWidget(m_methodPicker, 0, Qt::AlignTop);
+    payment->addWidget(new FormField(labelled(QStringLiteral("Paid now")), m_paidNow), 1, Qt::AlignTop);
+    payment->addWidget(m_referenceField, 1, Qt::AlignTop);
+    column->addLayout(payment);
+
+    m_owing = new QLabel;
+    m_owing->setObjectName(QStringLiteral("handoverOwing"));
+    m_owing->setWordWrap(true);
+    AppTextStyles::muted().withSize(13).applyTo(m_owing);
+    column->addWidget(m_owing);
+
+    m_vehicle = new QLineEdit;
+    m_vehicle->setObjectName(QStringLiteral("handoverVehicle"));
+    AppTextStyles::body().withSize(14).applyTo(m_vehicle);
+    column->addWidget(new FormField(labelled(QStringLiteral("Vehicle number (optional)")), m_vehicle));
+
+    addContent(m_input);
+
+    // The work reads the dialog once, as it starts; the request itself holds
+    // none of it.
+    setPrimaryWork([self = QPointer<HandoverDialog>(this)]() { return self ? self->startHandover() : leaveHandover(); },
+        [this] { handedOver(); });
+    connect(runner(), &ActionRunner::busyChanged, this, &HandoverDialog::refresh);
+    connect(m_alerting, &ActionRunner::busyChanged, this, &HandoverDialog::refresh);
+    refresh();
+}
+
+void HandoverDialog::showEvent(QShowEvent* event)
+{
+    AppDialog::showEvent(event);
+    // Measured again once the fields have their fonts and styles.
+    setContentWidth(kHandoverWidth);
+}
+
+HandoverEntry HandoverDialog::entry() const
+{
+    HandoverEntry e;
+    for (const QLineEdit* quantity : m_quantities) {
+        e.quantities.append(quantity->text());
+    }
+    e.paidNow = m_paidNow->text();
+    e.method = m_method;
+    e.reference = m_reference->text();
+    e.vehicleNumber = m_vehicle->text();
+    return e;
+}
+
+bool HandoverDialog::mayOwe() const
+{
+    return HandoverForm::mayOwe(m_form.order().creditLimitMinor, permitted(m_container, Permission::onAccount));
+}
+
+void HandoverDialog::refresh()
+{
+    if (m_outcome) {
+        primaryButton()->setEnabled(!m_closing);
+        return;
+    }
+    const HandoverEntry e = entry();
+    const PricedBill bill = m_form.bill(e);
+    const HandoverForm form(m_form.order(), mayOwe());
+    m_total->setText(Fmt::minor(bill.totalMinor));
+    m_gst->setText(HandoverForm::gstLine(bill.taxMinor));
+    m_owing->setText(form.owingLine(bill.totalMinor, e.paidNow));
+    m_referenceField->setVisible(m_method != QLatin1String("cash"));
+    const bool busy = isBusy() || m_alerting->isBusy() || m_closing;
+    primaryButton()->setEnabled(!busy && m_form.canHandOver(e));
+    cancelButton()->setEnabled(!busy);
+}
+
+QCoro::Task<void> HandoverDialog::startHandover()
+{
+    const std::shared_ptr<SessionController> sessions = m_container.read(sessionControllerProvider);
+    const std::shared_ptr<const Session> session = sessions ? sessions->state().session : nullptr;
+    m_attempt = std::make_shared<Attempt>();
+    if (!session) {
+        return leaveHandover(); // nobody to book it: nothing happens
+    }
+    const HandoverEntry e = entry();
+    const HandoverForm form(m_form.order(), mayOwe());
+    const qint64 total = form.bill(e).totalMinor;
+    if (const std::optional<QString> problem = form.problem(e, total)) {
+        return refuseHandover(*problem);
+    }
+    std::shared_ptr<BackendApi> api = m_container.read(backendProvider);
+    const std::shared_ptr<Attempt> attempt = m_attempt;
+    auto record = [attempt](std::optional<Json> answer, bool stale) {
+        attempt->answer = std::move(answer);
+        attempt->stale = stale;
+    };
+    return sendHandover(api, form.order().row.id, form.body(session->cashierId, e), record);
+}
+
+void HandoverDialog::handedOver()
+{
+    const std::shared_ptr<Attempt> attempt = m_attempt;
+    if (!attempt) {
+        return;
+    }
+    if (attempt->answer) {
+        showDone(*attempt->answer);
+    } else if (attempt->stale) {
+        showStale();
+    }
+}
+
+void HandoverDialog::showDone(const Json& answer)
+{
+    // The handover is booked: whatever closes the dialog now, the page reads
+    // the order again.
+    m_outcome = true;
+    m_input->hide();
+    setError(QString());
+    setTitle(QStringLiteral("Handed over"));
+    setTitleIcon(tinted(appIcon(AppIcon::checkFilled), toneColor(Tone::success, BrandX::brand(this)), 24));
+    setBody(HandoverForm::doneText(answer));
+    cancelButton()->hide();
+    primaryButton()->setLabel(QStringLiteral("Done"));
+    setPrimaryWork({});
+    refresh();
+}
+
+void HandoverDialog::showStale()
+{
+    m_closing = true;
+    refresh();
+    const auto asking = [over = QPointer<QWidget>(this)] { return showStaleAlert(over); };
+    m_alerting->run(asking, [this] {
+        m_outcome = false;
+        accept();
+    });
+}
+
+QCoro::Task<std::optional<bool>> showHandoverDialog(ProviderContainer& container, SalesOrderDetail order, QWidget* context)
+{
+    auto* dialog = new HandoverDialog(container, std::move(order), context);
+    const auto outcome = [](const HandoverDialog& d) { return d.outcome(); };
+    QCoro::Task<std::optional<bool>> closing = awaitDialog(dialog, outcome);
+    std::optional<bool> result = co_await std::move(closing);
+    co_return result;
+}
+
+} // namespace pos
