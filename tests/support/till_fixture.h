@@ -36,8 +36,12 @@ public:
         container.overrideWith(deviceReporterProvider, std::shared_ptr<DeviceReporter>(&fx.reporter, [](DeviceReporter*) {}));
         HttpBackendOptions options;
         options.baseUrl = QString::fromStdString(fx.backend.baseUrl());
-        container.overrideWith(backendProvider,
-            std::shared_ptr<BackendApi>(HttpBackendApi::create(deviceCallbacks(container), fx.reporter, *fx.store, options)));
+        // A request still on its way when a test ends may hold the client
+        // past the container; the client then keeps the store, reporter and
+        // backend it refers to.
+        std::unique_ptr<HttpBackendApi> client = HttpBackendApi::create(deviceCallbacks(container), fx.reporter, *fx.store, options);
+        container.overrideWith(
+            backendProvider, std::shared_ptr<BackendApi>(client.release(), [kept = fxOwner](BackendApi* api) { delete api; }));
     }
     ~TillFixture() { container.dispose(); }
 
@@ -51,7 +55,8 @@ public:
     }
 
     QTemporaryDir dir;
-    BackendFixture fx;
+    std::shared_ptr<BackendFixture> fxOwner = std::make_shared<BackendFixture>();
+    BackendFixture& fx = *fxOwner;
     std::shared_ptr<SecureStore> store;
     ProviderContainer container;
 };

@@ -30,8 +30,11 @@ const Provider<BackendApi> backendProvider{
     [](ProviderContainer& c) -> std::shared_ptr<BackendApi> {
         std::shared_ptr<DeviceReporter> reporter = c.read(deviceReporterProvider);
         std::shared_ptr<SecureStore> store = c.read(secureStoreProvider);
-        // The client keeps references to both; the container disposes it first.
-        return std::shared_ptr<BackendApi>(HttpBackendApi::create(deviceCallbacks(c), *reporter, *store));
+        // The client keeps references to both. A request still on its way
+        // when the container is disposed may hold the client past them, so
+        // the client's owner keeps them alive as long as the client.
+        std::unique_ptr<HttpBackendApi> client = HttpBackendApi::create(deviceCallbacks(c), *reporter, *store);
+        return std::shared_ptr<BackendApi>(client.release(), [reporter, store](BackendApi* api) { delete api; });
     },
 };
 
