@@ -116,7 +116,9 @@ int main(int argc, char** argv)
         bench::wait(db->runInBackground(catalog));
         const qint64 catalogMs = t.restart();
         const QDateTime since = DashboardData::monthStart(now.date(), 11).startOfDay();
-        const QList<LocalSale> stored = bench::wait(loadLocalSales(*db, false, since));
+        const QDateTime linesSince = now.date().addDays(1 - DashboardData::empty(now, 0, 0).topProductsDays).startOfDay();
+        const auto read = [since, linesSince](Connection& c) { return readLocalSalesIn(c, false, since, linesSince); };
+        const QList<LocalSale> stored = bench::wait(db->runInBackground(read));
         const qint64 readMs = t.restart();
         const DashboardData merged = DashboardData::empty(now, 0, 0).withSales(stored);
         out << "  catalog figures " << catalogMs << " ms, reading " << stored.size() << " sales " << readMs

@@ -45,10 +45,13 @@ QCoro::Task<DashboardData> localDashboard(QPointer<AppDb> db, QDateTime now)
         throw DatabaseException(QStringLiteral("The database is closed"));
     }
     const QDateTime since = DashboardData::monthStart(now.date(), 11).startOfDay();
-    const auto read = [since](Connection& c) {
+    // Best sellers count the lines of the last days only; older sales give
+    // their totals and item counts.
+    const QDateTime linesSince = now.date().addDays(1 - DashboardData::empty(now, 0, 0).topProductsDays).startOfDay();
+    const auto read = [since, linesSince](Connection& c) {
         OfflineRead r;
         r.catalog = CatalogFigures::readIn(c);
-        r.sales = readLocalSalesIn(c, false, since);
+        r.sales = readLocalSalesIn(c, false, since, linesSince);
         return r;
     };
     QCoro::Task<OfflineRead> reading = db->runInBackground(read);

@@ -3,7 +3,9 @@
 #include "core/db/app_db.h"
 #include "core/db/connection.h"
 
+#include <QByteArray>
 #include <QHash>
+#include <QStringList>
 
 namespace pos {
 
@@ -30,7 +32,8 @@ const QString& localSalesFrom()
 
 } // namespace
 
-QList<LocalSale> readLocalSalesIn(Connection& c, bool pendingOnly, const std::optional<QDateTime>& since)
+QList<LocalSale> readLocalSalesIn(
+    Connection& c, bool pendingOnly, const std::optional<QDateTime>& since, const std::optional<QDateTime>& linesSince)
 {
     const QString where = localSalesWhere(pendingOnly, since.has_value());
     SqlParams params;
@@ -59,12 +62,31 @@ QList<LocalSale> readLocalSalesIn(Connection& c, bool pendingOnly, const std::op
     if (sales.isEmpty()) {
         return sales;
     }
+    const QString itemsJoin
+        = QStringLiteral(" CROSS JOIN \"sale_items\" i INDEXED BY \"sale_items_sale\" ON i.\"sale_id\" = sa.\"id\"");
+    SqlParams lineParams = params;
+    QString lineWhere = where;
+    if (linesSince) {
+        // Older sales only need their item count: summed in the database,
+        // with no line's texts made.
+        SqlParams countParams = params;
+        countParams.emplace_back(*linesSince);
+        c.query(QStringLiteral("SELECT sa.rowid, SUM(i.\"quantity\")") + localSalesFrom() + itemsJoin + where
+                + QStringLiteral(" AND sa.\"created_at\" < ? GROUP BY sa.rowid"),
+            countParams, [&](const ResultRow& r) {
+                const auto at = byRowid.constFind(r.integer(0));
+                if (at != byRowid.constEnd()) {
+                    sales[*at].itemCount = r.integer(1);
+                }
+            });
+        lineParams.emplace_back(*linesSince);
+        lineWhere += QStringLiteral(" AND sa.\"created_at\" >= ?");
+    }
     // Lines by the sale index, so each sale's lines come in the order they
     // were written.
     c.query(QStringLiteral("SELECT sa.rowid, i.\"variant_id\", i.\"name\", i.\"quantity\", i.\"line_total_minor\"")
-            + localSalesFrom()
-            + QStringLiteral(" CROSS JOIN \"sale_items\" i INDEXED BY \"sale_items_sale\" ON i.\"sale_id\" = sa.\"id\"") + where,
-        params, [&](const ResultRow& r) {
+            + localSalesFrom() + itemsJoin + lineWhere,
+        lineParams, [&](const ResultRow& r) {
             const auto at = byRowid.constFind(r.integer(0));
             if (at == byRowid.constEnd()) {
                 return; // written after the sales were read
@@ -74,6 +96,8 @@ QList<LocalSale> readLocalSalesIn(Connection& c, bool pendingOnly, const std::op
             s.itemCount += line.quantity;
             s.lines.append(std::move(line));
         });
+    QList<QByteArray> methodBytes;
+    QStringList methodNames;
     c.query(QStringLiteral("SELECT sa.rowid, p.\"method\", p.\"amount_minor\"") + localSalesFrom()
             + QStringLiteral(" CROSS JOIN \"sale_payments\" p INDEXED BY \"sale_payments_sale\" ON p.\"sale_id\" = sa.\"id\"")
             + where,
@@ -83,7 +107,18 @@ QList<LocalSale> readLocalSalesIn(Connection& c, bool pendingOnly, const std::op
                 return;
             }
             QList<LocalPayment>& paid = sales[*at].payments;
-            const QString method = r.text(1);
+            // A handful of method codes over a year of rows: share their
+            // strings instead of making one per row.
+            const QByteArrayView raw = r.utf8(1);
+            qsizetype known = 0;
+            while (known < methodBytes.size() && methodBytes[known] != raw) {
+                ++known;
+            }
+            if (known == methodBytes.size()) {
+                methodBytes.append(raw.toByteArray());
+                methodNames.append(QString::fromUtf8(raw));
+            }
+            const QString& method = methodNames[known];
             const qint64 amount = r.integer(2);
             for (LocalPayment& p : paid) {
                 if (p.method == method) {

@@ -19,7 +19,9 @@ class Connection;
 // statement never waits behind it.
 QCoro::Task<QList<LocalSale>> loadLocalSales(AppDb& db, bool pendingOnly, std::optional<QDateTime> since = std::nullopt);
 
-// The same read, on the worker.
-QList<LocalSale> readLocalSalesIn(Connection& c, bool pendingOnly, const std::optional<QDateTime>& since);
+// The same read, on the worker. With `linesSince`, a sale made before it
+// comes with its item count but no lines.
+QList<LocalSale> readLocalSalesIn(Connection& c, bool pendingOnly, const std::optional<QDateTime>& since,
+    const std::optional<QDateTime>& linesSince = std::nullopt);
 
 } // namespace pos

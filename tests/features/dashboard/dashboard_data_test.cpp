@@ -299,6 +299,17 @@ private slots:
         QCOMPARE(find("INV-3").payments, QList<LocalPayment>{});
         QCOMPARE(find("INV-1").customerName, std::optional<QString>("  Ravi  "));
         QVERIFY(await(loadLocalSales(*db, false, at(2027, 1, 1))).isEmpty());
+
+        // Lines from a day on: an older sale keeps its item count only.
+        const auto fromToday = [this](Connection& c) { return readLocalSalesIn(c, false, at(2025, 2, 1), at(2026, 1, 15)); };
+        const QList<LocalSale> recent = await(db->runInBackground(fromToday));
+        QCOMPARE(recent.size(), 7);
+        for (const LocalSale& s : recent) {
+            const LocalSale whole = find(s.invoiceNumber);
+            QCOMPARE(s.itemCount, whole.itemCount);
+            QCOMPARE(s.payments, whole.payments);
+            QCOMPARE(s.lines, s.createdAt < at(2026, 1, 15) ? QList<LocalLine>{} : whole.lines);
+        }
     }
 
     void catalogFiguresSummedByTheDatabaseMatchTheCatalog()
@@ -340,6 +351,8 @@ private slots:
         QCOMPARE(d.recentBills[2].payment, std::nullopt);
         QCOMPARE(d.recentBills[4].customer, QStringLiteral("Ravi"));
         QCOMPARE(d.recentBills[0].payment, std::optional(PaymentMethod::card));
+        // A bill older than the best sellers' days still counts its items.
+        QCOMPARE(d.recentBills[6].items, 1);
         QCOMPARE(d.topProducts,
             (QList<DashTopProduct>{
                 {"tea", "Tea", 6, 30000}, {"rice", "Rice", 2, 17000}, {"soap", "Soap", 2, 10000}, {"bag", "Bag", 1, 5000}}));
