@@ -33,7 +33,8 @@ public:
         row->setSpacing(10);
         m_icon = new QLabel(this);
         row->addWidget(m_icon);
-        m_text = new ElidedLabel(label(section), this);
+        // A chip is as wide as its label; a card row cuts it with an ellipsis.
+        m_text = compact ? new QLabel(label(section), this) : new ElidedLabel(label(section), this);
         m_text->setObjectName(QStringLiteral("settingsMenuLabel"));
         row->addWidget(m_text, compact ? 0 : 1);
         if (!compact) {
@@ -96,7 +97,7 @@ private:
     bool m_selected = false;
     QColor m_brand;
     QLabel* m_icon = nullptr;
-    ElidedLabel* m_text = nullptr;
+    QLabel* m_text = nullptr;
     QLabel* m_chevron = nullptr;
 };
 
