@@ -50,9 +50,8 @@ QWidget* dashboardPage(ProviderContainer& container) { return new DashboardPage(
 QWidget* settingsPage(ProviderContainer& container)
 {
     SettingsPage::Params params;
-    params.reprint = [&container](QWidget* context, QString number) {
-        return showBillReprint(context, container, std::move(number));
-    };
+    params.reprint
+        = [&container](QWidget* context, QString number) { return showBillReprint(context, container, std::move(number)); };
     params.idleLimit = IdleLock::idleLimit;
     return new SettingsPage(container, std::move(params));
 }

@@ -52,7 +52,8 @@ AboutSection::AboutSection(ProviderContainer& container, QWidget* parent) : QWid
         pairedOn->setValue(formatDateTime(info.pairedAt));
         backend->setValue(info.backendUrl);
     });
-    bindState(this, container, brandingProvider, [branding](const PosBranding& b) { branding->setValue(brandingText(b.appName)); });
+    bindState(
+        this, container, brandingProvider, [branding](const PosBranding& b) { branding->setValue(brandingText(b.appName)); });
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -30,7 +30,10 @@ class ProfileLogoRow final : public QWidget {
 public:
     ProfileLogoRow(std::optional<QString> logoName, bool enabled, std::function<void()> upload, std::function<void()> remove,
         QWidget* parent = nullptr) :
-        QWidget(parent), m_enabled(enabled), m_hasLogo(logoName.has_value()), m_upload(std::move(upload)),
+        QWidget(parent),
+        m_enabled(enabled),
+        m_hasLogo(logoName.has_value()),
+        m_upload(std::move(upload)),
         m_remove(std::move(remove))
     {
         setObjectName(QStringLiteral("profileLogoRow"));
@@ -154,11 +157,12 @@ QWidget* profileFields(DraftScope<BusinessProfile>& d)
         [](const BusinessProfile& v, const QString& t) { return v.copyWith({.phone = t}); });
     auto* email = text(QStringLiteral("Email"), p.email, false, {},
         [](const BusinessProfile& v, const QString& t) { return v.copyWith({.email = t}); });
-    auto* address = text(QStringLiteral("Address"), p.address, false, QStringLiteral("Printed on the invoice header."),
+    auto* address = text(
+        QStringLiteral("Address"), p.address, false, QStringLiteral("Printed on the invoice header."),
         [](const BusinessProfile& v, const QString& t) { return v.copyWith({.address = t}); }, 2);
-    auto* prefix = text(QStringLiteral("Invoice Prefix"), p.invoicePrefix, true,
-        BusinessProfileSection::prefixHelp(p.invoicePreview()),
-        [](const BusinessProfile& v, const QString& t) { return v.copyWith({.invoicePrefix = t}); });
+    auto* prefix
+        = text(QStringLiteral("Invoice Prefix"), p.invoicePrefix, true, BusinessProfileSection::prefixHelp(p.invoicePreview()),
+            [](const BusinessProfile& v, const QString& t) { return v.copyWith({.invoicePrefix = t}); });
     prefix->setObjectName(QStringLiteral("profilePrefix"));
     auto* start = text(QStringLiteral("Invoice Starting Number"), p.invoiceStart, true, {},
         [](const BusinessProfile& v, const QString& t) { return v.copyWith({.invoiceStart = t}); });

@@ -95,7 +95,8 @@ ConnectionDetailsCard::ConnectionDetailsCard(ProviderContainer& container, QWidg
     column->addStretch(1);
     setChild(body);
     std::shared_ptr<Clock> clock = container.read(clockProvider);
-    bindState(this, container, connectionInfoProvider, [this, clock](const ConnectionInfo& info) { setInfo(info, clock->now()); });
+    bindState(
+        this, container, connectionInfoProvider, [this, clock](const ConnectionInfo& info) { setInfo(info, clock->now()); });
 }
 
 void ConnectionDetailsCard::setInfo(const ConnectionInfo& info, const QDateTime& now)

@@ -27,19 +27,21 @@ QWidget* invoiceFields(DraftScope<InvoiceSettings>& d)
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(18);
-    auto* inclusive = new SwitchSetting(QStringLiteral("Prices include GST"),
+    auto* inclusive = new SwitchSetting(
+        QStringLiteral("Prices include GST"),
         QStringLiteral("On: shelf prices already contain GST. Off: GST is added on top of the price at billing."),
         v.pricesIncludeTax, [&d](bool yes) { d.update(d.value().copyWith({.pricesIncludeTax = yes})); }, {}, on);
     inclusive->setObjectName(QStringLiteral("invoiceInclusive"));
     column->addWidget(inclusive);
     auto* rate = new DropdownSetting<int>(QStringLiteral("Default GST rate"), v.defaultGstPercent, gstRateOptions(),
         [&d](const int& percent) { d.update(d.value().copyWith({.defaultGstPercent = percent})); },
-        {.hint = QStringLiteral("Not selected"), .help = QStringLiteral("For products without a rate of their own."),
+        {.hint = QStringLiteral("Not selected"),
+            .help = QStringLiteral("For products without a rate of their own."),
             .enabled = on});
     rate->setObjectName(QStringLiteral("invoiceGstRate"));
     column->addWidget(rate);
-    auto* roundOff = new SwitchSetting(QStringLiteral("Round off bill total"),
-        QStringLiteral("Round the amount to pay to the nearest rupee."), v.roundOff,
+    auto* roundOff = new SwitchSetting(
+        QStringLiteral("Round off bill total"), QStringLiteral("Round the amount to pay to the nearest rupee."), v.roundOff,
         [&d](bool yes) { d.update(d.value().copyWith({.roundOff = yes})); }, {}, on);
     roundOff->setObjectName(QStringLiteral("invoiceRoundOff"));
     column->addWidget(roundOff);
@@ -50,12 +52,12 @@ QWidget* invoiceFields(DraftScope<InvoiceSettings>& d)
     column->addWidget(paper);
     // The receipt texts come from the branch; shown, never typed here.
     auto* header = new TextSetting(QStringLiteral("Receipt header"), v.receiptHeader, {},
-        {.help = QStringLiteral("Shown at the top of every receipt. Set in the portal: Settings > Branches."),
-            .enabled = false});
+        {.help = QStringLiteral("Shown at the top of every receipt. Set in the portal: Settings > Branches."), .enabled = false});
     header->setObjectName(QStringLiteral("invoiceHeader"));
     auto* footer = new TextSetting(QStringLiteral("Receipt footer"), v.receiptFooter, {},
         {.help = QStringLiteral("For example a thank-you note or return policy. Set in the portal: Settings > Branches."),
-            .enabled = false, .maxLines = 2});
+            .enabled = false,
+            .maxLines = 2});
     footer->setObjectName(QStringLiteral("invoiceFooter"));
     d.follow([header, footer](const DraftScope<InvoiceSettings>& s) {
         header->setError(s.error(QStringLiteral("header")));

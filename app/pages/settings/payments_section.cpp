@@ -84,13 +84,12 @@ QWidget* paymentsFields(DraftScope<PaymentSettings>& d)
         [&d](const UpiProvider& p) { d.update(d.value().copyWith({.upiProvider = p})); },
         {.hint = QStringLiteral("Not selected"), .enabled = on});
     provider->setObjectName(QStringLiteral("paymentUpiProvider"));
-    auto* upiId = new TextSetting(
-        QStringLiteral("UPI ID"), v.upiId, [&d](const QString& t) { d.update(d.value().copyWith({.upiId = t})); },
+    auto* upiId = new TextSetting(QStringLiteral("UPI ID"), v.upiId,
+        [&d](const QString& t) { d.update(d.value().copyWith({.upiId = t})); },
         {.help = QStringLiteral("Enter your business UPI ID for receiving payments."), .enabled = on});
     upiId->setObjectName(QStringLiteral("paymentUpiId"));
     column->addWidget(new TwoUp(provider, upiId));
-    auto* cardMachine = new TextSetting(
-        QStringLiteral("Card machine"), v.cardTerminal,
+    auto* cardMachine = new TextSetting(QStringLiteral("Card machine"), v.cardTerminal,
         [&d](const QString& t) { d.update(d.value().copyWith({.cardTerminal = t})); },
         {.help = QStringLiteral("Name of the card terminal at this counter (optional)."), .enabled = on});
     cardMachine->setObjectName(QStringLiteral("paymentCardMachine"));

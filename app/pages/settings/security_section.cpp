@@ -132,18 +132,14 @@ QString SecuritySection::initials(const QString& name)
     return out.toUpper();
 }
 
-QString SecuritySection::roleText(const QString& role)
-{
-    return role.isEmpty() ? role : role.left(1).toUpper() + role.mid(1);
-}
+QString SecuritySection::roleText(const QString& role) { return role.isEmpty() ? role : role.left(1).toUpper() + role.mid(1); }
 
 QColor SecuritySection::roleColor(const QString& roleText, const BrandColors& brand)
 {
     return roleText == QLatin1String("Cashier") ? brand.primary : AppColors::violet();
 }
 
-SecuritySection::SecuritySection(ProviderContainer& container, std::chrono::seconds idleLimit, QWidget* parent) :
-    QWidget(parent)
+SecuritySection::SecuritySection(ProviderContainer& container, std::chrono::seconds idleLimit, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("securitySection"));
     const SecuritySettings rules = rulesInForce(container.read(sessionControllerProvider)->limits(), idleLimit);
@@ -163,12 +159,14 @@ SecuritySection::SecuritySection(ProviderContainer& container, std::chrono::seco
         // Shown, not chosen: the boxes hold the values the till enforces.
         auto* idle = new DropdownSetting<int>(QStringLiteral("Lock screen after"), v.idleLockMinutes,
             withValue(idleLockOptions(), v.idleLockMinutes, minutesLabel), {},
-            {.hint = QStringLiteral("Not selected"), .help = QStringLiteral("Idle time before the PIN is asked again."),
+            {.hint = QStringLiteral("Not selected"),
+                .help = QStringLiteral("Idle time before the PIN is asked again."),
                 .enabled = false});
         idle->setObjectName(QStringLiteral("securityIdleLock"));
         auto* attempts = new DropdownSetting<int>(QStringLiteral("Wrong PIN attempts allowed"), v.maxPinAttempts,
             withValue(pinAttemptOptions(), v.maxPinAttempts, [](int n) { return QString::number(n); }), {},
-            {.hint = QStringLiteral("Not selected"), .help = QStringLiteral("Then the cashier is locked out for a while."),
+            {.hint = QStringLiteral("Not selected"),
+                .help = QStringLiteral("Then the cashier is locked out for a while."),
                 .enabled = false});
         attempts->setObjectName(QStringLiteral("securityPinAttempts"));
         column->addWidget(new TwoUp(idle, attempts));
@@ -181,7 +179,8 @@ SecuritySection::SecuritySection(ProviderContainer& container, std::chrono::seco
         lockNow->setObjectName(QStringLiteral("securityLockNow"));
         lockNow->setProperty("role", "headerSecondary");
         lockNow->setMinimumHeight(44);
-        followBrand(lockNow, [lockNow](const BrandColors& b) { lockNow->setIcon(tintedIcon(appIcon(AppIcon::lock), b.primary, 18)); });
+        followBrand(
+            lockNow, [lockNow](const BrandColors& b) { lockNow->setIcon(tintedIcon(appIcon(AppIcon::lock), b.primary, 18)); });
         QObject::connect(lockNow, &QPushButton::clicked, lockNow, [&container] {
             // Keeps the cashier signed in; the lock layer asks for their PIN.
             container.read(sessionControllerProvider)->lock();

@@ -14,8 +14,8 @@ namespace pos {
 class SettingsMenuCard : public QWidget {
     Q_OBJECT
 public:
-    SettingsMenuCard(SettingsSection selected, std::function<void(SettingsSection)> onSelected, bool compact,
-        QWidget* parent = nullptr);
+    SettingsMenuCard(
+        SettingsSection selected, std::function<void(SettingsSection)> onSelected, bool compact, QWidget* parent = nullptr);
 
     void setSelected(SettingsSection section);
     SettingsSection selected() const { return m_selected; }

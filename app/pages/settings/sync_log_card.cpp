@@ -236,7 +236,8 @@ QWidget* SyncLogCard::rowOf(const SyncLogRow& row)
     reprint->setText(QStringLiteral("Reprint"));
     reprint->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     reprint->setCursor(Qt::PointingHandCursor);
-    followBrand(reprint, [reprint](const BrandColors& b) { reprint->setIcon(tintedIcon(appIcon(AppIcon::printer), b.primary, 16)); });
+    followBrand(
+        reprint, [reprint](const BrandColors& b) { reprint->setIcon(tintedIcon(appIcon(AppIcon::printer), b.primary, 16)); });
     if (m_reprint) {
         m_reprinting->disableWhileBusy(reprint);
     } else {

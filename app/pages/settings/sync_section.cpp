@@ -65,16 +65,17 @@ QWidget* syncFields(ProviderContainer& container, DraftScope<SyncSettings>& d)
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
-    auto* website = new SwitchSetting(QStringLiteral("Website Sync"),
-        QStringLiteral("Sync products, stock, orders and customers with your website."), v.websiteSync,
-        [&d](bool on) { d.update(d.value().copyWith({.websiteSync = on})); }, appIcon(AppIcon::globe));
+    auto* website = new SwitchSetting(
+        QStringLiteral("Website Sync"), QStringLiteral("Sync products, stock, orders and customers with your website."),
+        v.websiteSync, [&d](bool on) { d.update(d.value().copyWith({.websiteSync = on})); }, appIcon(AppIcon::globe));
     website->setObjectName(QStringLiteral("syncWebsite"));
-    auto* offline = new SwitchSetting(QStringLiteral("Offline Mode"),
-        QStringLiteral("Allow billing and working offline when internet is not available."), v.offlineMode,
-        [&d](bool on) { d.update(d.value().copyWith({.offlineMode = on})); }, appIcon(AppIcon::wifi));
+    auto* offline = new SwitchSetting(
+        QStringLiteral("Offline Mode"), QStringLiteral("Allow billing and working offline when internet is not available."),
+        v.offlineMode, [&d](bool on) { d.update(d.value().copyWith({.offlineMode = on})); }, appIcon(AppIcon::wifi));
     offline->setObjectName(QStringLiteral("syncOffline"));
-    auto* autoSync = new SwitchSetting(QStringLiteral("Auto Sync"), QStringLiteral("Automatically sync data with the backend."),
-        v.autoSync, [&d](bool on) { d.update(d.value().copyWith({.autoSync = on})); }, appIcon(AppIcon::cloudSync));
+    auto* autoSync = new SwitchSetting(
+        QStringLiteral("Auto Sync"), QStringLiteral("Automatically sync data with the backend."), v.autoSync,
+        [&d](bool on) { d.update(d.value().copyWith({.autoSync = on})); }, appIcon(AppIcon::cloudSync));
     autoSync->setObjectName(QStringLiteral("syncAuto"));
     auto* every = new DropdownSetting<int>(QStringLiteral("Sync every"), v.intervalMinutes, syncIntervalOptions(),
         [&d](const int& minutes) { d.update(d.value().copyWith({.intervalMinutes = minutes})); },

@@ -220,7 +220,8 @@ private slots:
         open();
         QWidget* card = form(SettingsSection::businessProfile);
         QVERIFY(!card->findChild<QWidget*>(QStringLiteral("settingsSave")));
-        QVERIFY(part<QLabel>(card, QStringLiteral("settingsReadOnlyText"))->text().startsWith("These details belong to the branch."));
+        QVERIFY(
+            part<QLabel>(card, QStringLiteral("settingsReadOnlyText"))->text().startsWith("These details belong to the branch."));
         auto* prefix = part<TextSetting>(card, QStringLiteral("profilePrefix"));
         QVERIFY(!prefix->edit()->isEnabled());
         QVERIFY(prefix->findChildren<QLabel*>().size() > 0);
@@ -240,9 +241,8 @@ private slots:
         signIn();
         open();
         QWidget* card = form(SettingsSection::security);
-        const auto boxText = [card](const QString& name) {
-            return part<QWidget>(card, name)->findChild<Dropdown*>()->shownText();
-        };
+        const auto boxText
+            = [card](const QString& name) { return part<QWidget>(card, name)->findChild<Dropdown*>()->shownText(); };
         QCOMPARE(boxText(QStringLiteral("securityIdleLock")), QStringLiteral("5 minutes"));
         QCOMPARE(boxText(QStringLiteral("securityPinAttempts")), QStringLiteral("5"));
         QCOMPARE(boxText(QStringLiteral("securityLockout")), QStringLiteral("30 seconds"));
@@ -313,7 +313,9 @@ private slots:
         QCOMPARE(part<QWidget>(page.get(), QStringLiteral("connectionDot"))->property("online").toBool(), false);
         QCOMPARE(infoValue(card, QStringLiteral("syncConnection")), QStringLiteral("Offline"));
         QVERIFY(part<InfoRow>(card, QStringLiteral("syncProblem"))->isVisibleTo(card));
-        QTRY_VERIFY2(part<FitLabel>(page.get(), QStringLiteral("connectionLastSynced"))->text().startsWith(QStringLiteral("Today, ")), qPrintable(part<FitLabel>(page.get(), QStringLiteral("connectionLastSynced"))->text()));
+        QTRY_VERIFY2(
+            part<FitLabel>(page.get(), QStringLiteral("connectionLastSynced"))->text().startsWith(QStringLiteral("Today, ")),
+            qPrintable(part<FitLabel>(page.get(), QStringLiteral("connectionLastSynced"))->text()));
         QCOMPARE(part<FitLabel>(page.get(), QStringLiteral("connectionBranch"))->text(), me.branchName);
     }
 
@@ -338,8 +340,8 @@ private slots:
         QVERIFY(!row->isBusy());
         QCOMPARE(last->text(), before);
 
-        till->fx.backend.setStaticFile("/release/latest.json", R"({"version":"1.2.0","min_version":"1.0.0"})",
-            "application/json");
+        till->fx.backend.setStaticFile(
+            "/release/latest.json", R"({"version":"1.2.0","min_version":"1.0.0"})", "application/json");
         part<QAbstractButton>(row, QStringLiteral("updateCheck"))->click();
         QTRY_VERIFY(!failed->isVisibleTo(row));
         QTRY_VERIFY(!row->isBusy());
@@ -347,8 +349,8 @@ private slots:
         QVERIFY(last->text().startsWith(QStringLiteral("Last checked: Today, ")));
         QVERIFY(!part<QWidget>(row, QStringLiteral("updateGet"))->isVisibleTo(row));
 
-        till->fx.backend.setStaticFile("/release/latest.json", R"({"version":"2.0.0","min_version":"1.5.0"})",
-            "application/json");
+        till->fx.backend.setStaticFile(
+            "/release/latest.json", R"({"version":"2.0.0","min_version":"1.5.0"})", "application/json");
         part<QAbstractButton>(row, QStringLiteral("updateCheck"))->click();
         QTRY_COMPARE(status->text(), QStringLiteral("Version 2.0.0 is available"));
         auto* get = part<QAbstractButton>(row, QStringLiteral("updateGet"));
@@ -366,7 +368,8 @@ private slots:
         QCOMPARE(infoValue(body, QStringLiteral("aboutVersion")), QStringLiteral("1.2.0"));
         QCOMPARE(infoValue(body, QStringLiteral("aboutPairedOn")), QStringLiteral("—"));
         QVERIFY(!part<InfoRow>(body, QStringLiteral("aboutTerminal"))->isVisibleTo(body));
-        QCOMPARE(infoValue(body, QStringLiteral("aboutBranding")), PosBranding{}.appName + QStringLiteral(" (portal: Channels > POS)"));
+        QCOMPARE(infoValue(body, QStringLiteral("aboutBranding")),
+            PosBranding{}.appName + QStringLiteral(" (portal: Channels > POS)"));
         QCOMPARE(infoValue(body, QStringLiteral("aboutDataSource")), QStringLiteral("Live backend"));
         // Never synced, never paired: the details card says so.
         QCOMPARE(part<FitLabel>(page.get(), QStringLiteral("connectionLastSynced"))->text(), QStringLiteral("Never"));
@@ -415,7 +418,6 @@ class SyncLogCardTest : public QObject {
         card->resize(700, 600);
         card->show();
     }
-
 
 private slots:
     void init()

@@ -66,10 +66,14 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("initials");
-        QTest::newRow("one word") << "asha" << "A";
-        QTest::newRow("two words") << "Asha Rao" << "AR";
-        QTest::newRow("three words, spaced") << "  ravi  kumar   shetty " << "RS";
-        QTest::newRow("blank") << "   " << "";
+        QTest::newRow("one word") << "asha"
+                                  << "A";
+        QTest::newRow("two words") << "Asha Rao"
+                                   << "AR";
+        QTest::newRow("three words, spaced") << "  ravi  kumar   shetty "
+                                             << "RS";
+        QTest::newRow("blank") << "   "
+                               << "";
     }
     void cashierInitialsAndRoles()
     {
