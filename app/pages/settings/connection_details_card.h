@@ -2,6 +2,8 @@
 
 #include "widgets/cards/app_card.h"
 
+#include <QDateTime>
+
 class QLabel;
 
 namespace pos {

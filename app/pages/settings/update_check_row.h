@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QWidget>
+#include <memory>
 #include <optional>
 
 class QLabel;

@@ -209,7 +209,6 @@ private slots:
         part<QAbstractButton>(card, QStringLiteral("settingsSave"))->click();
         auto* error = part<FormError>(card, QStringLiteral("paymentMethodsError"));
         QCOMPARE(error->message(), std::optional<QString>(QStringLiteral("Keep at least one payment method on")));
-        QTest::qWait(50);
         QCOMPARE(controller()->state().value->payments, before);
     }
 
@@ -292,6 +291,10 @@ private slots:
         // The system card beside it follows the saved value.
         auto* system = part<SwitchSetting>(page.get(), QStringLiteral("systemAutoSync"));
         QTRY_COMPARE(system->subtitle(), QStringLiteral("Automatically sync data with backend every 1 minute."));
+        // A flip there is applied at once, with no save.
+        toggleOf(page.get(), QStringLiteral("systemWebsiteSync"))->click();
+        QTRY_VERIFY(!controller()->state().value->sync.websiteSync);
+        QCOMPARE(controller()->state().value->sync.intervalMinutes, 1);
     }
 
     // A failed cycle shows everywhere as offline; the cards follow it.
