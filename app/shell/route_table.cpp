@@ -5,6 +5,9 @@
 #include "pages/customers/customers_page.h"
 #include "pages/reports/reports_page.h"
 #include "pages/dashboard/dashboard_page.h"
+#include "pages/billing/receipt_dialog.h"
+#include "pages/settings/settings_page.h"
+#include "shell/idle_lock.h"
 
 namespace pos {
 
@@ -44,6 +47,14 @@ QWidget* billingPage(ProviderContainer& container) { return new BillingPage(cont
 QWidget* customersPage(ProviderContainer& container) { return new CustomersPage(container); }
 QWidget* reportsPage(ProviderContainer& container) { return new ReportsPage(container); }
 QWidget* dashboardPage(ProviderContainer& container) { return new DashboardPage(container); }
+QWidget* settingsPage(ProviderContainer& container)
+{
+    SettingsPage::Params params;
+    params.reprint
+        = [&container](QWidget* context, QString number) { return showBillReprint(context, container, std::move(number)); };
+    params.idleLimit = IdleLock::idleLimit;
+    return new SettingsPage(container, std::move(params));
+}
 
 using S = NavSection;
 using M = RouteModule;
@@ -73,8 +84,7 @@ const std::array<RouteEntry, 18> kRoutes{{
     {R::suppliers, "suppliers", "Suppliers", S::purchasing, AppIcon::lorry, maySeeSuppliers, M::procurement, false, nullptr},
     {R::inventory, "inventory", "Inventory", S::stock, AppIcon::inventory, nullptr, M::inventory, true, nullptr},
     {R::reports, "reports", "Reports", S::none, AppIcon::barChart, nullptr, M::always, false, reportsPage},
-    // The settings page opens at the business profile once it exists.
-    {R::settings, "settings", "Settings", S::none, AppIcon::gear, pinned, M::always, false, nullptr},
+    {R::settings, "settings", "Settings", S::none, AppIcon::gear, pinned, M::always, false, settingsPage},
 }};
 
 } // namespace

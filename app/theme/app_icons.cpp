@@ -674,6 +674,60 @@ QPainterPath pathOf(AppIcon which)
         p.quadTo(20, 18, 18, 18);
         p.closeSubpath();
         break;
+    case AppIcon::wifi:
+        p.moveTo(2.5, 9.5);
+        p.quadTo(12, 1.5, 21.5, 9.5);
+        p.moveTo(5.5, 12.8);
+        p.quadTo(12, 7, 18.5, 12.8);
+        p.moveTo(8.6, 16);
+        p.quadTo(12, 13, 15.4, 16);
+        p.addEllipse(QPointF(12, 19.3), 0.8, 0.8);
+        break;
+    case AppIcon::history:
+        p.moveTo(4, 12);
+        p.arcTo(QRectF(4, 4, 16, 16), 180, -330);
+        p.moveTo(4, 12);
+        p.lineTo(2, 10);
+        p.moveTo(4, 12);
+        p.lineTo(6, 10);
+        p.moveTo(12, 8);
+        p.lineTo(12, 12);
+        p.lineTo(15, 14);
+        break;
+    case AppIcon::printer:
+        p.moveTo(7, 8);
+        p.lineTo(7, 3);
+        p.lineTo(17, 3);
+        p.lineTo(17, 8);
+        p.addRoundedRect(QRectF(3, 8, 18, 9), 2, 2);
+        p.addRect(QRectF(7, 14, 10, 7));
+        break;
+    case AppIcon::refresh:
+        p.moveTo(19, 12);
+        p.arcTo(QRectF(5, 5, 14, 14), 0, 300);
+        p.moveTo(19, 12);
+        p.lineTo(21, 9.5);
+        p.moveTo(19, 12);
+        p.lineTo(16.5, 10);
+        break;
+    case AppIcon::image:
+        p.addRoundedRect(QRectF(3, 4, 18, 16), 2, 2);
+        p.addEllipse(QPointF(8.5, 9), 1.5, 1.5);
+        p.moveTo(3, 17);
+        p.lineTo(9, 12);
+        p.lineTo(13, 15);
+        p.lineTo(16, 12.5);
+        p.lineTo(21, 16.5);
+        break;
+    case AppIcon::flag:
+        p.moveTo(5, 21);
+        p.lineTo(5, 4);
+        p.quadTo(9, 2, 12, 4);
+        p.quadTo(15, 6, 19, 4);
+        p.lineTo(19, 13);
+        p.quadTo(15, 15, 12, 13);
+        p.quadTo(9, 11, 5, 13);
+        break;
     }
     return p;
 }

@@ -93,6 +93,13 @@ enum class AppIcon {
     donutChart,
     download,
     chatBubble,
+    // The settings screen.
+    wifi,
+    history,
+    printer,
+    refresh,
+    image,
+    flag,
 };
 
 QIcon appIcon(AppIcon which);

@@ -45,7 +45,8 @@ constexpr auto kInstall = "install-screenshot";
 // The demo's items, as a cashier might scan them.
 const QStringList kLines{QStringLiteral("var_atta_5kg"), QStringLiteral("var_basmati_1kg"), QStringLiteral("var_toor_1kg")};
 
-QCoro::Task<int> render(QSize size, PosBranding branding, QString output, AppRoute route)
+QCoro::Task<int> render(
+    QSize size, PosBranding branding, QString output, AppRoute route, std::function<void(ProviderContainer&)> prepare)
 {
     QTextStream err(stderr);
     fakebackend::FakeBackend backend;
@@ -116,6 +117,9 @@ QCoro::Task<int> render(QSize size, PosBranding branding, QString output, AppRou
             co_await adding;
         }
         container.read(appRouteProvider)->go(route);
+        if (prepare) {
+            prepare(container);
+        }
 
         AppTheme::build(BrandColors::from(branding)).apply(*qApp);
         MainShell shell(container, clock);
@@ -142,12 +146,13 @@ QCoro::Task<int> render(QSize size, PosBranding branding, QString output, AppRou
 
 } // namespace
 
-int renderBillingShot(QSize size, const PosBranding& branding, const QString& output, AppRoute route)
+int renderBillingShot(QSize size, const PosBranding& branding, const QString& output, AppRoute route,
+    std::function<void(ProviderContainer&)> prepare)
 {
     int code = 1;
     bool done = false;
     const auto run = [&]() -> QCoro::Task<void> {
-        QCoro::Task<int> rendering = render(size, branding, output, route);
+        QCoro::Task<int> rendering = render(size, branding, output, route, prepare);
         code = co_await rendering;
         done = true;
         QCoreApplication::quit();

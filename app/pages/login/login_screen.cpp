@@ -5,7 +5,7 @@
 #include "features/auth/session_controller_provider.h"
 #include "hardware/scanner/scan_keyboard.h"
 #include "pages/login/pin_dots.h"
-#include "pages/login/powered_by_torv.h"
+#include "widgets/page/powered_by_torv.h"
 #include "theme/app_colors.h"
 #include "theme/brand_x.h"
 #include "theme/text_style.h"

@@ -104,6 +104,17 @@ void FilterChips::setSelected(const Value& value)
     }
 }
 
+void FilterChips::setLabels(const QStringList& labels)
+{
+    for (int i = 0; i < m_chips.size() && i < labels.size(); ++i) {
+        m_options[i].label = labels.at(i);
+        if (m_chips[i]->text() != labels.at(i)) {
+            m_chips[i]->setText(labels.at(i));
+            m_chips[i]->updateGeometry();
+        }
+    }
+}
+
 QAbstractButton* FilterChips::chip(const QString& label) const
 {
     for (QAbstractButton* c : m_chips) {

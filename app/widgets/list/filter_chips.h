@@ -25,6 +25,8 @@ public:
 
     void setSelected(const Value& value);
     Value selected() const { return m_selected; }
+    // New labels in the options' order, for chips that show a count.
+    void setLabels(const QStringList& labels);
     // The chip showing this option's label, for tests and screens.
     QAbstractButton* chip(const QString& label) const;
 

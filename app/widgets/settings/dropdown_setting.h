@@ -60,6 +60,14 @@ public:
     }
     const std::optional<T>& value() const { return m_value; }
     Dropdown* box() const { return m_box; }
+    // For a row that follows another field of the draft ("Sync every" while
+    // "Auto Sync" is on).
+    void setChoosable(bool on)
+    {
+        m_enabled = on;
+        m_box->setEnabled(on);
+    }
+    bool isChoosable() const { return m_enabled; }
 
     // The option's label holding the value, else the hint.
     static QString shownText(const std::vector<Option>& options, const std::optional<T>& value, const QString& hint)

@@ -69,12 +69,12 @@ SwitchSetting::SwitchSetting(const QString& title, const QString& subtitle, bool
     titleStyle.weight = 600;
     titleStyle.applyTo(titleLabel);
     texts->addWidget(titleLabel);
-    if (!subtitle.isEmpty()) {
-        auto* sub = new QLabel(subtitle, this);
-        sub->setWordWrap(true);
-        AppTextStyles::muted().withSize(13).applyTo(sub);
-        texts->addWidget(sub);
-    }
+    m_subtitle = new QLabel(subtitle, this);
+    m_subtitle->setObjectName(QStringLiteral("switchSettingSubtitle"));
+    m_subtitle->setWordWrap(true);
+    AppTextStyles::muted().withSize(13).applyTo(m_subtitle);
+    m_subtitle->setVisible(!subtitle.isEmpty());
+    texts->addWidget(m_subtitle);
     row->addLayout(texts, 1);
     m_toggle->setObjectName(QStringLiteral("switchSettingToggle"));
     m_toggle->setChecked(value);
@@ -95,5 +95,13 @@ void SwitchSetting::setValue(bool on)
 }
 
 bool SwitchSetting::value() const { return m_toggle->isChecked(); }
+
+void SwitchSetting::setSubtitle(const QString& subtitle)
+{
+    m_subtitle->setText(subtitle);
+    m_subtitle->setVisible(!subtitle.isEmpty());
+}
+
+QString SwitchSetting::subtitle() const { return m_subtitle->text(); }
 
 } // namespace pos

@@ -5,6 +5,7 @@
 #include <functional>
 
 class QAbstractButton;
+class QLabel;
 
 namespace pos {
 
@@ -18,11 +19,15 @@ public:
 
     void setValue(bool on);
     bool value() const;
+    // A row whose subtitle names a value that changes (an interval).
+    void setSubtitle(const QString& subtitle);
+    QString subtitle() const;
     // The switch itself ("switchSettingToggle").
     QAbstractButton* toggle() const { return m_toggle; }
 
 private:
     QAbstractButton* m_toggle;
+    QLabel* m_subtitle = nullptr;
 };
 
 } // namespace pos

@@ -1,5 +1,5 @@
 #include "pages/login/device_disabled_screen.h"
-#include "pages/login/powered_by_torv.h"
+#include "widgets/page/powered_by_torv.h"
 #include "pages/login/service_blocked_screen.h"
 #include "pages/login/sync_required_screen.h"
 

@@ -1,4 +1,4 @@
-#include "pages/login/powered_by_torv.h"
+#include "widgets/page/powered_by_torv.h"
 
 #include "features/branding/branding_providers.h"
 #include "theme/app_colors.h"

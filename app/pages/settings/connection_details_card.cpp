@@ -1,0 +1,112 @@
+#include "pages/settings/connection_details_card.h"
+
+#include "core/providers/clock_provider.h"
+#include "features/settings/settings_providers.h"
+#include "theme/app_colors.h"
+#include "theme/text_style.h"
+#include "widgets/controls/elided_label.h"
+#include "widgets/controls/fit_label.h"
+#include "widgets/seams/binding.h"
+#include "widgets/settings/settings_dates.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace pos {
+
+namespace {
+
+FitLabel* detailsValue(const QString& name)
+{
+    auto* value = new FitLabel(QString());
+    value->setObjectName(name);
+    value->setAlignment(Qt::AlignRight);
+    TextStyle strong = AppTextStyles::bodyStrong().withSize(14);
+    strong.weight = 600;
+    strong.applyTo(value);
+    value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    return value;
+}
+
+QPixmap detailsDot(const QColor& color)
+{
+    QPixmap dot(9, 9);
+    dot.fill(Qt::transparent);
+    QPainter p(&dot);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    p.drawEllipse(QRectF(0, 0, 9, 9));
+    return dot;
+}
+
+} // namespace
+
+ConnectionDetailsCard::ConnectionDetailsCard(ProviderContainer& container, QWidget* parent) :
+    AppCard(nullptr, {20, 18, 20, 12}, AppColors::card(), AppColors::border(), parent),
+    m_branch(detailsValue(QStringLiteral("connectionBranch"))),
+    m_backend(detailsValue(QStringLiteral("connectionBackend"))),
+    m_lastSynced(detailsValue(QStringLiteral("connectionLastSynced"))),
+    m_dot(new QLabel),
+    m_status(detailsValue(QStringLiteral("connectionStatus")))
+{
+    setObjectName(QStringLiteral("connectionDetailsCard"));
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* heading = new QLabel(QStringLiteral("Connection Details"));
+    AppTextStyles::cardTitle().withSize(16).applyTo(heading);
+    column->addWidget(heading);
+    column->addSpacing(6);
+    m_dot->setObjectName(QStringLiteral("connectionDot"));
+    auto* statusValue = new QWidget;
+    auto* statusLine = new QHBoxLayout(statusValue);
+    statusLine->setContentsMargins(0, 0, 0, 0);
+    statusLine->setSpacing(6);
+    statusLine->addStretch(1);
+    statusLine->addWidget(m_dot);
+    m_status->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    statusLine->addWidget(m_status);
+    const QList<std::pair<QString, QWidget*>> rows{{QStringLiteral("Branch"), m_branch},
+        {QStringLiteral("Backend URL"), m_backend}, {QStringLiteral("Last Synced"), m_lastSynced},
+        {QStringLiteral("Connection Status"), statusValue}};
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        auto* row = new QWidget;
+        row->setFixedHeight(42);
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(12);
+        auto* label = new ElidedLabel(rows.at(i).first);
+        AppTextStyles::muted().withSize(14).applyTo(label);
+        line->addWidget(label, 4);
+        line->addWidget(rows.at(i).second, 6);
+        column->addWidget(row);
+        if (i + 1 < rows.size()) {
+            auto* rule = new QFrame;
+            rule->setFixedHeight(1);
+            rule->setStyleSheet(QStringLiteral("background: %1;").arg(AppColors::css(AppColors::border())));
+            column->addWidget(rule);
+        }
+    }
+    column->addStretch(1);
+    setChild(body);
+    std::shared_ptr<Clock> clock = container.read(clockProvider);
+    bindState(
+        this, container, connectionInfoProvider, [this, clock](const ConnectionInfo& info) { setInfo(info, clock->now()); });
+}
+
+void ConnectionDetailsCard::setInfo(const ConnectionInfo& info, const QDateTime& now)
+{
+    m_branch->setText(info.branch);
+    m_backend->setText(info.backendUrl);
+    m_lastSynced->setText(formatLastSynced(info.lastSyncedAt, now));
+    m_dot->setPixmap(detailsDot(info.online ? AppColors::positive() : AppColors::amber()));
+    m_dot->setProperty("online", info.online);
+    m_status->setText(info.online ? QStringLiteral("Online") : QStringLiteral("Offline"));
+}
+
+} // namespace pos

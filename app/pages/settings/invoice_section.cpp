@@ -1,0 +1,101 @@
+#include "pages/settings/invoice_section.h"
+
+#include "features/settings/settings_providers.h"
+#include "pages/settings/permission_gated_section.h"
+#include "pages/settings/settings_options.h"
+#include "theme/text_style.h"
+#include "widgets/settings/dropdown_setting.h"
+#include "widgets/settings/settings_form_card.h"
+#include "widgets/settings/switch_setting.h"
+#include "widgets/settings/text_setting.h"
+#include "widgets/settings/with_settings.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace pos {
+
+namespace {
+
+using InvoiceCard = SettingsFormCard<InvoiceSettings>;
+
+QWidget* invoiceFields(DraftScope<InvoiceSettings>& d)
+{
+    const bool on = !d.readOnly();
+    const InvoiceSettings& v = d.value();
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(18);
+    auto* inclusive = new SwitchSetting(
+        QStringLiteral("Prices include GST"),
+        QStringLiteral("On: shelf prices already contain GST. Off: GST is added on top of the price at billing."),
+        v.pricesIncludeTax, [&d](bool yes) { d.update(d.value().copyWith({.pricesIncludeTax = yes})); }, {}, on);
+    inclusive->setObjectName(QStringLiteral("invoiceInclusive"));
+    column->addWidget(inclusive);
+    auto* rate = new DropdownSetting<int>(QStringLiteral("Default GST rate"), v.defaultGstPercent, gstRateOptions(),
+        [&d](const int& percent) { d.update(d.value().copyWith({.defaultGstPercent = percent})); },
+        {.hint = QStringLiteral("Not selected"),
+            .help = QStringLiteral("For products without a rate of their own."),
+            .enabled = on});
+    rate->setObjectName(QStringLiteral("invoiceGstRate"));
+    column->addWidget(rate);
+    auto* roundOff = new SwitchSetting(
+        QStringLiteral("Round off bill total"), QStringLiteral("Round the amount to pay to the nearest rupee."), v.roundOff,
+        [&d](bool yes) { d.update(d.value().copyWith({.roundOff = yes})); }, {}, on);
+    roundOff->setObjectName(QStringLiteral("invoiceRoundOff"));
+    column->addWidget(roundOff);
+    auto* paper = new QLabel(
+        QStringLiteral("Paper, copies and printing after payment are set per till in Settings > Devices > Receipt printer."));
+    paper->setWordWrap(true);
+    AppTextStyles::muted().withSize(13).applyTo(paper);
+    column->addWidget(paper);
+    // The receipt texts come from the branch; shown, never typed here.
+    auto* header = new TextSetting(QStringLiteral("Receipt header"), v.receiptHeader, {},
+        {.help = QStringLiteral("Shown at the top of every receipt. Set in the portal: Settings > Branches."), .enabled = false});
+    header->setObjectName(QStringLiteral("invoiceHeader"));
+    auto* footer = new TextSetting(QStringLiteral("Receipt footer"), v.receiptFooter, {},
+        {.help = QStringLiteral("For example a thank-you note or return policy. Set in the portal: Settings > Branches."),
+            .enabled = false,
+            .maxLines = 2});
+    footer->setObjectName(QStringLiteral("invoiceFooter"));
+    d.follow([header, footer](const DraftScope<InvoiceSettings>& s) {
+        header->setError(s.error(QStringLiteral("header")));
+        footer->setError(s.error(QStringLiteral("footer")));
+    });
+    column->addWidget(header);
+    column->addWidget(footer);
+    return body;
+}
+
+} // namespace
+
+InvoiceSection::InvoiceSection(ProviderContainer& container, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("invoiceSection"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(new PermissionGatedSection(container, [&container](bool editable) {
+        return withSettings(
+            container,
+            [&container, editable](const AppSettings& s) -> QWidget* {
+                InvoiceCard::Params p;
+                p.title = QStringLiteral("Invoice & GST");
+                p.subtitle = QStringLiteral("Tax handling and how the bill and receipt are printed.");
+                p.scope = SettingScope::backend;
+                p.value = s.invoice;
+                p.editable = editable;
+                p.validate = [](const InvoiceSettings& v) { return v.validate(); };
+                p.onSave = [&container](InvoiceSettings v) {
+                    return container.read(settingsControllerProvider)->apply([v](const AppSettings& all) {
+                        return all.copyWith({.invoice = v});
+                    });
+                };
+                p.builder = invoiceFields;
+                return new InvoiceCard(std::move(p));
+            },
+            [](QWidget* card, const AppSettings& s) { static_cast<InvoiceCard*>(card)->setValue(s.invoice); });
+    }));
+}
+
+} // namespace pos
