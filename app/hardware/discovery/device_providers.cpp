@@ -23,7 +23,8 @@ const Provider<DeviceService> deviceServiceProvider{
         auto queues = std::make_shared<SystemLabelPrinter>(c.read(printingGatewayProvider), QString(), QString());
         return std::make_shared<HardwareDeviceService>(c.read(scannerFinderProvider), queues, [container](const QString& error) {
             container->read(hardwareLogProvider)
-                ->record(HardwareDevice::scanner, hardware_action::list, HardwareOutcome::failed, scannerListFailedMessage(), error);
+                ->record(
+                    HardwareDevice::scanner, hardware_action::list, HardwareOutcome::failed, scannerListFailedMessage(), error);
         });
     },
 };

@@ -16,13 +16,15 @@ class HardwareDeviceService final : public DeviceService {
 public:
     using ListFailed = std::function<void(const QString& error)>;
 
-    HardwareDeviceService(std::shared_ptr<ScannerFinder> finder, std::shared_ptr<SystemLabelPrinter> queues, ListFailed onScannerListFailed);
+    HardwareDeviceService(
+        std::shared_ptr<ScannerFinder> finder, std::shared_ptr<SystemLabelPrinter> queues, ListFailed onScannerListFailed);
 
     QCoro::Task<std::vector<DeviceInfo>> discover() override;
 
     // The found devices of two listings: label printers before the other
     // queues, file printers left out, real scanners before other keyboards.
-    static std::vector<DeviceInfo> devicesOf(const std::vector<PrinterDevice>& queues, const std::vector<ScannerDevice>& scanners);
+    static std::vector<DeviceInfo> devicesOf(
+        const std::vector<PrinterDevice>& queues, const std::vector<ScannerDevice>& scanners);
 
 private:
     std::shared_ptr<ScannerFinder> m_finder;

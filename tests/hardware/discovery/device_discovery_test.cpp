@@ -44,13 +44,17 @@ public:
     }
 };
 
-PrinterDevice queue(const char* name) { return PrinterDevice{QString::fromUtf8(name), QStringLiteral("id-") + QString::fromUtf8(name), false}; }
+PrinterDevice queue(const char* name)
+{
+    return PrinterDevice{QString::fromUtf8(name), QStringLiteral("id-") + QString::fromUtf8(name), false};
+}
 
 QStringList shown(const std::vector<DeviceInfo>& devices)
 {
     QStringList out;
     for (const DeviceInfo& d : devices) {
-        out << d.name + QStringLiteral(" | ") + label(d.kind) + QStringLiteral(" | ") + d.detail + (d.keyboard ? QStringLiteral(" | keyboard") : QString());
+        out << d.name + QStringLiteral(" | ") + label(d.kind) + QStringLiteral(" | ") + d.detail
+                + (d.keyboard ? QStringLiteral(" | keyboard") : QString());
     }
     return out;
 }
@@ -69,8 +73,10 @@ private slots:
         gateway->queues = {queue("EPSON TM-T82"), queue("Office Laser"), queue("Microsoft Print to PDF"), queue("TSC TE244"),
             queue("Thermal label printer"), queue("Fax")};
         auto finder = std::make_shared<ScriptedFinder>();
-        finder->answer = ScannerStatus::listed({ScannerDevice{QStringLiteral("win:046d:c31c"), QStringLiteral("USB Keyboard"), QStringLiteral("USB"), false},
-            ScannerDevice{QStringLiteral("win:0c2e:0b61"), QStringLiteral("Honeywell Scanner"), QStringLiteral("Bluetooth"), true}});
+        finder->answer = ScannerStatus::listed(
+            {ScannerDevice{QStringLiteral("win:046d:c31c"), QStringLiteral("USB Keyboard"), QStringLiteral("USB"), false},
+                ScannerDevice{
+                    QStringLiteral("win:0c2e:0b61"), QStringLiteral("Honeywell Scanner"), QStringLiteral("Bluetooth"), true}});
         int failures = 0;
         HardwareDeviceService service(finder, std::make_shared<SystemLabelPrinter>(gateway, QString(), QString()),
             [&failures](const QString&) { ++failures; });
@@ -127,14 +133,17 @@ private slots:
                 }
                 return *notifier->state().value;
             };
-            QCOMPARE(shown(devices()), QStringList{QStringLiteral("POS-80 | %1 | Added to this computer").arg(label(DeviceKind::receiptPrinter))});
+            QCOMPARE(shown(devices()),
+                QStringList{QStringLiteral("POS-80 | %1 | Added to this computer").arg(label(DeviceKind::receiptPrinter))});
             auto rows = test::loggedRows(*log, *db);
             QCOMPARE(rows.size(), size_t(1));
             QCOMPARE(rows[0].device, QStringLiteral("scanner"));
             QCOMPARE(rows[0].action, QStringLiteral("list"));
             QCOMPARE(rows[0].outcome, QStringLiteral("failed"));
-            QCOMPARE(rows[0].message, QStringLiteral("Could not list the scanners plugged into this computer. Scanning still works."));
-            QCOMPARE(rows[0].detail, std::optional<QString>(QStringLiteral("Asking Windows (PowerShell) for keyboards: not found")));
+            QCOMPARE(
+                rows[0].message, QStringLiteral("Could not list the scanners plugged into this computer. Scanning still works."));
+            QCOMPARE(
+                rows[0].detail, std::optional<QString>(QStringLiteral("Asking Windows (PowerShell) for keyboards: not found")));
 
             // Kept while nobody refreshes; a refresh lists and logs again.
             QCOMPARE(devices().size(), size_t(1));

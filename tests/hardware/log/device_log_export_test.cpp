@@ -18,8 +18,8 @@ private slots:
         LabelPrinterSetup label;
         label.connection = LabelConnection::network;
         label.host = QStringLiteral("192.168.1.50");
-        const QStringList header
-            = deviceLogHeader(till, QStringLiteral("1.4.0"), QStringLiteral("linux 6.1.0"), label, QStringLiteral("win:0c2e:0b61"));
+        const QStringList header = deviceLogHeader(
+            till, QStringLiteral("1.4.0"), QStringLiteral("linux 6.1.0"), label, QStringLiteral("win:0c2e:0b61"));
         QCOMPARE(header,
             (QStringList{QStringLiteral("Till: Counter 1 (T1), MG Road"), QStringLiteral("App: 1.4.0, linux 6.1.0"),
                 QStringLiteral("Label printer: ") + label.technical(), QStringLiteral("Scanner picked: win:0c2e:0b61")}));
@@ -28,7 +28,8 @@ private slots:
     // Unpaired, nothing picked, the label set-up not loaded: the defaults.
     void headerOfANewTill()
     {
-        const QStringList header = deviceLogHeader(std::nullopt, QStringLiteral("1.4.0"), operatingSystemText(), LabelPrinterSetup{}, std::nullopt);
+        const QStringList header
+            = deviceLogHeader(std::nullopt, QStringLiteral("1.4.0"), operatingSystemText(), LabelPrinterSetup{}, std::nullopt);
         QCOMPARE(header.size(), 4);
         QCOMPARE(header[0], QStringLiteral("Till: not paired"));
         QCOMPARE(header[1], QStringLiteral("App: 1.4.0, ") + operatingSystemText());
