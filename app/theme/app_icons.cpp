@@ -674,6 +674,14 @@ QPainterPath pathOf(AppIcon which)
         p.quadTo(20, 18, 18, 18);
         p.closeSubpath();
         break;
+    case AppIcon::refresh:
+        // Most of a circle, the arrow head at its open end.
+        p.arcMoveTo(QRectF(4, 4, 16, 16), 60);
+        p.arcTo(QRectF(4, 4, 16, 16), 60, 300);
+        p.moveTo(16, 3);
+        p.lineTo(16, 7.1);
+        p.lineTo(20, 7.1);
+        break;
     }
     return p;
 }

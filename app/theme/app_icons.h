@@ -93,6 +93,8 @@ enum class AppIcon {
     donutChart,
     download,
     chatBubble,
+    // Look again (the settings' printer lists).
+    refresh,
 };
 
 QIcon appIcon(AppIcon which);

@@ -21,6 +21,7 @@
 
 #include <QClipboard>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -97,7 +98,9 @@ public:
             m_detail->setReadOnly(true);
             m_detail->setPlainText(*row.detail);
             m_detail->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-            m_detail->setMaximumHeight(160);
+            // As high as its lines, up to 160; longer details scroll.
+            const int lines = int(row.detail->count(QLatin1Char('\n'))) + 1;
+            m_detail->setFixedHeight(std::min(160, lines * QFontMetrics(m_detail->font()).lineSpacing() + 16));
             m_detail->setVisible(m_expanded);
             column->addWidget(m_detail);
         }
@@ -130,6 +133,7 @@ QPushButton* deviceLogButton(const QString& text, AppIcon icon, const QString& n
     button->setObjectName(name);
     button->setProperty("role", "headerSecondary");
     button->setIcon(tintedIcon(appIcon(icon), AppColors::text(), 18));
+    button->setIconSize(QSize(18, 18));
     button->setMinimumHeight(40);
     button->setAutoDefault(false);
     return button;
@@ -260,6 +264,9 @@ void DeviceLogPanel::showRows(const AsyncState<std::vector<HardwareEventRow>>& s
                 } else {
                     m_expanded.remove(id);
                 }
+                if (auto* list = qobject_cast<QScrollArea*>(m_list.data())) {
+                    fitList(list);
+                }
             }));
         }
         rowsColumn->addStretch(1);
@@ -269,12 +276,36 @@ void DeviceLogPanel::showRows(const AsyncState<std::vector<HardwareEventRow>>& s
         scroll->setWidgetResizable(true);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll->setWidget(rows);
-        scroll->setMaximumHeight(420);
+        // After setWidget, which paints the rows' own background.
+        scroll->viewport()->setAutoFillBackground(false);
+        rows->setAutoFillBackground(false);
+        scroll->installEventFilter(this);
         next = scroll;
+        fitList(scroll);
     }
     QWidget* old = m_list;
     m_list = next;
     swapWidget(m_column, old, next);
+}
+
+void DeviceLogPanel::fitList(QScrollArea* list)
+{
+    // The rows' own height, up to 420; more rows scroll.
+    QWidget* rows = list->widget();
+    const int width = list->width() > 0 ? list->width() : rows->sizeHint().width();
+    const int height = rows->hasHeightForWidth() ? rows->heightForWidth(width) : rows->sizeHint().height();
+    list->setFixedHeight(std::min(maxListHeight, std::max(height, 1)));
+}
+
+bool DeviceLogPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    // Wrapped messages take more lines on a narrower list.
+    if (event->type() == QEvent::Resize && watched == m_list.data()) {
+        if (auto* list = qobject_cast<QScrollArea*>(m_list.data())) {
+            fitList(list);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void DeviceLogPanel::copy()

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <vector>
 
+class QScrollArea;
 class QVBoxLayout;
 
 namespace pos {
@@ -33,8 +34,14 @@ public:
     static QString savedText(const QString& path);
     static QString notSavedText();
 
+    static constexpr int maxListHeight = 420;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void showRows(const AsyncState<std::vector<HardwareEventRow>>& state);
+    void fitList(QScrollArea* list);
     void copy();
     void save();
 

@@ -32,7 +32,8 @@ PickerRow::PickerRow(Params params, QWidget* parent) : QWidget(parent)
     auto* refresh = new BusyButton(QString(), false);
     refresh->setObjectName(QStringLiteral("printerPickerRefresh"));
     refresh->setToolTip(params.refreshTip);
-    refresh->setIcon(tintedIcon(appIcon(AppIcon::cloudSync), AppColors::text(), 20));
+    refresh->setIcon(tintedIcon(appIcon(AppIcon::refresh), AppColors::text(), 20));
+    refresh->setIconSize(QSize(20, 20));
     refresh->setFixedSize(48, 48);
     refresh->setBusy(params.loading);
     connect(refresh, &QPushButton::clicked, this, [onRefresh = params.onRefresh] {

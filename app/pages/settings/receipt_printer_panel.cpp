@@ -31,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace pos {
@@ -107,6 +108,7 @@ QPushButton* receiptActionButton(const QString& text, AppIcon icon, const QStrin
     button->setObjectName(name);
     button->setProperty("role", "headerSecondary");
     button->setIcon(tintedIcon(appIcon(icon), AppColors::text(), 18));
+    button->setIconSize(QSize(18, 18));
     button->setMinimumHeight(44);
     button->setAutoDefault(false);
     return button;
@@ -124,6 +126,7 @@ ReceiptPrinterPanel::ReceiptPrinterPanel(ProviderContainer& container, QWidget* 
     outer->setSpacing(0);
 
     m_loading = receiptGreyLine(QStringLiteral("Loading the receipt printer…"), QStringLiteral("receiptPrinterLoading"));
+    m_loading->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     outer->addWidget(m_loading);
 
     m_content = new QWidget;
@@ -138,6 +141,23 @@ ReceiptPrinterPanel::ReceiptPrinterPanel(ProviderContainer& container, QWidget* 
     heading->addWidget(title);
     heading->addWidget(m_status);
     m_column->addLayout(heading);
+
+    auto* body = new QWidget;
+    body->setObjectName(QStringLiteral("receiptPrinterBody"));
+    m_body = new QVBoxLayout(body);
+    m_body->setContentsMargins(0, 0, 8, 0);
+    m_body->setSpacing(14);
+    m_body->addStretch(1);
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("receiptPrinterScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(body);
+    scroll->viewport()->setAutoFillBackground(false);
+    body->setAutoFillBackground(false);
+    scroll->setMinimumHeight(160);
+    m_column->addWidget(scroll, 1);
 
     m_test = receiptActionButton(QStringLiteral("Print test bill"), AppIcon::receipt, QStringLiteral("receiptTestBill"));
     m_drawer
@@ -157,7 +177,7 @@ ReceiptPrinterPanel::ReceiptPrinterPanel(ProviderContainer& container, QWidget* 
     buttons->addStretch(1);
     buttons->addWidget(m_save);
     m_column->addLayout(buttons);
-    outer->addWidget(m_content);
+    outer->addWidget(m_content, 1);
 
     auto* card = new AppCard(inner, QMargins(20, 20, 20, 20));
     auto* layout = new QVBoxLayout(this);
@@ -280,10 +300,9 @@ void ReceiptPrinterPanel::remakeFields()
     QWidget* old = m_fields;
     m_fields = next;
     if (old) {
-        swapWidget(m_column, old, next);
+        swapWidget(m_body, old, next);
     } else {
-        // Under the heading, above the buttons.
-        m_column->insertWidget(1, next);
+        m_body->insertWidget(0, next);
     }
 }
 
@@ -474,14 +493,14 @@ void ReceiptPrinterPanel::showMessage()
     m_messageBox = next;
     if (next) {
         if (old) {
-            swapWidget(m_column, old, next);
+            swapWidget(m_body, old, next);
         } else {
-            // Above the buttons.
-            m_column->insertWidget(m_column->count() - 1, next);
+            // Under the fields, above the stretch.
+            m_body->insertWidget(m_body->count() - 1, next);
         }
     } else if (old) {
         old->hide();
-        m_column->removeWidget(old);
+        m_body->removeWidget(old);
         old->setParent(nullptr);
         old->deleteLater();
     }

@@ -69,6 +69,8 @@ private:
     QWidget* m_content;
     QLabel* m_status;
     QVBoxLayout* m_column;
+    // Fields and the result line; they scroll, the buttons stay in sight.
+    QVBoxLayout* m_body;
     QPointer<QWidget> m_fields;
     QPointer<QWidget> m_messageBox;
     QPushButton* m_test;
