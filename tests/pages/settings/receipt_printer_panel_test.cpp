@@ -385,6 +385,66 @@ private slots:
         QCOMPARE(logRows().back().message, message(panel));
     }
 
+    // The print service's printers, with the automatic pick; "Look for
+    // printers again" reads them anew; a pick sets id and name.
+    void computerPrinterPicker()
+    {
+        m_gateway->printers = {{QStringLiteral("Office Laser"), QStringLiteral("laser"), true},
+            {QStringLiteral("Microsoft Print to PDF"), QStringLiteral("pdf"), false}};
+        ReceiptPrinterPanel* panel = open();
+        auto* picker = panel->findChild<QWidget*>(QStringLiteral("computerPrinterPicker"));
+        QTRY_VERIFY(boxOf(picker, "printerPicker"));
+        QCOMPARE(boxOf(picker, "printerPicker")->entries(),
+            (QStringList{QStringLiteral("Automatic (now Office Laser)"), QStringLiteral("Office Laser"),
+                QStringLiteral("Microsoft Print to PDF (saves a file, prints nothing)")}));
+
+        m_gateway->printers.push_back({QStringLiteral("EPSON TM-T82"), QStringLiteral("tm82"), false});
+        auto* refresh = picker->findChild<QPushButton*>(QStringLiteral("printerPickerRefresh"));
+        QCOMPARE(refresh->toolTip(), QStringLiteral("Look for printers again"));
+        QTest::mouseClick(refresh, Qt::LeftButton);
+        QTRY_COMPARE(boxOf(picker, "printerPicker")->entries().size(), 4);
+        QCOMPARE(boxOf(picker, "printerPicker")->entries().front(), QStringLiteral("Automatic (now EPSON TM-T82)"));
+        QCOMPARE(boxOf(picker, "printerPicker")->entries().at(2), QStringLiteral("EPSON TM-T82 (receipt printer)"));
+
+        pick(picker, "printerPicker", 2);
+        QCOMPARE(panel->draft()->printerId, QStringLiteral("tm82"));
+        QCOMPARE(panel->draft()->printerName, QStringLiteral("EPSON TM-T82"));
+        picker = panel->findChild<QWidget*>(QStringLiteral("computerPrinterPicker"));
+        QTRY_VERIFY(boxOf(picker, "printerPicker"));
+        pick(picker, "printerPicker", 0);
+        QCOMPARE(panel->draft()->printerId, QString());
+        QCOMPARE(panel->draft()->printerName, QString());
+    }
+
+    // A print service that cannot list printers leaves it to its dialog.
+    void aServiceWithoutAListAsksEachTime()
+    {
+        m_gateway->canList = false;
+        ReceiptPrinterPanel* panel = open();
+        QTRY_VERIFY(panel->findChild<QLabel*>(QStringLiteral("printerDialogLine")));
+        QCOMPARE(panel->findChild<QLabel*>(QStringLiteral("printerDialogLine"))->text(),
+            QStringLiteral("This device chooses the printer in its own print dialog each time."));
+        QVERIFY(!boxOf(panel, "printerPicker"));
+    }
+
+    // A save that cannot be stored says so in red, logs nothing and leaves
+    // the set-up as it was.
+    void aFailedSaveIsShownNotLogged()
+    {
+        auto failing = std::make_shared<ReceiptPrinterSetupNotifier>(
+            []() -> std::shared_ptr<AppDb> { throw std::runtime_error("database is locked"); });
+        failing->build();
+        m_c->overrideWith(receiptPrinterSetupProvider, failing);
+        ReceiptPrinterPanel* panel = open();
+        QTest::mouseClick(button(panel, "receiptSave"), Qt::LeftButton);
+        QTRY_COMPARE(message(panel),
+            QStringLiteral("Something went wrong in the till. Copy the details and send them to your developer."));
+        QVERIFY(!panel->messageOk());
+        QVERIFY(panel->findChild<ProblemDetails*>());
+        QVERIFY(!failing->state().value->saved);
+        QVERIFY(logRows().empty());
+    }
+
     // While an action runs every button is off and Save reads "Working…";
     // closing the screen meanwhile leaves no error behind.
     void closingWhileAnActionRuns()
