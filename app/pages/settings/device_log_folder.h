@@ -2,6 +2,7 @@
 
 #include "core/providers/provider_container.h"
 
+#include <QDateTime>
 #include <QString>
 #include <functional>
 

@@ -4,6 +4,7 @@
 #include "core/providers/async_state.h"
 #include "core/providers/provider_container.h"
 
+#include <QDateTime>
 #include <QPointer>
 #include <QSet>
 #include <QWidget>

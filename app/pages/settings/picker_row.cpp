@@ -6,6 +6,7 @@
 #include "widgets/settings/dropdown_setting.h"
 
 #include <QBoxLayout>
+#include <algorithm>
 
 namespace pos {
 

@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <functional>
 
+class QBoxLayout;
+
 namespace pos {
 
 // The row both printer pickers show: a "Printer" dropdown with its help
@@ -30,6 +32,6 @@ public:
 // Puts `next` in the place of `old` in the column: the old one is hidden and
 // taken out at once (so a search by name no longer finds it) and deleted
 // later, since it may be the sender of the signal that led here.
-void swapWidget(class QBoxLayout* column, QWidget* old, QWidget* next);
+void swapWidget(QBoxLayout* column, QWidget* old, QWidget* next);
 
 } // namespace pos

@@ -4,8 +4,10 @@
 #include "features/receipts/receipt_seller.h"
 #include "hardware/printer/receipt_printer_setup.h"
 
+#include <QCoroTask>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 class QLabel;
