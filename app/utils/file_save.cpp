@@ -19,7 +19,9 @@ std::optional<FileSaveError> saveFileAtomically(const QString& path, const QByte
     if (!file.open(QIODevice::WriteOnly)) {
         return failed(path, file.errorString());
     }
-    if (file.write(bytes) != bytes.size()) {
+    // QSaveFile buffers: a write that stops short (a full disk) shows only
+    // in flush(), and commit() would rename the cut file into place.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
         const QString reason = file.errorString();
         file.cancelWriting();
         return failed(path, reason);

@@ -5,6 +5,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 using namespace pos;
 
 namespace {
@@ -53,6 +56,26 @@ private slots:
         QCOMPARE(error->message, QStringLiteral("The file could not be saved on this device."));
         QVERIFY(error->detail.startsWith(path + QStringLiteral(": ")));
         QCOMPARE(contents(path), QByteArray("old contents"));
+    }
+
+    // A disk that fills part-way through the write: the cut file never
+    // replaces the old one and nothing is left beside it.
+    void aWriteCutShortKeepsTheOldFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("log.txt"));
+        put(path, "old contents");
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit small = old;
+        small.rlim_cur = 64;
+        setrlimit(RLIMIT_FSIZE, &small);
+        const std::optional<FileSaveError> error = saveFileAtomically(path, QByteArray(1000, 'x'));
+        setrlimit(RLIMIT_FSIZE, &old);
+        QVERIFY(error);
+        QCOMPARE(contents(path), QByteArray("old contents"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("log.txt")});
     }
 
     void missingFolder()

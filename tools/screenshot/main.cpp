@@ -5,6 +5,7 @@
 #include "card_gallery.h"
 #include "component_gallery.h"
 #include "customers_shot.h"
+#include "devices_shot.h"
 #include "dialog_gallery.h"
 #include "forms_gallery.h"
 #include "handover_shot.h"
@@ -53,7 +54,7 @@ int main(int argc, char** argv)
                 + listGalleryNames() + settingsGalleryNames() + reportsGalleryNames() + purchasesGalleryNames()
                 + QStringList{QStringLiteral("billing"), QStringLiteral("customers"),
                     QStringLiteral("dashboard")}
-                + handoverShotNames() + settingsShotNames()) {
+                + handoverShotNames() + settingsShotNames() + devicesShotNames()) {
             out << name << '\n';
         }
         return 0;
@@ -83,6 +84,9 @@ int main(int argc, char** argv)
     }
     if (settingsShotNames().contains(args.at(0))) {
         return renderSettingsShot(args.at(0), QSize(match.captured(1).toInt(), match.captured(2).toInt()), branding, args.at(1));
+    }
+    if (devicesShotNames().contains(args.at(0))) {
+        return renderDevicesShot(args.at(0), QSize(match.captured(1).toInt(), match.captured(2).toInt()), branding, args.at(1));
     }
     if (args.at(0) == QLatin1String("customers")) {
         return renderCustomersShot(QSize(match.captured(1).toInt(), match.captured(2).toInt()), branding, args.at(1));

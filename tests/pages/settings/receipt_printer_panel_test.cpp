@@ -1,0 +1,471 @@
+#include "core/db/app_db.h"
+#include "core/db/db_provider.h"
+#include "core/providers/clock_provider.h"
+#include "core/storage/memory_secret_backend.h"
+#include "hardware/log/hardware_log_provider.h"
+#include "hardware/printer/printer_setup_notifier.h"
+#include "hardware/printer/system_printers_notifier.h"
+#include "hardware/transport/usb_printer_ports_notifier.h"
+#include "pages/settings/receipt_printer_panel.h"
+#include "pages/settings/receipt_test_bill.h"
+#include "widgets/controls/dropdown.h"
+#include "widgets/controls/range_toggle.h"
+#include "widgets/dialogs/problem_details.h"
+
+#include <QAbstractButton>
+#include <QClipboard>
+#include <QCoroSignal>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include "support/await.h"
+#include "support/fake_clock.h"
+#include "support/logged_rows.h"
+#include "support/printer_fakes.h"
+#include "support/recording_usb_ports.h"
+
+using namespace pos;
+using pos::test::await;
+
+// Lets a held print dialog answer.
+class DialogGate : public QObject {
+    Q_OBJECT
+signals:
+    void opened();
+};
+
+namespace {
+
+// The print service of the card's tests: its printers, the print dialog's
+// answer, and a dialog that can be held open until `gate` fires.
+class PanelGateway final : public PrintingGateway {
+public:
+    bool canList = true;
+    std::vector<PrinterDevice> printers{{QStringLiteral("Office Laser"), QStringLiteral("laser"), true}};
+    std::optional<QString> directFails;
+    bool dialogAnswer = true;
+    DialogGate* gate = nullptr;
+    bool held = false;
+    int jobs = 0;
+
+    QCoro::Task<bool> canListPrinters() override { co_return canList; }
+    QCoro::Task<std::vector<PrinterDevice>> listPrinters() override
+    {
+        std::vector<PrinterDevice> listed = printers; // co_return would move the member out
+        co_return listed;
+    }
+    QCoro::Task<bool> directPrint(PrinterDevice, QByteArray, QPageLayout, QString) override
+    {
+        if (directFails) {
+            throw std::runtime_error(directFails->toStdString());
+        }
+        ++jobs;
+        co_return true;
+    }
+    QCoro::Task<bool> showDialog(QByteArray, QPageLayout, QString) override
+    {
+        if (DialogGate* waitFor = gate) {
+            held = true;
+            co_await qCoro(waitFor, &DialogGate::opened);
+        }
+        co_return dialogAnswer;
+    }
+};
+
+Dropdown* boxOf(QWidget* root, const char* name)
+{
+    QWidget* row = root->findChild<QWidget*>(QString::fromUtf8(name));
+    return row ? row->findChild<Dropdown*>(QStringLiteral("dropdownSettingBox")) : nullptr;
+}
+
+void pick(QWidget* root, const char* name, int index)
+{
+    Dropdown* box = boxOf(root, name);
+    QVERIFY(box);
+    box->openMenu();
+    QVERIFY(box->menu());
+    QMenu* menu = box->menu();
+    menu->actions().at(index)->trigger();
+    menu->close();
+}
+
+QAbstractButton* switchOf(QWidget* root, const char* name)
+{
+    return root->findChild<QWidget*>(QString::fromUtf8(name))->findChild<QAbstractButton*>(QStringLiteral("switchSettingToggle"));
+}
+
+QLineEdit* editOf(QWidget* root, const char* name)
+{
+    return root->findChild<QWidget*>(QString::fromUtf8(name))->findChild<QLineEdit*>(QStringLiteral("textSettingEdit"));
+}
+
+QPushButton* button(QWidget* root, const char* name) { return root->findChild<QPushButton*>(QString::fromUtf8(name)); }
+
+QString statusLine(QWidget* root) { return root->findChild<QLabel*>(QStringLiteral("receiptPrinterStatus"))->text(); }
+
+QString message(QWidget* root)
+{
+    auto* label = root->findChild<QLabel*>(QStringLiteral("receiptPrinterMessage"));
+    return label ? label->text() : QString();
+}
+
+ReceiptPrinterSetup direct(const QString& queue, const QString& name = {})
+{
+    ReceiptPrinterSetup s;
+    s.connection = ReceiptConnection::queue;
+    s.queue = queue;
+    s.printerName = name;
+    return s;
+}
+
+} // namespace
+
+class ReceiptPrinterPanelTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    test::FakeClock m_clock;
+    std::shared_ptr<AppDb> m_db;
+    std::shared_ptr<HardwareLog> m_log;
+    std::shared_ptr<PanelGateway> m_gateway;
+    std::shared_ptr<test::RecordingUsbPorts> m_usb;
+    std::unique_ptr<ProviderContainer> m_c;
+    std::unique_ptr<QWidget> m_window;
+
+    void store(const ReceiptPrinterSetup& setup) { await(m_c->read(receiptPrinterSetupProvider)->save(setup)); }
+
+    ReceiptPrinterPanel* open()
+    {
+        auto* panel = new ReceiptPrinterPanel(*m_c, m_window.get());
+        panel->resize(900, 1200);
+        panel->show();
+        [&] { QTRY_VERIFY(panel->findChild<QWidget*>(QStringLiteral("receiptPrinterFields"))); }();
+        return panel;
+    }
+    std::vector<HardwareEventRow> logRows() { return test::loggedRows(*m_log, *m_db); }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_clock.set(QDateTime(QDate(2026, 3, 2), QTime(9, 5, 1)));
+        m_db = AppDb::encrypted(std::make_shared<SecureStore>(std::make_shared<MemorySecretBackend>()), m_dir->path(), m_clock);
+        m_log = std::make_shared<HardwareLog>([this] { return m_db; }, m_clock);
+        m_gateway = std::make_shared<PanelGateway>();
+        m_usb = std::make_shared<test::RecordingUsbPorts>();
+        m_c = std::make_unique<ProviderContainer>();
+        m_c->overrideWith(dbProvider, m_db);
+        m_c->overrideWith(hardwareLogProvider, m_log);
+        m_c->overrideWith(clockProvider, std::shared_ptr<Clock>(&m_clock, [](Clock*) {}));
+        m_c->overrideWith<PrintingGateway>(printingGatewayProvider, m_gateway);
+        auto ports = std::make_shared<UsbPrinterPortsNotifier>(m_usb);
+        ports->reload();
+        m_c->overrideWith(usbPrinterPortsProvider, ports);
+        test::useReceiptPrinter(*m_c, m_log, m_usb, m_gateway);
+        m_window = std::make_unique<QWidget>();
+        m_window->resize(900, 1200);
+        m_window->show();
+    }
+    void cleanup()
+    {
+        m_window.reset();
+        QTest::qWait(0);
+        m_c.reset();
+        if (m_log->isBusy()) {
+            QSignalSpy idle(m_log.get(), &HardwareLog::idle);
+            idle.wait();
+        }
+        m_log.reset();
+        m_db.reset();
+    }
+
+    // A new till: the defaults can be saved unchanged; the save is logged,
+    // said in green, and Save goes off.
+    void savesTheDefaultsOfANewTill()
+    {
+        ReceiptPrinterPanel* panel = open();
+        QCOMPARE(statusLine(panel), QStringLiteral("Not set up yet: bills do not print by themselves until it is saved."));
+        QVERIFY(button(panel, "receiptSave")->isEnabled());
+        QVERIFY(button(panel, "receiptTestBill")->isEnabled());
+        QVERIFY(!button(panel, "receiptOpenDrawerNow")->isVisibleTo(panel));
+
+        QTest::mouseClick(button(panel, "receiptSave"), Qt::LeftButton);
+        const QString describe = ReceiptPrinterSetup{}.describe();
+        QTRY_COMPARE(message(panel), QStringLiteral("Saved. Bills now print on ") + describe + QStringLiteral("."));
+        QVERIFY(panel->messageOk());
+        QCOMPARE(statusLine(panel), QStringLiteral("Now: ") + describe + QStringLiteral(". Saved on this till only."));
+        QVERIFY(!button(panel, "receiptSave")->isEnabled());
+        const auto stored = m_c->read(receiptPrinterSetupProvider)->state().value;
+        QVERIFY(stored && stored->saved);
+
+        const auto rows = logRows();
+        QCOMPARE(rows.size(), size_t(1));
+        QCOMPARE(rows[0].device, QStringLiteral("receipt_printer"));
+        QCOMPARE(rows[0].action, QStringLiteral("save_setup"));
+        QCOMPARE(rows[0].outcome, QStringLiteral("ok"));
+        QCOMPARE(rows[0].message, QStringLiteral("Receipt printer saved: ") + describe + QStringLiteral("."));
+        QCOMPARE(rows[0].detail, std::optional<QString>(QStringLiteral("Setup: ") + ReceiptPrinterSetup{}.technical()));
+    }
+
+    // A change since the save turns Save on; changing it back turns it off.
+    void saveFollowsTheDraft()
+    {
+        store(ReceiptPrinterSetup{});
+        ReceiptPrinterPanel* panel = open();
+        QVERIFY(!button(panel, "receiptSave")->isEnabled());
+        pick(panel, "receiptCopies", 1);
+        QCOMPARE(panel->draft()->copies, 2);
+        QVERIFY(button(panel, "receiptSave")->isEnabled());
+        pick(panel, "receiptCopies", 0);
+        QVERIFY(!button(panel, "receiptSave")->isEnabled());
+        // After a change, a save, and Save is off again; the draft stays.
+        switchOf(panel, "receiptBarcode")->click();
+        QVERIFY(!panel->draft()->printBarcode);
+        QTest::mouseClick(button(panel, "receiptSave"), Qt::LeftButton);
+        QTRY_VERIFY(!m_c->read(receiptPrinterSetupProvider)->state().value->printBarcode);
+        QTRY_VERIFY(!panel->isBusy());
+        QVERIFY(!button(panel, "receiptSave")->isEnabled());
+        QVERIFY(!switchOf(panel, "receiptBarcode")->isChecked());
+    }
+
+    void a4LeavesOnlyTheDriver()
+    {
+        ReceiptPrinterSetup s;
+        s.connection = ReceiptConnection::network;
+        s.host = QStringLiteral("192.168.1.60");
+        s.openDrawer = true;
+        store(s);
+        ReceiptPrinterPanel* panel = open();
+        QVERIFY(switchOf(panel, "receiptOpenDrawer")->isChecked());
+        QVERIFY(button(panel, "receiptOpenDrawerNow")->isVisibleTo(panel));
+        QCOMPARE(boxOf(panel, "receiptConnection")->entries().size(), 3);
+
+        pick(panel, "receiptPaper", 2);
+        QCOMPARE(panel->draft()->paper, ReceiptPaper::a4);
+        QCOMPARE(panel->draft()->connection, ReceiptConnection::system);
+        QCOMPARE(boxOf(panel, "receiptConnection")->entries(),
+            QStringList{QStringLiteral("Through the printer driver (any printer)")});
+        QVERIFY(!panel->findChild<QWidget*>(QStringLiteral("receiptChars")));
+        QVERIFY(!button(panel, "receiptOpenDrawerNow")->isVisibleTo(panel));
+        QAbstractButton* drawer = switchOf(panel, "receiptOpenDrawer");
+        QVERIFY(!drawer->isChecked());
+        QVERIFY(!drawer->isEnabled());
+        QVERIFY(panel->findChild<QWidget*>(QStringLiteral("computerPrinterPicker")));
+    }
+
+    // 58 mm offers the usual 32, then 42 and 48; a pick sets the draft.
+    void charactersPerLine()
+    {
+        ReceiptPrinterPanel* panel = open();
+        pick(panel, "receiptPaper", 0);
+        auto* chars = panel->findChild<RangeToggle*>(QStringLiteral("receiptChars"));
+        QVERIFY(chars);
+        QCOMPARE(chars->selected(), 0);
+        QTest::mouseClick(chars, Qt::LeftButton, {}, chars->segmentRect(1).center().toPoint());
+        QCOMPARE(panel->draft()->chars, 42);
+        chars = panel->findChild<RangeToggle*>(QStringLiteral("receiptChars"));
+        QCOMPARE(chars->selected(), 1);
+        QTest::mouseClick(chars, Qt::LeftButton, {}, chars->segmentRect(2).center().toPoint());
+        QCOMPARE(panel->draft()->chars, 48);
+        QCOMPARE(panel->draft()->paper, ReceiptPaper::mm58);
+    }
+
+    // Without an address nothing can act; the port keeps only 1..65535, and
+    // typing keeps the field.
+    void networkAddressAndPort()
+    {
+        ReceiptPrinterPanel* panel = open();
+        pick(panel, "receiptConnection", 2);
+        QCOMPARE(panel->draft()->connection, ReceiptConnection::network);
+        for (const char* name : {"receiptTestBill", "receiptOpenDrawerNow", "receiptSave"}) {
+            QVERIFY2(!button(panel, name)->isEnabled(), name);
+        }
+        QLineEdit* host = editOf(panel, "receipt-host");
+        host->setFocus();
+        QTest::keyClicks(host, QStringLiteral(" 192.168.1.60 "));
+        QCOMPARE(editOf(panel, "receipt-host"), host);
+        QCOMPARE(panel->draft()->host, QStringLiteral("192.168.1.60"));
+        for (const char* name : {"receiptTestBill", "receiptOpenDrawerNow", "receiptSave"}) {
+            QVERIFY2(button(panel, name)->isEnabled(), name);
+        }
+        QLineEdit* port = editOf(panel, "receipt-port");
+        QCOMPARE(port->text(), QStringLiteral("9100"));
+        // Each text arrives as one edit, as a paste does.
+        const auto type = [port](const QString& text) {
+            QGuiApplication::clipboard()->setText(text);
+            port->setFocus();
+            port->selectAll();
+            QTest::keySequence(port, QKeySequence::Paste);
+        };
+        for (const QString& bad : {QStringLiteral("0"), QStringLiteral("65536"), QStringLiteral("abc")}) {
+            type(bad);
+            QCOMPARE(port->text(), bad);
+            QCOMPARE(panel->draft()->port, 9100);
+        }
+        type(QStringLiteral("515"));
+        QCOMPARE(panel->draft()->port, 515);
+        QVERIFY(!panel->findChild<ProblemDetails*>());
+    }
+
+    // Saved by its device path and now unplugged: listed once, by name.
+    void anUnpluggedUsbPrinterIsListedOnce()
+    {
+        store(direct(QStringLiteral("\\\\?\\usb#vid_0519&pid_2013#7&1b2c"), QStringLiteral("TVS RP 3160")));
+        ReceiptPrinterPanel* panel = open();
+        auto* picker = panel->findChild<QWidget*>(QStringLiteral("usbPrinterPicker"));
+        QVERIFY(picker);
+        QTRY_VERIFY(boxOf(picker, "printerPicker") && boxOf(picker, "printerPicker")->entries().size() == 3);
+        const QStringList entries = boxOf(picker, "printerPicker")->entries();
+        QCOMPARE(entries,
+            (QStringList{QStringLiteral("POS-80, VID_0416 PID_5011 (USB, no driver needed)"), QStringLiteral("Office Laser"),
+                QStringLiteral("TVS RP 3160 (not plugged in now)")}));
+        QCOMPARE(boxOf(picker, "printerPicker")->shownText(), QStringLiteral("TVS RP 3160 (not plugged in now)"));
+
+        // Picking the plugged-in one takes its path and name.
+        pick(picker, "printerPicker", 0);
+        QCOMPARE(panel->draft()->queue, QStringLiteral("/dev/usb/lp0"));
+        QCOMPARE(panel->draft()->printerName, QStringLiteral("POS-80, VID_0416 PID_5011"));
+    }
+
+    // The test bill reaches the printer with the ruler of the chosen width.
+    void testBillCarriesTheRuler()
+    {
+        ReceiptPrinterSetup s = direct(QStringLiteral("/dev/usb/lp0"), QStringLiteral("POS-80"));
+        s.chars = 42;
+        s.copies = 3;
+        store(s);
+        ReceiptPrinterPanel* panel = open();
+        QTest::mouseClick(button(panel, "receiptTestBill"), Qt::LeftButton);
+        QTRY_VERIFY(!panel->isBusy());
+        QCOMPARE(message(panel),
+            QStringLiteral("Test bill sent. The line of digits must fill exactly one line: if it wraps or stops short, change "
+                           "\"Characters per line\"."));
+        const QByteArray ruler = digitRuler(42).toLatin1();
+        QVERIFY(m_usb->written.contains(ruler));
+        QVERIFY(!m_usb->written.contains(ruler + '3'));
+        // One copy, whatever the set-up says.
+        QCOMPARE(m_usb->written.count(ruler), 1);
+        const auto rows = logRows();
+        QCOMPARE(rows.back().action, QStringLiteral("test_bill"));
+        QCOMPARE(rows.back().outcome, QStringLiteral("ok"));
+    }
+
+    void aCancelledTestBillReadsCancelledInGreen()
+    {
+        m_gateway->canList = false;
+        m_gateway->dialogAnswer = false;
+        ReceiptPrinterPanel* panel = open();
+        QTest::mouseClick(button(panel, "receiptTestBill"), Qt::LeftButton);
+        QTRY_COMPARE(message(panel), QStringLiteral("Cancelled."));
+        QVERIFY(panel->messageOk());
+        auto* label = panel->findChild<QLabel*>(QStringLiteral("receiptPrinterMessage"));
+        QCOMPARE(label->palette().color(QPalette::WindowText), QColor(0x10, 0xB9, 0x81));
+        QCOMPARE(logRows().back().outcome, QStringLiteral("cancelled"));
+        // The next change clears the line.
+        pick(panel, "receiptCopies", 1);
+        QCOMPARE(message(panel), QString());
+    }
+
+    // A printer's failure keeps its sentence, in red, with its detail.
+    void aPrinterFailureShowsItsDetail()
+    {
+        m_gateway->directFails = QStringLiteral("spooler stopped");
+        ReceiptPrinterPanel* panel = open();
+        QTest::mouseClick(button(panel, "receiptTestBill"), Qt::LeftButton);
+        QTRY_VERIFY(!message(panel).isEmpty());
+        QVERIFY(!panel->messageOk());
+        QVERIFY(panel->findChild<ProblemDetails*>());
+        QCOMPARE(logRows().back().outcome, QStringLiteral("failed"));
+        QCOMPARE(logRows().back().message, message(panel));
+    }
+
+    // The print service's printers, with the automatic pick; "Look for
+    // printers again" reads them anew; a pick sets id and name.
+    void computerPrinterPicker()
+    {
+        m_gateway->printers = {{QStringLiteral("Office Laser"), QStringLiteral("laser"), true},
+            {QStringLiteral("Microsoft Print to PDF"), QStringLiteral("pdf"), false}};
+        ReceiptPrinterPanel* panel = open();
+        auto* picker = panel->findChild<QWidget*>(QStringLiteral("computerPrinterPicker"));
+        QTRY_VERIFY(boxOf(picker, "printerPicker"));
+        QCOMPARE(boxOf(picker, "printerPicker")->entries(),
+            (QStringList{QStringLiteral("Automatic (now Office Laser)"), QStringLiteral("Office Laser"),
+                QStringLiteral("Microsoft Print to PDF (saves a file, prints nothing)")}));
+
+        m_gateway->printers.push_back({QStringLiteral("EPSON TM-T82"), QStringLiteral("tm82"), false});
+        auto* refresh = picker->findChild<QPushButton*>(QStringLiteral("printerPickerRefresh"));
+        QCOMPARE(refresh->toolTip(), QStringLiteral("Look for printers again"));
+        QTest::mouseClick(refresh, Qt::LeftButton);
+        QTRY_COMPARE(boxOf(picker, "printerPicker")->entries().size(), 4);
+        QCOMPARE(boxOf(picker, "printerPicker")->entries().front(), QStringLiteral("Automatic (now EPSON TM-T82)"));
+        QCOMPARE(boxOf(picker, "printerPicker")->entries().at(2), QStringLiteral("EPSON TM-T82 (receipt printer)"));
+
+        pick(picker, "printerPicker", 2);
+        QCOMPARE(panel->draft()->printerId, QStringLiteral("tm82"));
+        QCOMPARE(panel->draft()->printerName, QStringLiteral("EPSON TM-T82"));
+        picker = panel->findChild<QWidget*>(QStringLiteral("computerPrinterPicker"));
+        QTRY_VERIFY(boxOf(picker, "printerPicker"));
+        pick(picker, "printerPicker", 0);
+        QCOMPARE(panel->draft()->printerId, QString());
+        QCOMPARE(panel->draft()->printerName, QString());
+    }
+
+    // A print service that cannot list printers leaves it to its dialog.
+    void aServiceWithoutAListAsksEachTime()
+    {
+        m_gateway->canList = false;
+        ReceiptPrinterPanel* panel = open();
+        QTRY_VERIFY(panel->findChild<QLabel*>(QStringLiteral("printerDialogLine")));
+        QCOMPARE(panel->findChild<QLabel*>(QStringLiteral("printerDialogLine"))->text(),
+            QStringLiteral("This device chooses the printer in its own print dialog each time."));
+        QVERIFY(!boxOf(panel, "printerPicker"));
+    }
+
+    // A save that cannot be stored says so in red, logs nothing and leaves
+    // the set-up as it was.
+    void aFailedSaveIsShownNotLogged()
+    {
+        auto failing = std::make_shared<ReceiptPrinterSetupNotifier>(
+            []() -> std::shared_ptr<AppDb> { throw std::runtime_error("database is locked"); });
+        failing->build();
+        m_c->overrideWith(receiptPrinterSetupProvider, failing);
+        ReceiptPrinterPanel* panel = open();
+        QTest::mouseClick(button(panel, "receiptSave"), Qt::LeftButton);
+        QTRY_COMPARE(message(panel),
+            QStringLiteral("Something went wrong in the till. Copy the details and send them to your developer."));
+        QVERIFY(!panel->messageOk());
+        QVERIFY(panel->findChild<ProblemDetails*>());
+        QVERIFY(!failing->state().value->saved);
+        QVERIFY(logRows().empty());
+    }
+
+    // While an action runs every button is off and Save reads "Working…";
+    // closing the screen meanwhile leaves no error behind.
+    void closingWhileAnActionRuns()
+    {
+        DialogGate gate;
+        m_gateway->canList = false;
+        m_gateway->gate = &gate;
+        ReceiptPrinterPanel* panel = open();
+        QTest::mouseClick(button(panel, "receiptTestBill"), Qt::LeftButton);
+        QVERIFY(panel->isBusy());
+        QTRY_VERIFY(m_gateway->held);
+        QCOMPARE(button(panel, "receiptSave")->text(), QStringLiteral("Working…"));
+        QVERIFY(!button(panel, "receiptSave")->isEnabled());
+        QVERIFY(!button(panel, "receiptTestBill")->isEnabled());
+        QTest::mouseClick(button(panel, "receiptTestBill"), Qt::LeftButton);
+        delete panel;
+        emit gate.opened();
+        QTRY_COMPARE(logRows().size(), size_t(1));
+        QCOMPARE(logRows().back().action, QStringLiteral("test_bill"));
+    }
+};
+
+QTEST_MAIN(ReceiptPrinterPanelTest)
+#include "receipt_printer_panel_test.moc"
