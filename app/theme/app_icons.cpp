@@ -674,6 +674,12 @@ QPainterPath pathOf(AppIcon which)
         p.quadTo(20, 18, 18, 18);
         p.closeSubpath();
         break;
+    case AppIcon::clock:
+        p.addEllipse(QPointF(12, 12), 9, 9);
+        p.moveTo(12, 7);
+        p.lineTo(12, 12);
+        p.lineTo(15.5, 14);
+        break;
     }
     return p;
 }

@@ -93,6 +93,8 @@ enum class AppIcon {
     donutChart,
     download,
     chatBubble,
+    // The purchases page's pending-delivery figure.
+    clock,
 };
 
 QIcon appIcon(AppIcon which);
