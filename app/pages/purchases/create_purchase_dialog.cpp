@@ -38,6 +38,9 @@ CreatePurchaseDialog::CreatePurchaseDialog(
     ProductLinesEditor::Params lines;
     lines.lines = &m_lines;
     lines.priceLabel = QStringLiteral("Cost");
+    // A picked line makes the form taller.
+    // Queued: the rows the editor replaced are gone by then.
+    lines.onChanged = [this] { QMetaObject::invokeMethod(this, [this] { fitToRoom(); }, Qt::QueuedConnection); };
     if (suppliers) {
         m_editor = new ProductLinesEditor(QList<Product>{}, lines);
     } else {
@@ -81,6 +84,7 @@ CreatePurchaseDialog::CreatePurchaseDialog(
         loading->setEnabled(false);
         m_supplierPart = new FormField(labelled(QStringLiteral("Loading suppliers…")), loading);
         m_supplierSlot->addWidget(m_supplierPart);
+        fitToRoom();
         // Asked once, when the dialog is made.
         m_loader->start([container = &m_container] { return load(container); },
             [this](const QList<SupplierChoice>& found) { showSuppliers(found); },
@@ -119,6 +123,7 @@ void CreatePurchaseDialog::showSuppliers(const QList<SupplierChoice>& suppliers)
     });
     m_supplierPart = new FormField(labelled(QStringLiteral("Supplier")), m_supplierPicker);
     m_supplierSlot->addWidget(m_supplierPart);
+    fitToRoom();
 }
 
 void CreatePurchaseDialog::showSupplierFailure(const QString& message)
@@ -129,6 +134,7 @@ void CreatePurchaseDialog::showSupplierFailure(const QString& message)
     error->setMessage(message);
     m_supplierPart = error;
     m_supplierSlot->addWidget(m_supplierPart);
+    fitToRoom();
 }
 
 void CreatePurchaseDialog::chooseSupplier(int index)
