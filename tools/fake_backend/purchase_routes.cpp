@@ -123,13 +123,12 @@ void FakeBackend::refreshPurchase(Json& purchase, const BackendState& state)
         bills.push_back({{"id", grn["id"]}, {"grn_number", grn["grn_number"]},
             {"supplier_invoice_number", grn.value("supplier_invoice_number", Json())},
             {"total_minor", poNumber(grn, "total_minor")}, {"returned_minor", poNumber(grn, "returned_minor")},
-            {"paid_minor", grnPaid}, {"owed_minor", grn["owed_minor"]}, {"due_date", grn["due_date"]},
-            {"payment_state", state}});
+            {"paid_minor", grnPaid}, {"owed_minor", grn["owed_minor"]}, {"due_date", grn["due_date"]}, {"payment_state", state}});
     }
     purchase["goods_receipts"] = bills;
     purchase["receipts"] = bills;
-    purchase["billing"] = {{"billed_minor", billed}, {"returned_minor", returned}, {"paid_minor", paid}, {"owed_minor", owed},
-        {"overdue", overdue}};
+    purchase["billing"] = {
+        {"billed_minor", billed}, {"returned_minor", returned}, {"paid_minor", paid}, {"owed_minor", owed}, {"overdue", overdue}};
     purchase["owed_minor"] = owed;
     purchase["invoiced"] = !bills.empty();
     purchase["payment"] = bills.empty() ? "not_billed" : owed > 0 ? "pending" : "paid";
@@ -480,7 +479,8 @@ FakeBackend::Reply FakeBackend::suppliers(const LoggedRequest& request) const
     long long active = 0;
     for (const Json& sup : m_state.suppliers) {
         active += poText(sup, "status") == "active" ? 1 : 0;
-        const bool matches = q.empty() || wire::containsFolded(poText(sup, "name"), q) || wire::containsFolded(poText(sup, "code"), q);
+        const bool matches
+            = q.empty() || wire::containsFolded(poText(sup, "name"), q) || wire::containsFolded(poText(sup, "code"), q);
         if (!matches || (status && poText(sup, "status") != *status)) {
             continue;
         }

@@ -138,7 +138,8 @@ QCoro::Task<int> renderPurchases(QString name, QSize size, PosBranding branding,
         receiving.body = Json::parse(
             R"({"lines":[{"po_item_id":"po_demo_1_l1","quantity":10}],"supplier_invoice_number":"SB/901","additional_costs_minor":5000})");
         receiving.idempotencyKey = QStringLiteral("screenshot-receipt");
-        QCoro::Task<std::optional<Json>> received = api->backOffice("POST", QStringLiteral("/purchases/po_demo_1/receive"), receiving);
+        QCoro::Task<std::optional<Json>> received
+            = api->backOffice("POST", QStringLiteral("/purchases/po_demo_1/receive"), receiving);
         co_await received;
 
         container.read(scannerPromptedProvider)->mark();

@@ -87,8 +87,7 @@ PurchaseReceiptRow purchaseReceiptRow(const Json& receipt)
     PurchaseReceiptRow row;
     row.id = detail::goodsInText(receipt, "id");
     row.title = detail::goodsInText(receipt, "grn_number");
-    if (receipt.is_object() && receipt.contains("supplier_invoice_number")
-        && receipt["supplier_invoice_number"].is_string()) {
+    if (receipt.is_object() && receipt.contains("supplier_invoice_number") && receipt["supplier_invoice_number"].is_string()) {
         row.title += QStringLiteral(" · bill ") + detail::goodsInText(receipt, "supplier_invoice_number");
     }
     const qint64 returned = detail::goodsInMinor(receipt, "returned_minor");

@@ -40,7 +40,10 @@ CreatePurchaseDialog::CreatePurchaseDialog(
     lines.priceLabel = QStringLiteral("Cost");
     // A picked line makes the form taller.
     // Queued: the rows the editor replaced are gone by then.
-    lines.onChanged = [this] { QMetaObject::invokeMethod(this, [this] { fitToRoom(); }, Qt::QueuedConnection); };
+    lines.onChanged = [this] {
+        QMetaObject::invokeMethod(
+            this, [this] { fitToRoom(); }, Qt::QueuedConnection);
+    };
     if (suppliers) {
         m_editor = new ProductLinesEditor(QList<Product>{}, lines);
     } else {

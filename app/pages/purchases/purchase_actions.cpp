@@ -70,7 +70,8 @@ QFrame* billingTile(const QString& name, const QString& label, qint64 minor, std
 
 } // namespace
 
-PurchaseActions::PurchaseActions(ProviderContainer& container, Json purchaseOrder, std::function<void()> onChanged, QWidget* parent) :
+PurchaseActions::PurchaseActions(
+    ProviderContainer& container, Json purchaseOrder, std::function<void()> onChanged, QWidget* parent) :
     QWidget(parent),
     m_container(container),
     m_po(std::move(purchaseOrder)),
@@ -98,8 +99,8 @@ void PurchaseActions::rebuild()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
     QStringList held;
-    for (const char* permission : {"procurement:approve", "procurement:create", "procurement:receive", "procurement:pay",
-             "procurement:return"}) {
+    for (const char* permission :
+        {"procurement:approve", "procurement:create", "procurement:receive", "procurement:pay", "procurement:return"}) {
         if (canDo(m_container, QLatin1String(permission))) {
             held << QLatin1String(permission);
         }
@@ -109,8 +110,8 @@ void PurchaseActions::rebuild()
         column->addWidget(stepsRow(steps));
         column->addSpacing(4);
     }
-    column->addWidget(billsPart(held.contains(QStringLiteral("procurement:pay")),
-        held.contains(QStringLiteral("procurement:return"))));
+    column->addWidget(
+        billsPart(held.contains(QStringLiteral("procurement:pay")), held.contains(QStringLiteral("procurement:return"))));
     m_column->addWidget(m_content);
 }
 
@@ -124,7 +125,8 @@ QWidget* PurchaseActions::stepsRow(const QList<PurchaseStep>& steps)
         QAbstractButton* button = nullptr;
         switch (s) {
         case PurchaseStep::approve:
-            button = new HeaderButton(appIcon(AppIcon::checkCircleOutline), QStringLiteral("Approve"), true, [this] { approve(); });
+            button
+                = new HeaderButton(appIcon(AppIcon::checkCircleOutline), QStringLiteral("Approve"), true, [this] { approve(); });
             button->setObjectName(QStringLiteral("po-approve"));
             break;
         case PurchaseStep::receive:
@@ -140,7 +142,8 @@ QWidget* PurchaseActions::stepsRow(const QList<PurchaseStep>& steps)
             text->setProperty("role", "textButton");
             text->setText(QStringLiteral("Cancel order"));
             text->setCursor(Qt::PointingHandCursor);
-            text->setStyleSheet(QStringLiteral("QToolButton:enabled { color: %1; }").arg(AppColors::css(toneColor(Tone::danger, BrandX::brand(this)))));
+            text->setStyleSheet(QStringLiteral("QToolButton:enabled { color: %1; }")
+                                    .arg(AppColors::css(toneColor(Tone::danger, BrandX::brand(this)))));
             text->setObjectName(QStringLiteral("po-cancel"));
             connect(text, &QToolButton::clicked, this, [this] { cancel(); });
             button = text;
@@ -186,9 +189,8 @@ QWidget* PurchaseActions::billsPart(bool mayPay, bool mayReturn)
     tiles->setSpacing(8);
     tiles->addWidget(billingTile(QStringLiteral("purchaseBilled"), QStringLiteral("Billed"), billing.netBilledMinor()), 1);
     tiles->addWidget(billingTile(QStringLiteral("purchasePaid"), QStringLiteral("Paid"), billing.paidMinor), 1);
-    tiles->addWidget(
-        billingTile(QStringLiteral("purchaseOwed"), QStringLiteral("We owe"), billing.owedMinor,
-                     billing.overdue ? std::optional<QColor>(toneColor(Tone::danger, BrandX::brand(this))) : std::nullopt),
+    tiles->addWidget(billingTile(QStringLiteral("purchaseOwed"), QStringLiteral("We owe"), billing.owedMinor,
+                         billing.overdue ? std::optional<QColor>(toneColor(Tone::danger, BrandX::brand(this))) : std::nullopt),
         1);
     column->addLayout(tiles);
 

@@ -102,11 +102,11 @@ QWidget* itemsTable(const Purchase& purchase, const QColor& brand)
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(0);
     grid->setVerticalSpacing(0);
-    const std::array<std::pair<const char*, int>, 5> columns{
-        {{"#", 1}, {"Product", 6}, {"Qty", 2}, {"Rate", 3}, {"Amount", 4}}};
+    const std::array<std::pair<const char*, int>, 5> columns{{{"#", 1}, {"Product", 6}, {"Qty", 2}, {"Rate", 3}, {"Amount", 4}}};
     auto* band = new QFrame;
     band->setFixedHeight(38);
-    band->setStyleSheet(QStringLiteral("background: %1; border-radius: 6px;").arg(AppColors::css(AppColors::withAlpha(brand, 0.06))));
+    band->setStyleSheet(
+        QStringLiteral("background: %1; border-radius: 6px;").arg(AppColors::css(AppColors::withAlpha(brand, 0.06))));
     grid->addWidget(band, 0, 0, 1, 5);
     for (int c = 0; c < 5; ++c) {
         auto* head = new QLabel(QString::fromLatin1(columns[c].first));
@@ -167,8 +167,9 @@ QWidget* deliveryBox(const Purchase& purchase, const QColor& brand)
 {
     auto* box = new QFrame;
     box->setObjectName(QStringLiteral("purchaseDelivery"));
-    box->setStyleSheet(QStringLiteral("QFrame#purchaseDelivery { background: %1; border: 1px solid %2; border-radius: 10px; }")
-                           .arg(AppColors::css(AppColors::withAlpha(brand, 0.06)), AppColors::css(AppColors::withAlpha(brand, 0.15))));
+    box->setStyleSheet(
+        QStringLiteral("QFrame#purchaseDelivery { background: %1; border: 1px solid %2; border-radius: 10px; }")
+            .arg(AppColors::css(AppColors::withAlpha(brand, 0.06)), AppColors::css(AppColors::withAlpha(brand, 0.15))));
     auto* line = new QHBoxLayout(box);
     line->setContentsMargins(14, 12, 14, 12);
     line->setSpacing(12);

@@ -12,7 +12,8 @@
 
 namespace pos {
 
-PurchaseListCard::PurchaseListCard(Params params, QWidget* parent) : AppCard(nullptr, {16, 16, 16, 16}, AppColors::card(), AppColors::border(), parent)
+PurchaseListCard::PurchaseListCard(Params params, QWidget* parent) :
+    AppCard(nullptr, {16, 16, 16, 16}, AppColors::card(), AppColors::border(), parent)
 {
     setObjectName(QStringLiteral("purchaseListCard"));
     auto* body = new QWidget;
@@ -64,8 +65,8 @@ PurchaseListCard::PurchaseListCard(Params params, QWidget* parent) : AppCard(nul
     arrange();
 }
 
-void PurchaseListCard::setContent(const QList<Purchase>& purchases, const std::optional<QString>& shownId,
-    const QString& period, const std::optional<QString>& stock, const QString& message)
+void PurchaseListCard::setContent(const QList<Purchase>& purchases, const std::optional<QString>& shownId, const QString& period,
+    const std::optional<QString>& stock, const QString& message)
 {
     m_period->setValue(period);
     m_stock->setValue(stock);

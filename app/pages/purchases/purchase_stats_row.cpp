@@ -63,8 +63,8 @@ private:
     {
         const QColor color = m_colorOf(this);
         m_badge->setPixmap(tinted(appIcon(m_icon), color, 22));
-        m_badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 22px;")
-                                   .arg(AppColors::css(AppColors::withAlpha(color, 0.12))));
+        m_badge->setStyleSheet(
+            QStringLiteral("background: %1; border-radius: 22px;").arg(AppColors::css(AppColors::withAlpha(color, 0.12))));
     }
 
     AppIcon m_icon;
@@ -86,12 +86,13 @@ PurchaseStatsRow::PurchaseStatsRow(QWidget* parent) : QWidget(parent), m_grid(ne
     setObjectName(QStringLiteral("purchaseStats"));
     m_grid->setContentsMargins(0, 0, 0, 0);
     m_grid->setSpacing(gap);
-    m_tiles[0] = new PurchaseTile(QStringLiteral("purchaseTileTotal"), AppIcon::document,
-        [](const QWidget* w) { return BrandX::brand(w).primary; }, QStringLiteral("Total Purchases"));
-    m_tiles[1] = new PurchaseTile(QStringLiteral("purchaseTileReceived"), AppIcon::lorry,
-        purchaseTileInk(AppColors::positive()), QStringLiteral("Stock Received"));
-    m_tiles[2] = new PurchaseTile(QStringLiteral("purchaseTilePending"), AppIcon::clock,
-        purchaseTileInk(AppColors::amber()), QStringLiteral("Pending Delivery"));
+    m_tiles[0] = new PurchaseTile(
+        QStringLiteral("purchaseTileTotal"), AppIcon::document, [](const QWidget* w) { return BrandX::brand(w).primary; },
+        QStringLiteral("Total Purchases"));
+    m_tiles[1] = new PurchaseTile(QStringLiteral("purchaseTileReceived"), AppIcon::lorry, purchaseTileInk(AppColors::positive()),
+        QStringLiteral("Stock Received"));
+    m_tiles[2] = new PurchaseTile(QStringLiteral("purchaseTilePending"), AppIcon::clock, purchaseTileInk(AppColors::amber()),
+        QStringLiteral("Pending Delivery"));
     m_tiles[3] = new PurchaseTile(QStringLiteral("purchaseTileInvoices"), AppIcon::longReceipt,
         purchaseTileInk(AppColors::violet()), QStringLiteral("Pending Invoices"));
     setStats({});

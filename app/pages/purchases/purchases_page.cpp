@@ -117,7 +117,8 @@ void PurchasesPage::search(const QString& text)
 
 void PurchasesPage::create()
 {
-    m_creating->run([ctx = QPointer<QWidget>(this), container = &m_container] { return CreatePurchaseDialog::open(ctx, *container); },
+    m_creating->run(
+        [ctx = QPointer<QWidget>(this), container = &m_container] { return CreatePurchaseDialog::open(ctx, *container); },
         [this](const std::optional<Json>& answer) {
             if (!answer) {
                 return;

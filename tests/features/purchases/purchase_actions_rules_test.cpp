@@ -102,13 +102,16 @@ private slots:
         QTest::addColumn<QString>("detail");
         QTest::newRow("nothing returned or owed")
             << R"({"id":"g1","grn_number":"GRN-0001","total_minor":50000,"paid_minor":50000,"payment_state":"paid"})"
-            << "GRN-0001" << "₹500.00 · paid ₹500.00";
+            << "GRN-0001"
+            << "₹500.00 · paid ₹500.00";
         QTest::newRow("returned and owed, with the supplier's bill")
             << R"({"id":"g2","grn_number":"GRN-0002","supplier_invoice_number":"SB/77","total_minor":100000,
                   "returned_minor":10000,"paid_minor":0,"owed_minor":90000,"due_date":"2025-04-01"})"
-            << "GRN-0002 · bill SB/77" << "₹1,000.00 · ₹100.00 returned · paid ₹0.00 · owes ₹900.00, due 2025-04-01";
+            << "GRN-0002 · bill SB/77"
+            << "₹1,000.00 · ₹100.00 returned · paid ₹0.00 · owes ₹900.00, due 2025-04-01";
         QTest::newRow("a null bill number is none") << R"({"id":"g3","grn_number":"GRN-0003","supplier_invoice_number":null})"
-                                                     << "GRN-0003" << "₹0.00 · paid ₹0.00";
+                                                    << "GRN-0003"
+                                                    << "₹0.00 · paid ₹0.00";
     }
     void receiptRowsRead()
     {
@@ -136,7 +139,8 @@ private slots:
 
     void stepsGoToTheOrdersOwnPath()
     {
-        QCOMPARE(purchaseStepPath(QStringLiteral("po_1"), QStringLiteral("close-short")), QStringLiteral("/purchases/po_1/close-short"));
+        QCOMPARE(purchaseStepPath(QStringLiteral("po_1"), QStringLiteral("close-short")),
+            QStringLiteral("/purchases/po_1/close-short"));
         QCOMPARE(purchaseStepPath(QStringLiteral("po 1?x"), QStringLiteral("approve")),
             QStringLiteral("/purchases/po%201%3Fx/approve"));
         QCOMPARE(purchaseStepBody(std::nullopt).dump(), std::string("{}"));
@@ -151,16 +155,46 @@ private slots:
         QTest::addColumn<QString>("cost");
         QTest::addColumn<QString>("freight");
         QTest::addColumn<QString>("error");
-        QTest::newRow("no supplier beats no line") << false << 0 << "1" << "1" << "" << "Pick a supplier.";
-        QTest::newRow("no line") << true << 0 << "1" << "1" << "" << "Add a product.";
-        QTest::newRow("blank cost") << true << 1 << "1" << "" << "" << "Tata Salt: enter a quantity and a cost.";
-        QTest::newRow("three decimals") << true << 1 << "1" << "12.345" << "" << "Tata Salt: enter a quantity and a cost.";
-        QTest::newRow("a sign") << true << 1 << "1" << "-5" << "" << "Tata Salt: enter a quantity and a cost.";
-        QTest::newRow("quantity 0") << true << 1 << "0" << "5" << "" << "Tata Salt: enter a quantity and a cost.";
-        QTest::newRow("quantity of words") << true << 1 << "two" << "5" << "" << "Tata Salt: enter a quantity and a cost.";
-        QTest::newRow("the line beats the freight") << true << 1 << "" << "5" << "x" << "Tata Salt: enter a quantity and a cost.";
-        QTest::newRow("freight not an amount") << true << 1 << "2" << "5" << "₹10" << "Enter freight as an amount.";
-        QTest::newRow("cost 0 passes") << true << 1 << "2" << "0" << "" << "";
+        QTest::newRow("no supplier beats no line") << false << 0 << "1"
+                                                   << "1"
+                                                   << ""
+                                                   << "Pick a supplier.";
+        QTest::newRow("no line") << true << 0 << "1"
+                                 << "1"
+                                 << ""
+                                 << "Add a product.";
+        QTest::newRow("blank cost") << true << 1 << "1"
+                                    << ""
+                                    << ""
+                                    << "Tata Salt: enter a quantity and a cost.";
+        QTest::newRow("three decimals") << true << 1 << "1"
+                                        << "12.345"
+                                        << ""
+                                        << "Tata Salt: enter a quantity and a cost.";
+        QTest::newRow("a sign") << true << 1 << "1"
+                                << "-5"
+                                << ""
+                                << "Tata Salt: enter a quantity and a cost.";
+        QTest::newRow("quantity 0") << true << 1 << "0"
+                                    << "5"
+                                    << ""
+                                    << "Tata Salt: enter a quantity and a cost.";
+        QTest::newRow("quantity of words") << true << 1 << "two"
+                                           << "5"
+                                           << ""
+                                           << "Tata Salt: enter a quantity and a cost.";
+        QTest::newRow("the line beats the freight") << true << 1 << ""
+                                                    << "5"
+                                                    << "x"
+                                                    << "Tata Salt: enter a quantity and a cost.";
+        QTest::newRow("freight not an amount") << true << 1 << "2"
+                                               << "5"
+                                               << "₹10"
+                                               << "Enter freight as an amount.";
+        QTest::newRow("cost 0 passes") << true << 1 << "2"
+                                       << "0"
+                                       << ""
+                                       << "";
     }
     void newOrderChecksInOrder()
     {
@@ -185,17 +219,19 @@ private slots:
     // note of spaces is not sent.
     void newOrderBodyExactly()
     {
-        const GoodsInPlan plan = newPurchasePlan(draftOf({{product("var_oil", "Oil", 500), QStringLiteral(" 12 "), QStringLiteral("1,550.5")},
-                                                             {product("var_soap", "Soap", 1800), QStringLiteral("1"), QStringLiteral("0")}},
-            QStringLiteral("  "), QStringLiteral("   ")));
+        const GoodsInPlan plan
+            = newPurchasePlan(draftOf({{product("var_oil", "Oil", 500), QStringLiteral(" 12 "), QStringLiteral("1,550.5")},
+                                          {product("var_soap", "Soap", 1800), QStringLiteral("1"), QStringLiteral("0")}},
+                QStringLiteral("  "), QStringLiteral("   ")));
         QVERIFY(plan.sends());
         QCOMPARE(plan.body.dump(),
             std::string(R"({"supplier_id":"sup_1","lines":[)"
                         R"({"variant_id":"var_oil","quantity":12,"unit_cost_minor":155050,"tax_rate_bps":500},)"
                         R"({"variant_id":"var_soap","quantity":1,"unit_cost_minor":0,"tax_rate_bps":1800}],)"
                         R"("additional_costs_minor":0})"));
-        const GoodsInPlan noted = newPurchasePlan(draftOf(
-            {{product("var_oil", "Oil", 500), QStringLiteral("1"), QStringLiteral("1")}}, QStringLiteral("250"), QStringLiteral(" Rush ")));
+        const GoodsInPlan noted
+            = newPurchasePlan(draftOf({{product("var_oil", "Oil", 500), QStringLiteral("1"), QStringLiteral("1")}},
+                QStringLiteral("250"), QStringLiteral(" Rush ")));
         QCOMPARE(noted.body["additional_costs_minor"].get<long long>(), 25000LL);
         QCOMPARE(noted.body["notes"].get<std::string>(), std::string("Rush"));
     }

@@ -8,8 +8,8 @@ using pos::test::PurchaseTill;
 
 namespace {
 
-const QStringList kManager{"procurement:approve", "procurement:create", "procurement:receive", "procurement:pay",
-    "procurement:return"};
+const QStringList kManager{
+    "procurement:approve", "procurement:create", "procurement:receive", "procurement:pay", "procurement:return"};
 
 // An order the backend holds (po_demo_1), owing on two bills, one returned
 // against.
@@ -29,7 +29,8 @@ Json billedOrder(const char* status)
 struct Panel {
     Panel(PurchaseTill& till, const Json& po)
     {
-        panel = new PurchaseActions(till.container, po, [this] { ++changes; }, &till.window);
+        panel = new PurchaseActions(
+            till.container, po, [this] { ++changes; }, &till.window);
         panel->resize(480, 600);
         panel->show();
     }
@@ -60,7 +61,8 @@ private slots:
         QCOMPARE(p.text("purchaseBilledAmount"), QStringLiteral("₹900.00"));
         QCOMPARE(p.text("purchasePaidAmount"), QStringLiteral("₹250.00"));
         QCOMPARE(p.text("purchaseOwedAmount"), QStringLiteral("₹650.00"));
-        QVERIFY(p.panel->findChild<QLabel*>(QStringLiteral("purchaseOwedAmount"))->styleSheet().contains(QStringLiteral("color")));
+        QVERIFY(
+            p.panel->findChild<QLabel*>(QStringLiteral("purchaseOwedAmount"))->styleSheet().contains(QStringLiteral("color")));
         const QList<QLabel*> titles = p.panel->findChildren<QLabel*>(QStringLiteral("purchaseBillTitle"));
         QCOMPARE(titles.size(), 2);
         QCOMPARE(titles[0]->text(), QStringLiteral("GRN-0001 · bill SB/7"));

@@ -18,8 +18,8 @@ namespace {
 
 const std::string kList = "/terminal/purchases";
 
-const QStringList kManager{"procurement:approve", "procurement:create", "procurement:receive", "procurement:pay",
-    "procurement:return"};
+const QStringList kManager{
+    "procurement:approve", "procurement:create", "procurement:receive", "procurement:pay", "procurement:return"};
 
 std::exception_ptr answered(int status)
 {
@@ -175,7 +175,8 @@ private slots:
         const std::string id = till.fx.backend.snapshot().purchases.back()["id"].get<std::string>();
         const QString newId = toQt(id);
         QTRY_COMPARE(till.shownId(), newId);
-        QCOMPARE(till.text("purchaseNoBills"), QStringLiteral("Nothing received yet. Each delivery becomes the supplier's bill."));
+        QCOMPARE(
+            till.text("purchaseNoBills"), QStringLiteral("Nothing received yet. Each delivery becomes the supplier's bill."));
 
         till.press("po-approve");
         QVERIFY(till.pressIn(QStringLiteral("confirmStep"), QStringLiteral("appDialogPrimary")));
