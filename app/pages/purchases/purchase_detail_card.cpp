@@ -128,8 +128,10 @@ QWidget* itemsTable(const Purchase& purchase, const QColor& brand)
     int row = 1;
     for (const PurchaseItem& item : purchase.items) {
         auto* rule = new QFrame;
+        rule->setObjectName(QStringLiteral("purchaseItemRow"));
         rule->setFixedHeight(56);
-        rule->setStyleSheet(QStringLiteral("border-bottom: 1px solid %1;").arg(AppColors::css(AppColors::border())));
+        rule->setStyleSheet(QStringLiteral("QFrame#purchaseItemRow { border: none; border-bottom: 1px solid %1; }")
+                                .arg(AppColors::css(AppColors::border())));
         grid->addWidget(rule, row, 0, 1, 5);
         const auto cell = [&](QWidget* w, int c) {
             w->setContentsMargins(8, 0, 8, 0);
