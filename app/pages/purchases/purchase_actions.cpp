@@ -23,6 +23,7 @@
 #include "widgets/seams/action_runner.h"
 #include "widgets/seams/binding.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>

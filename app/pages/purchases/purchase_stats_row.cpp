@@ -10,8 +10,10 @@
 #include "widgets/controls/fit_label.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QResizeEvent>
+#include <QVBoxLayout>
 #include <functional>
 
 namespace pos {

@@ -23,6 +23,7 @@
 #include "widgets/seams/binding.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace pos {
