@@ -3,6 +3,7 @@
 // A signed-in till over the fake backend's demo purchases, with a window
 // for the purchases screens to open over.
 
+#include "core/providers/clock_provider.h"
 #include "support/till_fixture.h"
 #include "utils/json.h"
 
@@ -14,8 +15,12 @@
 namespace pos::test {
 
 struct PurchaseTill : TillFixture {
-    explicit PurchaseTill(const QStringList& permissions)
+    // With `fakeClock` the screens' timers run on the fixture's clock.
+    explicit PurchaseTill(const QStringList& permissions, bool fakeClock = false)
     {
+        if (fakeClock) {
+            container.overrideWith(clockProvider, std::shared_ptr<Clock>(&fx.clock, [](Clock*) {}));
+        }
         fx.signIn();
         signIn(shop::cashier(QStringLiteral("usr_asha"), QStringLiteral("Asha Rao"), permissions));
         window.resize(1280, 720);

@@ -37,7 +37,7 @@ Product pagePick(const char* id, const char* name)
 }
 
 struct PageTill : PurchaseTill {
-    explicit PageTill(const QStringList& permissions) : PurchaseTill(permissions) { }
+    explicit PageTill(const QStringList& permissions, bool fakeClock = false) : PurchaseTill(permissions, fakeClock) { }
 
     void open()
     {
@@ -132,6 +132,26 @@ private slots:
         QTRY_VERIFY(body->isSideBySide());
         till.page->resize(1099, 900);
         QTRY_VERIFY(!body->isSideBySide());
+    }
+
+    void typingSettlesIntoOneRequest()
+    {
+        PageTill till({}, true);
+        till.open();
+        QTRY_COMPARE(till.rows(), 2);
+        const int before = till.fx.backend.callCount("GET", kList);
+        auto* search = till.page->findChild<QLineEdit*>(QStringLiteral("purchasesSearch"));
+        search->setFocus();
+        for (const QChar ch : QStringLiteral("0002")) {
+            QTest::keyClicks(search, QString(ch));
+            till.fx.clock.advanceMs(200);
+        }
+        QCOMPARE(till.fx.backend.callCount("GET", kList), before);
+        till.fx.clock.advanceMs(100);
+        QTRY_COMPARE(till.rows(), 1);
+        QCOMPARE(till.fx.backend.callCount("GET", kList), before + 1);
+        QCOMPARE(till.fx.backend.requestsTo("GET", kList).back().queryValue("q"), std::optional<std::string>("0002"));
+        QCOMPARE(till.shownId(), QStringLiteral("po_demo_2"));
     }
 
     void aSwitchedOffFeatureIsToldApart()
