@@ -3,6 +3,7 @@
 #include "features/auth/permitted.h"
 #include "pages/billing/billing_page.h"
 #include "pages/customers/customers_page.h"
+#include "pages/purchases/purchases_page.h"
 #include "pages/reports/reports_page.h"
 #include "pages/dashboard/dashboard_page.h"
 #include "pages/billing/receipt_dialog.h"
@@ -55,6 +56,7 @@ QWidget* settingsPage(ProviderContainer& container)
     params.idleLimit = IdleLock::idleLimit;
     return new SettingsPage(container, std::move(params));
 }
+QWidget* purchasesPage(ProviderContainer& container) { return new PurchasesPage(container); }
 
 using S = NavSection;
 using M = RouteModule;
@@ -78,7 +80,7 @@ const std::array<RouteEntry, 18> kRoutes{{
         M::wholesale, false, nullptr},
     {R::priceLists, "priceLists", "Price Lists", S::wholesale, AppIcon::priceTag, maySeePriceLists, M::wholesale, false, nullptr},
     {R::purchases, "purchases", "Purchase Orders", S::purchasing, AppIcon::document, maySeePurchases, M::procurement, false,
-        nullptr},
+        purchasesPage},
     {R::supplierBills, "supplierBills", "Bills & Payments", S::purchasing, AppIcon::longReceipt, maySeePurchases, M::procurement,
         false, nullptr},
     {R::suppliers, "suppliers", "Suppliers", S::purchasing, AppIcon::lorry, maySeeSuppliers, M::procurement, false, nullptr},

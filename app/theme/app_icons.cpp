@@ -728,6 +728,12 @@ QPainterPath pathOf(AppIcon which)
         p.quadTo(15, 15, 12, 13);
         p.quadTo(9, 11, 5, 13);
         break;
+    case AppIcon::clock:
+        p.addEllipse(QPointF(12, 12), 9, 9);
+        p.moveTo(12, 7);
+        p.lineTo(12, 12);
+        p.lineTo(15.5, 14);
+        break;
     }
     return p;
 }

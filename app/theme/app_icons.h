@@ -100,6 +100,8 @@ enum class AppIcon {
     refresh,
     image,
     flag,
+    // The purchases page's pending-delivery figure.
+    clock,
 };
 
 QIcon appIcon(AppIcon which);

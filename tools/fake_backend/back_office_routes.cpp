@@ -175,7 +175,7 @@ FakeBackend::Reply FakeBackend::backOffice(const LoggedRequest& request, Termina
             }
         }
         if (what == "suppliers" && n == 2) {
-            return {200, Json{{"suppliers", Json::array()}, {"counts", {{"all", 0}, {"active", 0}, {"inactive", 0}}}}};
+            return suppliers(request);
         }
         if (what == "purchase-returns" && n == 2) {
             return purchaseReturns(request);

@@ -112,6 +112,9 @@ struct BackendState {
     std::vector<Json> goodsReceipts;
     std::vector<Json> billPayments;
     std::map<std::string, Json> keyedAnswers;
+    // Suppliers as the suppliers list answers them ("id", "name", "code",
+    // "status" of "active" or "inactive").
+    std::vector<Json> suppliers;
     // Returns of goods to suppliers, booked in the back office; tests and
     // the demo script them.
     std::vector<Json> purchaseReturns;

@@ -83,7 +83,8 @@ public:
     // plain item at 2400 paise ("<id>_l1") and 3 serialised phones at
     // 899900 paise ("<id>_l2").
     static Json demoPurchase(const std::string& id, const std::string& number, const std::string& supplierName);
-    // Two such orders, "po_demo_1" and "po_demo_2".
+    // Two such orders, "po_demo_1" and "po_demo_2", and three suppliers
+    // (two of them active).
     void seedDemoPurchases();
 
     // --- State -------------------------------------------------------------
@@ -207,6 +208,9 @@ private:
     Reply receiveGoods(const std::string& purchaseId, const Json& body);
     Reply returnGoods(const std::string& grnId, const Json& body);
     Reply payBills(const std::string& purchaseId, const Json& body);
+    Reply createPurchase(const Json& body);
+    Reply purchaseStep(const std::string& purchaseId, const std::string& step, const Json& body);
+    Reply suppliers(const LoggedRequest& request) const;
     Json* findPurchase(const std::string& id);
     static void refreshPurchase(Json& purchase, const BackendState& state);
     Reply labelRequests(const LoggedRequest& request);

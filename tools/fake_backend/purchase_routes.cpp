@@ -1,10 +1,13 @@
-// Purchase orders, goods receipts, returns to the supplier and bill
-// payments. Each write answers {"purchase": <the order's detail>} and, asked
+// Purchase orders (drafts, their status steps), goods receipts, returns to
+// the supplier, bill payments and the suppliers list. Each goods-in
+// write answers {"purchase": <the order's detail>} and, asked
 // again with the same Idempotency-Key, answers as it did the first time
 // without booking again.
 #include "fake_backend/fake_backend.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 namespace fakebackend {
 
@@ -66,6 +69,11 @@ Json FakeBackend::demoPurchase(const std::string& id, const std::string& number,
 void FakeBackend::seedDemoPurchases()
 {
     update([this](BackendState& s) {
+        s.suppliers = {
+            {{"id", "sup_po_demo_1"}, {"name", "Sri Balaji Traders"}, {"code", "SUP-001"}, {"status", "active"}},
+            {{"id", "sup_po_demo_2"}, {"name", "Deccan Mobiles"}, {"code", "SUP-002"}, {"status", "active"}},
+            {{"id", "sup_old"}, {"name", "Old Town Wholesale"}, {"code", "SUP-003"}, {"status", "inactive"}},
+        };
         s.purchases = {
             demoPurchase("po_demo_1", "PO-0001", "Sri Balaji Traders"), demoPurchase("po_demo_2", "PO-0002", "Deccan Mobiles")};
         for (Json& p : s.purchases) {
@@ -86,22 +94,41 @@ void FakeBackend::refreshPurchase(Json& purchase, const BackendState& state)
         total += poNumber(item, "quantity") * poNumber(item, "unit_cost_minor");
     }
     purchase["total_minor"] = total;
-    if (poText(purchase, "status") != "CANCELLED") {
+    // A draft waits for approval; a cancelled or short-closed order is done.
+    const std::string status = poText(purchase, "status");
+    if (status == "APPROVED" || status == "PARTIALLY_RECEIVED" || status == "RECEIVED") {
         purchase["stock"] = received == 0 ? "pending" : received < ordered ? "partial" : "received";
         purchase["status"] = received == 0 ? "APPROVED" : received < ordered ? "PARTIALLY_RECEIVED" : "RECEIVED";
     }
     Json bills = Json::array();
     long long owed = 0;
+    long long billed = 0;
+    long long returned = 0;
+    long long paid = 0;
+    bool overdue = false;
+    const std::string today = wire::isoDay(Clock::now());
     for (const Json& grn : state.goodsReceipts) {
         if (poText(grn, "purchase_id") != poText(purchase, "id")) {
             continue;
         }
-        owed += poNumber(grn, "owed_minor");
+        const long long grnOwed = poNumber(grn, "owed_minor");
+        const long long grnPaid = poNumber(grn, "paid_minor");
+        const bool late = grnOwed > 0 && !poText(grn, "due_date").empty() && poText(grn, "due_date") < today;
+        owed += grnOwed;
+        billed += poNumber(grn, "total_minor");
+        returned += poNumber(grn, "returned_minor");
+        paid += grnPaid;
+        overdue = overdue || late;
+        const char* state = grnOwed <= 0 ? "paid" : late ? "overdue" : grnPaid > 0 ? "part_paid" : "unpaid";
         bills.push_back({{"id", grn["id"]}, {"grn_number", grn["grn_number"]},
-            {"supplier_invoice_number", grn.value("supplier_invoice_number", Json())}, {"owed_minor", grn["owed_minor"]},
-            {"due_date", grn["due_date"]}, {"payment_state", poNumber(grn, "owed_minor") > 0 ? "open" : "paid"}});
+            {"supplier_invoice_number", grn.value("supplier_invoice_number", Json())},
+            {"total_minor", poNumber(grn, "total_minor")}, {"returned_minor", poNumber(grn, "returned_minor")},
+            {"paid_minor", grnPaid}, {"owed_minor", grn["owed_minor"]}, {"due_date", grn["due_date"]}, {"payment_state", state}});
     }
     purchase["goods_receipts"] = bills;
+    purchase["receipts"] = bills;
+    purchase["billing"] = {
+        {"billed_minor", billed}, {"returned_minor", returned}, {"paid_minor", paid}, {"owed_minor", owed}, {"overdue", overdue}};
     purchase["owed_minor"] = owed;
     purchase["invoiced"] = !bills.empty();
     purchase["payment"] = bills.empty() ? "not_billed" : owed > 0 ? "pending" : "paid";
@@ -117,6 +144,10 @@ FakeBackend::Reply FakeBackend::purchaseRoutes(const LoggedRequest& request)
     if (m == "GET" && onPurchases && n == 2) {
         return purchaseList(request);
     }
+    // A status step carries no key; its answer is not read.
+    if (m == "POST" && onPurchases && n == 4 && (s[3] == "approve" || s[3] == "close-short" || s[3] == "cancel")) {
+        return purchaseStep(s[2], s[3], request.json());
+    }
     if (m == "GET" && n == 3) {
         const std::vector<Json>& records = onPurchases ? m_state.purchases : m_state.goodsReceipts;
         for (const Json& r : records) {
@@ -126,7 +157,8 @@ FakeBackend::Reply FakeBackend::purchaseRoutes(const LoggedRequest& request)
         }
         return notFound(onPurchases ? "The purchase order" : "The goods receipt");
     }
-    if (m != "POST" || n != 4) {
+    const bool creating = onPurchases && n == 2;
+    if (m != "POST" || (n != 4 && !creating)) {
         return notFound("The page");
     }
     // A keyed write asked again gets its first answer back.
@@ -142,7 +174,9 @@ FakeBackend::Reply FakeBackend::purchaseRoutes(const LoggedRequest& request)
         return {400, wire::errorBody("The request must be a JSON object.", "bad_request")};
     }
     Reply reply = notFound("The page");
-    if (onPurchases && s[3] == "receive") {
+    if (creating) {
+        reply = createPurchase(body);
+    } else if (onPurchases && s[3] == "receive") {
         reply = receiveGoods(s[2], body);
     } else if (onPurchases && s[3] == "payments") {
         reply = payBills(s[2], body);
@@ -260,6 +294,9 @@ FakeBackend::Reply FakeBackend::receiveGoods(const std::string& purchaseId, cons
         }
     }
     grn["owed_minor"] = owed;
+    grn["total_minor"] = owed;
+    grn["returned_minor"] = 0;
+    grn["paid_minor"] = 0;
     m_state.goodsReceipts.push_back(grn);
     refreshPurchase(*purchase, m_state);
     return {200, Json{{"purchase", *purchase}}};
@@ -302,6 +339,7 @@ FakeBackend::Reply FakeBackend::returnGoods(const std::string& grnId, const Json
         }
     }
     (*grn)["owed_minor"] = std::max(0LL, poNumber(*grn, "owed_minor") - value);
+    (*grn)["returned_minor"] = poNumber(*grn, "returned_minor") + value;
     Json* purchase = findPurchase(poText(*grn, "purchase_id"));
     if (!purchase) {
         return {200, Json{{"purchase", nullptr}}};
@@ -344,12 +382,114 @@ FakeBackend::Reply FakeBackend::payBills(const std::string& purchaseId, const Js
         for (Json& g : m_state.goodsReceipts) {
             if (poText(g, "id") == poText(a, "grn_id")) {
                 g["owed_minor"] = poNumber(g, "owed_minor") - poNumber(a, "amount_minor");
+                g["paid_minor"] = poNumber(g, "paid_minor") + poNumber(a, "amount_minor");
             }
         }
     }
     m_state.billPayments.push_back(body);
     refreshPurchase(*purchase, m_state);
     return {200, Json{{"purchase", *purchase}}};
+}
+
+FakeBackend::Reply FakeBackend::createPurchase(const Json& body)
+{
+    const std::string supplierId = poText(body, "supplier_id");
+    const auto supplier = std::find_if(m_state.suppliers.begin(), m_state.suppliers.end(),
+        [&](const Json& sup) { return poText(sup, "id") == supplierId && poText(sup, "status") == "active"; });
+    if (supplier == m_state.suppliers.end()) {
+        return {422, wire::errorBody("Choose an active supplier.", "validation")};
+    }
+    const Json lines = body.value("lines", Json::array());
+    if (!lines.is_array() || lines.empty()) {
+        return {422, wire::errorBody("Add at least one product.", "validation")};
+    }
+    char number[32];
+    std::snprintf(number, sizeof number, "PO-%04zu", m_state.purchases.size() + 1);
+    const std::string id = "po_" + wire::randomHex(6);
+    Json items = Json::array();
+    for (const Json& line : lines) {
+        const auto product = std::find_if(m_state.catalog.begin(), m_state.catalog.end(),
+            [&](const Json& c) { return poText(c, "id") == poText(line, "variant_id"); });
+        if (product == m_state.catalog.end()) {
+            return {422, wire::errorBody("A product is not in the catalog.", "validation")};
+        }
+        if (poNumber(line, "quantity") < 1 || !line.contains("unit_cost_minor") || poNumber(line, "unit_cost_minor") < 0) {
+            return {422, wire::errorBody(poText(*product, "name") + ": enter a quantity and a cost.", "validation")};
+        }
+        Json item = poItem(id + "_l" + std::to_string(items.size() + 1), poText(*product, "name"), poText(*product, "sku"),
+            poNumber(line, "quantity"), poNumber(line, "unit_cost_minor"), false);
+        item["variant_id"] = line["variant_id"];
+        item["tax_rate_bps"] = poNumber(line, "tax_rate_bps");
+        items.push_back(item);
+    }
+    Json purchase = {{"id", id}, {"po_number", number}, {"supplier_id", supplierId}, {"supplier_name", (*supplier)["name"]},
+        {"status", "DRAFT"}, {"order_date", wire::isoUtc(Clock::now())}, {"payment", "not_billed"}, {"stock", "draft"},
+        {"invoiced", false}, {"items", items}, {"additional_costs_minor", poNumber(body, "additional_costs_minor")},
+        {"notes", body.value("notes", Json())}, {"goods_receipts", Json::array()}};
+    refreshPurchase(purchase, m_state);
+    m_state.purchases.push_back(purchase);
+    return {200, purchase};
+}
+
+FakeBackend::Reply FakeBackend::purchaseStep(const std::string& purchaseId, const std::string& step, const Json& body)
+{
+    Json* purchase = findPurchase(purchaseId);
+    if (!purchase) {
+        return notFound("The purchase order");
+    }
+    if (!body.is_object() || poText(body, "cashier_id").empty()) {
+        return {400, wire::errorBody("Say who takes the step.", "bad_request")};
+    }
+    const std::string status = poText(*purchase, "status");
+    if (step == "approve") {
+        if (status != "DRAFT") {
+            return {409, wire::errorBody("Only a draft can be approved.", "conflict")};
+        }
+        (*purchase)["status"] = "APPROVED";
+        (*purchase)["approved_by"] = body["cashier_id"];
+    } else if (step == "close-short") {
+        if (status != "PARTIALLY_RECEIVED") {
+            return {409, wire::errorBody("Only a part-received order can be closed short.", "conflict")};
+        }
+        (*purchase)["status"] = "CLOSED";
+    } else {
+        if (status != "DRAFT" && status != "APPROVED") {
+            return {409, wire::errorBody("This order can no longer be cancelled.", "conflict")};
+        }
+        if (poText(body, "reason").empty()) {
+            return {422, wire::errorBody("Say why the order is cancelled.", "validation")};
+        }
+        (*purchase)["status"] = "CANCELLED";
+        (*purchase)["stock"] = "cancelled";
+        (*purchase)["cancel_reason"] = body["reason"];
+    }
+    refreshPurchase(*purchase, m_state);
+    return {200, Json::object()};
+}
+
+FakeBackend::Reply FakeBackend::suppliers(const LoggedRequest& request) const
+{
+    const std::string q = request.queryValue("q").value_or("");
+    const auto status = request.queryValue("status");
+    long long limit = 100;
+    if (const auto asked = request.queryValue("limit")) {
+        limit = std::max(1LL, std::atoll(asked->c_str()));
+    }
+    Json list = Json::array();
+    long long active = 0;
+    for (const Json& sup : m_state.suppliers) {
+        active += poText(sup, "status") == "active" ? 1 : 0;
+        const bool matches
+            = q.empty() || wire::containsFolded(poText(sup, "name"), q) || wire::containsFolded(poText(sup, "code"), q);
+        if (!matches || (status && poText(sup, "status") != *status)) {
+            continue;
+        }
+        if (static_cast<long long>(list.size()) < limit) {
+            list.push_back(sup);
+        }
+    }
+    const long long all = static_cast<long long>(m_state.suppliers.size());
+    return {200, Json{{"suppliers", list}, {"counts", {{"all", all}, {"active", active}, {"inactive", all - active}}}}};
 }
 
 } // namespace fakebackend

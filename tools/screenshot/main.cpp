@@ -11,6 +11,7 @@
 #include "handover_shot.h"
 #include "list_gallery.h"
 #include "purchases_gallery.h"
+#include "purchases_shot.h"
 #include "settings_gallery.h"
 #include "settings_shot.h"
 #include "models/transfer/pos_branding.h"
@@ -54,7 +55,7 @@ int main(int argc, char** argv)
                 + listGalleryNames() + settingsGalleryNames() + reportsGalleryNames() + purchasesGalleryNames()
                 + QStringList{QStringLiteral("billing"), QStringLiteral("customers"),
                     QStringLiteral("dashboard")}
-                + handoverShotNames() + settingsShotNames() + devicesShotNames()) {
+                + handoverShotNames() + settingsShotNames() + devicesShotNames() + purchasesShotNames()) {
             out << name << '\n';
         }
         return 0;
@@ -87,6 +88,9 @@ int main(int argc, char** argv)
     }
     if (devicesShotNames().contains(args.at(0))) {
         return renderDevicesShot(args.at(0), QSize(match.captured(1).toInt(), match.captured(2).toInt()), branding, args.at(1));
+    }
+    if (purchasesShotNames().contains(args.at(0))) {
+        return renderPurchasesShot(args.at(0), QSize(match.captured(1).toInt(), match.captured(2).toInt()), branding, args.at(1));
     }
     if (args.at(0) == QLatin1String("customers")) {
         return renderCustomersShot(QSize(match.captured(1).toInt(), match.captured(2).toInt()), branding, args.at(1));

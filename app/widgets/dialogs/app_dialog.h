@@ -55,10 +55,13 @@ public:
     // Refused while the primary's work runs.
     void reject() override;
 
+    // Sizes the dialog to its content again, within its window: for fields
+    // that grow after they were added (lines picked, a list loaded).
+    void fitToRoom();
+
 private:
     void primaryPressed();
     void applyTextStyles();
-    void fitToRoom();
 
     ActionRunner* m_runner;
     std::function<QCoro::Task<void>()> m_work;

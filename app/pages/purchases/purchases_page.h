@@ -1,0 +1,62 @@
+#pragma once
+
+#include "features/purchases/purchase_data.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+#include <optional>
+
+namespace pos {
+
+class ActionRunner;
+class ClockTimer;
+class HeaderButton;
+class PageStatusBar;
+class ProviderContainer;
+class PurchaseFilterNotifier;
+class PurchaseListCard;
+class PurchaseStatsRow;
+class SelectedPurchaseNotifier;
+class WideOrStacked;
+template <class T>
+class FetchNotifier;
+
+// The purchase orders: the header with "Create Purchase", the four figures,
+// the filterable list beside the order shown with its actions and bills,
+// and the status bar. Works only while the till is online.
+class PurchasesPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit PurchasesPage(ProviderContainer& container, QWidget* parent = nullptr);
+    ~PurchasesPage() override;
+
+private:
+    void search(const QString& text);
+    void create();
+    // Reads the list and its figures again, and the order's detail when given.
+    void refreshData(const std::optional<QString>& purchaseId);
+    void refresh();
+    void showPurchase(const std::optional<QString>& id);
+    void showDetail(const QString& id, const std::optional<Purchase>& detail);
+
+    ProviderContainer& m_container;
+    std::shared_ptr<PurchaseFilterNotifier> m_filter;
+    std::shared_ptr<FetchNotifier<PurchaseData>> m_list;
+    std::shared_ptr<SelectedPurchaseNotifier> m_selected;
+    HeaderButton* m_create;
+    ActionRunner* m_creating;
+    PurchaseStatsRow* m_stats;
+    PurchaseListCard* m_card;
+    WideOrStacked* m_body;
+    PageStatusBar* m_statusBar;
+    std::unique_ptr<ClockTimer> m_searchTimer;
+    QString m_pendingSearch;
+    // Holds the watch of the shown order's detail; replaced with the id.
+    QPointer<QObject> m_detailHold;
+    std::optional<QString> m_shownId;
+    // The detail on screen, so a read that changed nothing keeps the panel.
+    std::optional<Json> m_shownDetail;
+};
+
+} // namespace pos

@@ -1,0 +1,225 @@
+#include "core/api/request_failure.h"
+#include "features/navigation/app_route.h"
+#include "pages/purchases/create_purchase_dialog.h"
+#include "pages/purchases/purchase_detail_card.h"
+#include "pages/purchases/purchase_table.h"
+#include "pages/purchases/purchases_page_rules.h"
+#include "purchase_till.h"
+#include "shell/route_pages.h"
+#include "widgets/form/product_lines_editor.h"
+#include "widgets/page/wide_or_stacked.h"
+
+#include <memory>
+
+using namespace pos;
+using pos::test::PurchaseTill;
+
+namespace {
+
+const std::string kList = "/terminal/purchases";
+
+const QStringList kManager{
+    "procurement:approve", "procurement:create", "procurement:receive", "procurement:pay", "procurement:return"};
+
+std::exception_ptr answered(int status)
+{
+    ApiResponse response{status, {}, std::nullopt};
+    return std::make_exception_ptr(
+        RequestFailure(RequestFailure::Kind::BadResponse, ApiRequest{}, response, QStringLiteral("failed")));
+}
+
+Product pagePick(const char* id, const char* name)
+{
+    Product p;
+    p.variantId = QString::fromLatin1(id);
+    p.name = QString::fromLatin1(name);
+    return p;
+}
+
+struct PageTill : PurchaseTill {
+    explicit PageTill(const QStringList& permissions, bool fakeClock = false) : PurchaseTill(permissions, fakeClock) { }
+
+    void open()
+    {
+        page.reset(makeRoutePage(AppRoute::purchases, container));
+        page->setParent(&window);
+        page->resize(1280, 720);
+        page->show();
+    }
+    PurchaseTable* table() const { return page->findChild<PurchaseTable*>(QStringLiteral("purchasesTable")); }
+    int rows() const { return table()->model()->rowCount(); }
+    QString shownId() const
+    {
+        auto* card = page->findChild<PurchaseDetailCard*>(QStringLiteral("purchaseDetailCard"));
+        return card ? card->purchaseId() : QString();
+    }
+    QString text(const char* name) const
+    {
+        auto* label = page->findChild<QLabel*>(QString::fromLatin1(name));
+        return label ? label->text() : QString();
+    }
+    QAbstractButton* button(const char* name) const { return page->findChild<QAbstractButton*>(QString::fromLatin1(name)); }
+    void press(const char* name)
+    {
+        QAbstractButton* b = nullptr;
+        QTRY_VERIFY((b = button(name)) && b->isEnabled());
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    void tapRow(int row)
+    {
+        const QRect at = table()->visualRect(table()->model()->index(row, 2));
+        QTest::mouseClick(table()->viewport(), Qt::LeftButton, {}, at.center());
+    }
+
+    std::unique_ptr<QWidget> page;
+};
+
+} // namespace
+
+class PurchasesPageTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void sharesAndCounts_data()
+    {
+        QTest::addColumn<qint64>("count");
+        QTest::addColumn<qint64>("total");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("1 of 3") << qint64(1) << qint64(3) << "1 order (33%)";
+        QTest::newRow("2 of 3") << qint64(2) << qint64(3) << "2 orders (67%)";
+        QTest::newRow("1 of 8, a half rounds up") << qint64(1) << qint64(8) << "1 order (13%)";
+        QTest::newRow("none at all") << qint64(0) << qint64(0) << "0 orders (0%)";
+    }
+    void sharesAndCounts()
+    {
+        QFETCH(qint64, count);
+        QFETCH(qint64, total);
+        QFETCH(QString, text);
+        QCOMPARE(purchasespage::shareText(count, total), text);
+        QCOMPARE(purchasespage::ordersText(1), QStringLiteral("1 purchase order"));
+        QCOMPARE(purchasespage::ordersText(0), QStringLiteral("0 purchase orders"));
+    }
+
+    void listTexts()
+    {
+        const QString off = QStringLiteral("Purchases are not switched on for this business.");
+        const QString online = QStringLiteral("Purchases load when the till is online.");
+        QCOMPARE(purchasespage::listMessage(true, answered(403), false), off);
+        QCOMPARE(purchasespage::listMessage(true, answered(403), true), off);
+        QCOMPARE(purchasespage::listMessage(true, answered(500), false), online);
+        QCOMPARE(purchasespage::listMessage(true, {}, false), online);
+        QCOMPARE(purchasespage::listMessage(false, {}, false), QStringLiteral("Loading purchases…"));
+        QCOMPARE(purchasespage::listMessage(false, {}, true), QStringLiteral("No purchase orders match."));
+    }
+
+    void listsAndShowsTheFirstOrder()
+    {
+        PageTill till({QStringLiteral("procurement:receive")});
+        till.open();
+        QTRY_COMPARE(till.rows(), 2);
+        QTRY_COMPARE(till.shownId(), QStringLiteral("po_demo_1"));
+        QVERIFY(!till.button("purchasesCreate")->isVisible());
+        QCOMPARE(till.text("purchaseTileReceivedCaption"), QStringLiteral("0 orders (0%)"));
+        QCOMPARE(till.text("purchaseTilePendingCaption"), QStringLiteral("2 orders (100%)"));
+        QVERIFY(till.page->findChild<QWidget*>(QStringLiteral("purchaseDelivery")));
+        QVERIFY(till.button("po-receive"));
+        till.tapRow(1);
+        QTRY_COMPARE(till.shownId(), QStringLiteral("po_demo_2"));
+        // Side by side only with 1100 by 720 above the status bar.
+        auto* body = till.page->findChild<WideOrStacked*>(QStringLiteral("purchasesBody"));
+        QVERIFY(!body->isSideBySide());
+        till.page->resize(1100, 720 + till.page->height() - body->height());
+        QTRY_VERIFY(body->isSideBySide());
+        till.page->resize(1099, 900);
+        QTRY_VERIFY(!body->isSideBySide());
+    }
+
+    void typingSettlesIntoOneRequest()
+    {
+        PageTill till({}, true);
+        till.open();
+        QTRY_COMPARE(till.rows(), 2);
+        const int before = till.fx.backend.callCount("GET", kList);
+        auto* search = till.page->findChild<QLineEdit*>(QStringLiteral("purchasesSearch"));
+        search->setFocus();
+        for (const QChar ch : QStringLiteral("0002")) {
+            QTest::keyClicks(search, QString(ch));
+            till.fx.clock.advanceMs(200);
+        }
+        QCOMPARE(till.fx.backend.callCount("GET", kList), before);
+        till.fx.clock.advanceMs(100);
+        QTRY_COMPARE(till.rows(), 1);
+        QCOMPARE(till.fx.backend.callCount("GET", kList), before + 1);
+        QCOMPARE(till.fx.backend.requestsTo("GET", kList).back().queryValue("q"), std::optional<std::string>("0002"));
+        QCOMPARE(till.shownId(), QStringLiteral("po_demo_2"));
+    }
+
+    void aSwitchedOffFeatureIsToldApart()
+    {
+        PageTill till({});
+        till.fx.backend.forceAnswer("GET", kList, 403, Json::parse(R"({"error":{"message":"No."}})"), -1);
+        till.open();
+        QTRY_COMPARE(till.table()->message(), QStringLiteral("Purchases are not switched on for this business."));
+        QVERIFY(till.page->findChild<QWidget*>(QStringLiteral("purchasesSelectPrompt")));
+    }
+
+    void aServerErrorReadsAsOffline()
+    {
+        PageTill till({});
+        till.fx.backend.forceAnswer("GET", kList, 500, Json::parse(R"({"error":{"message":"Boom."}})"), -1);
+        till.open();
+        QTRY_COMPARE(till.table()->message(), QStringLiteral("Purchases load when the till is online."));
+    }
+
+    // The manager's day: raise an order, approve it, take the delivery, pay
+    // its bill; the page shows each step as the backend reports it.
+    void anOrderFromDraftToPaid()
+    {
+        PageTill till(kManager);
+        till.open();
+        QTRY_COMPARE(till.rows(), 2);
+
+        till.press("purchasesCreate");
+        auto* dialog = till.opened<CreatePurchaseDialog>(QStringLiteral("createPurchaseDialog"));
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->findChild<QWidget*>(QStringLiteral("po-supplier"))->isEnabled());
+        dialog->chooseSupplier(0);
+        dialog->linesEditor()->choose(pagePick("var_salt_1kg", "Tata Salt 1 kg"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        till.type(QStringLiteral("line-qty-0"), QStringLiteral("10"));
+        till.type(QStringLiteral("line-price-0"), QStringLiteral("24.50"));
+        QTest::mouseClick(dialog->findChild<QWidget*>(QStringLiteral("save-po")), Qt::LeftButton);
+
+        // The new order is the one shown, and the list was read again.
+        QTRY_COMPARE(till.rows(), 3);
+        const std::string id = till.fx.backend.snapshot().purchases.back()["id"].get<std::string>();
+        const QString newId = toQt(id);
+        QTRY_COMPARE(till.shownId(), newId);
+        QCOMPARE(
+            till.text("purchaseNoBills"), QStringLiteral("Nothing received yet. Each delivery becomes the supplier's bill."));
+
+        till.press("po-approve");
+        QVERIFY(till.pressIn(QStringLiteral("confirmStep"), QStringLiteral("appDialogPrimary")));
+        QTRY_VERIFY(till.button("po-receive"));
+
+        till.press("po-receive");
+        QVERIFY(till.opened(QStringLiteral("receiveGoodsDialog")));
+        till.type(QStringLiteral("recv-invoice"), QStringLiteral("SB/42"));
+        QVERIFY(till.pressIn(QStringLiteral("receiveGoodsDialog"), QStringLiteral("save-receipt")));
+        QTRY_VERIFY(till.button("po-pay"));
+        QCOMPARE(till.text("purchaseOwedAmount"), QStringLiteral("₹245.00"));
+        QCOMPARE(till.text("purchaseBillTitle").left(15), QStringLiteral("GRN-0001 · bill"));
+
+        till.press("po-pay");
+        QVERIFY(till.opened(QStringLiteral("payBillsDialog")));
+        till.type(QStringLiteral("pay-reference"), QStringLiteral("UTR 8812"));
+        QVERIFY(till.pressIn(QStringLiteral("payBillsDialog"), QStringLiteral("save-payment")));
+        QTRY_COMPARE(till.text("purchaseOwedAmount"), QStringLiteral("₹0.00"));
+        QVERIFY(!till.button("po-pay"));
+        QCOMPARE(till.text("purchasePaidAmount"), QStringLiteral("₹245.00"));
+        QCOMPARE(till.purchase(id)["payment"].get<std::string>(), std::string("paid"));
+    }
+};
+
+QTEST_MAIN(PurchasesPageTest)
+#include "purchases_page_test.moc"
