@@ -5,6 +5,7 @@
 #include "pages/customers/customers_page.h"
 #include "pages/reports/reports_page.h"
 #include "pages/dashboard/dashboard_page.h"
+#include "pages/sales_orders/sales_orders_page.h"
 
 namespace pos {
 
@@ -44,6 +45,7 @@ QWidget* billingPage(ProviderContainer& container) { return new BillingPage(cont
 QWidget* customersPage(ProviderContainer& container) { return new CustomersPage(container); }
 QWidget* reportsPage(ProviderContainer& container) { return new ReportsPage(container); }
 QWidget* dashboardPage(ProviderContainer& container) { return new DashboardPage(container); }
+QWidget* salesOrdersPage(ProviderContainer& container) { return new SalesOrdersPage(container); }
 
 using S = NavSection;
 using M = RouteModule;
@@ -58,7 +60,7 @@ const std::array<RouteEntry, 18> kRoutes{{
     {R::sales, "sales", "Sales", S::sell, AppIcon::posTerminal, nullptr, M::always, false, nullptr},
     {R::returns, "returns", "Returns", S::sell, AppIcon::clipboardReturn, nullptr, M::always, false, nullptr},
     {R::salesOrders, "salesOrders", "Sales Orders", S::wholesale, AppIcon::clipboard, maySeeSalesOrders, M::wholesale, false,
-        nullptr},
+        salesOrdersPage},
     {R::businessCustomers, "businessCustomers", "Business Customers", S::wholesale, AppIcon::store, maySeeBusinessCustomers,
         M::wholesale, false, nullptr},
     {R::wholesaleInvoices, "wholesaleInvoices", "Invoices", S::wholesale, AppIcon::invoice, maySeeInvoices, M::wholesale, false,

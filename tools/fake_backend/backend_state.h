@@ -112,6 +112,9 @@ struct BackendState {
     std::vector<Json> goodsReceipts;
     std::vector<Json> billPayments;
     std::map<std::string, Json> keyedAnswers;
+    // The body first sent under each such key, where the write compares a
+    // repeat with it (new sales orders).
+    std::map<std::string, Json> keyedRequests;
     // Returns of goods to suppliers, booked in the back office; tests and
     // the demo script them.
     std::vector<Json> purchaseReturns;

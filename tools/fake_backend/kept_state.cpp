@@ -74,7 +74,7 @@ Json stateToJson(const BackendState& s)
         {"accepted_order", s.acceptedOrder}, {"next_order_number", s.nextOrderNumber}, {"heartbeats", s.heartbeats},
         {"day_closes", s.dayCloses}, {"booked_returns", s.bookedReturns}, {"purchase_returns", s.purchaseReturns},
         {"stock_movements", s.stockMovements}, {"purchases", s.purchases}, {"goods_receipts", s.goodsReceipts},
-        {"bill_payments", s.billPayments}, {"keyed_answers", s.keyedAnswers},
+        {"bill_payments", s.billPayments}, {"keyed_answers", s.keyedAnswers}, {"keyed_requests", s.keyedRequests},
         {"sales_orders", s.salesOrders}, {"sales_order_handovers", s.salesOrderHandovers},
         {"wrong_pairing_codes", s.wrongPairingCodes}};
     Json terminals = Json::array();
@@ -146,6 +146,7 @@ BackendState stateFromJson(const Json& j)
     take(j, "goods_receipts", s.goodsReceipts);
     take(j, "bill_payments", s.billPayments);
     take(j, "keyed_answers", s.keyedAnswers);
+    take(j, "keyed_requests", s.keyedRequests);
     take(j, "purchase_returns", s.purchaseReturns);
     take(j, "stock_movements", s.stockMovements);
     take(j, "sales_orders", s.salesOrders);

@@ -104,6 +104,16 @@ void FilterChips::setSelected(const Value& value)
     }
 }
 
+void FilterChips::setLabel(int index, const QString& label)
+{
+    if (index < 0 || index >= m_chips.size() || m_chips[index]->text() == label) {
+        return;
+    }
+    m_options[index].label = label;
+    m_chips[index]->setText(label);
+    m_chips[index]->updateGeometry();
+}
+
 QAbstractButton* FilterChips::chip(const QString& label) const
 {
     for (QAbstractButton* c : m_chips) {

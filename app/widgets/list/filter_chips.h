@@ -24,6 +24,8 @@ public:
     FilterChips(QList<Option> options, Value selected, std::function<void(const Value&)> onChanged, QWidget* parent = nullptr);
 
     void setSelected(const Value& value);
+    // A new label for the chip of option `index` (a count that changed).
+    void setLabel(int index, const QString& label);
     Value selected() const { return m_selected; }
     // The chip showing this option's label, for tests and screens.
     QAbstractButton* chip(const QString& label) const;
