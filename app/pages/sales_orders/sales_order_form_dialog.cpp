@@ -235,6 +235,7 @@ void SalesOrderFormDialog::showAccounts(quint64 generation, const QList<Business
         m_accountOptions->addItem(soform::accountOption(row));
     }
     m_accountOptions->setVisible(!rows.isEmpty());
+    setContentWidth(kSalesOrderFormWidth); // grows with what it shows, up to the window
 }
 
 void SalesOrderFormDialog::reprice()
@@ -285,6 +286,7 @@ void SalesOrderFormDialog::showQuote()
     }
     if (!m_quote) {
         m_quoteBox->hide();
+        setContentWidth(kSalesOrderFormWidth);
         return;
     }
     column->addWidget(salesOrderRule());
@@ -296,6 +298,7 @@ void SalesOrderFormDialog::showQuote()
     total->setObjectName(QStringLiteral("soQuoteTotal"));
     column->addWidget(total);
     m_quoteBox->show();
+    setContentWidth(kSalesOrderFormWidth);
 }
 
 void SalesOrderFormDialog::pickValidity()
@@ -340,6 +343,14 @@ void SalesOrderFormDialog::refresh()
     primaryButton()->setLabel(soform::saveLabel(kind));
     primaryButton()->setEnabled(!isBusy());
     cancelButton()->setEnabled(!isBusy());
+    setContentWidth(kSalesOrderFormWidth);
+}
+
+void SalesOrderFormDialog::showEvent(QShowEvent* event)
+{
+    AppDialog::showEvent(event);
+    // Measured again once the fields have their fonts and styles.
+    setContentWidth(kSalesOrderFormWidth);
 }
 
 QCoro::Task<void> SalesOrderFormDialog::save(

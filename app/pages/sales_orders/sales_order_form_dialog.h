@@ -47,6 +47,9 @@ public:
 
     void done(int result) override;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     static QCoro::Task<void> save(QPointer<SalesOrderFormDialog> self, ProviderContainer* container, KeyedBoSend send,
         soform::SalesOrderDraft draft);

@@ -159,7 +159,9 @@ SalesOrdersPage::SalesOrdersPage(ProviderContainer& container, QWidget* parent) 
 
     m_model = new ListModel<BackOfficeRow, QString>(
         BackOfficeRow::columns(), [](const BackOfficeRow& r) { return r.id; }, this);
-    auto* table = new RecordTable(m_model, {.columns = BackOfficeRow::recordColumns(), .onSelect = [this](int row) {
+    // The status pill wide enough for "Partly handed over".
+    const QList<RecordColumn> cells{{CellKind::title}, {CellKind::money, 120}, {CellKind::pill, 175}};
+    auto* table = new RecordTable(m_model, {.columns = cells, .onSelect = [this](int row) {
                                                 m_selected->select(m_model->at(row).id);
                                             }});
     table->setObjectName(QStringLiteral("salesOrderTable"));
