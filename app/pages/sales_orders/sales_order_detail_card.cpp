@@ -21,14 +21,14 @@ namespace pos {
 
 namespace {
 
-QWidget* detailGap(int height)
+QWidget* salesOrderGap(int height)
 {
     auto* gap = new QWidget;
     gap->setFixedHeight(height);
     return gap;
 }
 
-QWidget* detailHeading(const QString& text)
+QWidget* salesOrderHeading(const QString& text)
 {
     auto* box = new QWidget;
     auto* column = new QVBoxLayout(box);
@@ -44,7 +44,7 @@ QWidget* detailHeading(const QString& text)
     return box;
 }
 
-QWidget* itemRow(const SalesOrderItem& item)
+QWidget* salesOrderItemRow(const SalesOrderItem& item)
 {
     auto* row = new QWidget;
     row->setObjectName(QStringLiteral("so-item-") + item.id);
@@ -107,18 +107,18 @@ DetailCard::Params SalesOrderDetailCard::partsOf(
         p.children << line;
     }
 
-    p.children << detailHeading(QStringLiteral("Items"));
+    p.children << salesOrderHeading(QStringLiteral("Items"));
     for (const SalesOrderItem& item : order.items) {
-        p.children << itemRow(item);
+        p.children << salesOrderItemRow(item);
     }
     if (!order.dispatches.isEmpty()) {
-        p.children << detailHeading(QStringLiteral("Invoices"));
+        p.children << salesOrderHeading(QStringLiteral("Invoices"));
         for (const SalesOrderDispatch& dispatch : order.dispatches) {
             p.children << new KeyValueRow(dispatch.number, salesorders::invoiceValue(dispatch));
         }
     }
     if (row.open()) {
-        p.children << detailGap(16);
+        p.children << salesOrderGap(16);
         auto* handOver = new BusyButton(QStringLiteral("Hand over goods"), true);
         handOver->setObjectName(QStringLiteral("hand-over"));
         handOver->setIcon(tintedIcon(appIcon(AppIcon::lorry), Qt::white, 20));
@@ -134,7 +134,7 @@ DetailCard::Params SalesOrderDetailCard::partsOf(
             why->setAlignment(Qt::AlignCenter);
             why->setWordWrap(true);
             AppTextStyles::muted().withSize(13).applyTo(why);
-            p.children << detailGap(6) << why;
+            p.children << salesOrderGap(6) << why;
         }
     }
     return p;
