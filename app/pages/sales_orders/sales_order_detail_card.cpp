@@ -84,8 +84,8 @@ DetailCard::Params SalesOrderDetailCard::partsOf(
     const SalesOrderRow& row = order.row;
     Params p;
     p.title = row.number;
-    auto* pill = new TintedPill(
-        salesOrderStatusLabel(row.status), toneColor(salesOrderStatusTone(row.status), BrandColors::defaults()));
+    auto* pill
+        = new TintedPill(salesOrderStatusLabel(row.status), toneColor(salesOrderStatusTone(row.status), BrandColors::defaults()));
     pill->setObjectName(QStringLiteral("soStatusPill"));
     p.titleAside = pill;
     p.actions = actions;
@@ -102,7 +102,10 @@ DetailCard::Params SalesOrderDetailCard::partsOf(
         auto* line = new KeyValueRow(credit->label, credit->value);
         line->setObjectName(QStringLiteral("soCreditLine"));
         if (credit->warning) {
-            AppTextStyles::body().withSize(14).withColor(toneColor(Tone::attention, BrandColors::defaults())).applyTo(line->valuePart());
+            AppTextStyles::body()
+                .withSize(14)
+                .withColor(toneColor(Tone::attention, BrandColors::defaults()))
+                .applyTo(line->valuePart());
         }
         p.children << line;
     }

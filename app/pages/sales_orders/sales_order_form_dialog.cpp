@@ -176,13 +176,13 @@ SalesOrderFormDialog::SalesOrderFormDialog(ProviderContainer& container, QWidget
 
     setContentWidth(kSalesOrderFormWidth);
 
-    m_quoteTimer = m_container.read(clockProvider)
-                       ->timer(std::chrono::milliseconds(400), TimerMode::SingleShot, this, [this] { askQuote(); });
+    m_quoteTimer = m_container.read(clockProvider)->timer(std::chrono::milliseconds(400), TimerMode::SingleShot, this, [this] {
+        askQuote();
+    });
 
     // The work takes the form as it is when pressed; it never holds the dialog.
-    setPrimaryWork([self = QPointer<SalesOrderFormDialog>(this)] {
-        return save(self, &self->m_container, self->m_send, self->m_draft);
-    });
+    setPrimaryWork(
+        [self = QPointer<SalesOrderFormDialog>(this)] { return save(self, &self->m_container, self->m_send, self->m_draft); });
     connect(runner(), &ActionRunner::busyChanged, this, [this] { refresh(); });
     refresh();
 }

@@ -51,8 +51,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    static QCoro::Task<void> save(QPointer<SalesOrderFormDialog> self, ProviderContainer* container, KeyedBoSend send,
-        soform::SalesOrderDraft draft);
+    static QCoro::Task<void> save(
+        QPointer<SalesOrderFormDialog> self, ProviderContainer* container, KeyedBoSend send, soform::SalesOrderDraft draft);
     void reprice();
     void askQuote();
     void quoted(quint64 generation, const std::optional<Json>& answer, const std::optional<QString>& error);

@@ -41,7 +41,7 @@ QString kindHint(const QString& kind)
     return isQuotation(kind)
         ? QStringLiteral("A quotation holds no stock. Confirming it makes it a sales order.")
         : QStringLiteral(
-              "It is saved as a draft; someone allowed to confirm sales orders confirms it (stock is then held for it).");
+            "It is saved as a draft; someone allowed to confirm sales orders confirms it (stock is then held for it).");
 }
 
 QString validUntilLabel(const std::optional<QDate>& day)
@@ -60,10 +60,9 @@ QString accountLine(const BusinessAccountRow& account)
 {
     QString line = account.gstin && !account.gstin->isEmpty() ? *account.gstin : QStringLiteral("Unregistered");
     line += QStringLiteral(" · ");
-    line += account.creditLimitMinor ? QStringLiteral("credit %1, %2 days")
-                                           .arg(Fmt::minor(*account.creditLimitMinor))
-                                           .arg(account.creditDays)
-                                     : QStringLiteral("pays at billing");
+    line += account.creditLimitMinor
+        ? QStringLiteral("credit %1, %2 days").arg(Fmt::minor(*account.creditLimitMinor)).arg(account.creditDays)
+        : QStringLiteral("pays at billing");
     if (account.status == QLatin1String("on_hold")) {
         line += QStringLiteral(" · ON HOLD");
     }

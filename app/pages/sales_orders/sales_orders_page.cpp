@@ -152,18 +152,16 @@ SalesOrdersPage::SalesOrdersPage(ProviderContainer& container, QWidget* parent) 
     for (const salesorders::Tab& tab : salesorders::tabs()) {
         chips.append({tab.key, tab.label});
     }
-    m_chips = new FilterChips(chips, QStringLiteral("open"), [this](const FilterChips::Value& v) {
-        m_filter->setStatus(v.value_or(QStringLiteral("open")));
-    });
+    m_chips = new FilterChips(chips, QStringLiteral("open"),
+        [this](const FilterChips::Value& v) { m_filter->setStatus(v.value_or(QStringLiteral("open"))); });
     filterColumn->addWidget(m_chips);
 
     m_model = new ListModel<BackOfficeRow, QString>(
         BackOfficeRow::columns(), [](const BackOfficeRow& r) { return r.id; }, this);
     // The status pill wide enough for "Partly handed over".
     const QList<RecordColumn> cells{{CellKind::title}, {CellKind::money, 120}, {CellKind::pill, 175}};
-    auto* table = new RecordTable(m_model, {.columns = cells, .onSelect = [this](int row) {
-                                                m_selected->select(m_model->at(row).id);
-                                            }});
+    auto* table
+        = new RecordTable(m_model, {.columns = cells, .onSelect = [this](int row) { m_selected->select(m_model->at(row).id); }});
     table->setObjectName(QStringLiteral("salesOrderTable"));
     m_listCard = new BackOfficeList({.noun = QStringLiteral("Sales orders"),
                                         .emptyText = QStringLiteral("No sales orders here."),
@@ -293,7 +291,8 @@ QList<QWidget*> SalesOrdersPage::actionButtons(const SalesOrderDetail& order)
             m_actions->showBusyOn(busy);
             button = busy;
         }
-        button->setObjectName(a.action == QLatin1String("confirm") ? QStringLiteral("so-confirm") : QStringLiteral("so-") + a.action);
+        button->setObjectName(
+            a.action == QLatin1String("confirm") ? QStringLiteral("so-confirm") : QStringLiteral("so-") + a.action);
         m_actions->disableWhileBusy(button);
         connect(button, &QAbstractButton::clicked, this, [this, order, action = a.action] { step(order, action); });
         out.append(button);
@@ -333,9 +332,8 @@ void SalesOrdersPage::create()
 
 void SalesOrdersPage::handOver(const SalesOrderDetail& order)
 {
-    const auto opening = [page = QPointer<QWidget>(this), c = &m_container, order] {
-        return showHandoverDialog(*c, order, page);
-    };
+    const auto opening
+        = [page = QPointer<QWidget>(this), c = &m_container, order] { return showHandoverDialog(*c, order, page); };
     m_actions->run(opening, [this, id = order.row.id](std::optional<bool> outcome) {
         if (outcome) {
             changed(id);

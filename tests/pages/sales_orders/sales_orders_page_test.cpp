@@ -85,8 +85,9 @@ private slots:
     {
         PageTill till;
         till.open();
-        QTRY_COMPARE(till.titles(), (QStringList{QStringLiteral("SO-2026-0001 · Lakshmi Hotel & Caterers"),
-                                     QStringLiteral("SO-2026-0002 · Lakshmi Hotel & Caterers")}));
+        QTRY_COMPARE(till.titles(),
+            (QStringList{QStringLiteral("SO-2026-0001 · Lakshmi Hotel & Caterers"),
+                QStringLiteral("SO-2026-0002 · Lakshmi Hotel & Caterers")}));
         QVERIFY(till.chip(QStringLiteral("To hand over (2)"))->isChecked());
         QVERIFY(till.chip(QStringLiteral("Quotations & drafts (1)")));
         // No order chosen yet: the first row is shown.
@@ -116,7 +117,8 @@ private slots:
         QTRY_VERIFY(till.chip(QStringLiteral("To hand over (3)")));
         QVERIFY(till.chip(QStringLiteral("Quotations & drafts")));
         QVERIFY(till.chip(QStringLiteral("All")));
-        QTRY_COMPARE(till.page->findChild<QLabel*>(QStringLiteral("statePaneMessage"))->text(), QStringLiteral("No sales orders here."));
+        QTRY_COMPARE(
+            till.page->findChild<QLabel*>(QStringLiteral("statePaneMessage"))->text(), QStringLiteral("No sales orders here."));
         QVERIFY(till.page->findChild<QWidget*>(QStringLiteral("salesOrderPrompt"))->isVisible());
     }
 
@@ -187,14 +189,15 @@ private slots:
         till.open();
         QTest::mouseClick(till.chip(QStringLiteral("Quotations & drafts")), Qt::LeftButton);
         QTRY_COMPARE(till.detailTitle(), QStringLiteral("QT-2026-0007"));
-        till.fx.backend.forceAnswer(
-            "POST", "/terminal/sales-orders/so_003/confirm", 422, Json::parse(R"({"error":{"message":"Credit limit reached."}})"));
+        till.fx.backend.forceAnswer("POST", "/terminal/sales-orders/so_003/confirm", 422,
+            Json::parse(R"({"error":{"message":"Credit limit reached."}})"));
         const int listReads = till.reads(kList);
         const int detailReads = till.reads("/terminal/sales-orders/so_003");
         QTest::mouseClick(till.detail()->findChild<QWidget*>(QStringLiteral("so-confirm")), Qt::LeftButton);
         QWidget* ask = till.opened(QStringLiteral("confirmStep"));
         QVERIFY(ask);
-        QCOMPARE(ask->windowTitle().isEmpty() ? ask->findChild<QLabel*>(QStringLiteral("appDialogTitle"))->text() : ask->windowTitle(),
+        QCOMPARE(
+            ask->windowTitle().isEmpty() ? ask->findChild<QLabel*>(QStringLiteral("appDialogTitle"))->text() : ask->windowTitle(),
             QStringLiteral("Confirm QT-2026-0007?"));
         QTest::mouseClick(ask->findChild<QWidget*>(QStringLiteral("appDialogPrimary")), Qt::LeftButton);
         QTRY_VERIFY(!till.window.findChildren<MessageBar*>().isEmpty());

@@ -47,8 +47,9 @@ std::exception_ptr failureWith(std::optional<int> status)
         response = ApiResponse{};
         response->status = *status;
     }
-    return std::make_exception_ptr(RequestFailure(status ? RequestFailure::Kind::BadResponse : RequestFailure::Kind::ConnectionError,
-        ApiRequest{}, response, QStringLiteral("failed")));
+    return std::make_exception_ptr(
+        RequestFailure(status ? RequestFailure::Kind::BadResponse : RequestFailure::Kind::ConnectionError, ApiRequest{}, response,
+            QStringLiteral("failed")));
 }
 
 } // namespace
@@ -111,8 +112,9 @@ private slots:
         for (const salesorders::Tab& tab : salesorders::tabs()) {
             labels << salesorders::chipLabel(tab, counts);
         }
-        QCOMPARE(labels, (QStringList{QStringLiteral("To hand over (3)"), QStringLiteral("Quotations & drafts"),
-                             QStringLiteral("Handed over"), QStringLiteral("All")}));
+        QCOMPARE(labels,
+            (QStringList{QStringLiteral("To hand over (3)"), QStringLiteral("Quotations & drafts"), QStringLiteral("Handed over"),
+                QStringLiteral("All")}));
     }
 
     void shownOrderFallsBackToTheFirstRow()
@@ -143,7 +145,8 @@ private slots:
 
     void switchedOffOnlyOn403()
     {
-        QCOMPARE(salesorders::failureText(failureWith(403)), QStringLiteral("Sales orders are not switched on for this business."));
+        QCOMPARE(
+            salesorders::failureText(failureWith(403)), QStringLiteral("Sales orders are not switched on for this business."));
         for (const std::optional<int> other : {std::optional<int>(500), std::optional<int>(401), std::optional<int>()}) {
             QCOMPARE(salesorders::failureText(failureWith(other)), QStringLiteral("Sales orders load when the till is online."));
         }
@@ -189,18 +192,21 @@ private slots:
         order.credit.availableMinor = 5000;
         // Without a limit the block is not shown; what is left is.
         QCOMPARE(salesorders::creditLine(order),
-            std::optional<salesorders::CreditLine>(salesorders::CreditLine{QStringLiteral("Credit left"), QStringLiteral("₹50.00")}));
+            std::optional<salesorders::CreditLine>(
+                salesorders::CreditLine{QStringLiteral("Credit left"), QStringLiteral("₹50.00")}));
         order.creditLimitMinor = 0;
         QCOMPARE(salesorders::termsText(order), QStringLiteral("Credit, 30 days"));
-        QCOMPARE(salesorders::creditLine(order), std::optional<salesorders::CreditLine>(salesorders::CreditLine{
-                                                     QStringLiteral("Credit"), QStringLiteral("Over the limit"), true}));
+        QCOMPARE(salesorders::creditLine(order),
+            std::optional<salesorders::CreditLine>(
+                salesorders::CreditLine{QStringLiteral("Credit"), QStringLiteral("Over the limit"), true}));
         order.credit = AccountCredit{};
         QCOMPARE(salesorders::creditLine(order), std::nullopt);
     }
 
     void invoicesAndStatusBar()
     {
-        QCOMPARE(salesorders::invoiceValue({QStringLiteral("SINV-1"), 98000, QStringLiteral("paid")}), QStringLiteral("₹980.00 · paid"));
+        QCOMPARE(salesorders::invoiceValue({QStringLiteral("SINV-1"), 98000, QStringLiteral("paid")}),
+            QStringLiteral("₹980.00 · paid"));
         QCOMPARE(salesorders::invoiceValue({QStringLiteral("SINV-2"), 100, QStringLiteral("partly_paid")}),
             QStringLiteral("₹1.00 · on account"));
         SalesOrderRow open;
@@ -216,11 +222,13 @@ private slots:
 
     void stepsAndCreation()
     {
-        QCOMPARE(salesorders::stepPath(QStringLiteral("so 1?x"), QStringLiteral("confirm")), QStringLiteral("/sales-orders/so%201%3Fx/confirm"));
+        QCOMPARE(salesorders::stepPath(QStringLiteral("so 1?x"), QStringLiteral("confirm")),
+            QStringLiteral("/sales-orders/so%201%3Fx/confirm"));
         QCOMPARE(salesorders::stepBody(QStringLiteral("cancel"), QStringLiteral("  changed mind ")).dump(),
             std::string(R"({"reason":"changed mind"})"));
         QCOMPARE(salesorders::stepBody(QStringLiteral("confirm"), std::nullopt).dump(), std::string("{}"));
-        QCOMPARE(salesorders::stepQuestion(QStringLiteral("close-short"), QStringLiteral("SO-1")).title, QStringLiteral("Close SO-1 short?"));
+        QCOMPARE(salesorders::stepQuestion(QStringLiteral("close-short"), QStringLiteral("SO-1")).title,
+            QStringLiteral("Close SO-1 short?"));
         QCOMPARE(salesorders::tabOfCreated(Json{{"id", "x"}, {"status", "CONFIRMED"}}), QStringLiteral("open"));
         QCOMPARE(salesorders::tabOfCreated(Json{{"id", "x"}, {"status", "DRAFT"}}), QStringLiteral("quotes"));
         QCOMPARE(salesorders::tabOfCreated(Json{{"id", "x"}}), QStringLiteral("quotes"));

@@ -11,9 +11,9 @@
 namespace pos::test {
 
 struct SalesOrderTill : TillFixture {
-    explicit SalesOrderTill(const QStringList& permissions = {QStringLiteral("wholesale:create"),
-                                QStringLiteral("wholesale:approve"), QStringLiteral("wholesale:cancel"),
-                                QStringLiteral("wholesale:dispatch"), QStringLiteral("wholesale_till:credit")})
+    explicit SalesOrderTill(
+        const QStringList& permissions = {QStringLiteral("wholesale:create"), QStringLiteral("wholesale:approve"),
+            QStringLiteral("wholesale:cancel"), QStringLiteral("wholesale:dispatch"), QStringLiteral("wholesale_till:credit")})
     {
         container.overrideWith(clockProvider, std::shared_ptr<Clock>(&fx.clock, [](Clock*) {}));
         fx.signIn();
