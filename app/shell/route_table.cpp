@@ -9,6 +9,7 @@
 #include "pages/billing/receipt_dialog.h"
 #include "pages/settings/settings_page.h"
 #include "shell/idle_lock.h"
+#include "pages/sales_orders/sales_orders_page.h"
 
 namespace pos {
 
@@ -57,6 +58,7 @@ QWidget* settingsPage(ProviderContainer& container)
     return new SettingsPage(container, std::move(params));
 }
 QWidget* purchasesPage(ProviderContainer& container) { return new PurchasesPage(container); }
+QWidget* salesOrdersPage(ProviderContainer& container) { return new SalesOrdersPage(container); }
 
 using S = NavSection;
 using M = RouteModule;
@@ -71,7 +73,7 @@ const std::array<RouteEntry, 18> kRoutes{{
     {R::sales, "sales", "Sales", S::sell, AppIcon::posTerminal, nullptr, M::always, false, nullptr},
     {R::returns, "returns", "Returns", S::sell, AppIcon::clipboardReturn, nullptr, M::always, false, nullptr},
     {R::salesOrders, "salesOrders", "Sales Orders", S::wholesale, AppIcon::clipboard, maySeeSalesOrders, M::wholesale, false,
-        nullptr},
+        salesOrdersPage},
     {R::businessCustomers, "businessCustomers", "Business Customers", S::wholesale, AppIcon::store, maySeeBusinessCustomers,
         M::wholesale, false, nullptr},
     {R::wholesaleInvoices, "wholesaleInvoices", "Invoices", S::wholesale, AppIcon::invoice, maySeeInvoices, M::wholesale, false,

@@ -197,6 +197,15 @@ FakeBackend::Reply FakeBackend::backOffice(const LoggedRequest& request, Termina
         if (what == "sales-orders" && n == 4 && s[3] == "dispatch") {
             return dispatchSalesOrder(s[2], request);
         }
+        if (what == "sales-orders" && n == 4 && (s[3] == "confirm" || s[3] == "cancel" || s[3] == "close-short")) {
+            return salesOrderStep(s[2], s[3], request);
+        }
+        if (what == "sales-orders" && n == 2) {
+            return createSalesOrder(request);
+        }
+        if (what == "wholesale" && n == 3 && s[2] == "quote") {
+            return wholesaleQuote(request);
+        }
     }
     return notFound("The page");
 }

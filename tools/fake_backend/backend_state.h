@@ -115,6 +115,9 @@ struct BackendState {
     // Suppliers as the suppliers list answers them ("id", "name", "code",
     // "status" of "active" or "inactive").
     std::vector<Json> suppliers;
+    // The body first sent under each such key, where the write compares a
+    // repeat with it (new sales orders).
+    std::map<std::string, Json> keyedRequests;
     // Returns of goods to suppliers, booked in the back office; tests and
     // the demo script them.
     std::vector<Json> purchaseReturns;

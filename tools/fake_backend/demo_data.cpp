@@ -67,7 +67,8 @@ void FakeBackend::seedDemo()
     addPairingCode("DEMO-1234", kTerminalId, -1);
     const std::vector<std::string> all = {"orders:discount", "orders:return", "orders:cancel", "payments:refund",
         "terminals:manage", "barcodes:print", "wholesale_till:bill", "wholesale_till:credit", "wholesale:view",
-        "wholesale:dispatch", "procurement:view", "suppliers:view"};
+        "wholesale:dispatch", "procurement:view", "suppliers:view", "wholesale:create", "wholesale:approve",
+        "wholesale:cancel"};
     addCashier("Asha Rao", "123456", {"store_manager"}, all);
     addCashier("Ravi Kumar", "111111", {"cashier"}, {"orders:return", "barcodes:print"});
     addCashier("Meena Iyer", "222222", {"cashier"}, {});

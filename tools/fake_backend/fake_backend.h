@@ -217,6 +217,13 @@ private:
     Reply salesOrders(const LoggedRequest& request);
     Reply salesOrderDetail(const std::string& id);
     Reply dispatchSalesOrder(const std::string& id, const LoggedRequest& request);
+    Reply wholesaleQuote(const LoggedRequest& request);
+    Reply createSalesOrder(const LoggedRequest& request);
+    Reply salesOrderStep(const std::string& id, const std::string& action, const LoggedRequest& request);
+    // The account's prices for the lines asked: the quote's "lines",
+    // "tax_minor" and "total_minor"; none when a line is not in the catalog.
+    std::optional<Json> priceSalesOrderLines(const Json& account, const Json& items) const;
+    const Json* wholesaleAccount(const std::string& id) const;
     static std::vector<Json> demoSalesOrders();
     static Reply notFound(const std::string& what);
     const AcceptedSale* findSale(const std::string& reference) const;

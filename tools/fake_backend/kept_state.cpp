@@ -75,6 +75,7 @@ Json stateToJson(const BackendState& s)
         {"day_closes", s.dayCloses}, {"booked_returns", s.bookedReturns}, {"purchase_returns", s.purchaseReturns},
         {"stock_movements", s.stockMovements}, {"purchases", s.purchases}, {"goods_receipts", s.goodsReceipts},
         {"bill_payments", s.billPayments}, {"keyed_answers", s.keyedAnswers}, {"suppliers", s.suppliers},
+        {"keyed_requests", s.keyedRequests},
         {"sales_orders", s.salesOrders}, {"sales_order_handovers", s.salesOrderHandovers},
         {"wrong_pairing_codes", s.wrongPairingCodes}};
     Json terminals = Json::array();
@@ -147,6 +148,7 @@ BackendState stateFromJson(const Json& j)
     take(j, "bill_payments", s.billPayments);
     take(j, "keyed_answers", s.keyedAnswers);
     take(j, "suppliers", s.suppliers);
+    take(j, "keyed_requests", s.keyedRequests);
     take(j, "purchase_returns", s.purchaseReturns);
     take(j, "stock_movements", s.stockMovements);
     take(j, "sales_orders", s.salesOrders);

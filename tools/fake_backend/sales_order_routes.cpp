@@ -3,6 +3,7 @@
 #include "fake_backend/fake_backend.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace fakebackend {
 
@@ -216,6 +217,228 @@ std::vector<Json> FakeBackend::demoSalesOrders()
             {"account_code", "BA-0001"}, {"total_minor", 145000}, {"units", 10}, {"updated_at", "2026-12-14T08:00:00Z"},
             {"items", Json::array({line("soi_004", "OIL-1L", "Fortune Sunflower Oil 1 L", 10, 0, 14500, 0, 500)})}},
     };
+}
+
+} // namespace fakebackend
+
+namespace fakebackend {
+
+const Json* FakeBackend::wholesaleAccount(const std::string& id) const
+{
+    const auto accounts = m_state.wholesale.find("accounts");
+    if (accounts == m_state.wholesale.end() || !accounts->is_array()) {
+        return nullptr;
+    }
+    for (const Json& a : *accounts) {
+        if (salesOrderText(a, "id") == id) {
+            return &a;
+        }
+    }
+    return nullptr;
+}
+
+std::optional<Json> FakeBackend::priceSalesOrderLines(const Json& account, const Json& items) const
+{
+    const std::string listId = salesOrderText(account, "price_list_id");
+    bool listIncludesTax = m_state.pricesIncludeTax;
+    for (const Json& list : m_state.wholesale.value("price_lists", Json::array())) {
+        if (salesOrderText(list, "id") == listId) {
+            listIncludesTax = list.value("prices_include_tax", m_state.pricesIncludeTax);
+        }
+    }
+    Json lines = Json::array();
+    long long sum = 0;
+    long long tax = 0;
+    bool includesTax = true;
+    for (const Json& item : items) {
+        const std::string variant = salesOrderText(item, "variant_id");
+        const long long qty = salesOrderNumberOf(item, "quantity");
+        const Json* product = nullptr;
+        for (const Json& c : m_state.catalog) {
+            if (salesOrderText(c, "id") == variant) {
+                product = &c;
+            }
+        }
+        if (!product || qty <= 0) {
+            return std::nullopt;
+        }
+        long long price = salesOrderNumberOf(*product, "price_minor");
+        std::string source = "catalog";
+        long long bestMin = -1;
+        for (const Json& p : m_state.wholesale.value("prices", Json::array())) {
+            const long long min = salesOrderNumberOf(p, "min_qty");
+            if (!listId.empty() && salesOrderText(p, "price_list_id") == listId && salesOrderText(p, "variant_id") == variant
+                && min <= qty && min > bestMin) {
+                bestMin = min;
+                price = salesOrderNumberOf(p, "price_minor");
+                source = "price_list";
+            }
+        }
+        includesTax = source == "price_list" ? listIncludesTax : m_state.pricesIncludeTax;
+        const long long bps = salesOrderNumberOf(*product, "tax_rate_bps");
+        const long long lineTotal = price * qty;
+        const long long lineTax = includesTax ? lineTotal * bps / (10000 + bps) : (lineTotal * bps + 5000) / 10000;
+        sum += includesTax ? lineTotal : lineTotal + lineTax;
+        tax += lineTax;
+        lines.push_back(Json{{"variant_id", variant}, {"sku", salesOrderText(*product, "sku")},
+            {"name", salesOrderText(*product, "name")}, {"quantity", qty}, {"unit_price_minor", price},
+            {"price_source", source}, {"tax_rate_bps", bps}, {"line_total_minor", lineTotal}});
+    }
+    return Json{{"lines", lines}, {"tax_minor", tax}, {"total_minor", sum}, {"prices_include_tax", includesTax}};
+}
+
+FakeBackend::Reply FakeBackend::wholesaleQuote(const LoggedRequest& request)
+{
+    const Json body = request.json();
+    const Json* account = body.is_object() ? wholesaleAccount(salesOrderText(body, "customer_account_id")) : nullptr;
+    if (!account) {
+        return {422, wire::errorBody("The business customer was not found.", "unknown_account")};
+    }
+    const Json items = body.value("items", Json());
+    if (!items.is_array() || items.empty()) {
+        return {422, wire::errorBody("Add a product to quote.", "no_lines")};
+    }
+    const std::optional<Json> priced = priceSalesOrderLines(*account, items);
+    if (!priced) {
+        return {422, wire::errorBody("A product is not in the catalog.", "unknown_product")};
+    }
+    return {200, *priced};
+}
+
+FakeBackend::Reply FakeBackend::createSalesOrder(const LoggedRequest& request)
+{
+    const Json body = request.json();
+    // A repeat under the same key gets the first answer; the same key with
+    // another order is a mistake the server refuses.
+    const std::optional<std::string> key = request.header("idempotency-key");
+    const std::string keyed = key ? "POST " + request.path + " " + *key : std::string();
+    if (key) {
+        if (const auto it = m_state.keyedAnswers.find(keyed); it != m_state.keyedAnswers.end()) {
+            const auto sent = m_state.keyedRequests.find(keyed);
+            if (sent != m_state.keyedRequests.end() && sent->second != body) {
+                return {422, wire::errorBody("This key was already used for another order.", "idempotency_mismatch")};
+            }
+            return {200, it->second};
+        }
+    }
+    if (!body.is_object()) {
+        return {400, wire::errorBody("The request must be a JSON object.", "bad_request")};
+    }
+    const std::string kind = salesOrderText(body, "kind");
+    if (kind != "quotation" && kind != "order") {
+        return {422, wire::errorBody("Say whether it is a quotation or an order.", "invalid_kind")};
+    }
+    const Json* account = wholesaleAccount(salesOrderText(body, "customer_account_id"));
+    if (!account) {
+        return {422, wire::errorBody("The business customer was not found.", "unknown_account")};
+    }
+    const Json lines = body.value("lines", Json());
+    if (!lines.is_array() || lines.empty()) {
+        return {422, wire::errorBody("Add a product.", "no_lines")};
+    }
+    const std::optional<Json> priced = priceSalesOrderLines(*account, lines);
+    if (!priced) {
+        return {422, wire::errorBody("A product is not in the catalog.", "unknown_product")};
+    }
+
+    std::size_t n = m_state.salesOrders.size() + 1;
+    const auto taken = [this](const std::string& id) {
+        return std::any_of(m_state.salesOrders.begin(), m_state.salesOrders.end(),
+            [&](const Json& o) { return salesOrderText(o, "id") == id; });
+    };
+    char id[32];
+    do {
+        std::snprintf(id, sizeof id, "so_%03zu", n++);
+    } while (taken(id));
+    Json accountJson = {{"id", salesOrderText(*account, "id")}, {"account_code", salesOrderText(*account, "account_code")},
+        {"legal_name", salesOrderText(*account, "legal_name")}, {"gstin", account->value("gstin", Json())}};
+    if (account->value("credit_limit_minor", Json()).is_number()) {
+        accountJson["credit_limit_minor"] = (*account)["credit_limit_minor"];
+    }
+    Json items = Json::array();
+    long long units = 0;
+    int i = 0;
+    for (const Json& line : (*priced)["lines"]) {
+        units += salesOrderNumberOf(line, "quantity");
+        items.push_back(Json{{"id", std::string(id) + "_l" + std::to_string(++i)}, {"sku", line["sku"]}, {"name", line["name"]},
+            {"quantity", line["quantity"]}, {"dispatched_quantity", 0}, {"reserved_quantity", 0},
+            {"unit_price_minor", line["unit_price_minor"]}, {"discount_minor", 0}, {"tax_rate_bps", line["tax_rate_bps"]}});
+    }
+    Json order = {{"id", id}};
+    if (kind == "quotation") {
+        order["quote_number"] = "QT-2026-" + std::to_string(100 + m_state.salesOrders.size());
+    }
+    order["status"] = kind == "quotation" ? "QUOTATION" : "DRAFT";
+    order["account"] = accountJson;
+    for (const char* optional : {"customer_po_ref", "notes", "valid_until"}) {
+        if (body.contains(optional)) {
+            order[optional] = body[optional];
+        }
+    }
+    order["total_minor"] = (*priced)["total_minor"];
+    order["units"] = units;
+    order["dispatched_units"] = 0;
+    order["prices_include_tax"] = (*priced)["prices_include_tax"];
+    order["credit_days"] = salesOrderNumberOf(*account, "credit_days");
+    if (accountJson.contains("credit_limit_minor")) {
+        order["credit"] = {{"outstanding_minor", 0}, {"available_minor", accountJson["credit_limit_minor"]}};
+    }
+    order["updated_at"] = salesOrderStamp("");
+    order["items"] = items;
+    order["dispatches"] = Json::array();
+    m_state.salesOrders.push_back(order);
+    if (key) {
+        m_state.keyedAnswers[keyed] = order;
+        m_state.keyedRequests[keyed] = body;
+    }
+    return {200, order};
+}
+
+FakeBackend::Reply FakeBackend::salesOrderStep(const std::string& id, const std::string& action, const LoggedRequest& request)
+{
+    const auto found = std::find_if(
+        m_state.salesOrders.begin(), m_state.salesOrders.end(), [&](const Json& o) { return salesOrderText(o, "id") == id; });
+    if (found == m_state.salesOrders.end()) {
+        return notFound("The sales order");
+    }
+    Json& order = *found;
+    const std::string status = salesOrderText(order, "status");
+    const Json body = request.json();
+    if (action == "confirm") {
+        if (status != "QUOTATION" && status != "DRAFT") {
+            return {422, wire::errorBody("Only a quotation or a draft can be confirmed.", "not_confirmable")};
+        }
+        if (salesOrderText(order, "so_number").empty()) {
+            char number[32];
+            std::snprintf(number, sizeof number, "SO-2026-%04zu", m_state.salesOrders.size() + 100);
+            order["so_number"] = number;
+        }
+        order["status"] = "CONFIRMED";
+        for (Json& item : order["items"]) {
+            item["reserved_quantity"] = salesOrderNumberOf(item, "quantity") - salesOrderNumberOf(item, "dispatched_quantity");
+        }
+    } else if (action == "cancel") {
+        if (salesOrderText(body, "reason").empty()) {
+            return {422, wire::errorBody("Give a reason to cancel.", "no_reason")};
+        }
+        if (status != "QUOTATION" && status != "DRAFT" && status != "CONFIRMED") {
+            return {422, wire::errorBody("This order can no longer be cancelled.", "not_cancellable")};
+        }
+        order["status"] = "CANCELLED";
+        order["cancel_reason"] = body["reason"];
+    } else {
+        if (status != "PARTIALLY_DISPATCHED") {
+            return {422, wire::errorBody("Only a partly handed over order can be closed short.", "not_closable")};
+        }
+        order["status"] = "CLOSED";
+    }
+    if (action != "confirm" && order.value("items", Json()).is_array()) {
+        for (Json& item : order["items"]) {
+            item["reserved_quantity"] = 0;
+        }
+    }
+    order["updated_at"] = salesOrderStamp(salesOrderText(order, "updated_at"));
+    return {200, Json::object()};
 }
 
 } // namespace fakebackend

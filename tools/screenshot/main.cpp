@@ -9,6 +9,7 @@
 #include "dialog_gallery.h"
 #include "forms_gallery.h"
 #include "handover_shot.h"
+#include "sales_orders_shot.h"
 #include "list_gallery.h"
 #include "purchases_gallery.h"
 #include "purchases_shot.h"
@@ -55,7 +56,7 @@ int main(int argc, char** argv)
                 + listGalleryNames() + settingsGalleryNames() + reportsGalleryNames() + purchasesGalleryNames()
                 + QStringList{QStringLiteral("billing"), QStringLiteral("customers"),
                     QStringLiteral("dashboard")}
-                + handoverShotNames() + settingsShotNames() + devicesShotNames() + purchasesShotNames()) {
+                + handoverShotNames() + settingsShotNames() + devicesShotNames() + purchasesShotNames() + salesOrdersShotNames()) {
             out << name << '\n';
         }
         return 0;
@@ -79,6 +80,9 @@ int main(int argc, char** argv)
     }
     if (args.at(0) == QLatin1String("billing")) {
         return renderBillingShot(QSize(match.captured(1).toInt(), match.captured(2).toInt()), branding, args.at(1));
+    }
+    if (salesOrdersShotNames().contains(args.at(0))) {
+        return renderSalesOrdersShot(args.at(0), QSize(match.captured(1).toInt(), match.captured(2).toInt()), branding, args.at(1));
     }
     if (handoverShotNames().contains(args.at(0))) {
         return renderHandoverShot(args.at(0), QSize(match.captured(1).toInt(), match.captured(2).toInt()), branding, args.at(1));

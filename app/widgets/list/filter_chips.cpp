@@ -104,14 +104,20 @@ void FilterChips::setSelected(const Value& value)
     }
 }
 
+void FilterChips::setLabel(int index, const QString& label)
+{
+    if (index < 0 || index >= m_chips.size() || m_chips[index]->text() == label) {
+        return;
+    }
+    m_options[index].label = label;
+    m_chips[index]->setText(label);
+    m_chips[index]->updateGeometry();
+}
+
 void FilterChips::setLabels(const QStringList& labels)
 {
     for (int i = 0; i < m_chips.size() && i < labels.size(); ++i) {
-        m_options[i].label = labels.at(i);
-        if (m_chips[i]->text() != labels.at(i)) {
-            m_chips[i]->setText(labels.at(i));
-            m_chips[i]->updateGeometry();
-        }
+        setLabel(i, labels.at(i));
     }
 }
 

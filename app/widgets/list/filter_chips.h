@@ -24,6 +24,8 @@ public:
     FilterChips(QList<Option> options, Value selected, std::function<void(const Value&)> onChanged, QWidget* parent = nullptr);
 
     void setSelected(const Value& value);
+    // A new label for the chip of option `index` (a count that changed).
+    void setLabel(int index, const QString& label);
     Value selected() const { return m_selected; }
     // New labels in the options' order, for chips that show a count.
     void setLabels(const QStringList& labels);

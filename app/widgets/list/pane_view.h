@@ -26,6 +26,8 @@ struct PaneFacts {
 struct PaneWords {
     QString noun{};
     QString emptyText{};
+    // Under the spinner while nothing has come yet; empty: "Loading…".
+    QString loadingText{};
 };
 
 enum class PaneKind { loading, offline, failed, empty, content };

@@ -44,7 +44,9 @@ StatePane::StatePane(Params params, QWidget* parent) :
     auto* loading = new QVBoxLayout(m_loading);
     auto* spinner = busyBar(4);
     spinner->setFixedWidth(160);
-    auto* loadingText = new QLabel(QStringLiteral("Loading…"));
+    auto* loadingText = new QLabel(
+        m_params.words.loadingText.isEmpty() ? QStringLiteral("Loading…") : m_params.words.loadingText);
+    loadingText->setObjectName(QStringLiteral("statePaneLoadingText"));
     AppTextStyles::muted().withSize(13).applyTo(loadingText);
     loading->addStretch(1);
     loading->addWidget(spinner, 0, Qt::AlignHCenter);

@@ -19,7 +19,15 @@ QWidget* BackOfficeFrame::listColumn(QWidget* filters, QWidget* list)
 }
 
 BackOfficeFrame::BackOfficeFrame(const Parts& parts, QWidget* parent) :
-    WideOrStacked(Params{.top = parts.header, .first = listColumn(parts.filters, parts.list), .second = parts.detail}, parent)
+    WideOrStacked(Params{.top = parts.header,
+                      .first = listColumn(parts.filters, parts.list),
+                      .second = parts.detail,
+                      .firstFlex = parts.listFlex,
+                      .secondFlex = parts.detailFlex,
+                      .firstStackedHeight = parts.listStackedHeight,
+                      .secondStackedHeight = parts.detailStackedHeight,
+                      .wideFrom = parts.wideFrom},
+        parent)
 {
     setObjectName(QStringLiteral("backOfficeFrame"));
 }

@@ -16,6 +16,12 @@ public:
         QWidget* filters = nullptr; // optional: search field, filter chips
         QWidget* list = nullptr; // the list card
         QWidget* detail = nullptr; // optional: the DetailCard of the selected row
+        // Where a page's design asks for other proportions.
+        int listFlex = 58;
+        int detailFlex = 42;
+        int listStackedHeight = 560;
+        int detailStackedHeight = 640;
+        QSize wideFrom{1000, 600};
     };
 
     explicit BackOfficeFrame(const Parts& parts, QWidget* parent = nullptr);

@@ -3,6 +3,7 @@
 #include "theme/text_style.h"
 #include "widgets/controls/flow_layout.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -23,7 +24,15 @@ DetailCard::DetailCard(const Params& params, QWidget* parent) :
     title->setObjectName(QStringLiteral("detailCardTitle"));
     title->setWordWrap(true);
     TextStyle{AppColors::text(), 16, 600}.applyTo(title);
-    column->addWidget(title);
+    if (params.titleAside) {
+        auto* heading = new QHBoxLayout;
+        heading->setSpacing(10);
+        heading->addWidget(title, 1);
+        heading->addWidget(params.titleAside, 0, Qt::AlignVCenter);
+        column->addLayout(heading);
+    } else {
+        column->addWidget(title);
+    }
     if (!params.actions.isEmpty()) {
         auto* actions = new QWidget;
         actions->setObjectName(QStringLiteral("detailCardActions"));

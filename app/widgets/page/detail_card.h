@@ -16,6 +16,7 @@ class DetailCard : public AppCard {
 public:
     struct Params {
         QString title{};
+        QWidget* titleAside = nullptr; // optional: a status pill beside the title
         QList<QWidget*> children{}; // the card takes them
         QList<QWidget*> actions{}; // may be empty
     };

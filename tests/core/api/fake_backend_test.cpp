@@ -67,6 +67,7 @@ private slots:
     void revokedTerminalHandsOver();
     void blockedBranch();
     void lookupsOfTheTill();
+    void newSalesOrdersAreKeyed();
     void controls();
     void concurrentUploadsBookEachSaleOnce();
 };
@@ -300,6 +301,44 @@ void FakeBackendTest::lookupsOfTheTill()
     QVERIFY(list["counts"]["all"] == 1);
     QVERIFY(!settle(f.api->heartbeat(Json{{"unsent_bills", 3}})).failed());
     QVERIFY(f.backend.snapshot().heartbeats.back()["unsent_bills"] == 3);
+}
+
+// A repeated key replays the first answer; the same key on another order
+// is refused, as a real server would.
+void FakeBackendTest::newSalesOrdersAreKeyed()
+{
+    BackendFixture f;
+    f.backend.seedDemo();
+    f.signIn();
+    const auto send = [&f](Json body) {
+        BackOfficeRequest request;
+        request.body = std::move(body);
+        request.idempotencyKey = QStringLiteral("key-1");
+        return settle(f.api->backOffice("POST", QStringLiteral("/sales-orders"), std::move(request)));
+    };
+    const Json order = Json::parse(R"({"kind":"quotation","customer_account_id":"acc_lakshmi",
+        "lines":[{"variant_id":"var_atta_5kg","quantity":10}],"cashier_id":"usr_1"})");
+    auto first = send(order);
+    const Json created = *first.value();
+    QCOMPARE(created["status"].get<std::string>(), std::string("QUOTATION"));
+    QCOMPARE(created["items"][0]["unit_price_minor"].get<long long>(), 24500LL); // the account's price for 10
+    auto again = send(order);
+    QVERIFY(*again.value() == created);
+    Json other = order;
+    other["kind"] = "order";
+    auto switched = send(other);
+    QVERIFY(switched.failed());
+    QCOMPARE(switched.failure<RequestFailure>()->status(), std::optional<int>(422));
+    QCOMPARE(f.backend.snapshot().salesOrders.size(), std::size_t(4));
+
+    const std::string id = created["id"];
+    auto confirmed = settle(f.api->backOffice("POST", QString::fromStdString("/sales-orders/" + id + "/confirm"),
+        BackOfficeRequest{.body = Json{{"cashier_id", "usr_1"}}}));
+    QVERIFY(*confirmed.value() == Json::object());
+    QCOMPARE(f.backend.snapshot().salesOrders.back()["status"].get<std::string>(), std::string("CONFIRMED"));
+    auto refused = settle(f.api->backOffice("POST", QString::fromStdString("/sales-orders/" + id + "/close-short"),
+        BackOfficeRequest{.body = Json{{"cashier_id", "usr_1"}}}));
+    QCOMPARE(refused.failure<RequestFailure>()->status(), std::optional<int>(422));
 }
 
 void FakeBackendTest::controls()

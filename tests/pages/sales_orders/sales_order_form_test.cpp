@@ -1,0 +1,262 @@
+#include "core/db/db_provider.h"
+#include "pages/sales_orders/sales_order_form_dialog.h"
+#include "support/pending_task.h"
+#include "widgets/controls/busy_button.h"
+#include "widgets/controls/range_toggle.h"
+#include "widgets/dialogs/day_picker_dialog.h"
+#include "widgets/form/product_lines_editor.h"
+
+#include <QCalendarWidget>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include "so_till.h"
+
+using namespace pos;
+using pos::test::PendingTask;
+using pos::test::SalesOrderTill;
+
+namespace {
+
+const std::string kQuote = "/terminal/wholesale/quote";
+const std::string kCreate = "/terminal/sales-orders";
+
+QString labelText(QWidget* root, const QString& name)
+{
+    auto* label = root->findChild<QLabel*>(name);
+    return label ? label->text() : QStringLiteral("(no %1)").arg(name);
+}
+
+struct OpenForm {
+    explicit OpenForm(SalesOrderTill& till) : task(SalesOrderFormDialog::open(&till.window, till.container))
+    {
+        dialog = till.opened<SalesOrderFormDialog>(QStringLiteral("salesOrderForm"));
+        save = dialog ? dialog->findChild<BusyButton*>(QStringLiteral("save-so")) : nullptr;
+    }
+    // An account and ten of the atta, the quote settled.
+    void fill(SalesOrderTill& till)
+    {
+        dialog->chooseAccount(SalesOrderTill::lakshmi());
+        dialog->linesEditor()->choose(SalesOrderTill::atta());
+        till.type(QStringLiteral("line-qty-0"), QStringLiteral("10"));
+        till.fx.clock.advanceMs(400);
+    }
+    QString error() const { return labelText(dialog, QStringLiteral("appDialogError")); }
+
+    PendingTask<std::optional<Json>> task;
+    SalesOrderFormDialog* dialog = nullptr;
+    BusyButton* save = nullptr;
+};
+
+} // namespace
+
+class SalesOrderFormTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void opensAsAnEmptyQuotationAndSwitchesKind()
+    {
+        SalesOrderTill till;
+        OpenForm form(till);
+        QVERIFY(form.dialog);
+        QCOMPARE(form.dialog->windowTitle(), QStringLiteral("New quotation"));
+        QCOMPARE(form.save->text(), QStringLiteral("Save quotation"));
+        auto* validity = form.dialog->findChild<QPushButton*>(QStringLiteral("soValidUntil"));
+        QCOMPARE(validity->text(), QStringLiteral("Valid until"));
+        QVERIFY(validity->isVisible());
+        QVERIFY(!form.dialog->findChild<QWidget*>(QStringLiteral("soQuote"))->isVisible());
+        QVERIFY(!form.dialog->findChild<QWidget*>(QStringLiteral("soAccountLine"))->isVisible());
+        QCOMPARE(labelText(form.dialog, QStringLiteral("soKindHint")),
+            QStringLiteral("A quotation holds no stock. Confirming it makes it a sales order."));
+
+        auto* kind = form.dialog->findChild<RangeToggle*>(QStringLiteral("soKind"));
+        QTest::mouseClick(kind, Qt::LeftButton, {}, kind->segmentRect(1).center().toPoint());
+        QCOMPARE(form.dialog->windowTitle(), QStringLiteral("New sales order"));
+        QCOMPARE(form.save->text(), QStringLiteral("Save sales order"));
+        QVERIFY(!validity->isVisible());
+        // Changing the kind asks for no quote.
+        till.fx.clock.advanceMs(1000);
+        QCOMPARE(till.fx.backend.callCount("POST", kQuote), 0);
+        form.dialog->reject();
+        QVERIFY(form.task.wait());
+        QCOMPARE(form.task.value(), std::nullopt);
+    }
+
+    void theAccountIsFoundInTheTillsCopy()
+    {
+        SalesOrderTill till;
+        test::await(till.container.read(dbProvider)->applyWholesale(test::shop::wholesale()));
+        OpenForm form(till);
+        till.type(QStringLiteral("so-account"), QStringLiteral("kav"));
+        auto* options = form.dialog->findChild<QListWidget*>(QStringLiteral("soAccountOptions"));
+        QTRY_COMPARE(options->count(), 1);
+        QCOMPARE(options->item(0)->text(), QStringLiteral("Kaveri Traders (BA-1)"));
+        QTest::mouseClick(options->viewport(), Qt::LeftButton, {}, options->visualItemRect(options->item(0)).center());
+        QCOMPARE(form.dialog->draft().account->id, QStringLiteral("acct-1"));
+        QCOMPARE(labelText(form.dialog, QStringLiteral("soAccountLine")),
+            QStringLiteral("29ABCDE1234F1Z5 · credit ₹1,00,000.00, 15 days"));
+        form.dialog->reject();
+        QVERIFY(form.task.wait());
+    }
+
+    // Typing a quantity asks once, 400 ms after the last key, and shows the
+    // account's prices.
+    void keystrokesGiveOneQuote()
+    {
+        SalesOrderTill till;
+        OpenForm form(till);
+        form.dialog->chooseAccount(SalesOrderTill::lakshmi());
+        form.dialog->linesEditor()->choose(SalesOrderTill::atta());
+        till.type(QStringLiteral("line-qty-0"), QString());
+        for (const char* key : {"1", "2"}) {
+            till.fx.clock.advanceMs(300);
+            QTest::keyClicks(form.dialog->findChild<QLineEdit*>(QStringLiteral("line-qty-0")), QString::fromLatin1(key));
+        }
+        till.fx.clock.advanceMs(399);
+        QCOMPARE(till.fx.backend.callCount("POST", kQuote), 0);
+        till.fx.clock.advanceMs(1);
+        QTRY_VERIFY(form.dialog->quote().has_value());
+        QCOMPARE(till.fx.backend.callCount("POST", kQuote), 1);
+        const auto sent = till.fx.backend.requestsTo("POST", kQuote).front();
+        QCOMPARE(sent.json().dump(),
+            std::string(R"({"customer_account_id":"acc_lakshmi","items":[{"variant_id":"var_atta_5kg","quantity":12}]})"));
+        QVERIFY(!sent.header("idempotency-key"));
+        auto* quote = form.dialog->findChild<QWidget*>(QStringLiteral("soQuote"));
+        QVERIFY(quote->isVisible());
+        const auto labels = quote->findChildren<QLabel*>();
+        QStringList texts;
+        for (const QLabel* l : labels) {
+            texts << l->text();
+        }
+        QVERIFY2(texts.contains(QStringLiteral("Aashirvaad Atta 5 kg × 12 @ ₹245.00")), qPrintable(texts.join('|')));
+        QVERIFY(texts.contains(QStringLiteral("₹2,940.00")));
+
+        // Blank and 0 are left out; with nothing left the quote goes.
+        till.type(QStringLiteral("line-qty-0"), QStringLiteral("0"));
+        till.fx.clock.advanceMs(400);
+        QVERIFY(!form.dialog->quote());
+        QVERIFY(!quote->isVisible());
+        QCOMPARE(till.fx.backend.callCount("POST", kQuote), 1);
+        form.dialog->reject();
+        QVERIFY(form.task.wait());
+    }
+
+    // A slow answer to an older request never replaces the newer quote.
+    void onlyTheNewestQuoteIsShown()
+    {
+        SalesOrderTill till;
+        OpenForm form(till);
+        till.fx.backend.setDelay("POST", kQuote, std::chrono::milliseconds(700));
+        form.fill(till);
+        QTRY_COMPARE(till.fx.backend.callCount("POST", kQuote), 1);
+        till.fx.backend.setDelay("POST", kQuote, std::chrono::milliseconds(0));
+        till.type(QStringLiteral("line-qty-0"), QStringLiteral("2"));
+        till.fx.clock.advanceMs(400);
+        QTRY_COMPARE(till.fx.backend.callCount("POST", kQuote), 2);
+        QTRY_VERIFY(form.dialog->quote().has_value());
+        QCOMPARE((*form.dialog->quote())["lines"][0]["quantity"].get<int>(), 2);
+        QTest::qWait(900); // the first answer arrives meanwhile
+        QCOMPARE((*form.dialog->quote())["lines"][0]["quantity"].get<int>(), 2);
+        form.dialog->reject();
+        QVERIFY(form.task.wait());
+    }
+
+    void checksStopTheSaveInOrder()
+    {
+        SalesOrderTill till;
+        OpenForm form(till);
+        QTest::mouseClick(form.save, Qt::LeftButton);
+        QTRY_COMPARE(form.error(), QStringLiteral("Pick the business customer."));
+        form.dialog->chooseAccount(SalesOrderTill::lakshmi());
+        QTest::mouseClick(form.save, Qt::LeftButton);
+        QTRY_COMPARE(form.error(), QStringLiteral("Add a product."));
+        form.dialog->linesEditor()->choose(SalesOrderTill::atta());
+        till.type(QStringLiteral("line-qty-0"), QStringLiteral("0"));
+        QTest::mouseClick(form.save, Qt::LeftButton);
+        QTRY_COMPARE(form.error(), QStringLiteral("Every line needs a quantity."));
+        QCOMPARE(till.fx.backend.callCount("POST", kCreate), 0);
+        form.dialog->reject();
+        QVERIFY(form.task.wait());
+    }
+
+    // The answer was lost after the server made the order: the form locks
+    // and the retry is the same request, so one order is made.
+    void anUnknownOutcomeRepeatsKeyAndBody()
+    {
+        SalesOrderTill till;
+        const std::size_t before = till.fx.backend.snapshot().salesOrders.size();
+        till.fx.backend.loseAnswers("POST", kCreate);
+        OpenForm form(till);
+        form.fill(till);
+        till.type(QStringLiteral("soPoRef"), QStringLiteral("LH/PO/9"));
+        QTest::mouseClick(form.save, Qt::LeftButton);
+        QTRY_COMPARE(form.error(), QStringLiteral("The server did not accept it."));
+        QTRY_VERIFY(!form.save->isBusy());
+        QVERIFY(form.dialog->findChild<QLineEdit*>(QStringLiteral("soPoRef"))->isReadOnly());
+        QVERIFY(!form.dialog->linesEditor()->isEnabled());
+        QVERIFY(form.dialog->findChild<QWidget*>(QStringLiteral("appDialogCancel"))->isEnabled());
+        QTest::mouseClick(form.save, Qt::LeftButton);
+        QVERIFY(form.task.wait());
+        const std::optional<Json> created = form.task.value();
+        QVERIFY(created);
+        QCOMPARE((*created)["status"].get<std::string>(), std::string("QUOTATION"));
+        const auto sent = till.fx.backend.requestsTo("POST", kCreate);
+        QCOMPARE(sent.size(), std::size_t(2));
+        QVERIFY(sent[0].header("idempotency-key"));
+        QCOMPARE(sent[0].header("idempotency-key"), sent[1].header("idempotency-key"));
+        QCOMPARE(sent[0].body, sent[1].body);
+        QCOMPARE(sent[0].json().dump(),
+            std::string(R"({"kind":"quotation","customer_account_id":"acc_lakshmi","lines":[{"variant_id":"var_atta_5kg",)"
+                        R"("quantity":10}],"customer_po_ref":"LH/PO/9","cashier_id":"usr_asha"})"));
+        QCOMPARE(till.fx.backend.snapshot().salesOrders.size(), before + 1);
+    }
+
+    // A refusal booked nothing: the form opens again and the next save is a
+    // new request under a new key.
+    void aRefusalMakesANewKey()
+    {
+        SalesOrderTill till;
+        till.fx.backend.forceAnswer("POST", kCreate, 422, Json::parse(R"({"error":{"message":"This account is on hold."}})"));
+        OpenForm form(till);
+        form.fill(till);
+        QTest::mouseClick(form.save, Qt::LeftButton);
+        QTRY_COMPARE(form.error(), QStringLiteral("This account is on hold."));
+        QTRY_VERIFY(!form.save->isBusy());
+        QVERIFY(form.dialog->linesEditor()->isEnabled());
+        auto* kind = form.dialog->findChild<RangeToggle*>(QStringLiteral("soKind"));
+        QTest::mouseClick(kind, Qt::LeftButton, {}, kind->segmentRect(1).center().toPoint());
+        QTest::mouseClick(form.save, Qt::LeftButton);
+        QVERIFY(form.task.wait());
+        QCOMPARE((*form.task.value())["status"].get<std::string>(), std::string("DRAFT"));
+        const auto sent = till.fx.backend.requestsTo("POST", kCreate);
+        QCOMPARE(sent.size(), std::size_t(2));
+        QVERIFY(sent[0].header("idempotency-key") != sent[1].header("idempotency-key"));
+        QCOMPARE(sent[1].json()["kind"].get<std::string>(), std::string("order"));
+    }
+
+    // The picker offers today to a year ahead and opens a fortnight out;
+    // a sales order never sends the day.
+    void theValidityDay()
+    {
+        SalesOrderTill till;
+        OpenForm form(till);
+        QTest::mouseClick(form.dialog->findChild<QPushButton*>(QStringLiteral("soValidUntil")), Qt::LeftButton);
+        auto* picker = till.opened<DayPickerDialog>(QStringLiteral("dayPicker"));
+        QVERIFY(picker);
+        const QDate today = till.fx.clock.now().toLocalTime().date();
+        QCOMPARE(picker->calendar()->minimumDate(), today);
+        QCOMPARE(picker->calendar()->maximumDate(), today.addDays(365));
+        QCOMPARE(picker->calendar()->selectedDate(), today.addDays(15));
+        QTest::mouseClick(picker->findChild<QWidget*>(QStringLiteral("appDialogPrimary")), Qt::LeftButton);
+        auto* validity = form.dialog->findChild<QPushButton*>(QStringLiteral("soValidUntil"));
+        QTRY_COMPARE(validity->text(), QStringLiteral("Valid until ") + today.addDays(15).toString(QStringLiteral("yyyy-MM-dd")));
+        QCOMPARE(form.dialog->draft().validUntil, std::optional<QDate>(today.addDays(15)));
+        form.dialog->reject();
+        QVERIFY(form.task.wait());
+    }
+};
+
+QTEST_MAIN(SalesOrderFormTest)
+#include "sales_order_form_test.moc"
