@@ -5,6 +5,7 @@
 #include "pages/customers/customers_page.h"
 #include "pages/reports/reports_page.h"
 #include "pages/dashboard/dashboard_page.h"
+#include "pages/labels/barcode_labels_page.h"
 
 namespace pos {
 
@@ -44,6 +45,7 @@ QWidget* billingPage(ProviderContainer& container) { return new BillingPage(cont
 QWidget* customersPage(ProviderContainer& container) { return new CustomersPage(container); }
 QWidget* reportsPage(ProviderContainer& container) { return new ReportsPage(container); }
 QWidget* dashboardPage(ProviderContainer& container) { return new DashboardPage(container); }
+QWidget* labelsPage(ProviderContainer& container) { return new BarcodeLabelsPage(container); }
 
 using S = NavSection;
 using M = RouteModule;
@@ -53,7 +55,7 @@ const std::array<RouteEntry, 18> kRoutes{{
     {R::dashboard, "dashboard", "Dashboard", S::sell, AppIcon::dashboard, nullptr, M::always, false, dashboardPage},
     {R::billing, "billing", "Billing", S::sell, AppIcon::cart, nullptr, M::always, true, billingPage},
     {R::products, "products", "Products", S::sell, AppIcon::box, nullptr, M::always, true, nullptr},
-    {R::labels, "labels", "Barcode Labels", S::sell, AppIcon::qrCode, mayPrintLabels, M::always, true, nullptr},
+    {R::labels, "labels", "Barcode Labels", S::sell, AppIcon::qrCode, mayPrintLabels, M::always, true, labelsPage},
     {R::customers, "customers", "Customers", S::sell, AppIcon::people, nullptr, M::always, false, customersPage},
     {R::sales, "sales", "Sales", S::sell, AppIcon::posTerminal, nullptr, M::always, false, nullptr},
     {R::returns, "returns", "Returns", S::sell, AppIcon::clipboardReturn, nullptr, M::always, false, nullptr},

@@ -674,6 +674,40 @@ QPainterPath pathOf(AppIcon which)
         p.quadTo(20, 18, 18, 18);
         p.closeSubpath();
         break;
+    case AppIcon::printer:
+        p.moveTo(7, 8);
+        p.lineTo(7, 3);
+        p.lineTo(17, 3);
+        p.lineTo(17, 8);
+        p.addRoundedRect(QRectF(3, 8, 18, 9), 2, 2);
+        p.addRect(QRectF(7, 14, 10, 7));
+        break;
+    case AppIcon::refresh:
+        p.arcMoveTo(QRectF(4, 4, 16, 16), 60);
+        p.arcTo(QRectF(4, 4, 16, 16), 60, 300);
+        p.moveTo(16, 3);
+        p.lineTo(16, 7.1);
+        p.lineTo(20, 7.1);
+        break;
+    case AppIcon::minus:
+        p.moveTo(5, 12);
+        p.lineTo(19, 12);
+        break;
+    case AppIcon::close:
+        p.moveTo(6, 6);
+        p.lineTo(18, 18);
+        p.moveTo(18, 6);
+        p.lineTo(6, 18);
+        break;
+    case AppIcon::paperPlane:
+        p.moveTo(21, 3);
+        p.lineTo(3, 10.5);
+        p.lineTo(10.5, 13.5);
+        p.lineTo(13.5, 21);
+        p.closeSubpath();
+        p.moveTo(10.5, 13.5);
+        p.lineTo(21, 3);
+        break;
     }
     return p;
 }

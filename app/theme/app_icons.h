@@ -93,6 +93,12 @@ enum class AppIcon {
     donutChart,
     download,
     chatBubble,
+    // The barcode labels page.
+    printer,
+    refresh,
+    minus,
+    close,
+    paperPlane,
 };
 
 QIcon appIcon(AppIcon which);
