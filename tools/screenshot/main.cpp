@@ -8,6 +8,7 @@
 #include "dialog_gallery.h"
 #include "forms_gallery.h"
 #include "handover_shot.h"
+#include "labels_shot.h"
 #include "list_gallery.h"
 #include "purchases_gallery.h"
 #include "settings_gallery.h"
@@ -52,7 +53,7 @@ int main(int argc, char** argv)
                 + listGalleryNames() + settingsGalleryNames() + reportsGalleryNames() + purchasesGalleryNames()
                 + QStringList{QStringLiteral("billing"), QStringLiteral("customers"),
                     QStringLiteral("dashboard")}
-                + handoverShotNames()) {
+                + handoverShotNames() + labelsShotNames()) {
             out << name << '\n';
         }
         return 0;
@@ -79,6 +80,9 @@ int main(int argc, char** argv)
     }
     if (handoverShotNames().contains(args.at(0))) {
         return renderHandoverShot(args.at(0), QSize(match.captured(1).toInt(), match.captured(2).toInt()), branding, args.at(1));
+    }
+    if (labelsShotNames().contains(args.at(0))) {
+        return renderLabelsShot(args.at(0), QSize(match.captured(1).toInt(), match.captured(2).toInt()), branding, args.at(1));
     }
     if (args.at(0) == QLatin1String("customers")) {
         return renderCustomersShot(QSize(match.captured(1).toInt(), match.captured(2).toInt()), branding, args.at(1));
