@@ -181,6 +181,9 @@ void BarcodeLabelsPage::followSession(bool allowed)
     // The content and its watches go at once, so no watch of the old
     // content reaches the new one.
     delete m_scroll;
+    delete m_printBar;
+    m_printBar = nullptr;
+    m_printBarLayout = m_printHome = nullptr;
     m_content = nullptr;
     m_cardsRow = nullptr;
     m_listCard = m_previewCard = nullptr;
@@ -252,6 +255,12 @@ void BarcodeLabelsPage::buildContent()
     column->addLayout(m_cardsRow);
     column->addStretch(1);
     m_scroll->setWidget(m_content);
+    m_printBar = new QFrame(this);
+    m_printBar->setObjectName(QStringLiteral("labelPrintBar"));
+    m_printBar->setProperty("role", "statusBar");
+    m_printBarLayout = new QVBoxLayout(m_printBar);
+    m_printBarLayout->setContentsMargins(16, 10, 16, 10);
+    m_pageColumn->addWidget(m_printBar);
     arrange();
 
     // The watches go with the content, so a page without the permission
@@ -403,7 +412,10 @@ QWidget* BarcodeLabelsPage::previewCard()
     m_print->setIcon(appIcon(AppIcon::printer));
     m_print->setBusyLabel(QStringLiteral("Printing…"));
     connect(m_print, &QPushButton::clicked, this, [this] { print(); });
-    column->addWidget(m_print);
+    m_printHome = new QVBoxLayout;
+    m_printHome->setContentsMargins(0, 0, 0, 0);
+    m_printHome->addWidget(m_print);
+    column->addLayout(m_printHome);
     showPreview();
     showPrintButton();
     return card;
@@ -424,6 +436,16 @@ void BarcodeLabelsPage::arrange()
     m_cardsRow->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     m_cardsRow->setStretchFactor(m_listCard, wide ? 6 : 0);
     m_cardsRow->setStretchFactor(m_previewCard, wide ? 4 : 0);
+    if (m_print && m_printHome && m_printBarLayout) {
+        QVBoxLayout* home = wide ? m_printHome : m_printBarLayout;
+        if (home->indexOf(m_print) < 0) {
+            (wide ? m_printBarLayout : m_printHome)->removeWidget(m_print);
+            m_print->setParent(wide ? m_previewCard->child() : m_printBar);
+            home->addWidget(m_print);
+            m_print->show();
+        }
+        m_printBar->setVisible(!wide);
+    }
 }
 
 LabelPrinterSetup BarcodeLabelsPage::setup() const { return m_setup.value_or(LabelPrinterSetup{}); }

@@ -111,6 +111,11 @@ private:
     QVBoxLayout* m_printerSlot = nullptr;
     QWidget* m_printerLine = nullptr;
     BusyButton* m_print = nullptr;
+    // Where the print button stands: the preview card when side by side,
+    // else a bar under the scrolling page, so it never leaves a low screen.
+    QVBoxLayout* m_printHome = nullptr;
+    QWidget* m_printBar = nullptr;
+    QVBoxLayout* m_printBarLayout = nullptr;
     ActionRunner* m_printRun;
     ActionRunner* m_sizing;
     ActionRunner* m_saving;

@@ -119,6 +119,7 @@ void LabelLineTile::present(const LabelEntry& entry, const std::optional<QString
     m_subtitle->setText(labelpage::lineSubtitle(entry));
     m_source->setVisible(entry.line.requestId.has_value());
     m_source->setText(QStringLiteral("From ") + source.value_or(QStringLiteral("a delivery")));
+    AppTextStyles::body().withSize(12).withColor(BrandX::brand(this).primary).applyTo(m_source);
     const std::optional<QString> note = labelpage::lineNote(entry);
     m_note->setVisible(note.has_value());
     m_note->setText(note.value_or(QString()));
