@@ -87,16 +87,16 @@ QCoro::Task<int> renderLabels(QString name, QSize size, PosBranding branding, QS
     }
     backend.seedDemo();
     backend.update([](fakebackend::BackendState& s) {
-        s.labelRequests = {
-            Json{{"id", "lr_grn_41"}, {"source_type", "goods_receipt"}, {"source_ref", "GRN-0041 · Sri Balaji Traders"},
-                {"created_at", "2026-12-14T05:10:00Z"}, {"created_by_name", "Asha Rao"}, {"note", "Rack B first"},
-                {"lines",
-                    Json::array({labelsShotLine("var_atta_5kg", "Aashirvaad Atta 5 kg", "ATTA-5", 12, true),
-                        labelsShotLine("var_basmati_1kg", "India Gate Basmati Rice 1 kg", "RICE-BAS-1", 24, false),
-                        labelsShotLine("var_toor_1kg", "Tata Sampann Toor Dal 1 kg", "DAL-TOOR-1", 18, false)})}},
-            Json{{"id", "lr_price_7"}, {"source_type", "price_change"}, {"source_ref", "Sugar price change"},
-                {"created_at", "2026-12-14T08:45:00Z"},
-                {"lines", Json::array({labelsShotLine("var_sugar_1kg", "Madhur Sugar 1 kg", "SUGAR-1", 30, false)})}}};
+        s.labelRequests
+            = {Json{{"id", "lr_grn_41"}, {"source_type", "goods_receipt"}, {"source_ref", "GRN-0041 · Sri Balaji Traders"},
+                   {"created_at", "2026-12-14T05:10:00Z"}, {"created_by_name", "Asha Rao"}, {"note", "Rack B first"},
+                   {"lines",
+                       Json::array({labelsShotLine("var_atta_5kg", "Aashirvaad Atta 5 kg", "ATTA-5", 12, true),
+                           labelsShotLine("var_basmati_1kg", "India Gate Basmati Rice 1 kg", "RICE-BAS-1", 24, false),
+                           labelsShotLine("var_toor_1kg", "Tata Sampann Toor Dal 1 kg", "DAL-TOOR-1", 18, false)})}},
+                Json{{"id", "lr_price_7"}, {"source_type", "price_change"}, {"source_ref", "Sugar price change"},
+                    {"created_at", "2026-12-14T08:45:00Z"},
+                    {"lines", Json::array({labelsShotLine("var_sugar_1kg", "Madhur Sugar 1 kg", "SUGAR-1", 30, false)})}}};
     });
     const QTemporaryDir dir;
     const Clock& clock = SystemClock::instance();
@@ -151,7 +151,8 @@ QCoro::Task<int> renderLabels(QString name, QSize size, PosBranding branding, QS
         }
         container.read(scannerPromptedProvider)->mark();
         const std::shared_ptr<LabelCartNotifier> cart = container.read(labelCartProvider);
-        cart->addRequest(QStringLiteral("lr_grn_41"), {{QStringLiteral("var_basmati_1kg"), 24}, {QStringLiteral("var_toor_1kg"), 18}});
+        cart->addRequest(
+            QStringLiteral("lr_grn_41"), {{QStringLiteral("var_basmati_1kg"), 24}, {QStringLiteral("var_toor_1kg"), 18}});
         cart->add(QStringLiteral("var_sugar_1kg"));
         cart->setCopies(QStringLiteral("var_sugar_1kg"), 6);
         container.read(appRouteProvider)->go(AppRoute::labels);

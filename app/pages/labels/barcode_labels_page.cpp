@@ -55,8 +55,7 @@ namespace {
 // One search hit: a tap adds the product.
 class LabelHitRow final : public QFrame {
 public:
-    LabelHitRow(const Product& product, std::function<void()> onTap, QWidget* parent) :
-        QFrame(parent), m_onTap(std::move(onTap))
+    LabelHitRow(const Product& product, std::function<void()> onTap, QWidget* parent) : QFrame(parent), m_onTap(std::move(onTap))
     {
         setObjectName(QStringLiteral("labelHit-") + product.variantId);
         setCursor(Qt::PointingHandCursor);
@@ -67,7 +66,8 @@ public:
         texts->setSpacing(0);
         auto* name = new ElidedLabel(product.name, this);
         AppTextStyles::body().withSize(14).applyTo(name);
-        const QString barcode = product.barcode && !product.barcode->isEmpty() ? *product.barcode : QStringLiteral("no shop label yet");
+        const QString barcode
+            = product.barcode && !product.barcode->isEmpty() ? *product.barcode : QStringLiteral("no shop label yet");
         auto* sub = new ElidedLabel(product.sku + QStringLiteral("  ·  ") + barcode, this);
         AppTextStyles::muted().withSize(12).applyTo(sub);
         texts->addWidget(name);
@@ -113,13 +113,13 @@ QCoro::Task<bool> askToRetryLabels(
     if (!page) {
         co_return false;
     }
-    QCoro::Task<bool> asking = showConnectPrinterDialog(
-        page, detail.isEmpty() ? std::nullopt : std::optional<QString>(detail), message, noPrinter);
+    QCoro::Task<bool> asking
+        = showConnectPrinterDialog(page, detail.isEmpty() ? std::nullopt : std::optional<QString>(detail), message, noPrinter);
     const bool again = co_await std::move(asking);
     if (again && page) {
         container->read(printerStatusProvider)->refresh();
     }
-    co_return again && page;
+    co_return again&& page;
 }
 
 QCoro::Task<std::optional<LabelSize>> askLabelSize(AppDialog* dialog, std::shared_ptr<LabelSize> working)
@@ -358,7 +358,8 @@ QWidget* BarcodeLabelsPage::listCard()
     m_empty = empty;
     column->addWidget(m_empty);
 
-    m_tooMany = new QLabel(QStringLiteral("One print run can hold up to 2000 labels. Lower some numbers or print in two goes."), card);
+    m_tooMany
+        = new QLabel(QStringLiteral("One print run can hold up to 2000 labels. Lower some numbers or print in two goes."), card);
     m_tooMany->setObjectName(QStringLiteral("labelTooMany"));
     m_tooMany->setWordWrap(true);
     AppTextStyles::body().withSize(13).withColor(AppColors::negative()).applyTo(m_tooMany);
@@ -466,7 +467,8 @@ void BarcodeLabelsPage::showHits()
     m_hits->setVisible(!hits.isEmpty());
     for (qsizetype i = 0; i < hits.size() && i < labelpage::kSearchHits; ++i) {
         const Product product = hits[i];
-        m_hitsColumn->addWidget(new LabelHitRow(product, [this, product] { add(product); }, m_hits));
+        m_hitsColumn->addWidget(new LabelHitRow(
+            product, [this, product] { add(product); }, m_hits));
     }
 }
 
@@ -508,8 +510,9 @@ void BarcodeLabelsPage::showList()
             actions.remove = [this, key] { m_cart->remove(key); };
             tile = new LabelLineTile(entry, std::move(actions));
         }
-        const std::optional<QString> source
-            = entry.line.requestId ? std::optional<QString>(labelpage::sourceOf(*entry.line.requestId, m_requests)) : std::nullopt;
+        const std::optional<QString> source = entry.line.requestId
+            ? std::optional<QString>(labelpage::sourceOf(*entry.line.requestId, m_requests))
+            : std::nullopt;
         tile->present(entry, source, m_selected == key);
         kept.insert(key, tile);
     }
@@ -594,8 +597,8 @@ void BarcodeLabelsPage::showPrinter()
         for (const PrinterDevice& p : line.printers) {
             options.emplace_back(p.id, labelpage::printerEntryText(p));
         }
-        auto* picker = new OptionPicker<QString>(std::move(options), line.picked->id, [this](const QString& id) { pickPrinter(id); },
-            QIcon(), box);
+        auto* picker = new OptionPicker<QString>(
+            std::move(options), line.picked->id, [this](const QString& id) { pickPrinter(id); }, QIcon(), box);
         picker->setObjectName(QStringLiteral("labelPrinterPicker"));
         picker->setEnabled(line.pickable);
         row->addWidget(picker, 1);

@@ -40,8 +40,8 @@ QStringList connectPrinterSteps(bool noPrinter)
     if (noPrinter) {
         return {QStringLiteral("Check the label printer is switched on and its cable is plugged into this computer (or it is "
                                "on the shop network)."),
-            QStringLiteral(
-                "If it is new, install its driver so it shows in the computer's printer list, then pick it in Settings > Devices."),
+            QStringLiteral("If it is new, install its driver so it shows in the computer's printer list, then pick it in "
+                           "Settings > Devices."),
             QStringLiteral("Tap Try again.")};
     }
     return {QStringLiteral("Check the printer shows no error light: labels loaded, cover closed, ribbon loaded if it uses one."),
@@ -51,9 +51,8 @@ QStringList connectPrinterSteps(bool noPrinter)
 
 AppDialog* connectPrinterDialog(QWidget* context, const std::optional<QString>& detail, const QString& message, bool noPrinter)
 {
-    auto* dialog = new AppDialog(
-        noPrinter ? QStringLiteral("Connect a printer") : QStringLiteral("Printing failed"), message, QStringLiteral("Try again"),
-        context);
+    auto* dialog = new AppDialog(noPrinter ? QStringLiteral("Connect a printer") : QStringLiteral("Printing failed"), message,
+        QStringLiteral("Try again"), context);
     dialog->setObjectName(QStringLiteral("connectPrinterDialog"));
     dialog->setContentWidth(440);
     const QStringList steps = connectPrinterSteps(noPrinter);

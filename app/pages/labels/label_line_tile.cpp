@@ -70,10 +70,13 @@ LabelLineTile::LabelLineTile(const LabelEntry& entry, Actions actions, QWidget* 
     controls->setContentsMargins(0, 0, 0, 0);
     controls->setSpacing(4);
     m_fewer = tileIconButton(AppIcon::minus, QStringLiteral("labelLineFewer"), QStringLiteral("One fewer"), m_controls);
-    m_copiesField = new CopiesField(entry.line.key(), entry.line.copies, [this](int n) {
-        if (m_actions.setCopies)
-            m_actions.setCopies(n);
-    }, m_controls);
+    m_copiesField = new CopiesField(
+        entry.line.key(), entry.line.copies,
+        [this](int n) {
+            if (m_actions.setCopies)
+                m_actions.setCopies(n);
+        },
+        m_controls);
     m_more = tileIconButton(AppIcon::add, QStringLiteral("labelLineMore"), QStringLiteral("One more"), m_controls);
     controls->addWidget(m_fewer);
     controls->addWidget(m_copiesField);

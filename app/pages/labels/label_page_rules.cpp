@@ -4,8 +4,8 @@
 #include "utils/barcode_variants.h"
 
 #include <QHash>
-#include <functional>
 #include <algorithm>
+#include <functional>
 
 namespace pos::labelpage {
 
@@ -146,10 +146,7 @@ bool tooManyLabels(const QList<LabelCartLine>& lines) { return copiesOf(lines) >
 
 QString printLabel(int copies) { return QStringLiteral("Print ") + counted(copies, QStringLiteral("label")); }
 
-bool mayPrint(const std::optional<LabelJob>& job, bool printing)
-{
-    return job && job->copies() <= kMaxJobCopies && !printing;
-}
+bool mayPrint(const std::optional<LabelJob>& job, bool printing) { return job && job->copies() <= kMaxJobCopies && !printing; }
 
 QString sentMessage(const LabelJob& job, bool reported)
 {

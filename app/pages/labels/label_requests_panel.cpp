@@ -222,10 +222,12 @@ QWidget* LabelRequestsPanel::requestCard(const LabelRequest& request, const QSet
     const QString expandKey = QStringLiteral("label-request-") + request.id;
     const bool expanded = m_expanded.value(expandKey, true);
 
-    auto* heading = new RequestHeading([this, expandKey, expanded] {
-        m_expanded.insert(expandKey, !expanded);
-        rebuild();
-    }, card);
+    auto* heading = new RequestHeading(
+        [this, expandKey, expanded] {
+            m_expanded.insert(expandKey, !expanded);
+            rebuild();
+        },
+        card);
     heading->setObjectName(QStringLiteral("labelRequestHeading"));
     auto* headingRow = new QHBoxLayout(heading);
     headingRow->setContentsMargins(0, 0, 0, 0);
@@ -262,8 +264,7 @@ QWidget* LabelRequestsPanel::requestCard(const LabelRequest& request, const QSet
         auto* box = new QCheckBox(row);
         box->setObjectName(QStringLiteral("labelRequestLine-") + line.variantId);
         box->setChecked(chosen.contains(line.variantId));
-        connect(box, &QCheckBox::toggled, this,
-            [this, request, id = line.variantId](bool on) { toggle(request, id, on); });
+        connect(box, &QCheckBox::toggled, this, [this, request, id = line.variantId](bool on) { toggle(request, id, on); });
         rowLayout->addWidget(box, 0, Qt::AlignTop);
         auto* lineTexts = new QVBoxLayout;
         lineTexts->setSpacing(0);

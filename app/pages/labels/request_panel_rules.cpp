@@ -42,9 +42,10 @@ QString subtitle(const LabelRequest& request)
 {
     QStringList parts;
     const QString& type = request.sourceType;
-    const QString verb = type == QStringLiteral("goods_receipt") || type == QStringLiteral("transfer") ? QStringLiteral("Received")
-        : type == QStringLiteral("price_change")                                                       ? QStringLiteral("Prices changed")
-                                                                                                       : QStringLiteral("Sent");
+    const QString verb = type == QStringLiteral("goods_receipt") || type == QStringLiteral("transfer")
+        ? QStringLiteral("Received")
+        : type == QStringLiteral("price_change") ? QStringLiteral("Prices changed")
+                                                 : QStringLiteral("Sent");
     parts << verb + QLatin1Char(' ') + QLocale().toString(request.createdAt, QStringLiteral("d MMM, h:mm AP"));
     if (request.createdByName) {
         parts << QStringLiteral("by ") + *request.createdByName;
@@ -91,7 +92,8 @@ AddButton addButton(const LabelRequest& request, const QSet<QString>& chosen, co
     if (allIn) {
         return {QStringLiteral("In the list"), false};
     }
-    return {QStringLiteral("Add ") + QString::number(chosen.size()) + QStringLiteral(" to list"), !dismissing && !chosen.isEmpty()};
+    return {
+        QStringLiteral("Add ") + QString::number(chosen.size()) + QStringLiteral(" to list"), !dismissing && !chosen.isEmpty()};
 }
 
 QList<QPair<QString, int>> quantitiesToAdd(const LabelRequest& request, const QSet<QString>& chosen)

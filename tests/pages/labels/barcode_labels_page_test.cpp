@@ -14,8 +14,8 @@
 #include "labels_till.h"
 
 using namespace pos;
-using test::part;
 using fakebackend::BackendState;
+using test::part;
 
 namespace {
 
@@ -120,7 +120,8 @@ private slots:
         QFETCH(bool, offline);
         test::LabelsTill till;
         till.fx.backend.update([](BackendState& s) {
-            s.labelRequests = {test::labelRequestJson("lr_1", "GRN-7", Json::array({test::labelRequestLineJson("tea", "Assam Tea", 3)}))};
+            s.labelRequests
+                = {test::labelRequestJson("lr_1", "GRN-7", Json::array({test::labelRequestLineJson("tea", "Assam Tea", 3)}))};
         });
         till.cart()->addRequest(QStringLiteral("lr_1"), {{QStringLiteral("tea"), 3}});
         till.cart()->add(QStringLiteral("salt"));
@@ -244,7 +245,8 @@ private slots:
         auto page = openLabels(till);
         QTRY_VERIFY(part<QLabel>(page.get(), QStringLiteral("labelLineNote"))->isVisible());
         QVERIFY(page->findChild<QLabel*>(QStringLiteral("labelPreviewEmpty")));
-        QCOMPARE(part<QLabel>(page.get(), QStringLiteral("labelPreviewEmpty"))->text(), QStringLiteral("Add a product to see its label"));
+        QCOMPARE(part<QLabel>(page.get(), QStringLiteral("labelPreviewEmpty"))->text(),
+            QStringLiteral("Add a product to see its label"));
         QCOMPARE(printText(page.get()), QStringLiteral("Print 0 labels"));
         QVERIFY(!printEnabled(page.get()));
     }

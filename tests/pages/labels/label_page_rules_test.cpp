@@ -79,13 +79,20 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("added");
-        QTest::newRow("barcode") << " 8901000000011 " << "v_tea";
-        QTest::newRow("sku any case") << "tea-1" << "v_tea";
-        QTest::newRow("two exact skus") << "dup" << "";
-        QTest::newRow("contained in one name") << "assam" << "v_tea";
-        QTest::newRow("contained in two names") << "dal" << "";
-        QTest::newRow("upc-a scanned as ean-13") << "0012345678905" << "v_sugar";
-        QTest::newRow("nothing") << "   " << "";
+        QTest::newRow("barcode") << " 8901000000011 "
+                                 << "v_tea";
+        QTest::newRow("sku any case") << "tea-1"
+                                      << "v_tea";
+        QTest::newRow("two exact skus") << "dup"
+                                        << "";
+        QTest::newRow("contained in one name") << "assam"
+                                               << "v_tea";
+        QTest::newRow("contained in two names") << "dal"
+                                                << "";
+        QTest::newRow("upc-a scanned as ean-13") << "0012345678905"
+                                                 << "v_sugar";
+        QTest::newRow("nothing") << "   "
+                                 << "";
     }
     void submitted()
     {
@@ -110,7 +117,8 @@ private slots:
     {
         QCOMPARE(labelpage::listHeading({}), QStringLiteral("Labels to print"));
         QCOMPARE(labelpage::listHeading({line("a", 1)}), QStringLiteral("Labels to print  ·  1 product, 1 label"));
-        QCOMPARE(labelpage::listHeading({line("a", 3), line("b", 2)}), QStringLiteral("Labels to print  ·  2 products, 5 labels"));
+        QCOMPARE(
+            labelpage::listHeading({line("a", 3), line("b", 2)}), QStringLiteral("Labels to print  ·  2 products, 5 labels"));
         QCOMPARE(labelpage::printLabel(0), QStringLiteral("Print 0 labels"));
         QCOMPARE(labelpage::printLabel(1), QStringLiteral("Print 1 label"));
         QCOMPARE(labelpage::printLabel(3), QStringLiteral("Print 3 labels"));
@@ -137,9 +145,11 @@ private slots:
         const QList<LabelEntry> lone = labelpage::entriesOf({line("v_moong", 2)}, catalog);
         QVERIFY(!labelpage::jobOf(lone, "Shop", LabelSize{}, true));
         QCOMPARE(labelpage::lineNote(lone.front()).value_or(QString()),
-            QStringLiteral("No shop label barcode on this till yet. Wait for the next sync, or ask a manager to check it in the portal."));
+            QStringLiteral(
+                "No shop label barcode on this till yet. Wait for the next sync, or ask a manager to check it in the portal."));
         const QList<LabelEntry> gone = labelpage::entriesOf({line("v_gone", 2)}, catalog);
-        QCOMPARE(labelpage::lineNote(gone.front()).value_or(QString()), QStringLiteral("No longer on this till. Remove it from the list."));
+        QCOMPARE(labelpage::lineNote(gone.front()).value_or(QString()),
+            QStringLiteral("No longer on this till. Remove it from the list."));
         QCOMPARE(labelpage::lineSubtitle(gone.front()), QStringLiteral("v_gone"));
         QCOMPARE(labelpage::lineSubtitle(lone.front()), QStringLiteral("DUP  ·  no shop label yet  ·  0 in stock"));
     }
@@ -152,8 +162,8 @@ private slots:
         QTest::newRow("one") << QList<int>{1} << true << "Sent 1 label to the printer";
         QTest::newRow("three") << QList<int>{3} << true << "Sent 3 labels to the printer";
         QTest::newRow("two lines") << QList<int>{3, 2} << true << "Sent 5 labels for 2 products to the printer";
-        QTest::newRow("offline")
-            << QList<int>{2} << false << "Sent 2 labels to the printer. The server will be told when the till is back online.";
+        QTest::newRow("offline") << QList<int>{2} << false
+                                 << "Sent 2 labels to the printer. The server will be told when the till is back online.";
     }
     void sentMessage()
     {
@@ -173,12 +183,13 @@ private slots:
         catalog[0].stock = 750;
         catalog[1].stock = 0;
         catalog[3].stock = 12;
-        const QList<LabelCartLine> lines{line("v_tea", 1), line("v_toor", 4), line("v_sugar", 1, QStringLiteral("r1")), line("v_gone", 1)};
+        const QList<LabelCartLine> lines{
+            line("v_tea", 1), line("v_toor", 4), line("v_sugar", 1, QStringLiteral("r1")), line("v_gone", 1)};
         QCOMPARE(labelpage::stockCopies(labelpage::entriesOf(lines, catalog)),
             (QList<QPair<QString, int>>{{"v_tea", 500}, {"r1/v_sugar", 12}}));
 
-        const QList<LabelCartLine> printed{
-            line("a", 2, QStringLiteral("r1")), line("b", 1), line("c", 3, QStringLiteral("r2")), line("d", 4, QStringLiteral("r1"))};
+        const QList<LabelCartLine> printed{line("a", 2, QStringLiteral("r1")), line("b", 1), line("c", 3, QStringLiteral("r2")),
+            line("d", 4, QStringLiteral("r1"))};
         const auto reports = labelpage::reportsOf(printed);
         QCOMPARE(reports.size(), 2);
         QCOMPARE(reports[0].first, QStringLiteral("r1"));
@@ -204,7 +215,8 @@ private slots:
         const std::vector<PrinterDevice> files{{"Microsoft Print to PDF", "pdf", true}};
         QCOMPARE(labelpage::printerLineOf(listed(files), system).text,
             QStringLiteral("Only file printers found. Connect the label printer, or pick one in Printer settings."));
-        const LabelPrinterSetup chosen = system.copyWith({.printerId = QStringLiteral("zebra"), .printerName = QStringLiteral("Zebra")});
+        const LabelPrinterSetup chosen
+            = system.copyWith({.printerId = QStringLiteral("zebra"), .printerName = QStringLiteral("Zebra")});
         QCOMPARE(labelpage::printerLineOf(listed(files), chosen).text, chosen.describe() + QStringLiteral(" is not connected."));
 
         const std::vector<PrinterDevice> both{{"Microsoft Print to PDF", "pdf", true}, {"TSC TE244", "tsc", false}};
@@ -214,7 +226,8 @@ private slots:
         QVERIFY(line.pickable);
         QCOMPARE(line.printers.front().id, QStringLiteral("tsc"));
         QCOMPARE(labelpage::printerEntryText(line.printers.back()), QStringLiteral("Microsoft Print to PDF (saves a file)"));
-        const LabelPrinterSetup network = system.copyWith({.connection = LabelConnection::network, .host = QStringLiteral("10.0.0.9")});
+        const LabelPrinterSetup network
+            = system.copyWith({.connection = LabelConnection::network, .host = QStringLiteral("10.0.0.9")});
         QVERIFY(!labelpage::printerLineOf(listed(both), network).pickable);
     }
 
@@ -243,7 +256,8 @@ private slots:
         QFETCH(bool, always);
         QFETCH(int, ticked);
         const LabelRequest r = request(source, always,
-            {requestLine("a", 2, 0, true), requestLine("b", 3, 1, true), requestLine("c", 1, 0, false), requestLine("d", 2, 2, false)});
+            {requestLine("a", 2, 0, true), requestLine("b", 3, 1, true), requestLine("c", 1, 0, false),
+                requestLine("d", 2, 2, false)});
         QCOMPARE(labelrequests::defaultChoice(r).size(), ticked);
     }
 
@@ -272,7 +286,8 @@ private slots:
         QCOMPARE(labelrequests::title(done), QStringLiteral("GRN-7  ·  0 labels"));
         QVERIFY(labelrequests::subtitle(done).startsWith(QStringLiteral("Prices changed ")));
         QVERIFY(labelrequests::subtitle(maker).endsWith(QStringLiteral("  ·  2 with maker barcode")));
-        QCOMPARE(labelrequests::lineText(requestLine("b", 3, 2, true)), QStringLiteral("B  ·  1 label  ·  has the maker's barcode"));
+        QCOMPARE(
+            labelrequests::lineText(requestLine("b", 3, 2, true)), QStringLiteral("B  ·  1 label  ·  has the maker's barcode"));
     }
 
     // The preview stands on the printer's own geometry.

@@ -9,8 +9,8 @@
 #include "labels_till.h"
 
 using namespace pos;
-using test::part;
 using fakebackend::BackendState;
+using test::part;
 
 namespace {
 
@@ -24,8 +24,8 @@ void seedRequests(test::LabelsTill& till, Json maker = Json())
                                Json::array({test::labelRequestLineJson("tea", "Assam Tea", 4, true),
                                    test::labelRequestLineJson("dal", "Toor Dal", 2, true),
                                    test::labelRequestLineJson("salt", "Rock Salt", 700, true)})),
-            test::labelRequestJson("lr_2", "Shelf refresh", Json::array({test::labelRequestLineJson("tea", "Assam Tea", 1, true)}),
-                "manual")};
+            test::labelRequestJson(
+                "lr_2", "Shelf refresh", Json::array({test::labelRequestLineJson("tea", "Assam Tea", 1, true)}), "manual")};
     });
 }
 

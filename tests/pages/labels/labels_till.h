@@ -14,7 +14,8 @@
 
 namespace pos::test {
 
-inline Json labelRequestJson(const std::string& id, const std::string& sourceRef, Json lines, const std::string& source = "goods_receipt")
+inline Json labelRequestJson(
+    const std::string& id, const std::string& sourceRef, Json lines, const std::string& source = "goods_receipt")
 {
     return Json{{"id", id}, {"source_type", source}, {"source_ref", sourceRef}, {"created_at", "2026-12-01T04:30:00Z"},
         {"lines", std::move(lines)}};
@@ -32,8 +33,8 @@ struct LabelsTill : TillFixture {
         container.overrideWith(clockProvider, std::shared_ptr<Clock>(&fx.clock, [](Clock*) {}));
         useLabelGateway(container, gateway);
         fx.signIn();
-        QList<CatalogItem> items{shop::item(QStringLiteral("tea"), QStringLiteral("Assam Tea 250 g"), 12000,
-                                     {QStringLiteral("8901000000011")}, true),
+        QList<CatalogItem> items{
+            shop::item(QStringLiteral("tea"), QStringLiteral("Assam Tea 250 g"), 12000, {QStringLiteral("8901000000011")}, true),
             shop::item(QStringLiteral("dal"), QStringLiteral("Toor Dal 1 kg"), 16000, {QStringLiteral("8901000000028")}, true),
             shop::item(QStringLiteral("salt"), QStringLiteral("Rock Salt 1 kg"), 4000, {}, true)};
         const std::shared_ptr<AppDb> db = container.read(dbProvider);
