@@ -10,6 +10,7 @@
 #include "pages/settings/settings_page.h"
 #include "shell/idle_lock.h"
 #include "pages/sales_orders/sales_orders_page.h"
+#include "pages/labels/barcode_labels_page.h"
 
 namespace pos {
 
@@ -59,6 +60,7 @@ QWidget* settingsPage(ProviderContainer& container)
 }
 QWidget* purchasesPage(ProviderContainer& container) { return new PurchasesPage(container); }
 QWidget* salesOrdersPage(ProviderContainer& container) { return new SalesOrdersPage(container); }
+QWidget* labelsPage(ProviderContainer& container) { return new BarcodeLabelsPage(container); }
 
 using S = NavSection;
 using M = RouteModule;
@@ -68,7 +70,7 @@ const std::array<RouteEntry, 18> kRoutes{{
     {R::dashboard, "dashboard", "Dashboard", S::sell, AppIcon::dashboard, nullptr, M::always, false, dashboardPage},
     {R::billing, "billing", "Billing", S::sell, AppIcon::cart, nullptr, M::always, true, billingPage},
     {R::products, "products", "Products", S::sell, AppIcon::box, nullptr, M::always, true, nullptr},
-    {R::labels, "labels", "Barcode Labels", S::sell, AppIcon::qrCode, mayPrintLabels, M::always, true, nullptr},
+    {R::labels, "labels", "Barcode Labels", S::sell, AppIcon::qrCode, mayPrintLabels, M::always, true, labelsPage},
     {R::customers, "customers", "Customers", S::sell, AppIcon::people, nullptr, M::always, false, customersPage},
     {R::sales, "sales", "Sales", S::sell, AppIcon::posTerminal, nullptr, M::always, false, nullptr},
     {R::returns, "returns", "Returns", S::sell, AppIcon::clipboardReturn, nullptr, M::always, false, nullptr},

@@ -734,6 +734,25 @@ QPainterPath pathOf(AppIcon which)
         p.lineTo(12, 12);
         p.lineTo(15.5, 14);
         break;
+    case AppIcon::minus:
+        p.moveTo(5, 12);
+        p.lineTo(19, 12);
+        break;
+    case AppIcon::close:
+        p.moveTo(6, 6);
+        p.lineTo(18, 18);
+        p.moveTo(18, 6);
+        p.lineTo(6, 18);
+        break;
+    case AppIcon::paperPlane:
+        p.moveTo(21, 3);
+        p.lineTo(3, 10.5);
+        p.lineTo(10.5, 13.5);
+        p.lineTo(13.5, 21);
+        p.closeSubpath();
+        p.moveTo(10.5, 13.5);
+        p.lineTo(21, 3);
+        break;
     }
     return p;
 }

@@ -102,6 +102,10 @@ enum class AppIcon {
     flag,
     // The purchases page's pending-delivery figure.
     clock,
+    // The barcode labels page.
+    minus,
+    close,
+    paperPlane,
 };
 
 QIcon appIcon(AppIcon which);

@@ -214,6 +214,7 @@ private:
     Json* findPurchase(const std::string& id);
     static void refreshPurchase(Json& purchase, const BackendState& state);
     Reply labelRequests(const LoggedRequest& request);
+    Reply dismissLabelRequest(const LoggedRequest& request);
     Reply salesOrders(const LoggedRequest& request);
     Reply salesOrderDetail(const std::string& id);
     Reply dispatchSalesOrder(const std::string& id, const LoggedRequest& request);

@@ -17,6 +17,9 @@ FakeBackend::Reply FakeBackend::labelRequests(const LoggedRequest& request)
         answer["requests"] = m_state.labelRequests;
         return {200, answer};
     }
+    if (request.method == "POST" && s.size() == 4 && s[3] == "dismiss") {
+        return dismissLabelRequest(request);
+    }
     if (request.method != "POST" || s.size() != 4 || s[3] != "printed") {
         return notFound("The page");
     }
@@ -53,6 +56,23 @@ FakeBackend::Reply FakeBackend::labelRequests(const LoggedRequest& request)
     }
     (*found)["part_printed"] = true;
     return {200, Json{{"id", s[2]}}};
+}
+
+// A dismissed request leaves the list of every till of the branch.
+FakeBackend::Reply FakeBackend::dismissLabelRequest(const LoggedRequest& request)
+{
+    const std::string id = request.segments[2];
+    auto found = std::find_if(m_state.labelRequests.begin(), m_state.labelRequests.end(),
+        [&](const Json& r) { return r.value("id", std::string()) == id; });
+    if (found == m_state.labelRequests.end()) {
+        return notFound("The label request");
+    }
+    const Json body = request.json();
+    if (!body.is_object() || !body.contains("cashier_id") || !body["cashier_id"].is_string()) {
+        return {422, wire::errorBody("Dismissing needs the cashier.", "invalid")};
+    }
+    m_state.labelRequests.erase(found);
+    return {200, Json{{"id", id}, {"dismissed", true}}};
 }
 
 } // namespace fakebackend

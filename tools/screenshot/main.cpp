@@ -10,6 +10,7 @@
 #include "forms_gallery.h"
 #include "handover_shot.h"
 #include "sales_orders_shot.h"
+#include "labels_shot.h"
 #include "list_gallery.h"
 #include "purchases_gallery.h"
 #include "purchases_shot.h"
@@ -56,7 +57,7 @@ int main(int argc, char** argv)
                 + listGalleryNames() + settingsGalleryNames() + reportsGalleryNames() + purchasesGalleryNames()
                 + QStringList{QStringLiteral("billing"), QStringLiteral("customers"),
                     QStringLiteral("dashboard")}
-                + handoverShotNames() + settingsShotNames() + devicesShotNames() + purchasesShotNames() + salesOrdersShotNames()) {
+                + handoverShotNames() + settingsShotNames() + devicesShotNames() + purchasesShotNames() + salesOrdersShotNames() + labelsShotNames()) {
             out << name << '\n';
         }
         return 0;
@@ -95,6 +96,9 @@ int main(int argc, char** argv)
     }
     if (purchasesShotNames().contains(args.at(0))) {
         return renderPurchasesShot(args.at(0), QSize(match.captured(1).toInt(), match.captured(2).toInt()), branding, args.at(1));
+    }
+    if (labelsShotNames().contains(args.at(0))) {
+        return renderLabelsShot(args.at(0), QSize(match.captured(1).toInt(), match.captured(2).toInt()), branding, args.at(1));
     }
     if (args.at(0) == QLatin1String("customers")) {
         return renderCustomersShot(QSize(match.captured(1).toInt(), match.captured(2).toInt()), branding, args.at(1));

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QLineEdit>
+#include <functional>
+#include <optional>
+
+namespace pos {
+
+// The number of labels of one line. Each whole number above 0 is reported
+// as typed; while the cashier types the text is left alone, and once the
+// field lets go of the focus it shows the line's copies again.
+class CopiesField final : public QLineEdit {
+    Q_OBJECT
+public:
+    CopiesField(const QString& key, int value, std::function<void(int)> onChanged, QWidget* parent = nullptr);
+
+    void setValue(int value);
+
+    // What a typed text sets: a whole number above 0; none for empty or 0.
+    static std::optional<int> read(const QString& text);
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    int m_value;
+    std::function<void(int)> m_onChanged;
+};
+
+} // namespace pos
