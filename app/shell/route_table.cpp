@@ -4,6 +4,7 @@
 #include "pages/billing/billing_page.h"
 #include "pages/customers/customers_page.h"
 #include "pages/reports/reports_page.h"
+#include "pages/sales/sales_page.h"
 #include "pages/dashboard/dashboard_page.h"
 
 namespace pos {
@@ -44,6 +45,7 @@ QWidget* billingPage(ProviderContainer& container) { return new BillingPage(cont
 QWidget* customersPage(ProviderContainer& container) { return new CustomersPage(container); }
 QWidget* reportsPage(ProviderContainer& container) { return new ReportsPage(container); }
 QWidget* dashboardPage(ProviderContainer& container) { return new DashboardPage(container); }
+QWidget* salesPage(ProviderContainer& container) { return new SalesPage(container); }
 
 using S = NavSection;
 using M = RouteModule;
@@ -55,7 +57,7 @@ const std::array<RouteEntry, 18> kRoutes{{
     {R::products, "products", "Products", S::sell, AppIcon::box, nullptr, M::always, true, nullptr},
     {R::labels, "labels", "Barcode Labels", S::sell, AppIcon::qrCode, mayPrintLabels, M::always, true, nullptr},
     {R::customers, "customers", "Customers", S::sell, AppIcon::people, nullptr, M::always, false, customersPage},
-    {R::sales, "sales", "Sales", S::sell, AppIcon::posTerminal, nullptr, M::always, false, nullptr},
+    {R::sales, "sales", "Sales", S::sell, AppIcon::posTerminal, nullptr, M::always, false, salesPage},
     {R::returns, "returns", "Returns", S::sell, AppIcon::clipboardReturn, nullptr, M::always, false, nullptr},
     {R::salesOrders, "salesOrders", "Sales Orders", S::wholesale, AppIcon::clipboard, maySeeSalesOrders, M::wholesale, false,
         nullptr},
