@@ -3,7 +3,9 @@
 #include "features/auth/permitted.h"
 #include "pages/billing/billing_page.h"
 #include "pages/customers/customers_page.h"
+#include "pages/billing/new_return_dialog.h"
 #include "pages/reports/reports_page.h"
+#include "pages/returns/returns_page.h"
 #include "pages/sales/sales_page.h"
 #include "pages/dashboard/dashboard_page.h"
 
@@ -46,6 +48,8 @@ QWidget* customersPage(ProviderContainer& container) { return new CustomersPage(
 QWidget* reportsPage(ProviderContainer& container) { return new ReportsPage(container); }
 QWidget* dashboardPage(ProviderContainer& container) { return new DashboardPage(container); }
 QWidget* salesPage(ProviderContainer& container) { return new SalesPage(container); }
+// The return dialog belongs to billing; the returns page opens the same one.
+QWidget* returnsPage(ProviderContainer& container) { return new ReturnsPage(container, showNewReturnDialog); }
 
 using S = NavSection;
 using M = RouteModule;
@@ -58,7 +62,7 @@ const std::array<RouteEntry, 18> kRoutes{{
     {R::labels, "labels", "Barcode Labels", S::sell, AppIcon::qrCode, mayPrintLabels, M::always, true, nullptr},
     {R::customers, "customers", "Customers", S::sell, AppIcon::people, nullptr, M::always, false, customersPage},
     {R::sales, "sales", "Sales", S::sell, AppIcon::posTerminal, nullptr, M::always, false, salesPage},
-    {R::returns, "returns", "Returns", S::sell, AppIcon::clipboardReturn, nullptr, M::always, false, nullptr},
+    {R::returns, "returns", "Returns", S::sell, AppIcon::clipboardReturn, nullptr, M::always, false, returnsPage},
     {R::salesOrders, "salesOrders", "Sales Orders", S::wholesale, AppIcon::clipboard, maySeeSalesOrders, M::wholesale, false,
         nullptr},
     {R::businessCustomers, "businessCustomers", "Business Customers", S::wholesale, AppIcon::store, maySeeBusinessCustomers,
