@@ -13,6 +13,7 @@
 #include "settings_gallery.h"
 #include "models/transfer/pos_branding.h"
 #include "reports_gallery.h"
+#include "sales_shot.h"
 #include "theme/app_theme.h"
 
 #include <QApplication>
@@ -52,7 +53,7 @@ int main(int argc, char** argv)
                 + listGalleryNames() + settingsGalleryNames() + reportsGalleryNames() + purchasesGalleryNames()
                 + QStringList{QStringLiteral("billing"), QStringLiteral("customers"),
                     QStringLiteral("dashboard")}
-                + handoverShotNames()) {
+                + handoverShotNames() + salesShotNames()) {
             out << name << '\n';
         }
         return 0;
@@ -79,6 +80,9 @@ int main(int argc, char** argv)
     }
     if (handoverShotNames().contains(args.at(0))) {
         return renderHandoverShot(args.at(0), QSize(match.captured(1).toInt(), match.captured(2).toInt()), branding, args.at(1));
+    }
+    if (salesShotNames().contains(args.at(0))) {
+        return renderSalesShot(args.at(0), QSize(match.captured(1).toInt(), match.captured(2).toInt()), branding, args.at(1));
     }
     if (args.at(0) == QLatin1String("customers")) {
         return renderCustomersShot(QSize(match.captured(1).toInt(), match.captured(2).toInt()), branding, args.at(1));

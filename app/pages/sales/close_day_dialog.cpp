@@ -103,6 +103,8 @@ CloseDayDialog::CloseDayDialog(ProviderContainer& container, const DayTotals& to
     m_note->setObjectName(QStringLiteral("closeDayNote"));
     m_note->setMaxLength(300);
     column->addWidget(new FormField(labelled(QStringLiteral("Note (optional)")), m_note, m_form));
+    // The figures first, so the dialog is measured with them.
+    setRefunds(refunds);
     addContent(m_form);
 
     // Read at the press: the count, the note and who is signed in then.
@@ -118,8 +120,6 @@ CloseDayDialog::CloseDayDialog(ProviderContainer& container, const DayTotals& to
             }(api, m_totals, closedBy, m_counted->text(), m_note->text());
         },
         [this] { showClosed(); });
-
-    setRefunds(refunds);
     m_counted->setFocus();
 }
 
@@ -164,7 +164,11 @@ void CloseDayDialog::showDifference()
 void CloseDayDialog::readRefundsAgain()
 {
     std::shared_ptr<BackendApi> api = m_container.read(backendProvider);
-    m_refundsRunner->run([api] { return loadCashRefunds(*api); }, [this](const CashRefunds& refunds) { setRefunds(refunds); });
+    m_refundsRunner->run([api] { return loadCashRefunds(*api); },
+        [this](const CashRefunds& refunds) {
+            setRefunds(refunds);
+            setContentWidth(420); // measured again with the new rows
+        });
 }
 
 void CloseDayDialog::showClosed()
