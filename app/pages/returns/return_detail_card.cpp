@@ -4,7 +4,6 @@
 #include "pages/returns/return_detail_parts.h"
 #include "pages/returns/returns_rules.h"
 #include "theme/app_colors.h"
-#include "theme/brand_colors.h"
 #include "theme/brand_x.h"
 #include "theme/text_style.h"
 #include "utils/fmt.h"
@@ -170,8 +169,8 @@ QList<QWidget*> returnChildren(const TillReturn& r, const QColor& brand)
 
 } // namespace
 
-ReturnDetailCard::ReturnDetailCard(const TillReturn& ret, QWidget* parent) :
-    DetailCard({.title = QStringLiteral("Return Details"), .children = returnChildren(ret, BrandColors::defaults().primary)}, parent)
+ReturnDetailCard::ReturnDetailCard(const TillReturn& ret, const QColor& brand, QWidget* parent) :
+    DetailCard({.title = QStringLiteral("Return Details"), .children = returnChildren(ret, brand)}, parent)
 {
     setObjectName(QStringLiteral("returnDetailCard"));
     setProperty("returnId", ret.id);

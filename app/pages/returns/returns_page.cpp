@@ -9,6 +9,7 @@
 #include "pages/returns/returns_list_card.h"
 #include "pages/returns/returns_rules.h"
 #include "theme/app_icons.h"
+#include "theme/brand_x.h"
 #include "theme/text_style.h"
 #include "widgets/cards/app_card.h"
 #include "widgets/controls/header_button.h"
@@ -201,7 +202,7 @@ void ReturnsPage::showTillDetail(const std::optional<QString>& id)
     delete m_detailHold;
     m_detailHold = new QObject(this);
     bindState(m_detailHold.data(), m_container, returnDetailProvider(*id), [this](const AsyncState<TillReturn>& detail) {
-        m_body->setSecond(detail.value ? static_cast<QWidget*>(new ReturnDetailCard(*detail.value)) : returnsSelectPrompt());
+        m_body->setSecond(detail.value ? static_cast<QWidget*>(new ReturnDetailCard(*detail.value, BrandX::brand(this).primary)) : returnsSelectPrompt());
     });
 }
 

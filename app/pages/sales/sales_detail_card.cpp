@@ -180,9 +180,8 @@ QList<QWidget*> orderChildren(const OrderDetail& d, const QColor& brand)
 
 } // namespace
 
-SalesDetailCard::SalesDetailCard(const OrderDetail& detail, QWidget* parent) :
-    DetailCard({.title = QStringLiteral("Order Details"), .children = orderChildren(detail, BrandColors::defaults().primary)},
-        parent)
+SalesDetailCard::SalesDetailCard(const OrderDetail& detail, const QColor& brand, QWidget* parent) :
+    DetailCard({.title = QStringLiteral("Order Details"), .children = orderChildren(detail, brand)}, parent)
 {
     setObjectName(QStringLiteral("salesDetailCard"));
     setProperty("orderNumber", detail.number);

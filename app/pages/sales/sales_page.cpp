@@ -9,6 +9,7 @@
 #include "pages/sales/sales_rules.h"
 #include "pages/sales/sales_stats_row.h"
 #include "theme/app_icons.h"
+#include "theme/brand_x.h"
 #include "theme/text_style.h"
 #include "widgets/cards/app_card.h"
 #include "widgets/controls/header_button.h"
@@ -138,7 +139,7 @@ void SalesPage::showOrder(const std::optional<QString>& id)
         return;
     }
     const auto show = [this](const AsyncState<OrderDetail>& detail) {
-        m_body->setSecond(detail.value ? static_cast<QWidget*>(new SalesDetailCard(*detail.value)) : salesSelectPrompt());
+        m_body->setSecond(detail.value ? static_cast<QWidget*>(new SalesDetailCard(*detail.value, BrandX::brand(this).primary)) : salesSelectPrompt());
     };
     if (id == m_shownId && m_detailHold) {
         return;
