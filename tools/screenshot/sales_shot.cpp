@@ -14,16 +14,17 @@ namespace {
 
 std::string salesShotNow() { return QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString(); }
 
-void seedShotSale(fakebackend::BackendState& s, const std::string& event, const std::string& number, long long total,
-    const char* method)
+void seedShotSale(
+    fakebackend::BackendState& s, const std::string& event, const std::string& number, long long total, const char* method)
 {
     fakebackend::AcceptedSale sale;
     sale.orderId = "ord_" + event;
     sale.orderNumber = number;
     sale.terminalId = fakebackend::FakeBackend::kTerminalId;
     sale.payload = Json{{"invoice_number", number}, {"created_at", salesShotNow()},
-        {"items", Json::array({{{"variant_id", "var_atta_5kg"}, {"sku", "ATTA-5"}, {"name", "Aashirvaad Atta 5 kg"},
-                      {"quantity", 2}, {"unit_price_minor", total / 2}, {"line_total_minor", total}}})},
+        {"items",
+            Json::array({{{"variant_id", "var_atta_5kg"}, {"sku", "ATTA-5"}, {"name", "Aashirvaad Atta 5 kg"}, {"quantity", 2},
+                {"unit_price_minor", total / 2}, {"line_total_minor", total}}})},
         {"payments", Json::array({{{"method", method}, {"amount_minor", total}, {"reference", "UPI-88213"}}})},
         {"totals", {{"subtotal_minor", total}, {"discount_minor", 0}, {"tax_minor", 0}, {"total_minor", total}}}};
     s.acceptedSales[event] = sale;
@@ -38,9 +39,10 @@ Json shotReturn(const std::string& id, const char* kind, const char* mode, long 
         {"order_placed_at", salesShotNow()}, {"order_total_minor", refund * 3}, {"customer_name", "Ravi Kumar"},
         {"customer_phone", "9876543210"}, {"quantity", 1}, {"first_item_name", "Tata Salt 1 kg"}, {"line_count", 2},
         {"terminal_id", fakebackend::FakeBackend::kTerminalId},
-        {"items", Json::array({{{"name", "Tata Salt 1 kg"}, {"sku", "SALT-1"}, {"quantity", 1}, {"amount_minor", refund / 2}},
-                      {{"name", "Toor Dal 1 kg"}, {"sku", "TOOR-1"}, {"quantity", 1}, {"amount_minor", refund / 2},
-                          {"disposition", "WRITE_OFF"}}})},
+        {"items",
+            Json::array({{{"name", "Tata Salt 1 kg"}, {"sku", "SALT-1"}, {"quantity", 1}, {"amount_minor", refund / 2}},
+                {{"name", "Toor Dal 1 kg"}, {"sku", "TOOR-1"}, {"quantity", 1}, {"amount_minor", refund / 2},
+                    {"disposition", "WRITE_OFF"}}})},
         {"refunds", Json::array({{{"amount_minor", refund}, {"payout_method", mode}, {"payment_method", "upi"}}})},
         {"created_by_name", "Asha Rao"}};
 }
@@ -53,9 +55,10 @@ void seedSalesShot(fakebackend::FakeBackend& backend)
         seedShotSale(s, "s3", "BLR01-T1-000103", 99900, "card");
         s.bookedReturns.push_back(shotReturn("41", "return", "cash", 25000));
         s.bookedReturns.push_back(shotReturn("42", "exchange", "cash", 4000));
-        s.purchaseReturns.push_back(Json{{"id", "pr1"}, {"return_number", "PR-0007"}, {"reason", "Damaged in transit"},
-            {"total_minor", 120000}, {"created_at", salesShotNow()}, {"supplier_name", "Agro Traders"}, {"grn_number", "GRN-0031"},
-            {"quantity", 4}, {"items", Json::array({{{"name", "Basmati 1 kg"}, {"quantity", 4}, {"total_minor", 120000}}})}});
+        s.purchaseReturns.push_back(
+            Json{{"id", "pr1"}, {"return_number", "PR-0007"}, {"reason", "Damaged in transit"}, {"total_minor", 120000},
+                {"created_at", salesShotNow()}, {"supplier_name", "Agro Traders"}, {"grn_number", "GRN-0031"}, {"quantity", 4},
+                {"items", Json::array({{{"name", "Basmati 1 kg"}, {"quantity", 4}, {"total_minor", 120000}}})}});
     });
 }
 

@@ -159,7 +159,8 @@ QList<QWidget*> returnChildren(const TillReturn& r, const QColor& brand)
     reason->setWordWrap(true);
     AppTextStyles::body().withSize(13).applyTo(reason);
     children.append(reason);
-    children.append(parts::section(AppIcon::cloudSync, AppColors::violet(), QStringLiteral("Exchange Item"), QStringLiteral(" (Optional)")));
+    children.append(
+        parts::section(AppIcon::cloudSync, AppColors::violet(), QStringLiteral("Exchange Item"), QStringLiteral(" (Optional)")));
     children.append(exchangeItems(r));
     children.append(parts::section(AppIcon::payments, AppColors::positive(), QStringLiteral("Refund Summary"), {}, true));
     children.append(refundSummary(r));

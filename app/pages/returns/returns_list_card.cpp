@@ -148,7 +148,8 @@ ReturnsListCard::ReturnsListCard(Params params, QWidget* parent) :
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(12);
     auto* icon = new QLabel(body);
-    followBrand(icon, [icon](const BrandColors& b) { icon->setPixmap(tinted(appIcon(AppIcon::clipboardReturn), b.primary, 28)); });
+    followBrand(
+        icon, [icon](const BrandColors& b) { icon->setPixmap(tinted(appIcon(AppIcon::clipboardReturn), b.primary, 28)); });
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     auto* title = new QLabel(QStringLiteral("Returns & Exchange"), body);
@@ -183,7 +184,8 @@ ReturnsListCard::ReturnsListCard(Params params, QWidget* parent) :
     search.onChanged = m_params.onSearch;
     m_search = new SearchField(search, body);
     m_search->setObjectName(QStringLiteral("returnsSearch"));
-    m_period = new OptionPicker<QString>(returnspage::periodOptions(), QStringLiteral("30d"),
+    m_period = new OptionPicker<QString>(
+        returnspage::periodOptions(), QStringLiteral("30d"),
         [this](const QString& code) {
             if (m_params.onPeriod) {
                 m_params.onPeriod(code);
@@ -198,7 +200,8 @@ ReturnsListCard::ReturnsListCard(Params params, QWidget* parent) :
     m_searchRow->addWidget(m_period);
     column->addLayout(m_searchRow);
 
-    m_tillModel = new ListModel<TillReturnListRow, QString>(tillColumns(), [](const TillReturnListRow& r) { return r.item.id; }, this);
+    m_tillModel = new ListModel<TillReturnListRow, QString>(
+        tillColumns(), [](const TillReturnListRow& r) { return r.item.id; }, this);
     m_purchaseModel = new ListModel<PurchaseReturnListRow, QString>(
         purchaseColumns(), [](const PurchaseReturnListRow& r) { return r.item.id; }, this);
     const auto tapTill = [this](int row) {
@@ -218,9 +221,9 @@ ReturnsListCard::ReturnsListCard(Params params, QWidget* parent) :
             tapTill));
     m_tillTable->setObjectName(QStringLiteral("returnsTillTable"));
     m_purchaseTable = new RecordTable(m_purchaseModel,
-        returnsTableParams({{CellKind::text, 0, 1}, {CellKind::title, 0, 3}, {CellKind::text, 0, 4}, {CellKind::text, 0, 4},
-                               {CellKind::text, 0, 3}, {CellKind::text, 0, 4}, {CellKind::text, 0, 1},
-                               {CellKind::money, 0, 3, Qt::AlignLeft}},
+        returnsTableParams(
+            {{CellKind::text, 0, 1}, {CellKind::title, 0, 3}, {CellKind::text, 0, 4}, {CellKind::text, 0, 4},
+                {CellKind::text, 0, 3}, {CellKind::text, 0, 4}, {CellKind::text, 0, 1}, {CellKind::money, 0, 3, Qt::AlignLeft}},
             tapPurchase));
     m_purchaseTable->setObjectName(QStringLiteral("returnsPurchaseTable"));
     m_tables = new QStackedWidget(body);

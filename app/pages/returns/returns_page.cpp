@@ -70,7 +70,8 @@ ReturnsPage::ReturnsPage(ProviderContainer& container, OpenReturnDialog openDial
     auto* exchange = new HeaderButton(appIcon(AppIcon::cloudSync), QStringLiteral("Exchange"), false, [this] { startNew(true); });
     exchange->setObjectName(QStringLiteral("returnsNewExchange"));
     auto* header = new PageHeaderCard(appIcon(AppIcon::clipboardReturn), QStringLiteral("Returns"),
-        QStringLiteral("Returns and exchanges are booked by the server at once, so they need a connection."), {newReturn, exchange});
+        QStringLiteral("Returns and exchanges are booked by the server at once, so they need a connection."),
+        {newReturn, exchange});
     header->setObjectName(QStringLiteral("returnsHeader"));
 
     ReturnsListCard::Params params;
@@ -145,7 +146,8 @@ void ReturnsPage::update()
     // The purchase returns are read only while their tab shows.
     if (!till && !m_purchaseHold) {
         m_purchaseHold = new QObject(this);
-        bindState(m_purchaseHold.data(), c, purchaseReturnsProvider, [this](const AsyncState<QList<PurchaseReturnRow>>&) { refresh(); });
+        bindState(m_purchaseHold.data(), c, purchaseReturnsProvider,
+            [this](const AsyncState<QList<PurchaseReturnRow>>&) { refresh(); });
     } else if (till && m_purchaseHold) {
         delete m_purchaseHold;
     }
@@ -202,14 +204,16 @@ void ReturnsPage::showTillDetail(const std::optional<QString>& id)
     delete m_detailHold;
     m_detailHold = new QObject(this);
     bindState(m_detailHold.data(), m_container, returnDetailProvider(*id), [this](const AsyncState<TillReturn>& detail) {
-        m_body->setSecond(detail.value ? static_cast<QWidget*>(new ReturnDetailCard(*detail.value, BrandX::brand(this).primary)) : returnsSelectPrompt());
+        m_body->setSecond(detail.value ? static_cast<QWidget*>(new ReturnDetailCard(*detail.value, BrandX::brand(this).primary))
+                                       : returnsSelectPrompt());
     });
 }
 
 void ReturnsPage::startNew(bool exchange)
 {
     if (!permitted(m_container, Permission::takeReturns)) {
-        MessageBar::showIn(MessageBar::hostOf(this), QStringLiteral("Your role cannot take returns."), *m_container.read(clockProvider));
+        MessageBar::showIn(
+            MessageBar::hostOf(this), QStringLiteral("Your role cannot take returns."), *m_container.read(clockProvider));
         return;
     }
     if (!m_openDialog) {

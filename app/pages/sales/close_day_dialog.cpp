@@ -35,7 +35,8 @@ void paintToneLine(QLabel* label, Tone tone, const QWidget* within)
 
 } // namespace
 
-CloseDayDialog::CloseDayDialog(ProviderContainer& container, const DayTotals& totals, const CashRefunds& refunds, QWidget* parent) :
+CloseDayDialog::CloseDayDialog(
+    ProviderContainer& container, const DayTotals& totals, const CashRefunds& refunds, QWidget* parent) :
     AppDialog(dayclose::title(totals), dayclose::billsLine(totals.bills), QStringLiteral("Close the day"), parent),
     m_container(container),
     m_sales(totals.withCashRefunds(0)),

@@ -72,10 +72,11 @@ QWidget* orderItems(const OrderDetail& d, const QColor& brand)
         grid->setColumnStretch(c, flex[c]);
     }
     auto* band = new QFrame;
-    band->setStyleSheet(QStringLiteral("background: %1; border-radius: 6px;").arg(AppColors::css(AppColors::withAlpha(brand, 0.06))));
+    band->setStyleSheet(
+        QStringLiteral("background: %1; border-radius: 6px;").arg(AppColors::css(AppColors::withAlpha(brand, 0.06))));
     grid->addWidget(band, 0, 0, 1, 5);
-    const QStringList heads{QStringLiteral("#"), QStringLiteral("Product"), QStringLiteral("Qty"), QStringLiteral("Rate"),
-        QStringLiteral("Amount")};
+    const QStringList heads{
+        QStringLiteral("#"), QStringLiteral("Product"), QStringLiteral("Qty"), QStringLiteral("Rate"), QStringLiteral("Amount")};
     for (int c = 0; c < 5; ++c) {
         auto* h = new QLabel(heads[c]);
         AppTextStyles::label().withSize(12).applyTo(h);

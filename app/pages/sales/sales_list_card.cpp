@@ -28,10 +28,12 @@ std::vector<ListColumn<SalesListRow>> salesColumns()
         QStringLiteral("Date & Time"), [](const SalesListRow& r) { return QVariant(salespage::orderWhen(r.order.placedAt)); });
     columns.emplace_back(QStringLiteral("Items"), [](const SalesListRow& r) { return QVariant(QString::number(r.order.items)); });
     columns.emplace_back(QStringLiteral("Total Amount"), [](const SalesListRow& r) { return QVariant(r.order.totalMinor); });
+    columns.emplace_back(QStringLiteral("Payment"),
+        [](const SalesListRow& r) { return QVariant(paymentStatusLook(r.order.paymentStatus).label); });
+    columns.back().with(
+        RecordRole::tone, [](const SalesListRow& r) { return salesPillColor(paymentStatusLook(r.order.paymentStatus)); });
     columns.emplace_back(
-        QStringLiteral("Payment"), [](const SalesListRow& r) { return QVariant(paymentStatusLook(r.order.paymentStatus).label); });
-    columns.back().with(RecordRole::tone, [](const SalesListRow& r) { return salesPillColor(paymentStatusLook(r.order.paymentStatus)); });
-    columns.emplace_back(QStringLiteral("Status"), [](const SalesListRow& r) { return QVariant(orderStatusLook(r.order.status).label); });
+        QStringLiteral("Status"), [](const SalesListRow& r) { return QVariant(orderStatusLook(r.order.status).label); });
     columns.back().with(RecordRole::tone, [](const SalesListRow& r) { return salesPillColor(orderStatusLook(r.order.status)); });
     return columns;
 }
@@ -52,7 +54,8 @@ SalesListCard::SalesListCard(Params params, QWidget* parent) :
     search.onChanged = m_params.onSearch;
     m_search = new SearchField(search, body);
     m_search->setObjectName(QStringLiteral("salesSearch"));
-    m_period = new OptionPicker<QString>(salespage::periodOptions(), QStringLiteral("all"),
+    m_period = new OptionPicker<QString>(
+        salespage::periodOptions(), QStringLiteral("all"),
         [this](const QString& code) {
             if (m_params.onPeriod) {
                 m_params.onPeriod(code);
@@ -60,7 +63,8 @@ SalesListCard::SalesListCard(Params params, QWidget* parent) :
         },
         appIcon(AppIcon::calendar), body);
     m_period->setObjectName(QStringLiteral("salesPeriod"));
-    m_status = new OptionPicker<std::optional<QString>>(salespage::statusOptions(), std::nullopt,
+    m_status = new OptionPicker<std::optional<QString>>(
+        salespage::statusOptions(), std::nullopt,
         [this](const std::optional<QString>& group) {
             if (m_params.onStatus) {
                 m_params.onStatus(group);
@@ -80,7 +84,8 @@ SalesListCard::SalesListCard(Params params, QWidget* parent) :
     column->addLayout(m_toolbar);
 
     std::vector<ListColumn<SalesListRow>> columns = salesColumns();
-    m_model = new ListModel<SalesListRow, QString>(std::move(columns), [](const SalesListRow& r) { return r.order.id; }, this);
+    m_model = new ListModel<SalesListRow, QString>(
+        std::move(columns), [](const SalesListRow& r) { return r.order.id; }, this);
     RecordTable::Params table;
     table.columns = {{CellKind::text, 0, 1}, {CellKind::title, 0, 5}, {CellKind::text, 0, 4}, {CellKind::text, 0, 4},
         {CellKind::text, 0, 2}, {CellKind::money, 0, 4, Qt::AlignLeft}, {CellKind::pill, 0, 3}, {CellKind::pill, 0, 4}};

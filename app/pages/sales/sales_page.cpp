@@ -139,7 +139,8 @@ void SalesPage::showOrder(const std::optional<QString>& id)
         return;
     }
     const auto show = [this](const AsyncState<OrderDetail>& detail) {
-        m_body->setSecond(detail.value ? static_cast<QWidget*>(new SalesDetailCard(*detail.value, BrandX::brand(this).primary)) : salesSelectPrompt());
+        m_body->setSecond(detail.value ? static_cast<QWidget*>(new SalesDetailCard(*detail.value, BrandX::brand(this).primary))
+                                       : salesSelectPrompt());
     };
     if (id == m_shownId && m_detailHold) {
         return;
@@ -152,7 +153,8 @@ void SalesPage::showOrder(const std::optional<QString>& id)
 
 void SalesPage::closeDay()
 {
-    const auto closing = [page = QPointer<QWidget>(this), container = &m_container] { return showCloseDayDialog(page, *container); };
+    const auto closing
+        = [page = QPointer<QWidget>(this), container = &m_container] { return showCloseDayDialog(page, *container); };
     m_closing->run(closing);
 }
 

@@ -79,7 +79,8 @@ QString emptyText(bool failed, bool hasValue)
 std::vector<std::pair<std::optional<QString>, QString>> statusOptions()
 {
     return {{std::nullopt, QStringLiteral("All Status")}, {QStringLiteral("completed"), QStringLiteral("Completed")},
-        {QStringLiteral("open"), QStringLiteral("In Progress")}, {QStringLiteral("closed"), QStringLiteral("Cancelled / Refunded")}};
+        {QStringLiteral("open"), QStringLiteral("In Progress")},
+        {QStringLiteral("closed"), QStringLiteral("Cancelled / Refunded")}};
 }
 
 std::vector<std::pair<QString, QString>> periodOptions()

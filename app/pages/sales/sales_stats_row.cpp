@@ -39,8 +39,8 @@ void SalesStatsRow::setStats(const SalesStats& stats)
         const char* name;
     };
     const QList<Tile> tiles{
-        {AppIcon::barChart, brand.primary, QStringLiteral("Total Sales"), stats.salesMinor, salespage::ordersText(stats.totalOrders),
-            "salesTileTotal"},
+        {AppIcon::barChart, brand.primary, QStringLiteral("Total Sales"), stats.salesMinor,
+            salespage::ordersText(stats.totalOrders), "salesTileTotal"},
         {AppIcon::checkFilled, toneColor(Tone::success, brand), QStringLiteral("Completed"), stats.completed.amountMinor,
             salespage::groupCaption(stats.completed.orders, stats.totalOrders), "salesTileCompleted"},
         {AppIcon::pause, toneColor(Tone::attention, brand), QStringLiteral("In Progress"), stats.open.amountMinor,

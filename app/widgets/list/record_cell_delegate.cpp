@@ -61,7 +61,8 @@ void RecordCellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, 
     p->fillRect(QRect(cell.left(), cell.bottom(), cell.width(), 1), AppColors::border());
     const QRect inner = cell.adjusted(padding, 0, -padding, -1);
     const QString text = index.data(Qt::DisplayRole).toString();
-    const Qt::Alignment own = index.column() >= 0 && index.column() < m_columns.size() ? m_columns[index.column()].align : Qt::Alignment();
+    const Qt::Alignment own
+        = index.column() >= 0 && index.column() < m_columns.size() ? m_columns[index.column()].align : Qt::Alignment();
     const auto alignOr = [own](Qt::Alignment fallback) { return own ? own : fallback; };
     switch (kindOf(index.column())) {
     case CellKind::text:

@@ -124,10 +124,7 @@ void RecordTable::setMessage(const QString& message)
     placeMessage();
 }
 
-QString RecordTable::message() const
-{
-    return model() && model()->rowCount() == 0 ? m_message->text() : QString();
-}
+QString RecordTable::message() const { return model() && model()->rowCount() == 0 ? m_message->text() : QString(); }
 
 void RecordTable::resizeEvent(QResizeEvent* event)
 {

@@ -32,7 +32,8 @@ Json purchaseReturn(const std::string& id)
 {
     return Json{{"id", id}, {"return_number", "PR-" + id}, {"reason", "Damaged in transit"}, {"total_minor", 1200},
         {"created_at", QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString()}, {"supplier_name", "Agro"},
-        {"grn_number", "GRN-1"}, {"quantity", 2}, {"items", Json::array({{{"name", "Rice"}, {"quantity", 2}, {"total_minor", 1200}}})}};
+        {"grn_number", "GRN-1"}, {"quantity", 2},
+        {"items", Json::array({{{"name", "Rice"}, {"quantity", 2}, {"total_minor", 1200}}})}};
 }
 
 } // namespace
@@ -53,7 +54,8 @@ class ReturnsPageTest : public QObject {
 
     void signIn(const QStringList& rights)
     {
-        QVERIFY(std::holds_alternative<LoginOk>(till->signIn(test::shop::cashier(QStringLiteral("u-asha"), QStringLiteral("Asha"), rights))));
+        QVERIFY(std::holds_alternative<LoginOk>(
+            till->signIn(test::shop::cashier(QStringLiteral("u-asha"), QStringLiteral("Asha"), rights))));
     }
     void open(QSize size = {1280, 800})
     {

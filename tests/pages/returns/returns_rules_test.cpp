@@ -74,7 +74,8 @@ private slots:
 
         const auto difference = returnspage::differenceCaption(exchangeOf(-2500));
         QCOMPARE(difference, std::optional(std::pair{QStringLiteral("Difference"), qint64(2500)}));
-        QCOMPARE(returnspage::differenceCaption(exchangeOf(0)), std::optional(std::pair{QStringLiteral("Customer Paid"), qint64(0)}));
+        QCOMPARE(
+            returnspage::differenceCaption(exchangeOf(0)), std::optional(std::pair{QStringLiteral("Customer Paid"), qint64(0)}));
 
         plain.refunds = {refund(12000, "cash", "upi"), refund(3000, "store_credit", "card"), refund(500, "upi", "")};
         QCOMPARE(returnspage::refundLines(plain),
@@ -101,7 +102,8 @@ private slots:
         PurchaseReturnRow row;
         QCOMPARE(returnspage::purchaseFooter(row), QStringLiteral("Sent back from the office (Procurement in the portal)."));
         row.createdByName = QStringLiteral("Office");
-        QCOMPARE(returnspage::purchaseFooter(row), QStringLiteral("Sent back from the office (Procurement in the portal) by Office."));
+        QCOMPARE(
+            returnspage::purchaseFooter(row), QStringLiteral("Sent back from the office (Procurement in the portal) by Office."));
     }
 };
 

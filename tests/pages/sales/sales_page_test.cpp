@@ -34,8 +34,9 @@ void acceptedSale(test::TillFixture& till, const std::string& event, const std::
         sale.orderNumber = number;
         sale.terminalId = fakebackend::FakeBackend::kTerminalId;
         sale.payload = Json{{"invoice_number", number}, {"created_at", "2025-03-05T09:37:00Z"},
-            {"items", Json::array({{{"variant_id", "v1"}, {"sku", "S1"}, {"quantity", 1}, {"unit_price_minor", total},
-                          {"line_total_minor", total}}})},
+            {"items",
+                Json::array({{{"variant_id", "v1"}, {"sku", "S1"}, {"quantity", 1}, {"unit_price_minor", total},
+                    {"line_total_minor", total}}})},
             {"payments", Json::array({{{"method", "cash"}, {"amount_minor", total}}})},
             {"totals", {{"subtotal_minor", total}, {"discount_minor", 0}, {"tax_minor", 0}, {"total_minor", total}}}};
         s.acceptedSales[event] = sale;
@@ -95,7 +96,8 @@ private slots:
         till->fx.signIn();
         till->fx.clock.set(QDateTime::currentDateTime());
         till->container.overrideWith(clockProvider, std::shared_ptr<Clock>(&till->fx.clock, [](Clock*) {}));
-        QVERIFY(std::holds_alternative<LoginOk>(till->signIn(test::shop::cashier(QStringLiteral("u-asha"), QStringLiteral("Asha")))));
+        QVERIFY(
+            std::holds_alternative<LoginOk>(till->signIn(test::shop::cashier(QStringLiteral("u-asha"), QStringLiteral("Asha")))));
     }
     void cleanup()
     {
@@ -164,9 +166,9 @@ private slots:
         QTest::mouseClick(page->findChild<QPushButton*>("salesCloseDay"), Qt::LeftButton);
         QTRY_VERIFY(dialog());
         QCOMPARE(dialogRows(),
-            QStringList({"Total sales=" + Fmt::minor(10000), "Cash=" + Fmt::minor(10000), "Card=" + Fmt::minor(0),
-                "UPI=" + Fmt::minor(0), "Cash refunds (returns)=" + Fmt::minor(-250),
-                "Cash expected in the drawer=" + QStringLiteral("₹97.50")}));
+            QStringList(
+                {"Total sales=" + Fmt::minor(10000), "Cash=" + Fmt::minor(10000), "Card=" + Fmt::minor(0), "UPI=" + Fmt::minor(0),
+                    "Cash refunds (returns)=" + Fmt::minor(-250), "Cash expected in the drawer=" + QStringLiteral("₹97.50")}));
         QVERIFY(!dialog()->findChild<QWidget*>("closeDayRefundsWarning")->isVisibleTo(dialog()));
 
         auto* counted = dialog()->findChild<QLineEdit*>("closeDayCounted");
@@ -190,7 +192,8 @@ private slots:
         QTRY_COMPARE(dialog()->error(), QStringLiteral("The day could not be closed. Check the connection and try again."));
         QTest::mouseClick(primary, Qt::LeftButton);
         QTRY_VERIFY(dialog()->isClosed());
-        QCOMPARE(dialog()->findChild<QLabel*>("appDialogBody")->text(), QStringLiteral("The day is closed and sent to the office."));
+        QCOMPARE(
+            dialog()->findChild<QLabel*>("appDialogBody")->text(), QStringLiteral("The day is closed and sent to the office."));
         QCOMPARE(primary->text(), QStringLiteral("Done"));
 
         const auto closes = till->fx.backend.snapshot().dayCloses;

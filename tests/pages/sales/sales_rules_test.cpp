@@ -52,8 +52,10 @@ private slots:
         QTest::addColumn<QString>("counted");
         QTest::addColumn<QString>("text"); // empty: no line
         QTest::addColumn<Tone>("tone");
-        QTest::newRow("matches") << "97.50" << "Matches the cash on the bills." << Tone::success;
-        QTest::newRow("matches, one decimal") << "97.5" << "Matches the cash on the bills." << Tone::success;
+        QTest::newRow("matches") << "97.50"
+                                 << "Matches the cash on the bills." << Tone::success;
+        QTest::newRow("matches, one decimal") << "97.5"
+                                              << "Matches the cash on the bills." << Tone::success;
         QTest::newRow("short") << "95" << QStringLiteral("Short by ") + Fmt::minor(250) << Tone::attention;
         QTest::newRow("over") << "100" << QStringLiteral("Over by ") + Fmt::minor(250) << Tone::attention;
         QTest::newRow("not an amount") << "₹97.5" << QString() << Tone::neutral;
@@ -78,8 +80,8 @@ private slots:
         const DayTotals refunded = refundedDay();
         QCOMPARE(Fmt::minor(refunded.expectedCashMinor()), QStringLiteral("₹97.50"));
         const auto rows = dayclose::figureRows(refunded);
-        QCOMPARE(labelsOf(rows), QStringList({"Total sales", "Cash", "Card", "UPI", "Cash refunds (returns)",
-                                     "Cash expected in the drawer"}));
+        QCOMPARE(labelsOf(rows),
+            QStringList({"Total sales", "Cash", "Card", "UPI", "Cash refunds (returns)", "Cash expected in the drawer"}));
         QCOMPARE(rows[4].amountMinor, -250);
         QCOMPARE(rows[5].amountMinor, 9750);
         QVERIFY(rows[5].strong && rows[0].strong && !rows[1].strong);
@@ -133,8 +135,10 @@ private slots:
     void pageTexts()
     {
         QCOMPARE(salespage::subtitle(0), QStringLiteral("Orders of this branch: counter, website and WhatsApp"));
-        QCOMPARE(salespage::subtitle(1), QStringLiteral("Orders of this branch · 1 bill is waiting to upload and not listed yet"));
-        QCOMPARE(salespage::subtitle(4), QStringLiteral("Orders of this branch · 4 bills are waiting to upload and not listed yet"));
+        QCOMPARE(
+            salespage::subtitle(1), QStringLiteral("Orders of this branch · 1 bill is waiting to upload and not listed yet"));
+        QCOMPARE(
+            salespage::subtitle(4), QStringLiteral("Orders of this branch · 4 bills are waiting to upload and not listed yet"));
         QCOMPARE(salespage::ordersText(1), QStringLiteral("1 order"));
         QCOMPARE(salespage::ordersText(0), QStringLiteral("0 orders"));
         QCOMPARE(salespage::emptyText(true, true), QStringLiteral("Orders load when the till is online."));
@@ -177,7 +181,8 @@ private slots:
         d.notes = QStringLiteral("Gift wrap");
         d.discountMinor = 500;
         d.refundedMinor = 200;
-        QCOMPARE(labelsOf(salespage::orderFacts(d)), QStringList({"Customer", "Phone", "Placed", "Channel", "Payment Status", "Notes"}));
+        QCOMPARE(labelsOf(salespage::orderFacts(d)),
+            QStringList({"Customer", "Phone", "Placed", "Channel", "Payment Status", "Notes"}));
         QCOMPARE(labelsOf(salespage::orderAmounts(d)), QStringList({"Subtotal", "Discount", "Tax", "Total", "Paid", "Refunded"}));
         QCOMPARE(salespage::orderAmounts(d)[1].second, QStringLiteral("- ") + Fmt::minor(500));
     }
