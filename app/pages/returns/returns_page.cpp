@@ -69,6 +69,8 @@ ReturnsPage::ReturnsPage(ProviderContainer& container, OpenReturnDialog openDial
     newReturn->setObjectName(QStringLiteral("returnsNewReturn"));
     auto* exchange = new HeaderButton(appIcon(AppIcon::cloudSync), QStringLiteral("Exchange"), false, [this] { startNew(true); });
     exchange->setObjectName(QStringLiteral("returnsNewExchange"));
+    m_booking->disableWhileBusy(newReturn);
+    m_booking->disableWhileBusy(exchange);
     auto* header = new PageHeaderCard(appIcon(AppIcon::clipboardReturn), QStringLiteral("Returns"),
         QStringLiteral("Returns and exchanges are booked by the server at once, so they need a connection."),
         {newReturn, exchange});

@@ -49,6 +49,8 @@ SalesPage::SalesPage(ProviderContainer& container, QWidget* parent) : QWidget(pa
 
     auto* closeButton = new HeaderButton(appIcon(AppIcon::calendar), QStringLiteral("Close Day"), false, [this] { closeDay(); });
     closeButton->setObjectName(QStringLiteral("salesCloseDay"));
+    // One close at a time: off while the day is added up and its dialog is open.
+    m_closing->disableWhileBusy(closeButton);
     m_header = new PageHeaderCard(appIcon(AppIcon::posTerminal), QStringLiteral("Sales"), salespage::subtitle(0), {closeButton});
     m_header->setObjectName(QStringLiteral("salesHeader"));
     m_stats = new SalesStatsRow;
