@@ -9,7 +9,7 @@
 #include "core/db/connection.h"
 #include "features/dashboard/catalog_figures.h"
 #include "features/dashboard/dashboard_provider.h"
-#include "features/dashboard/local_sales.h"
+#include "features/sales/local_sales.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

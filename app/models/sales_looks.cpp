@@ -70,4 +70,18 @@ QString paymentMethodLabel(const QString& method)
     return QStringLiteral("Other");
 }
 
+QString channelLabel(const QString& channel)
+{
+    if (channel == QLatin1String("pos")) {
+        return QStringLiteral("Counter");
+    }
+    if (channel == QLatin1String("online")) {
+        return QStringLiteral("Website");
+    }
+    if (channel == QLatin1String("whatsapp")) {
+        return QStringLiteral("WhatsApp");
+    }
+    return channel;
+}
+
 } // namespace pos

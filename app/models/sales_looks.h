@@ -13,5 +13,7 @@ StatusLook orderStatusLook(const QString& status);
 StatusLook paymentStatusLook(const QString& status);
 // "Other" for a code it does not know.
 QString paymentMethodLabel(const QString& method);
+// Where a bill was made: "Counter", "Website", "WhatsApp", else the code.
+QString channelLabel(const QString& channel);
 
 } // namespace pos

@@ -4,7 +4,10 @@
 #include "pages/billing/billing_page.h"
 #include "pages/customers/customers_page.h"
 #include "pages/purchases/purchases_page.h"
+#include "pages/billing/new_return_dialog.h"
 #include "pages/reports/reports_page.h"
+#include "pages/returns/returns_page.h"
+#include "pages/sales/sales_page.h"
 #include "pages/dashboard/dashboard_page.h"
 #include "pages/billing/receipt_dialog.h"
 #include "pages/settings/settings_page.h"
@@ -61,6 +64,9 @@ QWidget* settingsPage(ProviderContainer& container)
 QWidget* purchasesPage(ProviderContainer& container) { return new PurchasesPage(container); }
 QWidget* salesOrdersPage(ProviderContainer& container) { return new SalesOrdersPage(container); }
 QWidget* labelsPage(ProviderContainer& container) { return new BarcodeLabelsPage(container); }
+QWidget* salesPage(ProviderContainer& container) { return new SalesPage(container); }
+// The return dialog belongs to billing; the returns page opens the same one.
+QWidget* returnsPage(ProviderContainer& container) { return new ReturnsPage(container, showNewReturnDialog); }
 
 using S = NavSection;
 using M = RouteModule;
@@ -72,8 +78,8 @@ const std::array<RouteEntry, 18> kRoutes{{
     {R::products, "products", "Products", S::sell, AppIcon::box, nullptr, M::always, true, nullptr},
     {R::labels, "labels", "Barcode Labels", S::sell, AppIcon::qrCode, mayPrintLabels, M::always, true, labelsPage},
     {R::customers, "customers", "Customers", S::sell, AppIcon::people, nullptr, M::always, false, customersPage},
-    {R::sales, "sales", "Sales", S::sell, AppIcon::posTerminal, nullptr, M::always, false, nullptr},
-    {R::returns, "returns", "Returns", S::sell, AppIcon::clipboardReturn, nullptr, M::always, false, nullptr},
+    {R::sales, "sales", "Sales", S::sell, AppIcon::posTerminal, nullptr, M::always, false, salesPage},
+    {R::returns, "returns", "Returns", S::sell, AppIcon::clipboardReturn, nullptr, M::always, false, returnsPage},
     {R::salesOrders, "salesOrders", "Sales Orders", S::wholesale, AppIcon::clipboard, maySeeSalesOrders, M::wholesale, false,
         salesOrdersPage},
     {R::businessCustomers, "businessCustomers", "Business Customers", S::wholesale, AppIcon::store, maySeeBusinessCustomers,

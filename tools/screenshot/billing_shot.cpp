@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QCoroTimer>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
@@ -45,8 +46,7 @@ constexpr auto kInstall = "install-screenshot";
 // The demo's items, as a cashier might scan them.
 const QStringList kLines{QStringLiteral("var_atta_5kg"), QStringLiteral("var_basmati_1kg"), QStringLiteral("var_toor_1kg")};
 
-QCoro::Task<int> render(
-    QSize size, PosBranding branding, QString output, AppRoute route, std::function<void(ProviderContainer&)> prepare)
+QCoro::Task<int> render(QSize size, PosBranding branding, QString output, AppRoute route, BillingShotHooks shotHooks)
 {
     QTextStream err(stderr);
     fakebackend::FakeBackend backend;
@@ -55,6 +55,9 @@ QCoro::Task<int> render(
         co_return 1;
     }
     backend.seedDemo();
+    if (shotHooks.seed) {
+        shotHooks.seed(backend);
+    }
     const QTemporaryDir dir;
     const Clock& clock = SystemClock::instance();
 
@@ -117,8 +120,8 @@ QCoro::Task<int> render(
             co_await adding;
         }
         container.read(appRouteProvider)->go(route);
-        if (prepare) {
-            prepare(container);
+        if (shotHooks.prepare) {
+            shotHooks.prepare(container);
         }
 
         AppTheme::build(BrandColors::from(branding)).apply(*qApp);
@@ -130,7 +133,23 @@ QCoro::Task<int> render(
         settle.start(std::chrono::milliseconds(1200));
         co_await qCoro(settle).waitForTimeout();
         QApplication::processEvents();
-        if (!shell.grab().save(output, "PNG")) {
+        QPixmap canvas = shell.grab();
+        if (shotHooks.act) {
+            shotHooks.act(shell);
+            QTimer acted;
+            acted.start(std::chrono::milliseconds(1200));
+            co_await qCoro(acted).waitForTimeout();
+            QApplication::processEvents();
+            canvas = shell.grab();
+        }
+        if (QWidget* dialog = shotHooks.dialog ? shotHooks.dialog(shell) : nullptr) {
+            // The window dimmed under its dialog, as the cashier sees it.
+            QPainter p(&canvas);
+            p.fillRect(canvas.rect(), QColor(15, 23, 42, 90));
+            const QPixmap shown = dialog->grab();
+            p.drawPixmap((canvas.width() - shown.width()) / 2, (canvas.height() - shown.height()) / 2, shown);
+        }
+        if (!canvas.save(output, "PNG")) {
             err << "Could not write " << output << '\n';
             code = 1;
         } else {
@@ -146,13 +165,12 @@ QCoro::Task<int> render(
 
 } // namespace
 
-int renderBillingShot(QSize size, const PosBranding& branding, const QString& output, AppRoute route,
-    std::function<void(ProviderContainer&)> prepare)
+int renderBillingShot(QSize size, const PosBranding& branding, const QString& output, AppRoute route, BillingShotHooks shotHooks)
 {
     int code = 1;
     bool done = false;
     const auto run = [&]() -> QCoro::Task<void> {
-        QCoro::Task<int> rendering = render(size, branding, output, route, prepare);
+        QCoro::Task<int> rendering = render(size, branding, output, route, shotHooks);
         code = co_await rendering;
         done = true;
         QCoreApplication::quit();

@@ -18,6 +18,7 @@
 #include "settings_shot.h"
 #include "models/transfer/pos_branding.h"
 #include "reports_gallery.h"
+#include "sales_shot.h"
 #include "theme/app_theme.h"
 
 #include <QApplication>
@@ -57,7 +58,7 @@ int main(int argc, char** argv)
                 + listGalleryNames() + settingsGalleryNames() + reportsGalleryNames() + purchasesGalleryNames()
                 + QStringList{QStringLiteral("billing"), QStringLiteral("customers"),
                     QStringLiteral("dashboard")}
-                + handoverShotNames() + settingsShotNames() + devicesShotNames() + purchasesShotNames() + salesOrdersShotNames() + labelsShotNames()) {
+                + handoverShotNames() + settingsShotNames() + devicesShotNames() + purchasesShotNames() + salesOrdersShotNames() + labelsShotNames() + salesShotNames()) {
             out << name << '\n';
         }
         return 0;
@@ -99,6 +100,9 @@ int main(int argc, char** argv)
     }
     if (labelsShotNames().contains(args.at(0))) {
         return renderLabelsShot(args.at(0), QSize(match.captured(1).toInt(), match.captured(2).toInt()), branding, args.at(1));
+    }
+    if (salesShotNames().contains(args.at(0))) {
+        return renderSalesShot(args.at(0), QSize(match.captured(1).toInt(), match.captured(2).toInt()), branding, args.at(1));
     }
     if (args.at(0) == QLatin1String("customers")) {
         return renderCustomersShot(QSize(match.captured(1).toInt(), match.captured(2).toInt()), branding, args.at(1));

@@ -43,8 +43,9 @@ QStringList settingsShotNames()
 int renderSettingsShot(const QString& name, QSize size, const PosBranding& branding, const QString& output)
 {
     const SettingsSection section = shotSection(name);
-    return renderBillingShot(size, branding, output, AppRoute::settings,
-        [section](ProviderContainer& container) { container.read(settingsRequestProvider)->request(section); });
+    BillingShotHooks hooks;
+    hooks.prepare = [section](ProviderContainer& container) { container.read(settingsRequestProvider)->request(section); };
+    return renderBillingShot(size, branding, output, AppRoute::settings, hooks);
 }
 
 } // namespace pos

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/dashboard/local_sale.h"
+#include "features/sales/local_sale.h"
 #include "models/payment_method.h"
 #include "models/payment_share.h"
 #include "utils/json_fwd.h"

@@ -9,8 +9,8 @@
 #include "core/db/terminal_config_provider.h"
 #include "core/providers/clock_provider.h"
 #include "features/dashboard/catalog_figures.h"
-#include "features/dashboard/local_sales.h"
 #include "features/gate/backend_provider.h"
+#include "features/sales/local_sales.h"
 #include "utils/json.h"
 
 #include <QtConcurrent>

@@ -24,6 +24,10 @@ struct RecordColumn {
     CellKind kind = CellKind::text;
     // Fixed width in pixels; 0 shares the free width with the other 0 columns.
     int width = 0;
+    // With a table's minWidth: this column's share of the width, by weight.
+    int flex = 0;
+    // Where the cell's text sits; none: the kind's own (money at the right).
+    Qt::Alignment align = {};
 };
 
 // The pill colour of a row without a tone of its own.

@@ -56,18 +56,21 @@ void RecordCellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, 
     p->save();
     const QRect cell = option.rect;
     if (option.state & QStyle::State_Selected) {
-        p->fillRect(cell, AppColors::withAlpha(m_primary, 0.08));
+        p->fillRect(cell, AppColors::withAlpha(m_primary, m_selectedTint));
     }
     p->fillRect(QRect(cell.left(), cell.bottom(), cell.width(), 1), AppColors::border());
     const QRect inner = cell.adjusted(padding, 0, -padding, -1);
     const QString text = index.data(Qt::DisplayRole).toString();
+    const Qt::Alignment own
+        = index.column() >= 0 && index.column() < m_columns.size() ? m_columns[index.column()].align : Qt::Alignment();
+    const auto alignOr = [own](Qt::Alignment fallback) { return own ? own : fallback; };
     switch (kindOf(index.column())) {
     case CellKind::text:
-        drawLine(p, inner, text, AppTextStyles::body().withSize(13), option.font, Qt::AlignLeft);
+        drawLine(p, inner, text, AppTextStyles::body().withSize(13), option.font, alignOr(Qt::AlignLeft));
         break;
     case CellKind::title:
         drawPair(p, inner, text, index.data(RecordRole::subtitle).toString(), AppTextStyles::bodyStrong().withSize(13),
-            option.font, Qt::AlignLeft);
+            option.font, alignOr(Qt::AlignLeft));
         break;
     case CellKind::money: {
         const QVariant amount = index.data(Qt::DisplayRole);
@@ -78,7 +81,7 @@ void RecordCellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, 
         // No amount, no column: a note alone is not shown.
         if (!shown.isEmpty()) {
             drawPair(p, inner, shown, index.data(RecordRole::subtitle).toString(), AppTextStyles::bodyStrong().withSize(13),
-                option.font, Qt::AlignRight);
+                option.font, alignOr(Qt::AlignRight));
         }
         break;
     }

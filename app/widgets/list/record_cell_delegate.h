@@ -20,6 +20,8 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
     void setBrand(const QColor& primary) { m_primary = primary; }
+    // How strongly the chosen row is tinted in the brand primary.
+    void setSelectedTint(qreal alpha) { m_selectedTint = alpha; }
     CellKind kindOf(int column) const;
 
     static constexpr int padding = 12;
@@ -27,6 +29,7 @@ public:
 private:
     QList<RecordColumn> m_columns;
     QColor m_primary;
+    qreal m_selectedTint = 0.08;
 };
 
 } // namespace pos

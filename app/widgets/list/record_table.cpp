@@ -5,6 +5,7 @@
 #include "widgets/list/record_cell_delegate.h"
 
 #include <QHeaderView>
+#include <QLabel>
 
 namespace pos {
 
@@ -16,6 +17,32 @@ int RecordTable::rowHeightFor(const QList<RecordColumn>& columns)
         }
     }
     return 44;
+}
+
+QList<int> RecordTable::columnWidths(const QList<RecordColumn>& columns, int width, int minWidth)
+{
+    int fixed = 0;
+    int flexSum = 0;
+    int lastFlex = -1;
+    for (int i = 0; i < columns.size(); ++i) {
+        fixed += columns[i].flex > 0 ? 0 : columns[i].width;
+        flexSum += qMax(0, columns[i].flex);
+        lastFlex = columns[i].flex > 0 ? i : lastFlex;
+    }
+    const int room = qMax(0, qMax(width, minWidth) - fixed);
+    QList<int> widths;
+    int used = 0;
+    for (int i = 0; i < columns.size(); ++i) {
+        const RecordColumn& c = columns[i];
+        if (c.flex <= 0) {
+            widths.append(c.width);
+            continue;
+        }
+        const int w = i == lastFlex ? room - used : room * c.flex / flexSum;
+        widths.append(w);
+        used += w;
+    }
+    return widths;
 }
 
 RecordTable::RecordTable(QAbstractItemModel* model, Params params, QWidget* parent) :
@@ -31,7 +58,9 @@ RecordTable::RecordTable(QAbstractItemModel* model, Params params, QWidget* pare
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(m_params.minWidth > 0 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    m_delegate->setSelectedTint(m_params.selectedTint);
     setFocusPolicy(Qt::StrongFocus);
     // The style paints a selected row's ground before the delegate; the
     // delegate paints the selection itself, lighter.
@@ -46,7 +75,7 @@ RecordTable::RecordTable(QAbstractItemModel* model, Params params, QWidget* pare
     rows->hide();
     rows->setMinimumSectionSize(1);
     rows->setSectionResizeMode(QHeaderView::Fixed);
-    rows->setDefaultSectionSize(rowHeightFor(m_params.columns));
+    rows->setDefaultSectionSize(m_params.rowHeight > 0 ? m_params.rowHeight : rowHeightFor(m_params.columns));
 
     QHeaderView* head = horizontalHeader();
     head->setVisible(m_params.showHeader);
@@ -57,7 +86,8 @@ RecordTable::RecordTable(QAbstractItemModel* model, Params params, QWidget* pare
     head->setMinimumSectionSize(24);
     for (int c = 0; c < m_params.columns.size(); ++c) {
         const int width = m_params.columns[c].width;
-        head->setSectionResizeMode(c, width > 0 ? QHeaderView::Fixed : QHeaderView::Stretch);
+        const bool flexed = m_params.minWidth > 0 && m_params.columns[c].flex > 0;
+        head->setSectionResizeMode(c, width > 0 || flexed ? QHeaderView::Fixed : QHeaderView::Stretch);
         if (width > 0) {
             head->resizeSection(c, width);
         }
@@ -71,10 +101,56 @@ RecordTable::RecordTable(QAbstractItemModel* model, Params params, QWidget* pare
     connect(this, &QAbstractItemView::clicked, this, pick);
     connect(this, &QAbstractItemView::activated, this, pick);
 
+    m_message = new QLabel(viewport());
+    m_message->setObjectName(QStringLiteral("recordTableMessage"));
+    m_message->setAlignment(Qt::AlignCenter);
+    m_message->setWordWrap(true);
+    AppTextStyles::muted().withSize(14).applyTo(m_message);
+    m_message->hide();
+    const auto follow = [this] { placeMessage(); };
+    connect(model, &QAbstractItemModel::rowsInserted, this, follow);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, follow);
+    connect(model, &QAbstractItemModel::modelReset, this, follow);
+
     followBrand(this, [this](const BrandColors& b) {
         m_delegate->setBrand(b.primary);
         viewport()->update();
     });
+}
+
+void RecordTable::setMessage(const QString& message)
+{
+    m_message->setText(message);
+    placeMessage();
+}
+
+QString RecordTable::message() const { return model() && model()->rowCount() == 0 ? m_message->text() : QString(); }
+
+void RecordTable::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    fitColumns();
+    placeMessage();
+}
+
+void RecordTable::fitColumns()
+{
+    if (m_params.minWidth <= 0) {
+        return;
+    }
+    const QList<int> widths = columnWidths(m_params.columns, viewport()->width(), m_params.minWidth);
+    for (int c = 0; c < widths.size(); ++c) {
+        if (m_params.columns[c].flex > 0 && columnWidth(c) != widths[c]) {
+            setColumnWidth(c, widths[c]);
+        }
+    }
+}
+
+void RecordTable::placeMessage()
+{
+    const bool empty = !model() || model()->rowCount() == 0;
+    m_message->setVisible(empty && !m_message->text().isEmpty());
+    m_message->setGeometry(0, 0, viewport()->width(), qMin(viewport()->height(), 160));
 }
 
 void RecordTable::showSelected(int row)

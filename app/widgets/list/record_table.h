@@ -3,8 +3,11 @@
 #include "widgets/list/record_cell.h"
 
 #include <QList>
+#include <QString>
 #include <QTableView>
 #include <functional>
+
+class QLabel;
 
 namespace pos {
 
@@ -21,6 +24,12 @@ public:
         QList<RecordColumn> columns{};
         bool showHeader = false;
         std::function<void(int row)> onSelect{};
+        // 0: the height the cells need.
+        int rowHeight = 0;
+        // Above 0: the flex columns share at least this width, and a
+        // narrower table scrolls sideways.
+        int minWidth = 0;
+        qreal selectedTint = 0.08;
     };
 
     RecordTable(QAbstractItemModel* model, Params params, QWidget* parent = nullptr);
@@ -29,12 +38,27 @@ public:
     void showSelected(int row);
     int shownSelected() const;
 
+    // Shown centred under the header while the table has no rows.
+    void setMessage(const QString& message);
+    // The message while it shows, else empty.
+    QString message() const;
+
     // Two-line cells need the taller row.
     static int rowHeightFor(const QList<RecordColumn>& columns);
+    // The flex columns' widths across `width` (at least `minWidth`); fixed
+    // columns keep theirs and the last flex column takes the rounding.
+    static QList<int> columnWidths(const QList<RecordColumn>& columns, int width, int minWidth);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void fitColumns();
+    void placeMessage();
+
     Params m_params;
     RecordCellDelegate* m_delegate;
+    QLabel* m_message = nullptr;
 };
 
 } // namespace pos

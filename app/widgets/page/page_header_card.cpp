@@ -36,6 +36,7 @@ PageHeaderCard::PageHeaderCard(
     titleLabel->setObjectName(QStringLiteral("pageHeaderTitle"));
     AppTextStyles::figure().withSize(24).applyTo(titleLabel);
     auto* subtitleLabel = new ElidedLabel(subtitle);
+    m_subtitle = subtitleLabel;
     subtitleLabel->setObjectName(QStringLiteral("pageHeaderSubtitle"));
     AppTextStyles::muted().withSize(14).applyTo(subtitleLabel);
     texts->addWidget(titleLabel);
@@ -83,5 +84,7 @@ void PageHeaderCard::arrange()
     m_actions->setSizePolicy(beside ? QSizePolicy::Fixed : QSizePolicy::Preferred, QSizePolicy::Preferred);
     updateGeometry();
 }
+
+void PageHeaderCard::setSubtitle(const QString& subtitle) { m_subtitle->setFullText(subtitle); }
 
 } // namespace pos

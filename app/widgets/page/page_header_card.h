@@ -26,6 +26,9 @@ public:
     static bool actionsBeside(int contentWidth) { return contentWidth >= besideFrom; }
     bool actionsBeside() const { return m_beside; }
 
+    // For a page whose subtitle follows its state.
+    void setSubtitle(const QString& subtitle);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
@@ -35,6 +38,7 @@ private:
     QIcon m_icon;
     QLabel* m_iconLabel;
     QWidget* m_heading;
+    ElidedLabel* m_subtitle = nullptr;
     QWidget* m_actions;
     QBoxLayout* m_layout;
     bool m_beside = false;

@@ -1,7 +1,7 @@
 #include "core/db/app_db.h"
 #include "features/dashboard/catalog_figures.h"
 #include "features/dashboard/dashboard_provider.h"
-#include "features/dashboard/local_sales.h"
+#include "features/sales/local_sales.h"
 #include "utils/json.h"
 #include "utils/record_format_exception.h"
 

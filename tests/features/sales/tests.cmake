@@ -1,1 +1,4 @@
 pos_test(sales_providers_test LIBS app_features fake_backend SOURCES ${TEST_DIR}/sales_providers_test.cpp)
+# The day close: today's totals over a real database, the refunds asked of
+# the fake backend and the record sent.
+pos_test(day_close_test LIBS app_features fake_backend SOURCES ${TEST_DIR}/day_close_test.cpp)

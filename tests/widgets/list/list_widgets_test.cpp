@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -315,6 +316,47 @@ private slots:
         QCOMPARE(table.shownSelected(), 3);
         table.showSelected(-1);
         QCOMPARE(table.shownSelected(), -1);
+    }
+
+    void recordTableShareColumnsByWeight_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QList<int>>("widths");
+        // Weights 1 : 3 : 4 beside a fixed 60, at least 860 wide.
+        QTest::newRow("narrower than the least") << 500 << QList<int>{100, 300, 400, 60};
+        QTest::newRow("wider") << 1660 << QList<int>{200, 600, 800, 60};
+        QTest::newRow("rounding goes last") << 863 << QList<int>{100, 301, 402, 60};
+    }
+
+    void recordTableShareColumnsByWeight()
+    {
+        QFETCH(int, width);
+        QFETCH(QList<int>, widths);
+        const QList<RecordColumn> columns{{CellKind::text, 0, 1}, {CellKind::title, 0, 3}, {CellKind::money, 0, 4},
+            {CellKind::pill, 60}};
+        QCOMPARE(RecordTable::columnWidths(columns, width, 860), widths);
+    }
+
+    void recordTableShowsItsMessageOnlyWhenEmpty()
+    {
+        auto model = rowModel();
+        RecordTable table(model.get(),
+            {.columns = {{CellKind::title, 0, 2}, {CellKind::money, 0, 1}, {CellKind::pill, 0, 1}}, .showHeader = true,
+                .rowHeight = 64, .minWidth = 900});
+        table.resize(600, 300);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        table.setMessage(QStringLiteral("Nothing here for this period."));
+        auto* message = table.findChild<QLabel*>("recordTableMessage");
+        QVERIFY(message->isVisibleTo(&table));
+        QCOMPARE(table.message(), QStringLiteral("Nothing here for this period."));
+        model->setItems(threeRows());
+        QVERIFY(!message->isVisibleTo(&table));
+        QCOMPARE(table.message(), QString());
+        QCOMPARE(table.rowHeight(0), 64);
+        // Narrower than the least width: the table scrolls sideways.
+        QCOMPARE(table.columnWidth(0) + table.columnWidth(1) + table.columnWidth(2), 900);
+        QVERIFY(table.horizontalScrollBar()->maximum() > 0);
     }
 
     void recordTablePaintsTheSelectionInTheBrand()

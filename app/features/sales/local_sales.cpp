@@ -1,4 +1,4 @@
-#include "features/dashboard/local_sales.h"
+#include "features/sales/local_sales.h"
 
 #include "core/db/app_db.h"
 #include "core/db/connection.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/dashboard/local_sale.h"
+#include "features/sales/local_sale.h"
 
 #include <QCoroTask>
 #include <QDateTime>

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "features/sales/day_totals.h"
+#include "utils/user_facing_exception.h"
+
+#include <QCoroTask>
+#include <QString>
+#include <optional>
+
+namespace pos {
+
+class BackendApi;
+class ProviderContainer;
+
+// A day close that was not sent, with the sentence for the cashier.
+class DayCloseException : public UserFacingException {
+public:
+    using UserFacingException::UserFacingException;
+};
+
+// The totals of today (the container's clock) from the container's
+// database; fails when the local sales cannot be read.
+QCoro::Task<DayTotals> loadTodayTotals(ProviderContainer& container);
+
+// The cash counted as typed: paise, or none when it is not an amount.
+std::optional<qint64> countedMinorOf(const QString& text);
+
+// Checks the count, then posts the day's record. Fails with a
+// DayCloseException: the count is not an amount (nothing is sent), or the
+// post failed for any reason (one fixed sentence; the server's own message
+// is not shown).
+QCoro::Task<void> sendDayClose(
+    BackendApi& api, DayTotals totals, std::optional<QString> closedBy, QString countedText, QString note);
+
+} // namespace pos

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "models/sales_stats.h"
+
+#include <QPointer>
+#include <QSize>
+#include <QWidget>
+#include <memory>
+#include <optional>
+
+namespace pos {
+
+class ActionRunner;
+class ClockTimer;
+class PageHeaderCard;
+class PageStatusBar;
+class ProviderContainer;
+class SalesFilterNotifier;
+class SalesListCard;
+class SalesStatsRow;
+class SelectedOrderNotifier;
+class WideOrStacked;
+struct SalesData;
+template <class T>
+class FetchNotifier;
+
+// The branch's order history from the server: totals, the searchable
+// table and the chosen order, with the day close in the header.
+class SalesPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit SalesPage(ProviderContainer& container, QWidget* parent = nullptr);
+    ~SalesPage() override;
+
+    // Side by side from this page size on, both limits inclusive.
+    static constexpr QSize wideFrom{1100, 720};
+
+private:
+    void search(const QString& text);
+    void refresh();
+    void showOrder(const std::optional<QString>& id);
+    void closeDay();
+
+    ProviderContainer& m_container;
+    std::shared_ptr<SalesFilterNotifier> m_filter;
+    std::shared_ptr<FetchNotifier<SalesData>> m_list;
+    std::shared_ptr<SelectedOrderNotifier> m_selected;
+    PageHeaderCard* m_header;
+    SalesStatsRow* m_stats;
+    SalesListCard* m_card;
+    WideOrStacked* m_body;
+    PageStatusBar* m_statusBar;
+    ActionRunner* m_closing;
+    std::unique_ptr<ClockTimer> m_searchTimer;
+    QString m_pendingSearch;
+    QPointer<QObject> m_detailHold;
+    std::optional<QString> m_shownId;
+    std::optional<SalesStats> m_statsShown;
+};
+
+} // namespace pos

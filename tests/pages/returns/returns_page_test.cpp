@@ -1,0 +1,222 @@
+#include "core/db/app_db.h"
+#include "core/providers/clock_provider.h"
+#include "features/navigation/app_route.h"
+#include "features/returns/returns_providers.h"
+#include "pages/returns/returns_page.h"
+#include "shell/route_pages.h"
+#include "widgets/controls/message_bar.h"
+#include "widgets/list/record_table.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QtTest>
+
+#include "support/till_fixture.h"
+
+using namespace pos;
+
+namespace {
+
+const std::string kReturns = "/terminal/returns";
+
+Json booked(const std::string& id, const char* kind, const char* mode = "cash", long long refund = 500)
+{
+    return Json{{"id", id}, {"return_number", "RET-" + id}, {"kind", kind}, {"status", "completed"}, {"source", "pos"},
+        {"reason_code", "damaged"}, {"refund_mode", mode}, {"refund_minor", refund},
+        {"created_at", QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString()}, {"bill_number", "B-" + id},
+        {"order_placed_at", "2026-01-01T10:00:00Z"}, {"terminal_id", fakebackend::FakeBackend::kTerminalId},
+        {"items", Json::array({{{"name", "Tea"}, {"quantity", 1}, {"amount_minor", refund}}})}};
+}
+
+Json purchaseReturn(const std::string& id)
+{
+    return Json{{"id", id}, {"return_number", "PR-" + id}, {"reason", "Damaged in transit"}, {"total_minor", 1200},
+        {"created_at", QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString()}, {"supplier_name", "Agro"},
+        {"grn_number", "GRN-1"}, {"quantity", 2},
+        {"items", Json::array({{{"name", "Rice"}, {"quantity", 2}, {"total_minor", 1200}}})}};
+}
+
+} // namespace
+
+class ReturnsPageTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::TillFixture> till;
+    std::unique_ptr<QWidget> page;
+    std::optional<TillReturn> nextBooking;
+    int dialogsOpened = 0;
+
+    QCoro::Task<std::optional<TillReturn>> opened()
+    {
+        std::optional<TillReturn> out = nextBooking;
+        co_return out;
+    }
+
+    void signIn(const QStringList& rights)
+    {
+        QVERIFY(std::holds_alternative<LoginOk>(
+            till->signIn(test::shop::cashier(QStringLiteral("u-asha"), QStringLiteral("Asha"), rights))));
+    }
+    void open(QSize size = {1280, 800})
+    {
+        page.reset(makeRoutePage(AppRoute::returns, till->container));
+        page->resize(size);
+        page->show();
+    }
+    RecordTable* shownTable() const
+    {
+        for (auto* t : page->findChildren<RecordTable*>()) {
+            if (t->isVisibleTo(page.get())) {
+                return t;
+            }
+        }
+        return nullptr;
+    }
+    int rows() const { return shownTable() ? shownTable()->model()->rowCount() : -1; }
+    bool tabShown(const char* key) const
+    {
+        auto* tab = page->findChild<QWidget*>(QStringLiteral("returnsTab_") + QLatin1String(key));
+        return tab && tab->isVisibleTo(page.get()) && tab->property("shown").toBool();
+    }
+    bool tabOffered(const char* key) const
+    {
+        return page->findChild<QWidget*>(QStringLiteral("returnsTab_") + QLatin1String(key))->isVisibleTo(page.get());
+    }
+    QString detailId() const
+    {
+        for (const char* name : {"returnDetailCard", "purchaseReturnDetailCard"}) {
+            if (auto* card = page->findChild<QWidget*>(name)) {
+                return card->property("returnId").toString();
+            }
+        }
+        return {};
+    }
+    void setModules(const Json& modules)
+    {
+        till->fx.backend.update([modules](fakebackend::BackendState& s) { s.modules = modules; });
+        const TerminalInfo info = test::await(till->fx.api->me());
+        const QDateTime now = QDateTime::currentDateTime();
+        test::await(till->container.read(dbProvider)->saveTerminal(info, QStringLiteral("install-1"), now, now));
+    }
+
+private slots:
+    void init()
+    {
+        till = std::make_unique<test::TillFixture>();
+        till->fx.signIn();
+        till->container.overrideWith(clockProvider, std::shared_ptr<Clock>(&till->fx.clock, [](Clock*) {}));
+        till->fx.backend.update([](fakebackend::BackendState& s) {
+            s.bookedReturns = {booked("r1", "return"), booked("r2", "return"), booked("x1", "exchange")};
+            s.purchaseReturns = {purchaseReturn("p1")};
+        });
+        dialogsOpened = 0;
+        nextBooking.reset();
+    }
+    void cleanup()
+    {
+        page.reset();
+        till.reset();
+    }
+
+    void tabsFollowTheProcurementSwitch()
+    {
+        setModules(Json{{"procurement", false}});
+        open();
+        QTRY_COMPARE(rows(), 2);
+        QTRY_VERIFY(!tabOffered("purchase"));
+        till->container.read(returnsTabProvider)->set(QStringLiteral("purchase"));
+        QTRY_VERIFY(tabShown("return"));
+        QCOMPARE(till->fx.backend.callCount("GET", "/terminal/purchase-returns"), 0);
+        QCOMPARE(page->findChild<QAbstractButton*>("returnsTab_return")->text(), QStringLiteral("Sales Return (2)"));
+        QCOMPARE(page->findChild<QAbstractButton*>("returnsTab_exchange")->text(), QStringLiteral("Exchange (1)"));
+
+        setModules(Json{{"procurement", true}});
+        QTRY_VERIFY(tabShown("purchase"));
+        QTRY_COMPARE(detailId(), QStringLiteral("p1"));
+        QCOMPARE(page->findChild<QAbstractButton*>("returnsTab_purchase")->text(), QStringLiteral("Purchase Return"));
+        // The till list is still read, for the counts, without a kind.
+        QVERIFY(!till->fx.backend.requestsTo("GET", kReturns).back().queryValue("kind"));
+    }
+
+    void theChosenRowFallsBackWithoutBeingStored()
+    {
+        open();
+        QTRY_COMPARE(rows(), 2);
+        QTRY_COMPARE(detailId(), QStringLiteral("r2")); // newest first
+        QCOMPARE(shownTable()->shownSelected(), 0);
+        QCOMPARE(till->container.read(selectedReturnProvider)->state(), std::nullopt);
+        till->container.read(selectedReturnProvider)->select(QStringLiteral("r1"));
+        QTRY_COMPARE(detailId(), QStringLiteral("r1"));
+        QCOMPARE(shownTable()->shownSelected(), 1);
+        till->container.read(returnsTabProvider)->set(QStringLiteral("exchange"));
+        QTRY_COMPARE(detailId(), QStringLiteral("x1"));
+        QCOMPARE(till->container.read(selectedReturnProvider)->state(), std::optional<QString>(QStringLiteral("r1")));
+    }
+
+    void quickTypingSendsOneRequest()
+    {
+        open();
+        QTRY_COMPARE(rows(), 2);
+        const int before = till->fx.backend.callCount("GET", kReturns);
+        auto* search = page->findChild<QLineEdit*>("returnsSearch");
+        for (const QChar ch : QStringLiteral("B-r1")) {
+            QTest::keyClicks(search, QString(ch));
+            till->fx.clock.advanceMs(100);
+        }
+        QTest::qWait(50);
+        QCOMPARE(till->fx.backend.callCount("GET", kReturns), before);
+        till->fx.clock.advanceMs(300);
+        QTRY_COMPARE(till->fx.backend.callCount("GET", kReturns), before + 1);
+        QTRY_COMPARE(rows(), 1);
+    }
+
+    void aFailedListKeepsItsRows()
+    {
+        open();
+        QTRY_COMPARE(rows(), 2);
+        till->fx.backend.forceAnswer("GET", kReturns, 500, Json{{"error", {{"message", "Down"}}}}, -1);
+        till->container.read(returnsQueryProvider)->setPeriod(QStringLiteral("7d"));
+        QTRY_VERIFY(till->container.read(returnsProvider)->state().hasError());
+        QCOMPARE(rows(), 2);
+        QCOMPARE(shownTable()->message(), QString());
+    }
+
+    void newReturnNeedsTheRight()
+    {
+        signIn({});
+        page.reset(new ReturnsPage(till->container, [this](QWidget*, ProviderContainer&, bool) {
+            ++dialogsOpened;
+            return opened();
+        }));
+        page->show();
+        QTest::mouseClick(page->findChild<QAbstractButton*>("returnsNewExchange"), Qt::LeftButton);
+        auto* bar = page->findChild<MessageBar*>();
+        QVERIFY(bar);
+        QCOMPARE(bar->text(), QStringLiteral("Your role cannot take returns."));
+        QCOMPARE(dialogsOpened, 0);
+    }
+
+    void aBookingShowsItsKindAndRow()
+    {
+        signIn({QStringLiteral("orders:return")});
+        page.reset(new ReturnsPage(till->container, [this](QWidget*, ProviderContainer&, bool) {
+            ++dialogsOpened;
+            return opened();
+        }));
+        page->resize(1280, 800);
+        page->show();
+        QTRY_COMPARE(rows(), 2);
+        TillReturn x;
+        x.id = QStringLiteral("x1");
+        x.kind = QStringLiteral("exchange");
+        nextBooking = x;
+        QTest::mouseClick(page->findChild<QAbstractButton*>("returnsNewExchange"), Qt::LeftButton);
+        QTRY_COMPARE(dialogsOpened, 1);
+        QTRY_VERIFY(tabShown("exchange"));
+        QTRY_COMPARE(detailId(), QStringLiteral("x1"));
+        QCOMPARE(till->container.read(selectedReturnProvider)->state(), std::optional<QString>(QStringLiteral("x1")));
+    }
+};
+
+QTEST_MAIN(ReturnsPageTest)
+#include "returns_page_test.moc"
