@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #ifdef Q_OS_WIN
 #include "windows/native_messages.h"
@@ -42,7 +43,10 @@ void EngineWindow::placeOpening(QPoint origin, QSize size)
 {
 #ifdef Q_OS_WIN
     // Physical pixels on the native window, after the DPI of the monitor
-    // the window opens on.
+    // the window opens on. The logical place first, so Qt counts the window
+    // as placed and sized and does not size it to its content when shown.
+    move(origin);
+    resize(size);
     void* handle = reinterpret_cast<void*>(winId());
     const int dpi = win::monitorDpiNear(origin.x(), origin.y());
     HostRect rect = scaledOpenRect(origin.x(), origin.y(), size.width(), size.height(), dpi);
@@ -55,8 +59,9 @@ void EngineWindow::placeOpening(QPoint origin, QSize size)
     QCoreApplication::instance()->installNativeEventFilter(m_nativeMessages.get());
 #else
     // Logical pixels: Qt maps them to device pixels with the scale of the
-    // screen, so the DPI rule is applied there. The origin places the frame,
-    // the size is the content's (the frame is the window manager's).
+    // screen, so the DPI rule is applied there. The origin places the frame;
+    // the frame's margins come off the outer size where the platform knows
+    // them before the window is shown (else the window manager adds them).
     HostRect rect = scaledOpenRect(origin.x(), origin.y(), size.width(), size.height(), kBaseDpi);
     QScreen* screen = QGuiApplication::screenAt(origin);
     if (screen == nullptr) {
@@ -67,8 +72,9 @@ void EngineWindow::placeOpening(QPoint origin, QSize size)
         rect = fitInside(rect, HostRect{work.x(), work.y(), work.width(), work.height()});
     }
     move(rect.x, rect.y);
-    resize(rect.width, rect.height);
     winId();
+    const QMargins frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
+    resize(rect.width - frame.left() - frame.right(), rect.height - frame.top() - frame.bottom());
 #endif
 }
 

@@ -14,7 +14,7 @@ namespace {
 // service needs no start: a missing library then stops the program at once.
 void keepLinked(const void* symbol)
 {
-    static const void* volatile sink = nullptr;
+    [[maybe_unused]] static const void* volatile sink = nullptr;
     sink = symbol;
 }
 

@@ -18,7 +18,8 @@ host="$root/host"
 $windres -I "$host/windows" -O coff -o "$out/vantrel_res.o" "$host/windows/vantrel.rc"
 $cxx -std=c++20 -Wall -Wextra -Werror -D_WIN32_WINNT=0x0A00 -DUNICODE -D_UNICODE -I "$host" \
   -o "$out/vantrel_windows_probe.exe" \
-  "$root/tests/host/windows_link_probe.cpp" "$host"/windows/*.cpp \
+  "$root/tests/host/windows_link_probe.cpp" "$host/windows/console.cpp" "$host/windows/com_apartment.cpp" \
+  "$host/windows/command_line.cpp" "$host/windows/monitor.cpp" "$host/windows/title_bar.cpp" \
   "$host/engine_project.cpp" "$host/window_placement.cpp" "$host/utf16_text.cpp" "$host/title_bar_choice.cpp" \
   "$out/vantrel_res.o" -mwindows -static -lole32 -lshell32 -ladvapi32 -ldwmapi -lshcore -luser32
 echo "Windows host files and resources built: $out/vantrel_windows_probe.exe"

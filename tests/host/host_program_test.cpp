@@ -154,8 +154,8 @@ private slots:
         QCOMPARE(startingWith(lines, QStringLiteral("services ")),
             QStringList{QStringLiteral("services connectivity,secure_store,time_zone,printing,url_launcher")});
 
-        // The offscreen screen is smaller than 1280 x 720: the window fits.
-        const QList<int> window = numbersAfter(lines, QStringLiteral("geometry "));
+        // The offscreen screen is narrower than 1280: the window fits.
+        const QList<int> window = numbersAfter(lines, QStringLiteral("outer "));
         const QList<int> area = numbersAfter(lines, QStringLiteral("work area "));
         QCOMPARE(window.size(), 4);
         QCOMPARE(area.size(), 4);

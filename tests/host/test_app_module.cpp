@@ -1,7 +1,7 @@
 // A stand-in application module for the program test. It records, one
 // line each, to the file named by VANTREL_TEST_RECORD: the arguments its
 // entry got, whether the main window was visible then, every window shown,
-// and at its first frame on screen the window's title, place and the
+// and at its first frame on screen the window's title, outer place and the
 // native services started; then it closes the window.
 // VANTREL_TEST_MODULE_MODE=no-root makes its entry fail.
 #include "app_module.h"
@@ -53,9 +53,10 @@ protected:
         m_closing = true;
         record(QStringLiteral("title %1").arg(main->windowTitle()));
         record(QStringLiteral("services %1").arg(qApp->property("vantrelNativeServices").toStringList().join(u',')));
-        record(QStringLiteral("geometry %1").arg(rectText(main->geometry())));
+        record(QStringLiteral("outer %1").arg(rectText(main->frameGeometry())));
         record(QStringLiteral("work area %1").arg(rectText(main->screen()->availableGeometry())));
-        main->close();
+        // As a user would: after this frame, not inside it.
+        QMetaObject::invokeMethod(main, &QWidget::close, Qt::QueuedConnection);
     }
 
 private:
