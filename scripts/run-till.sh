@@ -22,7 +22,7 @@ if [ -z "$VANTREL_IN_DEMO_SESSION" ]; then
     build="$VANTREL_BUILD_DIR"
   else
     sh scripts/deps.sh
-    sh scripts/build.sh vantrel fake_backend_server
+    sh scripts/build.sh vantrel app fake_backend_server
     build=build
   fi
   export VANTREL_BUILD_DIR="$(cd "$build" && pwd)"
