@@ -36,12 +36,6 @@ Json supplierRecord(Json supplier)
     return supplier;
 }
 
-bool supplierMatches(const Json& sup, const std::string& q)
-{
-    return q.empty() || wire::containsFolded(supText(sup, "name"), q) || wire::containsFolded(supText(sup, "code"), q)
-        || wire::containsFolded(supText(sup, "phone"), q) || wire::containsFolded(supText(sup, "gstin"), q);
-}
-
 const char* supplierEditableKeys[] = {"name", "contact_name", "phone", "email", "gstin", "payment_terms_days"};
 
 } // namespace

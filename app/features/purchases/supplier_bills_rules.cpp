@@ -98,39 +98,39 @@ RowTexts paymentRow(const Json& payment)
 
 QList<DetailLine> billDetail(const Json& bill)
 {
-    using K = DetailLine::Kind;
+    using L = DetailLine;
     QList<DetailLine> lines{
-        {K::value, QStringLiteral("Supplier"), textOf(bill, "supplier_name")},
-        {K::value, QStringLiteral("Goods receipt"), textOf(bill, "grn_number")},
-        {K::value, QStringLiteral("Purchase order"), textOf(bill, "po_number")},
-        {K::value, QStringLiteral("Received"), textOf(bill, "received_at").section(QLatin1Char('T'), 0, 0)},
-        {K::value, QStringLiteral("Due"), textOf(bill, "due_date")},
-        {K::divider},
-        {K::value, QStringLiteral("Bill"), supplierBillMoney(bill, "total_minor")},
+        L::row(QStringLiteral("Supplier"), textOf(bill, "supplier_name")),
+        L::row(QStringLiteral("Goods receipt"), textOf(bill, "grn_number")),
+        L::row(QStringLiteral("Purchase order"), textOf(bill, "po_number")),
+        L::row(QStringLiteral("Received"), textOf(bill, "received_at").section(QLatin1Char('T'), 0, 0)),
+        L::row(QStringLiteral("Due"), textOf(bill, "due_date")),
+        L::divider(),
+        L::row(QStringLiteral("Bill"), supplierBillMoney(bill, "total_minor")),
     };
     if (supplierBillMinor(bill, "returned_minor") > 0) {
-        lines.append({K::value, QStringLiteral("Returned"), supplierBillMoney(bill, "returned_minor")});
+        lines.append(L::row(QStringLiteral("Returned"), supplierBillMoney(bill, "returned_minor")));
     }
-    lines.append({K::value, QStringLiteral("Paid"), supplierBillMoney(bill, "paid_minor")});
-    lines.append({K::value, QStringLiteral("We owe"), supplierBillMoney(bill, "owed_minor"), true});
+    lines.append(L::row(QStringLiteral("Paid"), supplierBillMoney(bill, "paid_minor")));
+    lines.append(L::row(QStringLiteral("We owe"), supplierBillMoney(bill, "owed_minor"), true));
     return lines;
 }
 
 QList<DetailLine> paymentDetail(const Json& payment)
 {
-    using K = DetailLine::Kind;
+    using L = DetailLine;
     QList<DetailLine> lines{
-        {K::value, QStringLiteral("Supplier"), textOf(payment, "supplier_name")},
-        {K::value, QStringLiteral("Paid on"), textOf(payment, "paid_on")},
-        {K::value, QStringLiteral("How"), methodLabel(textOf(payment, "method"))},
+        L::row(QStringLiteral("Supplier"), textOf(payment, "supplier_name")),
+        L::row(QStringLiteral("Paid on"), textOf(payment, "paid_on")),
+        L::row(QStringLiteral("How"), methodLabel(textOf(payment, "method"))),
     };
     const QString reference = textOf(payment, "reference");
     if (!reference.isEmpty()) {
-        lines.append({K::value, QStringLiteral("Reference"), reference});
+        lines.append(L::row(QStringLiteral("Reference"), reference));
     }
-    lines.append({K::value, QStringLiteral("Amount"), supplierBillMoney(payment, "amount_minor"), true});
-    lines.append({K::divider});
-    lines.append({K::heading, QStringLiteral("Bills it paid")});
+    lines.append(L::row(QStringLiteral("Amount"), supplierBillMoney(payment, "amount_minor"), true));
+    lines.append(L::divider());
+    lines.append(L::heading(QStringLiteral("Bills it paid")));
     QList<Json> allocations;
     if (const auto it = payment.find("allocations"); it != payment.end() && it->is_array()) {
         for (const Json& a : *it) {
@@ -141,10 +141,10 @@ QList<DetailLine> paymentDetail(const Json& payment)
     }
     for (const Json& a : allocations) {
         lines.append(
-            {K::value, billNumber(a) + QStringLiteral(" · ") + textOf(a, "po_number"), supplierBillMoney(a, "amount_minor")});
+            L::row(billNumber(a) + QStringLiteral(" · ") + textOf(a, "po_number"), supplierBillMoney(a, "amount_minor")));
     }
     if (allocations.isEmpty()) {
-        lines.append({K::note, QStringLiteral("Not against a bill.")});
+        lines.append(L::note(QStringLiteral("Not against a bill.")));
     }
     return lines;
 }

@@ -38,6 +38,14 @@ struct DetailLine {
     QString value;
     bool strong = false;
     bool operator==(const DetailLine&) const = default;
+
+    static DetailLine row(const QString& label, const QString& value, bool strong = false)
+    {
+        return {Kind::value, label, value, strong};
+    }
+    static DetailLine divider() { return {Kind::divider, QString(), QString(), false}; }
+    static DetailLine heading(const QString& text) { return {Kind::heading, text, QString(), false}; }
+    static DetailLine note(const QString& text) { return {Kind::note, text, QString(), false}; }
 };
 QList<DetailLine> billDetail(const Json& bill);
 QList<DetailLine> paymentDetail(const Json& payment);

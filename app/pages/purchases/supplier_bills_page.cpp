@@ -17,7 +17,9 @@
 #include "widgets/list/back_office_list.h"
 #include "widgets/list/back_office_row.h"
 #include "widgets/list/filter_chips.h"
+#include "widgets/list/pane_view.h"
 #include "widgets/list/record_table.h"
+#include "widgets/list/state_pane.h"
 #include "widgets/page/back_office_frame.h"
 #include "widgets/page/detail_card.h"
 #include "widgets/page/key_value_row.h"
@@ -214,7 +216,14 @@ void SupplierBillsPage::watchList()
     m_rows.clear();
     const auto follow = [this](const AsyncState<QList<Json>>& state) {
         BackOfficeList* list = m_payments ? m_paymentsList : m_billsList;
-        list->setState(state);
+        PaneFacts facts = paneFacts(state);
+        if (state.error) {
+            // The server's own sentence, else the list's; offline apart.
+            const QString noun = m_payments ? QStringLiteral("Payments") : QStringLiteral("Bills");
+            facts.error = UserError{boError(state.failure, noun + QStringLiteral(" could not be loaded.")), *state.error};
+            facts.offline = isNetworkFailure(state.failure);
+        }
+        list->pane()->setFacts(facts);
         showRows(state.value.value_or(QList<Json>{}));
     };
     if (m_payments) {

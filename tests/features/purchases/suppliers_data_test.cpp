@@ -215,13 +215,13 @@ private slots:
     {
         QTest::addColumn<QByteArray>("status"); // as loaded; empty: absent
         QTest::addColumn<int>("moveTo"); // -1: the switch is not touched
-        QTest::addColumn<bool>("shownOn");
+        QTest::addColumn<bool>("shownOn"); // as loaded
         QTest::addColumn<QString>("sent");
         QTest::newRow("absent") << QByteArray() << -1 << true << "active";
         QTest::newRow("inactive") << QByteArray("inactive") << -1 << false << "inactive";
-        QTest::newRow("inactive, switched on") << QByteArray("inactive") << 1 << true << "active";
+        QTest::newRow("inactive, switched on") << QByteArray("inactive") << 1 << false << "active";
         QTest::newRow("blocked kept") << QByteArray("blocked") << -1 << true << "blocked";
-        QTest::newRow("blocked, switched off") << QByteArray("blocked") << 0 << false << "inactive";
+        QTest::newRow("blocked, switched off") << QByteArray("blocked") << 0 << true << "inactive";
     }
     void changeBodyAndStatus()
     {
@@ -275,7 +275,7 @@ private slots:
         noReturns["returned_minor"] = 0;
         noReturns["supplier_invoice_number"] = "INV-77";
         QVERIFY(!supplierbills::billDetail(noReturns).contains(
-            supplierbills::DetailLine{supplierbills::DetailLine::Kind::value, "Returned", "₹0.00"}));
+            supplierbills::DetailLine::row(QStringLiteral("Returned"), QStringLiteral("₹0.00"))));
         QCOMPARE(supplierbills::billRow(noReturns).title, QStringLiteral("INV-77 · Sri Balaji"));
         QVERIFY(supplierbills::mayPay(bill, true));
         QVERIFY(!supplierbills::mayPay(bill, false));

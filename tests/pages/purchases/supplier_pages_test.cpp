@@ -7,8 +7,10 @@
 #include "pages/purchases/suppliers_page_rules.h"
 #include "purchase_till.h"
 #include "shell/route_pages.h"
+#include "widgets/list/back_office_list.h"
 #include "widgets/list/filter_chips.h"
 #include "widgets/list/record_table.h"
+#include "widgets/list/state_pane.h"
 #include "widgets/page/wide_or_stacked.h"
 
 #include <QAbstractItemModel>
@@ -270,6 +272,16 @@ private slots:
         QVERIFY(till.fx.backend.requestsTo("GET", kPayments).at(0).query.empty());
         QTRY_VERIFY(till.detailTexts().contains(QStringLiteral("Not against a bill.")));
         QVERIFY(till.detailTexts().contains(QStringLiteral("CHEQUE")));
+    }
+
+    void aFailedListSaysWhy()
+    {
+        PagesTill till({});
+        till.fx.backend.forceAnswer("GET", kBills, 500, Json::parse(R"({"error":{"message":"Bills are resting."}})"), -1);
+        till.open(AppRoute::supplierBills);
+        auto* list = till.page->findChild<BackOfficeList*>(QStringLiteral("supplierBillsList"));
+        QTRY_COMPARE(list->pane()->view().text, QStringLiteral("Bills are resting."));
+        QVERIFY(!till.widget("supplierBillDetail"));
     }
 
     void payingOneBillReadsTheListsAgain()
