@@ -4,6 +4,8 @@
 #include "pages/billing/billing_page.h"
 #include "pages/customers/customers_page.h"
 #include "pages/purchases/purchases_page.h"
+#include "pages/purchases/supplier_bills_page.h"
+#include "pages/purchases/suppliers_page.h"
 #include "pages/billing/new_return_dialog.h"
 #include "pages/reports/reports_page.h"
 #include "pages/returns/returns_page.h"
@@ -62,6 +64,8 @@ QWidget* settingsPage(ProviderContainer& container)
     return new SettingsPage(container, std::move(params));
 }
 QWidget* purchasesPage(ProviderContainer& container) { return new PurchasesPage(container); }
+QWidget* suppliersPage(ProviderContainer& container) { return new SuppliersPage(container); }
+QWidget* supplierBillsPage(ProviderContainer& container) { return new SupplierBillsPage(container); }
 QWidget* salesOrdersPage(ProviderContainer& container) { return new SalesOrdersPage(container); }
 QWidget* labelsPage(ProviderContainer& container) { return new BarcodeLabelsPage(container); }
 QWidget* salesPage(ProviderContainer& container) { return new SalesPage(container); }
@@ -92,8 +96,9 @@ const std::array<RouteEntry, 18> kRoutes{{
     {R::purchases, "purchases", "Purchase Orders", S::purchasing, AppIcon::document, maySeePurchases, M::procurement, false,
         purchasesPage},
     {R::supplierBills, "supplierBills", "Bills & Payments", S::purchasing, AppIcon::longReceipt, maySeePurchases, M::procurement,
-        false, nullptr},
-    {R::suppliers, "suppliers", "Suppliers", S::purchasing, AppIcon::lorry, maySeeSuppliers, M::procurement, false, nullptr},
+        false, supplierBillsPage},
+    {R::suppliers, "suppliers", "Suppliers", S::purchasing, AppIcon::lorry, maySeeSuppliers, M::procurement, false,
+        suppliersPage},
     {R::inventory, "inventory", "Inventory", S::stock, AppIcon::inventory, nullptr, M::inventory, true, nullptr},
     {R::reports, "reports", "Reports", S::none, AppIcon::barChart, nullptr, M::always, false, reportsPage},
     {R::settings, "settings", "Settings", S::none, AppIcon::gear, pinned, M::always, false, settingsPage},

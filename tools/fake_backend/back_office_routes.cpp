@@ -133,6 +133,9 @@ FakeBackend::Reply FakeBackend::backOffice(const LoggedRequest& request, Termina
     if (what == "purchases" || what == "goods-receipts") {
         return purchaseRoutes(request);
     }
+    if (what == "suppliers" || what == "supplier-bills" || what == "supplier-payments") {
+        return supplierRoutes(request);
+    }
     if (what == "label-requests") {
         return labelRequests(request);
     }
@@ -174,17 +177,11 @@ FakeBackend::Reply FakeBackend::backOffice(const LoggedRequest& request, Termina
                 return returnDetail(s[2]);
             }
         }
-        if (what == "suppliers" && n == 2) {
-            return suppliers(request);
-        }
         if (what == "purchase-returns" && n == 2) {
             return purchaseReturns(request);
         }
         if (what == "sales-orders" && n <= 3) {
             return n == 2 ? salesOrders(request) : salesOrderDetail(s[2]);
-        }
-        if (n == 3 && what == "suppliers") {
-            return notFound("The record");
         }
     }
     if (m == "POST") {

@@ -211,6 +211,9 @@ private:
     Reply createPurchase(const Json& body);
     Reply purchaseStep(const std::string& purchaseId, const std::string& step, const Json& body);
     Reply suppliers(const LoggedRequest& request) const;
+    Reply supplierRoutes(const LoggedRequest& request);
+    Reply supplierBills(const LoggedRequest& request);
+    Reply supplierPayments(const LoggedRequest& request);
     Json* findPurchase(const std::string& id);
     static void refreshPurchase(Json& purchase, const BackendState& state);
     Reply labelRequests(const LoggedRequest& request);

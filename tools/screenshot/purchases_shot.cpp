@@ -16,6 +16,8 @@
 #include "features/sync/sync_providers.h"
 #include "hardware/scanner/scanner_prompted.h"
 #include "pages/purchases/create_purchase_dialog.h"
+#include "pages/purchases/pay_bills_dialog.h"
+#include "pages/purchases/supplier_form_dialog.h"
 #include "shell/main_shell.h"
 #include "theme/app_theme.h"
 #include "utils/clock.h"
@@ -62,6 +64,31 @@ void typePurchaseField(QWidget* root, const QString& name, const QString& text)
     }
 }
 
+// The demo suppliers with their contact details, balances and purchases.
+void seedShotSuppliers(fakebackend::FakeBackend& backend)
+{
+    backend.update([](fakebackend::BackendState& s) {
+        const char* phones[] = {"+919845012345", "+918023456789", "+919900112233"};
+        long long outstanding[] = {1254050, 0, -25000};
+        int i = 0;
+        for (Json& sup : s.suppliers) {
+            sup["phone"] = phones[i % 3];
+            sup["outstanding_minor"] = outstanding[i % 3];
+            sup["email"] = "accounts@supplier" + std::to_string(i + 1) + ".in";
+            sup["address"] = "12, Market Road, Bengaluru";
+            sup["gstin"] = "29AAPFU0939F1ZV";
+            sup["payment_terms_days"] = i == 1 ? 0 : 30;
+            sup["last_supply_at"] = "2025-03-04T10:00:00Z";
+            sup["total_purchases_minor"] = 5400000;
+            sup["total_payments_minor"] = 4145950;
+            sup["recent_purchases"] = Json::array({{{"received_at", "2025-03-04T10:00:00Z"}, {"number", "GRN-0001"},
+                {"total_minor", 1254050}}, {{"received_at", "2025-02-20T10:00:00Z"}, {"number", "GRN-0000"},
+                {"total_minor", 90000}}});
+            ++i;
+        }
+    });
+}
+
 QCoro::Task<int> renderPurchases(QString name, QSize size, PosBranding branding, QString output)
 {
     QTextStream err(stderr);
@@ -76,7 +103,7 @@ QCoro::Task<int> renderPurchases(QString name, QSize size, PosBranding branding,
         for (Json& c : s.cashiers) {
             if (c.value("name", "") == "Asha Rao") {
                 for (const char* p : {"procurement:create", "procurement:approve", "procurement:receive", "procurement:pay",
-                         "procurement:return"}) {
+                         "procurement:return", "suppliers:create", "suppliers:update"}) {
                     c["permissions"].push_back(p);
                 }
             }
@@ -143,7 +170,13 @@ QCoro::Task<int> renderPurchases(QString name, QSize size, PosBranding branding,
         co_await received;
 
         container.read(scannerPromptedProvider)->mark();
-        container.read(appRouteProvider)->go(AppRoute::purchases);
+        const bool suppliers = name.startsWith(QLatin1String("suppliers"));
+        const bool bills = name.startsWith(QLatin1String("supplier-bills"));
+        if (suppliers) {
+            seedShotSuppliers(backend);
+        }
+        container.read(appRouteProvider)
+            ->go(suppliers ? AppRoute::suppliers : bills ? AppRoute::supplierBills : AppRoute::purchases);
         AppTheme::build(BrandColors::from(branding)).apply(*qApp);
         MainShell shell(container, clock);
         shell.resize(size);
@@ -188,6 +221,34 @@ QCoro::Task<int> renderPurchases(QString name, QSize size, PosBranding branding,
             p.drawPixmap((canvas.width() - shown.width()) / 2, (canvas.height() - shown.height()) / 2, shown);
             p.end();
         }
+        QDialog* over = nullptr;
+        if (name == QLatin1String("suppliers-form")) {
+            auto* form = new SupplierFormDialog(container, std::nullopt, &shell);
+            form->QDialog::open();
+            co_await purchasesSettle(300);
+            typePurchaseField(form, QStringLiteral("supplier-name"), QStringLiteral("Annapurna Traders"));
+            typePurchaseField(form, QStringLiteral("supplier-phone"), QStringLiteral("98450 12345"));
+            typePurchaseField(form, QStringLiteral("supplier-gstin"), QStringLiteral("29AAPFU0939F1ZV"));
+            form->setError(QStringLiteral("Payment terms: 0 to 365 days."));
+            over = form;
+        } else if (name == QLatin1String("supplier-bills-pay")) {
+            Json bill;
+            for (const Json& grn : backend.snapshot().goodsReceipts) {
+                bill = {{"id", grn["id"]}, {"grn_number", grn["grn_number"]},
+                    {"supplier_invoice_number", grn["supplier_invoice_number"]}, {"owed_minor", grn["owed_minor"]},
+                    {"due_date", grn["due_date"]}, {"payment_state", "unpaid"}};
+            }
+            over = new PayBillsDialog(container, QStringLiteral("po_demo_1"), QStringLiteral("PO-0001"), {bill}, &shell);
+            over->QDialog::open();
+        }
+        if (over) {
+            co_await purchasesSettle(500);
+            QPainter p(&canvas);
+            p.fillRect(canvas.rect(), QColor(15, 23, 42, 90));
+            const QPixmap shown = over->grab();
+            p.drawPixmap((canvas.width() - shown.width()) / 2, (canvas.height() - shown.height()) / 2, shown);
+            p.end();
+        }
         if (!canvas.save(output, "PNG")) {
             err << "Could not write " << output << '\n';
             code = 1;
@@ -206,7 +267,9 @@ QCoro::Task<int> renderPurchases(QString name, QSize size, PosBranding branding,
 
 QStringList purchasesShotNames()
 {
-    return {QStringLiteral("purchases"), QStringLiteral("purchases-bills"), QStringLiteral("purchases-create")};
+    return {QStringLiteral("purchases"), QStringLiteral("purchases-bills"), QStringLiteral("purchases-create"),
+        QStringLiteral("suppliers"), QStringLiteral("suppliers-form"), QStringLiteral("supplier-bills"),
+        QStringLiteral("supplier-bills-pay")};
 }
 
 int renderPurchasesShot(const QString& name, QSize size, const PosBranding& branding, const QString& output)

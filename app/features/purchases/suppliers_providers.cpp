@@ -1,0 +1,137 @@
+#include "features/purchases/suppliers_providers.h"
+
+#include "core/api/backend_api.h"
+#include "core/db/terminal_config_provider.h"
+#include "core/providers/clock_provider.h"
+#include "features/backoffice/back_office_json.h"
+#include "features/backoffice/back_office_kit.h"
+#include "features/gate/backend_provider.h"
+#include "utils/json.h"
+
+#include <QDateTime>
+#include <QPointer>
+
+namespace pos {
+
+namespace {
+
+QCoro::Task<SupplierList> readSupplierList(std::shared_ptr<BackendApi> api, QString text)
+{
+    SupplierQuery query;
+    const QString q = text.trimmed();
+    if (!q.isEmpty()) {
+        query.q = q;
+    }
+    query.counts = true;
+    QCoro::Task<Json> reading = api->suppliers(std::move(query));
+    const Json answer = co_await std::move(reading);
+    SupplierList list = supplierListFromJson(answer, text);
+    co_return list;
+}
+
+QCoro::Task<Supplier> readSupplierDetail(std::shared_ptr<BackendApi> api, QString id)
+{
+    QCoro::Task<Json> reading = api->supplierDetail(std::move(id));
+    const Json answer = co_await std::move(reading);
+    Supplier supplier = supplierFromJson(answer);
+    co_return supplier;
+}
+
+QCoro::Task<QList<Json>> readSupplierRows(ProviderContainer* container, QString path, Json query)
+{
+    QCoro::Task<Json> reading = boRead(*container, std::move(path), std::move(query));
+    const Json answer = co_await std::move(reading);
+    // Anything but a list holds no rows.
+    QList<Json> rows = answer.is_array() ? rowsOf(answer) : QList<Json>{};
+    co_return rows;
+}
+
+std::optional<QDateTime> suppliersLastSync(const TerminalConfigNotifier& terminal)
+{
+    const auto& row = *terminal.state().value;
+    return row ? row->lastSyncAt : std::nullopt;
+}
+
+} // namespace
+
+const Provider<SupplierQueryNotifier> supplierQueryProvider{
+    "supplierQueryProvider",
+    [](ProviderContainer&) { return std::make_shared<SupplierQueryNotifier>(QString()); },
+    true,
+};
+
+const Provider<SelectedSupplierNotifier> selectedSupplierProvider{
+    "selectedSupplierProvider",
+    [](ProviderContainer&) { return std::make_shared<SelectedSupplierNotifier>(); },
+    true,
+};
+
+const Provider<SupplierListNotifier> supplierListProvider{
+    "supplierListProvider",
+    [](ProviderContainer& c) {
+        const std::shared_ptr<SupplierQueryNotifier> query = c.read(supplierQueryProvider);
+        const std::shared_ptr<TerminalConfigNotifier> terminal = c.read(terminalConfigProvider);
+        const std::shared_ptr<BackendApi> api = c.read(backendProvider);
+        const std::shared_ptr<Clock> clock = c.read(clockProvider);
+        const QPointer<SupplierQueryNotifier> queryRef = query.get();
+        auto list = std::make_shared<SupplierListNotifier>(
+            *clock, [api, queryRef] { return readSupplierList(api, queryRef ? queryRef->state() : QString()); });
+        list->dependOn(query.get());
+        // Only a row that came with another sync time reads the list again.
+        auto seen = std::make_shared<std::optional<std::optional<QDateTime>>>();
+        if (terminal->state().value) {
+            *seen = suppliersLastSync(*terminal);
+        }
+        QObject::connect(terminal.get(), &Notifier::changed, list.get(), [list = list.get(), terminal = terminal.get(), seen] {
+            if (!terminal->state().value) {
+                return;
+            }
+            const std::optional<QDateTime> at = suppliersLastSync(*terminal);
+            if (*seen && **seen == at) {
+                return;
+            }
+            const bool first = !seen->has_value();
+            *seen = at;
+            if (!first) {
+                list->refresh();
+            }
+        });
+        return list;
+    },
+    true,
+};
+
+const ProviderFamily<QString, SupplierDetailNotifier> supplierDetailProvider{
+    "supplierDetailProvider",
+    [](ProviderContainer& c, const QString& id) {
+        const std::shared_ptr<BackendApi> api = c.read(backendProvider);
+        const std::shared_ptr<Clock> clock = c.read(clockProvider);
+        return std::make_shared<SupplierDetailNotifier>(*clock, [api, id] { return readSupplierDetail(api, id); });
+    },
+};
+
+const ProviderFamily<SupplierBillsKey, SupplierRowsNotifier> supplierBillsProvider{
+    "supplierBillsProvider",
+    [](ProviderContainer& c, const SupplierBillsKey& key) {
+        const std::shared_ptr<Clock> clock = c.read(clockProvider);
+        // Blank values are dropped by the back-office read: no "limit" either.
+        Json query = Json::object();
+        query["status"] = key.first ? Json(toStd(*key.first)) : Json();
+        query["q"] = toStd(key.second);
+        return std::make_shared<SupplierRowsNotifier>(
+            *clock, [c = &c, query] { return readSupplierRows(c, QStringLiteral("/supplier-bills"), query); });
+    },
+};
+
+const ProviderFamily<QString, SupplierRowsNotifier> supplierPaymentsProvider{
+    "supplierPaymentsProvider",
+    [](ProviderContainer& c, const QString& q) {
+        const std::shared_ptr<Clock> clock = c.read(clockProvider);
+        Json query = Json::object();
+        query["q"] = toStd(q);
+        return std::make_shared<SupplierRowsNotifier>(
+            *clock, [c = &c, query] { return readSupplierRows(c, QStringLiteral("/supplier-payments"), query); });
+    },
+};
+
+} // namespace pos
