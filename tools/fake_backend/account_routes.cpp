@@ -198,7 +198,8 @@ std::optional<FakeBackend::Reply> FakeBackend::accountRoutes(const LoggedRequest
         if (body.contains("status") && status != "active" && status != "on_hold" && status != "inactive") {
             return Reply{422, wire::errorBody("Unknown status.", "invalid")};
         }
-        for (const char* k : {"legal_name", "gstin", "billing_state", "price_list_id", "credit_limit_minor", "credit_days", "status"}) {
+        for (const char* k :
+            {"legal_name", "gstin", "billing_state", "price_list_id", "credit_limit_minor", "credit_days", "status"}) {
             if (body.contains(k)) {
                 (*a)[k] = body[k];
             }

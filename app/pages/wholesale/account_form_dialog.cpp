@@ -59,12 +59,12 @@ AccountFormDialog::AccountFormDialog(ProviderContainer& container, std::optional
     if (!m_form.editing) {
         auto* phone = textField(QStringLiteral("acc-phone"), m_form.phone, &F::phone);
         phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-        addContent(accountFormPair(
-            new FormField(labelled(QStringLiteral("Customer name")), textField(QStringLiteral("acc-name"), m_form.customerName, &F::customerName)),
+        addContent(accountFormPair(new FormField(labelled(QStringLiteral("Customer name")),
+                                       textField(QStringLiteral("acc-name"), m_form.customerName, &F::customerName)),
             new FormField(labelled(QStringLiteral("Phone")), phone)));
     }
-    addContent(new FormField(
-        labelled(QStringLiteral("Legal name (on invoices)")), textField(QStringLiteral("acc-legal"), m_form.legalName, &F::legalName)));
+    addContent(new FormField(labelled(QStringLiteral("Legal name (on invoices)")),
+        textField(QStringLiteral("acc-legal"), m_form.legalName, &F::legalName)));
 
     QLineEdit* gstin = textField(QStringLiteral("acc-gstin"), m_form.gstin, &F::gstin);
     m_state = new StateDropdown(
@@ -156,8 +156,8 @@ void AccountFormDialog::showPriceLists(const QList<PriceListRow>& lists)
     m_priceListBox->addWidget(picker);
 }
 
-QCoro::Task<void> AccountFormDialog::save(QPointer<AccountFormDialog> self, ProviderContainer* container,
-    wholesale::AccountForm form, QString accountId, QString key)
+QCoro::Task<void> AccountFormDialog::save(
+    QPointer<AccountFormDialog> self, ProviderContainer* container, wholesale::AccountForm form, QString accountId, QString key)
 {
     if (const std::optional<QString> problem = wholesale::accountFormProblem(form)) {
         throw UserFacingException(*problem);

@@ -44,7 +44,8 @@ BusinessCustomersPage::BusinessCustomersPage(ProviderContainer& container, QWidg
     setProperty("role", "page");
     setAttribute(Qt::WA_StyledBackground);
 
-    m_add = new HeaderButton(appIcon(AppIcon::add), QStringLiteral("Add business customer"), true, [this] { edit(std::nullopt); });
+    m_add
+        = new HeaderButton(appIcon(AppIcon::add), QStringLiteral("Add business customer"), true, [this] { edit(std::nullopt); });
     m_add->setObjectName(QStringLiteral("addBusinessCustomer"));
     auto* header = new PageHeaderCard(appIcon(AppIcon::store), QStringLiteral("Business customers"),
         QStringLiteral("Retailers and dealers: GSTIN, credit terms, price list, what they owe"), {m_add});
@@ -63,9 +64,9 @@ BusinessCustomersPage::BusinessCustomersPage(ProviderContainer& container, QWidg
     auto* searchField = new SearchField(std::move(search));
     searchField->setObjectName(QStringLiteral("accountSearch"));
     filterColumn->addWidget(searchField);
-    m_chips = new FilterChips({{std::nullopt, QStringLiteral("All")}, {QStringLiteral("active"), QStringLiteral("Active")},
-                                  {QStringLiteral("on_hold"), QStringLiteral("On hold")},
-                                  {QStringLiteral("inactive"), QStringLiteral("Inactive")}},
+    m_chips = new FilterChips(
+        {{std::nullopt, QStringLiteral("All")}, {QStringLiteral("active"), QStringLiteral("Active")},
+            {QStringLiteral("on_hold"), QStringLiteral("On hold")}, {QStringLiteral("inactive"), QStringLiteral("Inactive")}},
         std::nullopt, [this](const FilterChips::Value& v) {
             m_chips->setSelected(v);
             if (v != m_status) {
@@ -155,8 +156,9 @@ void BusinessCustomersPage::showAccountState(const QString& id, const AsyncState
 {
     Q_UNUSED(id);
     if (!s.value) {
-        m_frame->setDetail(s.error ? wholesale::failedDetail(kAccountDetailName, QStringLiteral("Business customer"), boError(s.failure))
-                                   : wholesale::loadingDetail(kAccountDetailName, QStringLiteral("Business customer")));
+        m_frame->setDetail(s.error
+                ? wholesale::failedDetail(kAccountDetailName, QStringLiteral("Business customer"), boError(s.failure))
+                : wholesale::loadingDetail(kAccountDetailName, QStringLiteral("Business customer")));
         return;
     }
     const Json account = *s.value;
@@ -185,9 +187,8 @@ void BusinessCustomersPage::showAccountState(const QString& id, const AsyncState
 
 void BusinessCustomersPage::edit(const std::optional<Json>& account)
 {
-    const auto opening = [page = QPointer<QWidget>(this), c = &m_container, account] {
-        return AccountFormDialog::open(page, *c, account);
-    };
+    const auto opening
+        = [page = QPointer<QWidget>(this), c = &m_container, account] { return AccountFormDialog::open(page, *c, account); };
     m_actions->run(opening, [this](std::optional<Json> saved) {
         if (!saved) {
             return;

@@ -33,8 +33,8 @@ PriceListsPage::PriceListsPage(ProviderContainer& container, QWidget* parent) : 
                                                 showLists(m_container.read(localPriceListsProvider)->state());
                                             }});
     table->setObjectName(QStringLiteral("priceListTable"));
-    m_listCard = new BackOfficeList({.noun = QStringLiteral("Price lists"),
-                                        .emptyText = QStringLiteral("No price lists yet. They are made in the portal.")},
+    m_listCard = new BackOfficeList(
+        {.noun = QStringLiteral("Price lists"), .emptyText = QStringLiteral("No price lists yet. They are made in the portal.")},
         table, [this] { m_container.read(localPriceListsProvider)->refresh(); });
     m_frame = new BackOfficeFrame({.header = header, .list = m_listCard});
     auto* column = new QVBoxLayout(this);
@@ -118,7 +118,8 @@ void PriceListsPage::showPrices()
         m_frame->setDetail(wholesale::loadingDetail(QStringLiteral("priceListDetail"), list->name));
         return;
     }
-    auto* card = new DetailCard({.title = list->name, .children = wholesale::detailWidgets(wholesale::priceLines(*m_prices, m_names))});
+    auto* card
+        = new DetailCard({.title = list->name, .children = wholesale::detailWidgets(wholesale::priceLines(*m_prices, m_names))});
     card->setObjectName(QStringLiteral("priceListDetail"));
     m_frame->setDetail(card);
 }

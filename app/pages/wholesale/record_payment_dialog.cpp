@@ -79,8 +79,8 @@ RecordPaymentDialog::RecordPaymentDialog(ProviderContainer& container, Json acco
     const QString path = QStringLiteral("/customer-accounts/") + BackendApi::pathSegment(BackOfficeRow::idOf(m_account))
         + QStringLiteral("/receipts");
     setPrimaryWork([self = QPointer<RecordPaymentDialog>(this), path] {
-        return save(self, &self->m_container, path, self->m_amount->text(), self->m_method, self->m_reference->text(),
-            self->m_key);
+        return save(
+            self, &self->m_container, path, self->m_amount->text(), self->m_method, self->m_reference->text(), self->m_key);
     });
     refresh();
 }
@@ -103,8 +103,7 @@ QCoro::Task<void> RecordPaymentDialog::save(QPointer<RecordPaymentDialog> self, 
     }
     std::exception_ptr failure;
     try {
-        QCoro::Task<Json> sending
-            = boSend(*container, "POST", path, wholesale::paymentBody(amount, method, reference), key);
+        QCoro::Task<Json> sending = boSend(*container, "POST", path, wholesale::paymentBody(amount, method, reference), key);
         const Json answer = co_await std::move(sending);
         if (self) {
             self->m_outcome = answer;

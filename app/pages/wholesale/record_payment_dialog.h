@@ -31,8 +31,8 @@ public:
     static QCoro::Task<std::optional<Json>> open(QWidget* context, ProviderContainer& container, Json account);
 
 private:
-    static QCoro::Task<void> save(QPointer<RecordPaymentDialog> self, ProviderContainer* container, QString path,
-        QString amount, QString method, QString reference, QString key);
+    static QCoro::Task<void> save(QPointer<RecordPaymentDialog> self, ProviderContainer* container, QString path, QString amount,
+        QString method, QString reference, QString key);
     void refresh();
 
     ProviderContainer& m_container;

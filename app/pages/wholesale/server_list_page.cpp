@@ -72,8 +72,8 @@ void ServerListPage::followList()
 {
     delete m_listHold;
     m_listHold = new QObject(this);
-    bindState(m_listHold.data(), m_container, m_params.list(listKey()),
-        [this](const AsyncState<QList<Json>>& s) { showList(s); });
+    bindState(
+        m_listHold.data(), m_container, m_params.list(listKey()), [this](const AsyncState<QList<Json>>& s) { showList(s); });
 }
 
 void ServerListPage::showList(const AsyncState<QList<Json>>& state)
@@ -99,8 +99,8 @@ void ServerListPage::showList(const AsyncState<QList<Json>>& state)
         m_frame->setDetail(nullptr);
         return;
     }
-    auto* card = new DetailCard(
-        {.title = m_params.detailTitle(*shown), .children = wholesale::detailWidgets(m_params.detail(*shown))});
+    auto* card
+        = new DetailCard({.title = m_params.detailTitle(*shown), .children = wholesale::detailWidgets(m_params.detail(*shown))});
     card->setObjectName(m_params.name + QStringLiteral("Detail"));
     m_frame->setDetail(card);
 }

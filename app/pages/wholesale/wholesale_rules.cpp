@@ -167,8 +167,8 @@ QList<DetailLine> accountLines(const Json& account)
         contact += QStringLiteral(" · ") + textOf(account, "phone");
     }
     out.append(keyValue(QStringLiteral("Contact"), contact));
-    out.append(keyValue(
-        QStringLiteral("GSTIN"), has(account, "gstin") ? textOf(account, "gstin") : QStringLiteral("Unregistered")));
+    out.append(
+        keyValue(QStringLiteral("GSTIN"), has(account, "gstin") ? textOf(account, "gstin") : QStringLiteral("Unregistered")));
     if (has(account, "billing_state")) {
         out.append(keyValue(QStringLiteral("State"), textOf(account, "billing_state")));
     }
@@ -426,8 +426,8 @@ QList<DetailLine> invoiceLines(const Json& invoice)
 {
     QList<DetailLine> out;
     out.append(keyValue(QStringLiteral("Customer"), customerWithCode(invoice)));
-    out.append(keyValue(
-        QStringLiteral("GSTIN"), has(invoice, "gstin") ? textOf(invoice, "gstin") : QStringLiteral("Unregistered")));
+    out.append(
+        keyValue(QStringLiteral("GSTIN"), has(invoice, "gstin") ? textOf(invoice, "gstin") : QStringLiteral("Unregistered")));
     out.append(keyValue(
         QStringLiteral("From"), has(invoice, "so_number") ? textOf(invoice, "so_number") : QStringLiteral("Counter bill")));
     if (has(invoice, "customer_po_ref")) {
