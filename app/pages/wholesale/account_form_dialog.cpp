@@ -68,8 +68,12 @@ AccountFormDialog::AccountFormDialog(ProviderContainer& container, std::optional
 
     QLineEdit* gstin = textField(QStringLiteral("acc-gstin"), m_form.gstin, &F::gstin);
     m_state = new StateDropdown(
-        m_form.billingState, [this](const QString& state) { m_form.billingState = state; }, m_form.gstin,
-        QStringLiteral("Billing state"));
+        m_form.billingState,
+        [this](const QString& state) {
+            m_form.billingState = state;
+            m_state->setValue(state);
+        },
+        m_form.gstin, QStringLiteral("Billing state"));
     connect(gstin, &QLineEdit::textChanged, m_state, &StateDropdown::setGstin);
     addContent(accountFormPair(new FormField(labelled(QStringLiteral("GSTIN (blank if unregistered)")), gstin), m_state));
 
