@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/db/list_prices.h"
 #include "core/db/tables/price_lists.h"
 #include "core/providers/async_state.h"
+#include "features/wholesale/wholesale_providers.h"
 
 #include <QHash>
 #include <QPointer>

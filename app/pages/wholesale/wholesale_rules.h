@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/db/list_prices.h"
 #include "core/db/tables/price_lists.h"
+#include "features/wholesale/wholesale_providers.h"
 #include "utils/json.h"
 #include "widgets/list/back_office_row.h"
 
