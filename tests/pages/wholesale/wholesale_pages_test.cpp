@@ -18,7 +18,7 @@ namespace {
 const std::string kInvoices = "/terminal/wholesale/invoices";
 const std::string kReceipts = "/terminal/customer-receipts";
 
-fakebackend::Json invoice(const char* id, const char* number, const char* state, long long balance)
+fakebackend::Json invoice(const char* id, fakebackend::Json number, const char* state, long long balance)
 {
     return {{"id", id}, {"invoice_number", number}, {"order_number", "ORD-1"}, {"legal_name", "Bharat Stores"},
         {"account_code", "BA-0002"}, {"gstin", nullptr}, {"so_number", nullptr}, {"customer_po_ref", nullptr},
@@ -112,8 +112,8 @@ private slots:
     void offlineTheInvoicesWaitButThePriceListsShow()
     {
         WholesaleTill till;
-        await(till.container.read(dbProvider)
-                  ->replaceCatalog({test::shop::item(QStringLiteral("v1"), QStringLiteral("Tea"), 100)}, 1));
+        test::await(till.container.read(dbProvider)
+                        ->replaceCatalog({test::shop::item(QStringLiteral("v1"), QStringLiteral("Tea"), 100)}, 1));
         till.fx.backend.stop();
         auto* invoices = new WholesaleInvoicesPage(till.container, &till.window);
         invoices->resize(till.window.size());
