@@ -78,10 +78,10 @@ void seedWholesaleShot(fakebackend::FakeBackend& backend)
         using fakebackend::Json;
         Json& accounts = s.wholesale["accounts"];
         accounts[0]["billing_state"] = "Karnataka";
-        accounts.push_back(
-            {{"id", "acc_ravi"}, {"account_code", "BA-0002"}, {"legal_name", "Ravi Provision Stores"}, {"gstin", nullptr},
-                {"price_list_id", nullptr}, {"credit_limit_minor", 2500050}, {"credit_days", 30}, {"status", "on_hold"},
-                {"hold_reason", "Cheque returned unpaid"}, {"customer_name", "Ravi Kumar"}, {"phone", "+919876543210"}});
+        accounts.push_back({{"id", "acc_ravi"}, {"customer_id", "cus_ravi"}, {"account_code", "BA-0002"},
+            {"legal_name", "Ravi Provision Stores"}, {"gstin", nullptr}, {"price_list_id", nullptr},
+            {"credit_limit_minor", 2500050}, {"credit_days", 30}, {"status", "on_hold"},
+            {"hold_reason", "Cheque returned unpaid"}, {"customer_name", "Ravi Kumar"}, {"phone", "+919876543210"}});
         const auto invoice = [](const char* id, const char* number, const char* so, const char* state, long long total,
                                  long long balance) {
             return Json{{"id", id}, {"invoice_number", number}, {"order_number", "ORD-0042"},
