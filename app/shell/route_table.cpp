@@ -16,6 +16,9 @@
 #include "shell/idle_lock.h"
 #include "pages/sales_orders/sales_orders_page.h"
 #include "pages/labels/barcode_labels_page.h"
+#include "pages/wholesale/business_customers_page.h"
+#include "pages/wholesale/price_lists_page.h"
+#include "pages/wholesale/server_list_page.h"
 
 namespace pos {
 
@@ -69,6 +72,10 @@ QWidget* supplierBillsPage(ProviderContainer& container) { return new SupplierBi
 QWidget* salesOrdersPage(ProviderContainer& container) { return new SalesOrdersPage(container); }
 QWidget* labelsPage(ProviderContainer& container) { return new BarcodeLabelsPage(container); }
 QWidget* salesPage(ProviderContainer& container) { return new SalesPage(container); }
+QWidget* businessCustomersPage(ProviderContainer& container) { return new BusinessCustomersPage(container); }
+QWidget* wholesaleInvoicesPage(ProviderContainer& container) { return new WholesaleInvoicesPage(container); }
+QWidget* paymentsReceivedPage(ProviderContainer& container) { return new PaymentsReceivedPage(container); }
+QWidget* priceListsPage(ProviderContainer& container) { return new PriceListsPage(container); }
 // The return dialog belongs to billing; the returns page opens the same one.
 QWidget* returnsPage(ProviderContainer& container) { return new ReturnsPage(container, showNewReturnDialog); }
 
@@ -87,12 +94,12 @@ const std::array<RouteEntry, 18> kRoutes{{
     {R::salesOrders, "salesOrders", "Sales Orders", S::wholesale, AppIcon::clipboard, maySeeSalesOrders, M::wholesale, false,
         salesOrdersPage},
     {R::businessCustomers, "businessCustomers", "Business Customers", S::wholesale, AppIcon::store, maySeeBusinessCustomers,
-        M::wholesale, false, nullptr},
+        M::wholesale, false, businessCustomersPage},
     {R::wholesaleInvoices, "wholesaleInvoices", "Invoices", S::wholesale, AppIcon::invoice, maySeeInvoices, M::wholesale, false,
-        nullptr},
+        wholesaleInvoicesPage},
     {R::paymentsReceived, "paymentsReceived", "Payments Received", S::wholesale, AppIcon::payments, maySeePaymentsReceived,
-        M::wholesale, false, nullptr},
-    {R::priceLists, "priceLists", "Price Lists", S::wholesale, AppIcon::priceTag, maySeePriceLists, M::wholesale, false, nullptr},
+        M::wholesale, false, paymentsReceivedPage},
+    {R::priceLists, "priceLists", "Price Lists", S::wholesale, AppIcon::priceTag, maySeePriceLists, M::wholesale, false, priceListsPage},
     {R::purchases, "purchases", "Purchase Orders", S::purchasing, AppIcon::document, maySeePurchases, M::procurement, false,
         purchasesPage},
     {R::supplierBills, "supplierBills", "Bills & Payments", S::purchasing, AppIcon::longReceipt, maySeePurchases, M::procurement,

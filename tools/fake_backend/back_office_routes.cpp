@@ -139,6 +139,9 @@ FakeBackend::Reply FakeBackend::backOffice(const LoggedRequest& request, Termina
     if (what == "label-requests") {
         return labelRequests(request);
     }
+    if (std::optional<Reply> answer = accountRoutes(request)) {
+        return *answer;
+    }
     if (m == "GET") {
         if (what == "customers") {
             return n == 2 ? customers(request) : n == 3 ? customerDetail(s[2]) : notFound("The page");
@@ -272,6 +275,7 @@ FakeBackend::Reply FakeBackend::accountCredit(const std::string& accountId)
             }
         }
     }
+    outstanding -= receivedOnAccount(accountId);
     Json answer = {{"outstanding_minor", outstanding}, {"overdue_minor", 0}};
     const Json limit = account->value("credit_limit_minor", Json());
     answer["credit_limit_minor"] = limit;

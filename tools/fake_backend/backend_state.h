@@ -136,6 +136,13 @@ struct BackendState {
     Json makerBarcode = Json();
     // Idempotency keys of printed-label reports already counted.
     std::vector<std::string> labelReportKeys;
+    // Payments received from business customers, as the receipts list
+    // answers them (with "customer_account_id"), and the wholesale invoices
+    // as their list answers them; tests and the demo script the invoices.
+    std::vector<Json> accountReceipts;
+    std::vector<Json> wholesaleInvoices;
+    // Statement entries of business accounts by account id, oldest first.
+    std::map<std::string, std::vector<Json>> accountStatements;
 
     // Paging that lies, for tests of pulls that must still end.
     struct HostilePaging {

@@ -191,6 +191,11 @@ private:
     Reply customers(const LoggedRequest& request);
     Reply customerDetail(const std::string& id);
     Reply accountCredit(const std::string& accountId);
+    // Business accounts, their receipts and the wholesale invoices; none
+    // when the request is not one of theirs.
+    std::optional<Reply> accountRoutes(const LoggedRequest& request);
+    // What business customers paid against an account so far.
+    long long receivedOnAccount(const std::string& accountId) const;
     Reply dashboard();
     Reply reports(const LoggedRequest& request);
     Reply stockMovements(const LoggedRequest& request);

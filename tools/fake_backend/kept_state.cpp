@@ -77,7 +77,8 @@ Json stateToJson(const BackendState& s)
         {"bill_payments", s.billPayments}, {"keyed_answers", s.keyedAnswers}, {"suppliers", s.suppliers},
         {"keyed_requests", s.keyedRequests},
         {"sales_orders", s.salesOrders}, {"sales_order_handovers", s.salesOrderHandovers},
-        {"wrong_pairing_codes", s.wrongPairingCodes}};
+        {"wrong_pairing_codes", s.wrongPairingCodes}, {"account_receipts", s.accountReceipts},
+        {"wholesale_invoices", s.wholesaleInvoices}, {"account_statements", s.accountStatements}};
     Json terminals = Json::array();
     for (const TerminalRecord& t : s.terminals) {
         terminals.push_back(terminalToJson(t));
@@ -154,6 +155,9 @@ BackendState stateFromJson(const Json& j)
     take(j, "sales_orders", s.salesOrders);
     take(j, "sales_order_handovers", s.salesOrderHandovers);
     take(j, "wrong_pairing_codes", s.wrongPairingCodes);
+    take(j, "account_receipts", s.accountReceipts);
+    take(j, "wholesale_invoices", s.wholesaleInvoices);
+    take(j, "account_statements", s.accountStatements);
     if (j.contains("terminals")) {
         s.terminals.clear();
         for (const Json& t : j["terminals"]) {

@@ -10,6 +10,7 @@
 #include "forms_gallery.h"
 #include "handover_shot.h"
 #include "sales_orders_shot.h"
+#include "wholesale_shot.h"
 #include "labels_shot.h"
 #include "list_gallery.h"
 #include "purchases_gallery.h"
@@ -58,7 +59,7 @@ int main(int argc, char** argv)
                 + listGalleryNames() + settingsGalleryNames() + reportsGalleryNames() + purchasesGalleryNames()
                 + QStringList{QStringLiteral("billing"), QStringLiteral("customers"),
                     QStringLiteral("dashboard")}
-                + handoverShotNames() + settingsShotNames() + devicesShotNames() + purchasesShotNames() + salesOrdersShotNames() + labelsShotNames() + salesShotNames()) {
+                + handoverShotNames() + settingsShotNames() + devicesShotNames() + purchasesShotNames() + salesOrdersShotNames() + labelsShotNames() + salesShotNames() + wholesaleShotNames()) {
             out << name << '\n';
         }
         return 0;
@@ -82,6 +83,9 @@ int main(int argc, char** argv)
     }
     if (args.at(0) == QLatin1String("billing")) {
         return renderBillingShot(QSize(match.captured(1).toInt(), match.captured(2).toInt()), branding, args.at(1));
+    }
+    if (wholesaleShotNames().contains(args.at(0))) {
+        return renderWholesaleShot(args.at(0), QSize(match.captured(1).toInt(), match.captured(2).toInt()), branding, args.at(1));
     }
     if (salesOrdersShotNames().contains(args.at(0))) {
         return renderSalesOrdersShot(args.at(0), QSize(match.captured(1).toInt(), match.captured(2).toInt()), branding, args.at(1));

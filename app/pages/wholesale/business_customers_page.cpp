@@ -1,0 +1,227 @@
+#include "pages/wholesale/business_customers_page.h"
+
+#include "core/providers/clock_provider.h"
+#include "features/auth/session_controller.h"
+#include "features/auth/session_controller_provider.h"
+#include "features/backoffice/back_office_kit.h"
+#include "features/sync/sync_controller.h"
+#include "features/sync/sync_providers.h"
+#include "pages/wholesale/account_form_dialog.h"
+#include "pages/wholesale/record_payment_dialog.h"
+#include "pages/wholesale/wholesale_detail.h"
+#include "pages/wholesale/wholesale_rules.h"
+#include "theme/app_icons.h"
+#include "widgets/controls/busy_button.h"
+#include "widgets/controls/header_button.h"
+#include "widgets/controls/message_bar.h"
+#include "widgets/controls/search_field.h"
+#include "widgets/list/back_office_list.h"
+#include "widgets/list/back_office_row.h"
+#include "widgets/list/filter_chips.h"
+#include "widgets/list/pane_view.h"
+#include "widgets/list/record_table.h"
+#include "widgets/page/back_office_frame.h"
+#include "widgets/page/detail_card.h"
+#include "widgets/page/page_header_card.h"
+#include "widgets/seams/action_runner.h"
+#include "widgets/seams/binding.h"
+#include "widgets/seams/list_model.h"
+
+#include <QVBoxLayout>
+
+namespace pos {
+
+namespace {
+
+const QString kAccountDetailName = QStringLiteral("businessCustomerDetail");
+
+} // namespace
+
+BusinessCustomersPage::BusinessCustomersPage(ProviderContainer& container, QWidget* parent) :
+    QWidget(parent), m_container(container), m_actions(new ActionRunner(this))
+{
+    setObjectName(QStringLiteral("businessCustomersPage"));
+    setProperty("role", "page");
+    setAttribute(Qt::WA_StyledBackground);
+
+    m_add
+        = new HeaderButton(appIcon(AppIcon::add), QStringLiteral("Add business customer"), true, [this] { edit(std::nullopt); });
+    m_add->setObjectName(QStringLiteral("addBusinessCustomer"));
+    auto* header = new PageHeaderCard(appIcon(AppIcon::store), QStringLiteral("Business customers"),
+        QStringLiteral("Retailers and dealers: GSTIN, credit terms, price list, what they owe"), {m_add});
+
+    auto* filters = new QWidget;
+    auto* filterColumn = new QVBoxLayout(filters);
+    filterColumn->setContentsMargins(0, 0, 0, 0);
+    filterColumn->setSpacing(10);
+    SearchField::Params search;
+    search.hint = QStringLiteral("Search name, code, GSTIN or phone");
+    search.clock = container.read(clockProvider).get(); // the container keeps it
+    search.onSearch = [this](const QString& q) {
+        m_query = q;
+        followList();
+    };
+    auto* searchField = new SearchField(std::move(search));
+    searchField->setObjectName(QStringLiteral("accountSearch"));
+    filterColumn->addWidget(searchField);
+    m_chips = new FilterChips(
+        {{std::nullopt, QStringLiteral("All")}, {QStringLiteral("active"), QStringLiteral("Active")},
+            {QStringLiteral("on_hold"), QStringLiteral("On hold")}, {QStringLiteral("inactive"), QStringLiteral("Inactive")}},
+        std::nullopt, [this](const FilterChips::Value& v) {
+            m_chips->setSelected(v);
+            if (v != m_status) {
+                m_status = v;
+                followList();
+            }
+        });
+    filterColumn->addWidget(m_chips);
+
+    m_model = new ListModel<BackOfficeRow, QString>(
+        BackOfficeRow::columns(), [](const BackOfficeRow& r) { return r.id; }, this);
+    auto* table = new RecordTable(m_model, {.columns = BackOfficeRow::recordColumns(), .onSelect = [this](int row) {
+                                                m_selectedId = m_model->at(row).id;
+                                                showList(m_container.read(businessAccountsProvider(listKey()))->state());
+                                            }});
+    table->setObjectName(QStringLiteral("accountTable"));
+    m_listCard = new BackOfficeList(
+        {.noun = QStringLiteral("Business customers"), .emptyText = QStringLiteral("No business customers match.")}, table,
+        [this] { m_container.read(businessAccountsProvider(listKey()))->refresh(); });
+
+    m_frame = new BackOfficeFrame({.header = header, .filters = filters, .list = m_listCard, .detail = nullptr});
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_frame, 1);
+
+    // The buttons follow the cashier's rights.
+    bindState(this, container, sessionControllerProvider, [this](const SessionState&) {
+        m_add->setVisible(canDo(m_container, QStringLiteral("customer_accounts:create")));
+        if (m_shownId && m_detailHold) {
+            showAccount(m_shownId, true);
+        }
+    });
+    followList();
+}
+
+BusinessCustomersPage::~BusinessCustomersPage() = default;
+
+void BusinessCustomersPage::followList()
+{
+    delete m_listHold;
+    m_listHold = new QObject(this);
+    bindState(m_listHold.data(), m_container, businessAccountsProvider(listKey()),
+        [this](const AsyncState<QList<Json>>& s) { showList(s); });
+}
+
+void BusinessCustomersPage::showList(const AsyncState<QList<Json>>& state)
+{
+    m_rows = state.value.value_or(QList<Json>{});
+    PaneFacts facts;
+    if (state.error) {
+        facts = wholesale::listFailureFacts(state.failure);
+    }
+    facts.hasValue = state.hasValue();
+    facts.empty = m_rows.isEmpty();
+    facts.refreshing = state.refreshing;
+    m_listCard->pane()->setFacts(facts);
+    QList<BackOfficeRow> listed;
+    for (const Json& row : std::as_const(m_rows)) {
+        listed.append(wholesale::accountRow(row));
+    }
+    m_model->setItems(listed);
+    const std::optional<Json> shown = wholesale::shownRow(m_rows, m_selectedId);
+    const std::optional<QString> id = shown ? std::optional<QString>(BackOfficeRow::idOf(*shown)) : std::nullopt;
+    m_listCard->table()->showSelected(BackOfficeRow::indexOfId(listed, id));
+    showAccount(id);
+}
+
+void BusinessCustomersPage::showAccount(const std::optional<QString>& id, bool again)
+{
+    if (!id) {
+        delete m_detailHold;
+        m_shownId.reset();
+        m_frame->setDetail(nullptr);
+        return;
+    }
+    if (id == m_shownId && m_detailHold && !again) {
+        return; // the binding shows its changes
+    }
+    m_shownId = id;
+    delete m_detailHold;
+    m_detailHold = new QObject(this);
+    bindState(m_detailHold.data(), m_container, businessAccountProvider(*id),
+        [this, id = *id](const AsyncState<Json>& s) { showAccountState(id, s); });
+}
+
+void BusinessCustomersPage::showAccountState(const QString& id, const AsyncState<Json>& s)
+{
+    Q_UNUSED(id);
+    if (!s.value) {
+        m_frame->setDetail(s.error
+                ? wholesale::failedDetail(kAccountDetailName, QStringLiteral("Business customer"), boError(s.failure))
+                : wholesale::loadingDetail(kAccountDetailName, QStringLiteral("Business customer")));
+        return;
+    }
+    const Json account = *s.value;
+    QList<QWidget*> actions;
+    if (canDo(m_container, QStringLiteral("wholesale:receive_payment"))) {
+        auto* payButton = new BusyButton(QStringLiteral("Record payment"), true);
+        payButton->setObjectName(QStringLiteral("account-pay"));
+        m_actions->showBusyOn(payButton);
+        m_actions->disableWhileBusy(payButton);
+        connect(payButton, &QAbstractButton::clicked, this, [this, account] { pay(account); });
+        actions.append(payButton);
+    }
+    if (canDo(m_container, QStringLiteral("customer_accounts:update"))) {
+        auto* editButton = new BusyButton(QStringLiteral("Edit"), false);
+        editButton->setObjectName(QStringLiteral("account-edit"));
+        m_actions->disableWhileBusy(editButton);
+        connect(editButton, &QAbstractButton::clicked, this, [this, account] { edit(account); });
+        actions.append(editButton);
+    }
+    auto* card = new DetailCard({.title = wholesale::textOf(account, "legal_name"),
+        .children = wholesale::detailWidgets(wholesale::accountLines(account)),
+        .actions = actions});
+    card->setObjectName(kAccountDetailName);
+    m_frame->setDetail(card);
+}
+
+void BusinessCustomersPage::edit(const std::optional<Json>& account)
+{
+    const auto opening
+        = [page = QPointer<QWidget>(this), c = &m_container, account] { return AccountFormDialog::open(page, *c, account); };
+    m_actions->run(opening, [this](std::optional<Json> saved) {
+        if (!saved) {
+            return;
+        }
+        const QString id = BackOfficeRow::idOf(*saved);
+        m_selectedId = id;
+        changed(id);
+    });
+}
+
+void BusinessCustomersPage::pay(const Json& account)
+{
+    const auto opening
+        = [page = QPointer<QWidget>(this), c = &m_container, account] { return RecordPaymentDialog::open(page, *c, account); };
+    m_actions->run(opening, [this, id = BackOfficeRow::idOf(account)](std::optional<Json> receipt) {
+        if (!receipt) {
+            return;
+        }
+        MessageBar::showIn(MessageBar::hostOf(this), wholesale::receiptMessage(*receipt), *m_container.read(clockProvider));
+        changed(id);
+    });
+}
+
+void BusinessCustomersPage::changed(const QString& id)
+{
+    // Only the list of the present filter is alive; the others load anew
+    // when chosen again.
+    m_container.read(businessAccountsProvider(listKey()))->refresh();
+    if (m_shownId == id && m_detailHold) {
+        m_container.read(businessAccountProvider(id))->refresh();
+    }
+    // Asked, not awaited: the page does not wait for the cycle.
+    m_container.read(syncControllerProvider)->syncNow();
+}
+
+} // namespace pos

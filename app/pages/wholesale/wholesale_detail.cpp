@@ -1,0 +1,104 @@
+#include "pages/wholesale/wholesale_detail.h"
+
+#include "theme/app_colors.h"
+#include "theme/text_style.h"
+#include "widgets/cards/app_card.h"
+#include "widgets/form/form_error.h"
+#include "widgets/page/detail_card.h"
+#include "widgets/page/key_value_row.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+namespace pos::wholesale {
+
+namespace {
+
+QLabel* wholesaleTextLine(const QString& text, const TextStyle& style)
+{
+    auto* label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    style.applyTo(label);
+    return label;
+}
+
+QWidget* wholesaleSpinner()
+{
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    auto* bar = new QProgressBar;
+    bar->setObjectName(QStringLiteral("wholesaleDetailLoading"));
+    bar->setRange(0, 0);
+    bar->setTextVisible(false);
+    bar->setFixedSize(160, 4);
+    column->addStretch(1);
+    column->addWidget(bar, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    return box;
+}
+
+} // namespace
+
+QList<QWidget*> detailWidgets(const QList<DetailLine>& lines)
+{
+    QList<QWidget*> out;
+    for (const DetailLine& line : lines) {
+        switch (line.kind) {
+        case DetailLine::Kind::keyValue:
+        case DetailLine::Kind::strong:
+            out.append(new KeyValueRow(line.label, line.value, line.kind == DetailLine::Kind::strong));
+            break;
+        case DetailLine::Kind::divider: {
+            auto* rule = new QFrame;
+            rule->setFrameShape(QFrame::HLine);
+            rule->setProperty("role", "divider");
+            out.append(rule);
+            break;
+        }
+        case DetailLine::Kind::heading:
+            out.append(wholesaleTextLine(line.label, AppTextStyles::bodyStrong().withSize(14)));
+            break;
+        case DetailLine::Kind::alert: {
+            QLabel* label = wholesaleTextLine(line.value, AppTextStyles::body().withColor(AppColors::negative()));
+            label->setObjectName(QStringLiteral("detailAlert"));
+            out.append(label);
+            break;
+        }
+        case DetailLine::Kind::note:
+            out.append(wholesaleTextLine(line.value, AppTextStyles::muted().withSize(12)));
+            break;
+        }
+    }
+    return out;
+}
+
+AppCard* noteCard(const QString& name, const QString& text)
+{
+    auto* label = new QLabel(text);
+    label->setObjectName(name);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    AppTextStyles::muted().withSize(14).applyTo(label);
+    return new AppCard(label);
+}
+
+QWidget* loadingDetail(const QString& name, const QString& title)
+{
+    auto* card = new DetailCard({.title = title, .children = {wholesaleSpinner()}});
+    card->setObjectName(name);
+    return card;
+}
+
+QWidget* failedDetail(const QString& name, const QString& title, const QString& sentence)
+{
+    auto* error = new FormError(QStringLiteral("wholesaleDetailError"), nullptr);
+    error->setMessage(sentence);
+    auto* card = new DetailCard({.title = title, .children = {error}});
+    card->setObjectName(name);
+    return card;
+}
+
+} // namespace pos::wholesale

@@ -1,0 +1,136 @@
+#include "core/db/app_db.h"
+#include "pages/wholesale/price_lists_page.h"
+#include "pages/wholesale/server_list_page.h"
+#include "widgets/list/filter_chips.h"
+#include "widgets/page/key_value_row.h"
+
+#include <QLabel>
+#include <QTableView>
+#include <QTest>
+
+#include "wholesale_till.h"
+
+using namespace pos;
+using pos::test::WholesaleTill;
+
+namespace {
+
+const std::string kInvoices = "/terminal/wholesale/invoices";
+const std::string kReceipts = "/terminal/customer-receipts";
+
+fakebackend::Json invoice(const char* id, fakebackend::Json number, const char* state, long long balance)
+{
+    return {{"id", id}, {"invoice_number", number}, {"order_number", "ORD-1"}, {"legal_name", "Bharat Stores"},
+        {"account_code", "BA-0002"}, {"gstin", nullptr}, {"so_number", nullptr}, {"customer_po_ref", nullptr},
+        {"placed_at", "2026-12-01T09:00:00Z"}, {"due_date", "2026-12-31"}, {"total_minor", 10000}, {"credited_minor", 0},
+        {"paid_minor", 10000 - balance}, {"balance_minor", balance}, {"payment_state", state}};
+}
+
+QStringList texts(QWidget* page, const QString& tableName, int role = Qt::DisplayRole)
+{
+    auto* table = page->findChild<QTableView*>(tableName);
+    QStringList out;
+    for (int r = 0; table && r < table->model()->rowCount(); ++r) {
+        out << table->model()->index(r, 0).data(role).toString();
+    }
+    return out;
+}
+
+QString detailTitle(QWidget* page, const QString& name)
+{
+    QWidget* detail = page->findChild<QWidget*>(name);
+    auto* title = detail ? detail->findChild<QLabel*>(QStringLiteral("detailCardTitle")) : nullptr;
+    return title ? title->text() : QString();
+}
+
+QStringList labelsOf(QWidget* page, const QString& name)
+{
+    QStringList out;
+    if (QWidget* detail = page->findChild<QWidget*>(name)) {
+        for (QLabel* l : detail->findChildren<QLabel*>()) {
+            out << l->text();
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+class WholesalePagesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void invoicesByPaymentState()
+    {
+        WholesaleTill till;
+        till.fx.backend.update([](fakebackend::BackendState& s) {
+            s.wholesaleInvoices = {invoice("i1", "WINV-1", "paid", 0), invoice("i2", nullptr, "part_paid", 4000),
+                invoice("i3", "WINV-3", "written_off", 100)};
+        });
+        auto* page = new WholesaleInvoicesPage(till.container, &till.window);
+        page->resize(till.window.size());
+        page->show();
+        QTRY_COMPARE(texts(page, QStringLiteral("wholesaleInvoicesTable")).size(), 3);
+        QCOMPARE(till.sent("GET", kInvoices).back().query.size(), std::size_t(0));
+        QTRY_COMPARE(detailTitle(page, QStringLiteral("wholesaleInvoicesDetail")), QStringLiteral("WINV-1"));
+        const QStringList paid = labelsOf(page, QStringLiteral("wholesaleInvoicesDetail"));
+        QVERIFY(paid.contains(QStringLiteral("Counter bill")));
+        QVERIFY(paid.contains(QStringLiteral("2026-12-31"))); // the due date stays in the detail
+        QVERIFY(!paid.contains(QStringLiteral("Returned (credit notes)")));
+
+        const int reads = till.calls("GET", kInvoices);
+        QTest::mouseClick(page->findChild<FilterChips*>()->chip(QStringLiteral("All")), Qt::LeftButton);
+        QTest::qWait(20);
+        QCOMPARE(till.calls("GET", kInvoices), reads); // the same key again
+
+        QTest::mouseClick(page->findChild<FilterChips*>()->chip(QStringLiteral("Part paid")), Qt::LeftButton);
+        QTRY_COMPARE(texts(page, QStringLiteral("wholesaleInvoicesTable")), QStringList{QStringLiteral("ORD-1 · Bharat Stores")});
+        QCOMPARE(till.sent("GET", kInvoices).back().queryValue("status"), std::optional<std::string>("part_paid"));
+    }
+
+    void paymentsReceived()
+    {
+        WholesaleTill till;
+        till.fx.backend.update([](fakebackend::BackendState& s) {
+            s.accountReceipts = {{{"id", "r1"}, {"receipt_number", "RCP-0001"}, {"customer_account_id", "acc_bharat"},
+                {"legal_name", "Bharat Stores"}, {"account_code", "BA-0002"}, {"received_on", "2026-12-02"},
+                {"method", "bank_transfer"}, {"reference", nullptr}, {"amount_minor", 50000}, {"advance_minor", 0}}};
+        });
+        auto* page = new PaymentsReceivedPage(till.container, &till.window);
+        page->resize(till.window.size());
+        page->show();
+        QTRY_COMPARE(
+            texts(page, QStringLiteral("paymentsReceivedTable")), QStringList{QStringLiteral("RCP-0001 · Bharat Stores")});
+        QTRY_COMPARE(detailTitle(page, QStringLiteral("paymentsReceivedDetail")), QStringLiteral("RCP-0001"));
+        const QStringList lines = labelsOf(page, QStringLiteral("paymentsReceivedDetail"));
+        QVERIFY(lines.contains(QStringLiteral("bank transfer")));
+        QVERIFY(!lines.contains(QStringLiteral("Reference")));
+        QVERIFY(!lines.contains(QStringLiteral("Kept as their credit")));
+        QCOMPARE(till.sent("GET", kReceipts).back().query.size(), std::size_t(0));
+    }
+
+    void offlineTheInvoicesWaitButThePriceListsShow()
+    {
+        WholesaleTill till;
+        test::await(till.container.read(dbProvider)
+                        ->replaceCatalog({test::shop::item(QStringLiteral("v1"), QStringLiteral("Tea"), 100)}, 1));
+        till.fx.backend.stop();
+        auto* invoices = new WholesaleInvoicesPage(till.container, &till.window);
+        invoices->resize(till.window.size());
+        invoices->show();
+        QTRY_COMPARE(invoices->findChild<QLabel*>(QStringLiteral("statePaneMessage"))->text(),
+            QStringLiteral("Invoices load when the till is online."));
+        QVERIFY(!invoices->findChild<QWidget*>(QStringLiteral("wholesaleInvoicesDetail")));
+        delete invoices;
+
+        auto* lists = new PriceListsPage(till.container, &till.window);
+        lists->resize(till.window.size());
+        lists->show();
+        QTRY_COMPARE(texts(lists, QStringLiteral("priceListTable")), QStringList{QStringLiteral("Trade")});
+        QTRY_COMPARE(detailTitle(lists, QStringLiteral("priceListDetail")), QStringLiteral("Trade"));
+        QTRY_VERIFY(labelsOf(lists, QStringLiteral("priceListDetail")).contains(QStringLiteral("No prices in this list.")));
+    }
+};
+
+QTEST_MAIN(WholesalePagesTest)
+#include "wholesale_pages_test.moc"
