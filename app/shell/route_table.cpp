@@ -14,6 +14,8 @@
 #include "shell/idle_lock.h"
 #include "pages/sales_orders/sales_orders_page.h"
 #include "pages/labels/barcode_labels_page.h"
+#include "pages/products/products_page.h"
+#include "pages/inventory/inventory_page.h"
 
 namespace pos {
 
@@ -65,6 +67,8 @@ QWidget* purchasesPage(ProviderContainer& container) { return new PurchasesPage(
 QWidget* salesOrdersPage(ProviderContainer& container) { return new SalesOrdersPage(container); }
 QWidget* labelsPage(ProviderContainer& container) { return new BarcodeLabelsPage(container); }
 QWidget* salesPage(ProviderContainer& container) { return new SalesPage(container); }
+QWidget* productsPage(ProviderContainer& container) { return new ProductsPage(container); }
+QWidget* inventoryPage(ProviderContainer& container) { return new InventoryPage(container); }
 // The return dialog belongs to billing; the returns page opens the same one.
 QWidget* returnsPage(ProviderContainer& container) { return new ReturnsPage(container, showNewReturnDialog); }
 
@@ -75,7 +79,7 @@ using R = AppRoute;
 const std::array<RouteEntry, 18> kRoutes{{
     {R::dashboard, "dashboard", "Dashboard", S::sell, AppIcon::dashboard, nullptr, M::always, false, dashboardPage},
     {R::billing, "billing", "Billing", S::sell, AppIcon::cart, nullptr, M::always, true, billingPage},
-    {R::products, "products", "Products", S::sell, AppIcon::box, nullptr, M::always, true, nullptr},
+    {R::products, "products", "Products", S::sell, AppIcon::box, nullptr, M::always, true, productsPage},
     {R::labels, "labels", "Barcode Labels", S::sell, AppIcon::qrCode, mayPrintLabels, M::always, true, labelsPage},
     {R::customers, "customers", "Customers", S::sell, AppIcon::people, nullptr, M::always, false, customersPage},
     {R::sales, "sales", "Sales", S::sell, AppIcon::posTerminal, nullptr, M::always, false, salesPage},
@@ -94,7 +98,7 @@ const std::array<RouteEntry, 18> kRoutes{{
     {R::supplierBills, "supplierBills", "Bills & Payments", S::purchasing, AppIcon::longReceipt, maySeePurchases, M::procurement,
         false, nullptr},
     {R::suppliers, "suppliers", "Suppliers", S::purchasing, AppIcon::lorry, maySeeSuppliers, M::procurement, false, nullptr},
-    {R::inventory, "inventory", "Inventory", S::stock, AppIcon::inventory, nullptr, M::inventory, true, nullptr},
+    {R::inventory, "inventory", "Inventory", S::stock, AppIcon::inventory, nullptr, M::inventory, true, inventoryPage},
     {R::reports, "reports", "Reports", S::none, AppIcon::barChart, nullptr, M::always, false, reportsPage},
     {R::settings, "settings", "Settings", S::none, AppIcon::gear, pinned, M::always, false, settingsPage},
 }};
