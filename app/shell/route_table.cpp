@@ -19,6 +19,8 @@
 #include "pages/wholesale/business_customers_page.h"
 #include "pages/wholesale/price_lists_page.h"
 #include "pages/wholesale/server_list_page.h"
+#include "pages/products/products_page.h"
+#include "pages/inventory/inventory_page.h"
 
 namespace pos {
 
@@ -76,6 +78,8 @@ QWidget* businessCustomersPage(ProviderContainer& container) { return new Busine
 QWidget* wholesaleInvoicesPage(ProviderContainer& container) { return new WholesaleInvoicesPage(container); }
 QWidget* paymentsReceivedPage(ProviderContainer& container) { return new PaymentsReceivedPage(container); }
 QWidget* priceListsPage(ProviderContainer& container) { return new PriceListsPage(container); }
+QWidget* productsPage(ProviderContainer& container) { return new ProductsPage(container); }
+QWidget* inventoryPage(ProviderContainer& container) { return new InventoryPage(container); }
 // The return dialog belongs to billing; the returns page opens the same one.
 QWidget* returnsPage(ProviderContainer& container) { return new ReturnsPage(container, showNewReturnDialog); }
 
@@ -86,7 +90,7 @@ using R = AppRoute;
 const std::array<RouteEntry, 18> kRoutes{{
     {R::dashboard, "dashboard", "Dashboard", S::sell, AppIcon::dashboard, nullptr, M::always, false, dashboardPage},
     {R::billing, "billing", "Billing", S::sell, AppIcon::cart, nullptr, M::always, true, billingPage},
-    {R::products, "products", "Products", S::sell, AppIcon::box, nullptr, M::always, true, nullptr},
+    {R::products, "products", "Products", S::sell, AppIcon::box, nullptr, M::always, true, productsPage},
     {R::labels, "labels", "Barcode Labels", S::sell, AppIcon::qrCode, mayPrintLabels, M::always, true, labelsPage},
     {R::customers, "customers", "Customers", S::sell, AppIcon::people, nullptr, M::always, false, customersPage},
     {R::sales, "sales", "Sales", S::sell, AppIcon::posTerminal, nullptr, M::always, false, salesPage},
@@ -106,7 +110,7 @@ const std::array<RouteEntry, 18> kRoutes{{
         false, supplierBillsPage},
     {R::suppliers, "suppliers", "Suppliers", S::purchasing, AppIcon::lorry, maySeeSuppliers, M::procurement, false,
         suppliersPage},
-    {R::inventory, "inventory", "Inventory", S::stock, AppIcon::inventory, nullptr, M::inventory, true, nullptr},
+    {R::inventory, "inventory", "Inventory", S::stock, AppIcon::inventory, nullptr, M::inventory, true, inventoryPage},
     {R::reports, "reports", "Reports", S::none, AppIcon::barChart, nullptr, M::always, false, reportsPage},
     {R::settings, "settings", "Settings", S::none, AppIcon::gear, pinned, M::always, false, settingsPage},
 }};

@@ -1,6 +1,7 @@
 #include "widgets/controls/message_bar.h"
 
 #include <QTest>
+#include <QToolButton>
 
 #include "support/fake_clock.h"
 
@@ -51,6 +52,45 @@ private slots:
         QVERIFY(bar && bar->isVisible());
         clock.advanceMs(1);
         QTRY_VERIFY(!bar);
+    }
+
+    // A bar with an action waits for the cashier: no timer takes it away,
+    // the action runs once and closes it, the dismiss button closes it
+    // without running it.
+    void anActionStaysUntilUsedOrDismissed()
+    {
+        pos::test::FakeClock clock;
+        QWidget window;
+        window.resize(800, 600);
+        window.show();
+        int opened = 0;
+        QPointer<MessageBar> bar = MessageBar::showIn(
+            &window, QStringLiteral("Added Tea to the bill"), MessageAction{QStringLiteral("Open Billing"), [&] { ++opened; }});
+        QVERIFY(bar && bar->hasAction());
+        auto* action = bar->findChild<QToolButton*>(QStringLiteral("messageBarAction"));
+        QVERIFY(action);
+        QCOMPARE(action->text(), QStringLiteral("Open Billing"));
+        QVERIFY(window.rect().contains(bar->geometry()));
+        QVERIFY(bar->rect().contains(action->geometry()));
+        clock.advanceMs(60000);
+        QCoreApplication::processEvents();
+        QVERIFY(bar && bar->isVisible());
+        QTest::mouseClick(action, Qt::LeftButton);
+        QCOMPARE(opened, 1);
+        QTRY_VERIFY(!bar);
+
+        QPointer<MessageBar> again = MessageBar::showIn(
+            &window, QStringLiteral("Added Dal to the bill"), MessageAction{QStringLiteral("Open Billing"), [&] { ++opened; }});
+        QTest::mouseClick(again->findChild<QToolButton*>(QStringLiteral("messageBarDismiss")), Qt::LeftButton);
+        QTRY_VERIFY(!again);
+        QCOMPARE(opened, 1);
+
+        // A plain message after it times out as before.
+        QPointer<MessageBar> plain
+            = MessageBar::showIn(&window, QStringLiteral("Tea is out of stock."), clock, std::chrono::seconds(3));
+        QVERIFY(!plain->hasAction());
+        clock.advanceMs(3000);
+        QTRY_VERIFY(!plain);
     }
 };
 

@@ -12,6 +12,7 @@
 #include "sales_orders_shot.h"
 #include "wholesale_shot.h"
 #include "labels_shot.h"
+#include "catalog_shot.h"
 #include "list_gallery.h"
 #include "purchases_gallery.h"
 #include "purchases_shot.h"
@@ -59,7 +60,7 @@ int main(int argc, char** argv)
                 + listGalleryNames() + settingsGalleryNames() + reportsGalleryNames() + purchasesGalleryNames()
                 + QStringList{QStringLiteral("billing"), QStringLiteral("customers"),
                     QStringLiteral("dashboard")}
-                + handoverShotNames() + settingsShotNames() + devicesShotNames() + purchasesShotNames() + salesOrdersShotNames() + labelsShotNames() + salesShotNames() + wholesaleShotNames()) {
+                + handoverShotNames() + settingsShotNames() + devicesShotNames() + purchasesShotNames() + salesOrdersShotNames() + labelsShotNames() + salesShotNames() + wholesaleShotNames() + catalogShotNames()) {
             out << name << '\n';
         }
         return 0;
@@ -104,6 +105,9 @@ int main(int argc, char** argv)
     }
     if (labelsShotNames().contains(args.at(0))) {
         return renderLabelsShot(args.at(0), QSize(match.captured(1).toInt(), match.captured(2).toInt()), branding, args.at(1));
+    }
+    if (catalogShotNames().contains(args.at(0))) {
+        return renderCatalogShot(args.at(0), QSize(match.captured(1).toInt(), match.captured(2).toInt()), branding, args.at(1));
     }
     if (salesShotNames().contains(args.at(0))) {
         return renderSalesShot(args.at(0), QSize(match.captured(1).toInt(), match.captured(2).toInt()), branding, args.at(1));

@@ -4,13 +4,24 @@
 
 #include <QLabel>
 #include <chrono>
+#include <functional>
 #include <memory>
+
+class QToolButton;
 
 namespace pos {
 
 // A short sentence at the foot of a window that goes by itself: what a
 // screen says about an action that needs no answer ("Bill ... is not on
 // this till."). A newer message replaces the one shown.
+//
+// A message with an action ("Open Billing") waits for the cashier instead:
+// it stays until the action is used or the bar is dismissed.
+struct MessageAction {
+    QString label;
+    std::function<void()> run;
+};
+
 class MessageBar final : public QLabel {
     Q_OBJECT
 public:
@@ -22,15 +33,25 @@ public:
     // no host.
     static MessageBar* showIn(QWidget* host, const QString& text, const Clock& clock = SystemClock::instance(),
         std::chrono::milliseconds duration = shownFor);
+    // Shows the text with the action's button and a dismiss button; no
+    // timer. Pressing the action closes the bar first, then runs it.
+    static MessageBar* showIn(QWidget* host, const QString& text, MessageAction action);
+
+    bool hasAction() const { return m_action != nullptr; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    MessageBar(QWidget* host, const QString& text, const Clock& clock, std::chrono::milliseconds duration);
+    MessageBar(QWidget* host, const QString& text);
+    static void replaceOld(QWidget* host);
+    void addAction(MessageAction action);
+    void dismiss();
     void place();
 
     std::unique_ptr<ClockTimer> m_timer;
+    QToolButton* m_action = nullptr;
+    QToolButton* m_dismiss = nullptr;
 };
 
 } // namespace pos

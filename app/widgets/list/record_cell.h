@@ -8,7 +8,7 @@ namespace pos {
 // What a RecordTable column shows in each cell; the column's ListColumn
 // gives the values through the roles below.
 enum class CellKind {
-    text, // Qt::DisplayRole, one line
+    text, // Qt::DisplayRole, one line, in Qt::ForegroundRole (a QColor) when given
     title, // Qt::DisplayRole in semi-bold, RecordRole::subtitle in grey under it
     money, // Qt::DisplayRole as paise (qint64) or a written amount (QString), right-aligned, RecordRole::subtitle as a note under
            // it
@@ -18,6 +18,9 @@ enum class CellKind {
 namespace RecordRole {
 inline constexpr int subtitle = Qt::UserRole + 101;
 inline constexpr int tone = Qt::UserRole + 102;
+// With Qt::DecorationRole (a QIcon): the side of the square tile the icon
+// sits on at the cell's left (44 when absent); the text follows it.
+inline constexpr int tileSize = Qt::UserRole + 103;
 } // namespace RecordRole
 
 struct RecordColumn {

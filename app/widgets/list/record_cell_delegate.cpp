@@ -1,6 +1,7 @@
 #include "widgets/list/record_cell_delegate.h"
 
 #include "theme/app_colors.h"
+#include "theme/app_icons.h"
 #include "theme/brand_colors.h"
 #include "theme/text_style.h"
 #include "utils/fmt.h"
@@ -59,15 +60,36 @@ void RecordCellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, 
         p->fillRect(cell, AppColors::withAlpha(m_primary, m_selectedTint));
     }
     p->fillRect(QRect(cell.left(), cell.bottom(), cell.width(), 1), AppColors::border());
-    const QRect inner = cell.adjusted(padding, 0, -padding, -1);
+    QRect inner = cell.adjusted(padding, 0, -padding, -1);
+    // A picture tile first: a placeholder where the catalog has no picture.
+    const QVariant decoration = index.data(Qt::DecorationRole);
+    if (decoration.canConvert<QIcon>() && !decoration.value<QIcon>().isNull()) {
+        const QVariant asked = index.data(RecordRole::tileSize);
+        const int side = qMin(asked.isValid() ? asked.toInt() : 44, inner.height());
+        const QRect tile(inner.left(), inner.top() + (inner.height() - side) / 2, side, side);
+        p->setRenderHint(QPainter::Antialiasing);
+        p->setPen(Qt::NoPen);
+        p->setBrush(AppColors::withAlpha(m_primary, 0.10));
+        p->drawRoundedRect(tile, 10, 10);
+        const int glyph = side / 2;
+        p->drawPixmap(tile.left() + (side - glyph) / 2, tile.top() + (side - glyph) / 2,
+            tinted(decoration.value<QIcon>(), m_primary, glyph));
+        inner.setLeft(tile.right() + 1 + padding);
+    }
     const QString text = index.data(Qt::DisplayRole).toString();
     const Qt::Alignment own
         = index.column() >= 0 && index.column() < m_columns.size() ? m_columns[index.column()].align : Qt::Alignment();
     const auto alignOr = [own](Qt::Alignment fallback) { return own ? own : fallback; };
     switch (kindOf(index.column())) {
-    case CellKind::text:
-        drawLine(p, inner, text, AppTextStyles::body().withSize(13), option.font, alignOr(Qt::AlignLeft));
+    case CellKind::text: {
+        const QVariant ink = index.data(Qt::ForegroundRole);
+        TextStyle style = AppTextStyles::body().withSize(13);
+        if (ink.canConvert<QColor>() && ink.value<QColor>().isValid()) {
+            style = style.withColor(ink.value<QColor>());
+        }
+        drawLine(p, inner, text, style, option.font, alignOr(Qt::AlignLeft));
         break;
+    }
     case CellKind::title:
         drawPair(p, inner, text, index.data(RecordRole::subtitle).toString(), AppTextStyles::bodyStrong().withSize(13),
             option.font, alignOr(Qt::AlignLeft));

@@ -90,6 +90,9 @@ void WideOrStacked::arrange(bool force)
     m_column->setStretch(panes, wide ? 1 : 0);
     m_column->setStretch(panes + 1, wide ? 0 : 1);
     setVerticalScrollBarPolicy(wide ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    if (m_params.onArrange) {
+        m_params.onArrange(wide);
+    }
 }
 
 } // namespace pos

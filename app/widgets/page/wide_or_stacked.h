@@ -2,6 +2,7 @@
 
 #include <QScrollArea>
 #include <QSize>
+#include <functional>
 
 class QBoxLayout;
 class QVBoxLayout;
@@ -27,6 +28,9 @@ public:
         int gap = 16;
         // Side by side from this size on, both limits inclusive.
         QSize wideFrom{1000, 600};
+        // Told after each change of arrangement (and once at the start), so
+        // a pane can lay out its own parts for it.
+        std::function<void(bool wide)> onArrange{};
     };
 
     explicit WideOrStacked(Params params, QWidget* parent = nullptr);

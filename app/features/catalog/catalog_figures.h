@@ -1,0 +1,41 @@
+#pragma once
+
+#include "models/category_stat.h"
+#include "models/inventory_item.h"
+#include "models/product.h"
+#include "models/stock_status.h"
+
+#include <QList>
+#include <QStringList>
+#include <optional>
+
+namespace pos {
+
+// What the catalog pages show of the whole catalog, whatever the filter:
+// worked out once per catalog change, never per keystroke.
+struct ProductFigures {
+    QStringList categories; // distinct names, plain code-unit order
+    qint64 total = 0;
+    qint64 lowStock = 0; // at most 20 in stock, out of stock included
+    QList<CategoryStat> stats;
+
+    static ProductFigures of(const QList<Product>& products);
+};
+
+struct InventoryFigures {
+    QStringList categories;
+    qint64 available = 0; // negative stocks lower it
+    qint64 reserved = 0;
+    qint64 inTransit = 0;
+    qint64 lowStock = 0; // every item not in stock
+
+    static InventoryFigures of(const QList<InventoryItem>& items);
+};
+
+// The stock-status boxes' options, in this order, and what a chosen label
+// sets (the first status with that label; none for anything else).
+QStringList stockStatusLabels();
+std::optional<StockStatus> stockStatusOfLabel(const std::optional<QString>& label);
+std::optional<QString> labelOfStatus(const std::optional<StockStatus>& status);
+
+} // namespace pos

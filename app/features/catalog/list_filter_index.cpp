@@ -1,0 +1,114 @@
+#include "features/catalog/list_filter_index.h"
+
+#include "features/catalog/catalog_filters.h"
+
+#include <QHash>
+#include <QStringMatcher>
+#include <algorithm>
+
+namespace pos {
+
+namespace {
+
+constexpr QChar kFilterFieldEnd(0x1f);
+constexpr QChar kFilterRowEnd(0x1e);
+
+} // namespace
+
+ListFilterIndex::ListFilterIndex(const QList<Product>& products)
+{
+    m_starts.reserve(std::size_t(products.size()) + 1);
+    for (const Product& p : products) {
+        add(p.name, p.sku, p.barcodes, p.category.name(), productStockStatus(p.stock));
+    }
+    m_starts.push_back(m_text.size());
+    m_text.squeeze();
+}
+
+ListFilterIndex::ListFilterIndex(const QList<InventoryItem>& items)
+{
+    m_starts.reserve(std::size_t(items.size()) + 1);
+    for (const InventoryItem& i : items) {
+        add(i.name, i.sku, i.barcodes, i.category, inventoryStockStatus(i.available, i.reorderLevel));
+    }
+    m_starts.push_back(m_text.size());
+    m_text.squeeze();
+}
+
+void ListFilterIndex::add(
+    const QString& name, const QString& sku, const QStringList& barcodes, const QString& category, StockStatus status)
+{
+    m_starts.push_back(m_text.size());
+    m_text += name.toLower();
+    m_text += kFilterFieldEnd;
+    m_text += sku.toLower();
+    m_text += kFilterFieldEnd;
+    for (const QString& code : barcodes) {
+        m_text += code.toLower();
+        m_text += kFilterFieldEnd;
+    }
+    m_text += kFilterRowEnd;
+    auto code = m_categoryCodes.constFind(category);
+    if (code == m_categoryCodes.constEnd()) {
+        code = m_categoryCodes.insert(category, int(m_categories.size()));
+        m_categories.append(category);
+    }
+    m_category.push_back(*code);
+    m_status.push_back(status);
+    m_names.push_back(name);
+    m_skus.push_back(sku);
+    m_barcodes.push_back(barcodes);
+}
+
+int ListFilterIndex::categoryCode(const std::optional<QString>& category) const
+{
+    if (!category) {
+        return -1;
+    }
+    // A category no row has: nothing passes.
+    return m_categoryCodes.value(*category, -2);
+}
+
+bool ListFilterIndex::passesRest(int row, const ListFilter& filter, int category) const
+{
+    return (category == -1 || m_category[row] == category) && (!filter.status || m_status[row] == *filter.status);
+}
+
+QList<int> ListFilterIndex::matching(const ListFilter& filter) const
+{
+    QList<int> out;
+    const int category = categoryCode(filter.category);
+    if (category == -2) {
+        return out;
+    }
+    const QString q = filter.query.trimmed().toLower();
+    const int rows = size();
+    if (q.isEmpty() || q.contains(kFilterFieldEnd) || q.contains(kFilterRowEnd)) {
+        const bool any = q.isEmpty();
+        for (int row = 0; row < rows; ++row) {
+            if (passesRest(row, filter, category)
+                && (any || matchesQuery(filter.query, m_barcodes[row], m_names[row], m_skus[row]))) {
+                out.append(row);
+            }
+        }
+        return out;
+    }
+    const QStringMatcher matcher(q, Qt::CaseSensitive);
+    qsizetype from = 0;
+    while (true) {
+        const qsizetype at = matcher.indexIn(m_text, from);
+        if (at < 0) {
+            break;
+        }
+        // The row holding the hit, then on past its end so a row is listed once.
+        const auto next = std::upper_bound(m_starts.begin(), m_starts.end(), at);
+        const int row = int(next - m_starts.begin()) - 1;
+        if (passesRest(row, filter, category)) {
+            out.append(row);
+        }
+        from = *next;
+    }
+    return out;
+}
+
+} // namespace pos

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "features/catalog/list_filter.h"
+#include "models/inventory_item.h"
+#include "models/product.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <vector>
+
+namespace pos {
+
+// A catalog page's list ready for its filter: the search texts lower-cased
+// and joined once per catalog change, so a keystroke scans one string
+// instead of lower-casing 100,000 names, SKUs and barcodes. Gives the same
+// selection as filterProducts / filterInventory, as positions in the list.
+class ListFilterIndex {
+public:
+    ListFilterIndex() = default;
+    explicit ListFilterIndex(const QList<Product>& products);
+    explicit ListFilterIndex(const QList<InventoryItem>& items);
+
+    // Positions of the rows passing the filter, ascending.
+    QList<int> matching(const ListFilter& filter) const;
+    int size() const { return int(m_status.size()); }
+
+private:
+    void add(const QString& name, const QString& sku, const QStringList& barcodes, const QString& category, StockStatus status);
+    bool passesRest(int row, const ListFilter& filter, int category) const;
+    int categoryCode(const std::optional<QString>& category) const;
+
+    QString m_text;
+    std::vector<qsizetype> m_starts; // where each row's texts begin; one more at the end
+    std::vector<int> m_category; // into m_categories
+    std::vector<StockStatus> m_status;
+    QStringList m_categories;
+    QHash<QString, int> m_categoryCodes;
+    // Kept for the rare query holding a separator of the joined text.
+    std::vector<QString> m_names;
+    std::vector<QString> m_skus;
+    std::vector<QStringList> m_barcodes;
+};
+
+} // namespace pos

@@ -1,0 +1,137 @@
+#include "pages/inventory/inventory_page.h"
+
+#include "features/catalog/catalog_providers.h"
+#include "features/stock/stock_movement_providers.h"
+#include "pages/inventory/inventory_filters_card.h"
+#include "pages/inventory/inventory_rules.h"
+#include "pages/inventory/inventory_stats_row.h"
+#include "pages/inventory/inventory_table_card.h"
+#include "pages/inventory/stock_movement_card.h"
+#include "pages/inventory/stock_sync_tile.h"
+#include "theme/app_icons.h"
+#include "widgets/page/page_header_card.h"
+#include "widgets/page/wide_or_stacked.h"
+#include "widgets/seams/binding.h"
+
+#include <QVBoxLayout>
+
+namespace pos {
+
+InventoryPage::InventoryPage(ProviderContainer& container, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("inventoryPage"));
+    setProperty("role", "page");
+    setAttribute(Qt::WA_StyledBackground);
+    const std::shared_ptr<ListFilterNotifier> filter = container.read(inventoryFilterProvider);
+    m_filter = filter->state();
+
+    auto* top = new QWidget;
+    auto* topColumn = new QVBoxLayout(top);
+    topColumn->setContentsMargins(0, 0, 0, 0);
+    topColumn->setSpacing(16);
+    topColumn->addWidget(new PageHeaderCard(appIcon(AppIcon::inventory), QStringLiteral("Inventory"),
+        QStringLiteral("Manage stock levels, track movements and stay updated across all branches."), {new StockSyncTile}));
+    m_stats = new InventoryStatsRow(0, 0, 0, 0);
+    topColumn->addWidget(m_stats);
+
+    ListFilterBar::Params bar;
+    bar.searchHint = QStringLiteral("Search product, barcode or SKU...");
+    bar.statusHint = QStringLiteral("Stock Status");
+    bar.oneLineFrom = 700;
+    bar.buttonWidth = 110;
+    bar.filter = m_filter;
+    bar.onQuery = [filter](const QString& q) { filter->setQuery(q); };
+    bar.onCategory = [filter](const std::optional<QString>& c) { filter->setCategory(c); };
+    bar.onStatus = [filter](std::optional<StockStatus> s) { filter->setStatus(s); };
+    bar.onClear = [filter] { filter->clear(); };
+    m_table = new InventoryTableCard(bar);
+
+    InventoryFiltersCard::Params card;
+    card.filter = m_filter;
+    card.onCategory = bar.onCategory;
+    card.onStatus = bar.onStatus;
+    card.onClear = bar.onClear;
+    m_filters = new InventoryFiltersCard(std::move(card));
+    m_filters->setFixedHeight(300);
+
+    const std::shared_ptr<MovementGroupNotifier> group = container.read(movementGroupProvider);
+    m_movements = new StockMovementCard(
+        {}, group->state(), [group](const StockMovementCard::Group& g) { group->select(g); },
+        InventoryRules::movementsEmptyText(false, false));
+
+    auto* side = new QWidget;
+    side->setObjectName(QStringLiteral("inventorySideCards"));
+    auto* sideColumn = new QVBoxLayout(side);
+    sideColumn->setContentsMargins(0, 0, 0, 0);
+    sideColumn->setSpacing(16);
+    sideColumn->addWidget(m_filters);
+    sideColumn->addWidget(m_movements, 1);
+
+    StockMovementCard* movements = m_movements;
+    m_body = new WideOrStacked({.top = top,
+                                   .first = m_table,
+                                   .second = side,
+                                   .firstFlex = 66,
+                                   .secondFlex = 34,
+                                   .firstStackedHeight = 640,
+                                   .secondStackedHeight = 300 + 16 + 420,
+                                   .wideFrom = InventoryRules::wideFrom,
+                                   .onArrange =
+                                       [movements](bool wide) {
+                                           // Wide: the movements take what the filters leave.
+                                           if (wide) {
+                                               movements->setMinimumHeight(0);
+                                               movements->setMaximumHeight(QWIDGETSIZE_MAX);
+                                           } else {
+                                               movements->setFixedHeight(420);
+                                           }
+                                       }},
+        this);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_body);
+
+    bindState(this, container, inventoryFilterProvider, [this](const ListFilter& f) { showFilter(f); });
+    // Loading or failed: an empty table and zero totals, no error text.
+    bindState(this, container, inventoryProvider,
+        [this](const AsyncState<QList<InventoryItem>>& s) { showCatalog(s.value.value_or(QList<InventoryItem>())); });
+    bindState(this, container, movementGroupProvider, [this](const std::optional<QString>& g) { m_movements->setGroup(g); });
+    // While another group loads, the list in hand stays.
+    bindState(this, container, stockMovementsProvider, [this](const AsyncState<QList<StockMovement>>& s) {
+        m_movements->setEmptyText(InventoryRules::movementsEmptyText(s.hasError(), s.hasValue()));
+        if (s.value) {
+            m_movements->setMovements(*s.value);
+        }
+    });
+}
+
+InventoryPage::~InventoryPage() = default;
+
+bool InventoryPage::isSideBySide() const { return m_body->isSideBySide(); }
+
+void InventoryPage::showCatalog(const QList<InventoryItem>& catalog)
+{
+    m_catalog = catalog;
+    ++m_generation;
+    m_index = ListFilterIndex(m_catalog);
+    m_figures = InventoryFigures::of(m_catalog);
+    m_stats->setTotals(m_figures.available, m_figures.reserved, m_figures.inTransit, m_figures.lowStock);
+    m_table->setCategories(m_figures.categories);
+    m_filters->setCategories(m_figures.categories);
+    refilter();
+}
+
+void InventoryPage::showFilter(const ListFilter& filter)
+{
+    const bool changed = !(filter == m_filter);
+    m_filter = filter;
+    m_table->setFilter(filter);
+    m_filters->setFilter(filter);
+    if (changed) {
+        refilter();
+    }
+}
+
+void InventoryPage::refilter() { m_table->setSelection({m_catalog, m_index.matching(m_filter), m_generation}); }
+
+} // namespace pos

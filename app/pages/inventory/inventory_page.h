@@ -1,0 +1,51 @@
+#pragma once
+
+#include "features/catalog/catalog_figures.h"
+#include "features/catalog/list_filter.h"
+#include "features/catalog/list_filter_index.h"
+#include "models/inventory_item.h"
+
+#include <QList>
+#include <QWidget>
+#include <memory>
+
+namespace pos {
+
+class InventoryFiltersCard;
+class InventoryStatsRow;
+class InventoryTableCard;
+class ProviderContainer;
+class StockMovementCard;
+class WideOrStacked;
+
+// The inventory route: the stock of the till's own catalog, searched and
+// filtered, its totals, and the latest stock movements the server reports.
+// The table and totals work offline; nothing is changed here.
+class InventoryPage final : public QWidget {
+    Q_OBJECT
+public:
+    explicit InventoryPage(ProviderContainer& container, QWidget* parent = nullptr);
+    ~InventoryPage() override;
+
+    bool isSideBySide() const;
+    InventoryTableCard* tableCard() const { return m_table; }
+
+private:
+    void showCatalog(const QList<InventoryItem>& catalog);
+    void showFilter(const ListFilter& filter);
+    void refilter();
+
+    QList<InventoryItem> m_catalog;
+    ListFilterIndex m_index;
+    InventoryFigures m_figures;
+    ListFilter m_filter;
+    quint64 m_generation = 0;
+
+    InventoryStatsRow* m_stats;
+    InventoryTableCard* m_table;
+    InventoryFiltersCard* m_filters;
+    StockMovementCard* m_movements;
+    WideOrStacked* m_body;
+};
+
+} // namespace pos

@@ -1,0 +1,142 @@
+#include "pages/products/category_breakdown_card.h"
+
+#include "pages/products/products_rules.h"
+#include "theme/app_colors.h"
+#include "theme/app_icons.h"
+#include "theme/text_style.h"
+#include "theme/tone_colors.h"
+#include "widgets/cards/card_header.h"
+#include "widgets/controls/elided_label.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace pos {
+
+namespace {
+
+// The share bar: 8 high, filled to the share in the category's colour.
+class CategoryShareBar final : public QWidget {
+public:
+    CategoryShareBar(double share, QColor color, QWidget* parent) : QWidget(parent), m_share(share), m_color(color)
+    {
+        setFixedHeight(8);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(tintOf(m_color, TintLevel::Pill));
+        p.drawRoundedRect(rect(), 4, 4);
+        if (m_share > 0) {
+            p.setBrush(m_color);
+            p.drawRoundedRect(QRectF(0, 0, width() * qMin(m_share, 1.0), height()), 4, 4);
+        }
+    }
+
+private:
+    double m_share;
+    QColor m_color;
+};
+
+QWidget* categoryRow(const CategoryStat& stat, qint64 total, QWidget* parent)
+{
+    const QColor ink = QColor::fromRgb(stat.color.value());
+    auto* row = new QWidget(parent);
+    row->setObjectName(QStringLiteral("categoryRow"));
+    row->setMinimumHeight(44);
+    auto* column = new QVBoxLayout(row);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    column->addStretch(1);
+    auto* line = new QHBoxLayout;
+    line->setSpacing(8);
+    auto* dot = new QLabel(row);
+    dot->setFixedSize(10, 10);
+    dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 5px;").arg(AppColors::css(ink)));
+    auto* name = new ElidedLabel(stat.name, row);
+    name->setObjectName(QStringLiteral("categoryName"));
+    AppTextStyles::body().withSize(13).applyTo(name);
+    auto* count = new QLabel(QString::number(stat.count), row);
+    count->setObjectName(QStringLiteral("categoryCount"));
+    AppTextStyles::bodyStrong().withSize(13).applyTo(count);
+    line->addWidget(dot);
+    line->addWidget(name, 1);
+    line->addWidget(count);
+    column->addLayout(line);
+    auto* barLine = new QHBoxLayout;
+    barLine->setSpacing(8);
+    barLine->addWidget(new CategoryShareBar(total > 0 ? double(stat.count) / double(total) : 0.0, ink, row), 1);
+    auto* share = new QLabel(QString::number(ProductsRules::sharePercent(stat.count, total)) + u'%', row);
+    share->setObjectName(QStringLiteral("categoryShare"));
+    share->setMinimumWidth(40);
+    share->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    AppTextStyles::muted().withSize(12).applyTo(share);
+    barLine->addWidget(share);
+    column->addLayout(barLine);
+    column->addStretch(1);
+    return row;
+}
+
+} // namespace
+
+CategoryBreakdownCard::CategoryBreakdownCard(const QList<CategoryStat>& stats, QWidget* parent) :
+    AppCard(nullptr, {16, 16, 16, 16}, AppColors::card(), AppColors::border(), parent)
+{
+    setObjectName(QStringLiteral("categoryBreakdownCard"));
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    column->addWidget(new CardHeader(appIcon(AppIcon::pieChart), QStringLiteral("Products by Category")));
+    // Rows share the height; past what fits they keep a readable height and
+    // the list scrolls.
+    auto* scroll = new QScrollArea(body);
+    scroll->setObjectName(QStringLiteral("categoryRows"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    m_rows = new QWidget;
+    m_rows->setAutoFillBackground(false);
+    m_rowsColumn = new QVBoxLayout(m_rows);
+    m_rowsColumn->setContentsMargins(0, 0, 0, 0);
+    m_rowsColumn->setSpacing(6);
+    scroll->setWidget(m_rows);
+    column->addWidget(scroll, 1);
+    setChild(body);
+    setStats(stats);
+}
+
+void CategoryBreakdownCard::setStats(const QList<CategoryStat>& stats)
+{
+    if (stats.size() == m_stats.size()
+        && std::equal(stats.begin(), stats.end(), m_stats.begin(),
+            [](const CategoryStat& a, const CategoryStat& b) { return a.name == b.name && a.count == b.count; })) {
+        return;
+    }
+    m_stats = stats;
+    while (QLayoutItem* item = m_rowsColumn->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    qint64 total = 0;
+    for (const CategoryStat& s : stats) {
+        total += s.count;
+    }
+    for (const CategoryStat& s : stats) {
+        // Equal shares of the height.
+        m_rowsColumn->addWidget(categoryRow(s, total, m_rows), 1);
+    }
+}
+
+int CategoryBreakdownCard::rowCount() const { return int(m_stats.size()); }
+
+} // namespace pos

@@ -1,0 +1,210 @@
+#include "pages/products/products_page.h"
+
+#include "core/providers/clock_provider.h"
+#include "features/auth/permitted.h"
+#include "features/auth/session_controller_provider.h"
+#include "features/cart/cart_controller.h"
+#include "features/cart/cart_providers.h"
+#include "features/cart_state/stock_exception.h"
+#include "features/catalog/catalog_providers.h"
+#include "features/labels/label_cart_notifier.h"
+#include "features/navigation/app_route.h"
+#include "pages/products/category_breakdown_card.h"
+#include "pages/products/product_overview_card.h"
+#include "pages/products/product_table_card.h"
+#include "pages/products/products_rules.h"
+#include "theme/app_colors.h"
+#include "theme/app_icons.h"
+#include "theme/text_style.h"
+#include "widgets/controls/message_bar.h"
+#include "widgets/page/page_header_card.h"
+#include "widgets/page/wide_or_stacked.h"
+#include "widgets/seams/action_runner.h"
+#include "widgets/seams/binding.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace pos {
+
+namespace {
+
+QWidget* portalNote()
+{
+    auto* note = new QWidget;
+    note->setObjectName(QStringLiteral("portalNote"));
+    auto* line = new QHBoxLayout(note);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(6);
+    auto* icon = new QLabel(note);
+    icon->setPixmap(tinted(appIcon(AppIcon::alertCircle), AppColors::secondaryText(), 18));
+    auto* text = new QLabel(QStringLiteral("Add and edit products in the portal"), note);
+    AppTextStyles::muted().withSize(13).applyTo(text);
+    line->addWidget(icon);
+    line->addWidget(text);
+    return note;
+}
+
+} // namespace
+
+QCoro::Task<AddToBillOutcome> addProductToBill(std::shared_ptr<CartController> cart, QString variantId)
+{
+    AddToBillOutcome outcome;
+    try {
+        QCoro::Task<std::optional<CatalogEntry>> adding = cart->addById(variantId);
+        const std::optional<CatalogEntry> entry = co_await std::move(adding);
+        if (!entry) {
+            outcome.message = QStringLiteral("That product is no longer in the catalog.");
+        } else {
+            outcome.message = QStringLiteral("Added %1 to the bill").arg(entry->name());
+            outcome.added = true;
+        }
+    } catch (const StockException& e) {
+        outcome.message = e.message();
+    }
+    co_return outcome;
+}
+
+ProductsPage::ProductsPage(ProviderContainer& container, QWidget* parent) :
+    QWidget(parent),
+    m_container(container),
+    m_filterNotifier(container.read(productFilterProvider)),
+    m_adding(new ActionRunner(this))
+{
+    setObjectName(QStringLiteral("productsPage"));
+    setProperty("role", "page");
+    setAttribute(Qt::WA_StyledBackground);
+    m_filter = m_filterNotifier->state();
+
+    auto* header = new PageHeaderCard(
+        appIcon(AppIcon::box), QStringLiteral("Products"), QStringLiteral("Tap a product to add it to the bill"), {portalNote()});
+
+    ProductTableCard::Params table;
+    table.toolbar.searchHint = QStringLiteral("Search product name, SKU or barcode...");
+    table.toolbar.statusHint = QStringLiteral("All Stock Status");
+    table.toolbar.oneLineFrom = 640;
+    table.toolbar.buttonWidth = 130;
+    table.toolbar.filter = m_filter;
+    const std::shared_ptr<ListFilterNotifier> filter = m_filterNotifier;
+    table.toolbar.onQuery = [filter](const QString& q) { filter->setQuery(q); };
+    table.toolbar.onCategory = [filter](const std::optional<QString>& c) { filter->setCategory(c); };
+    table.toolbar.onStatus = [filter](std::optional<StockStatus> s) { filter->setStatus(s); };
+    table.toolbar.onClear = [filter] { filter->clear(); };
+    table.onAddToBill = [this](const Product& p) { addToBill(p); };
+    table.onPrintLabel = [this](const Product& p) { printLabel(p); };
+    m_table = new ProductTableCard(std::move(table));
+
+    m_overview = new ProductOverviewCard(0, 0, 0, 0);
+    m_breakdown = new CategoryBreakdownCard({});
+    auto* side = new QWidget;
+    side->setObjectName(QStringLiteral("productSideCards"));
+    auto* sideColumn = new QVBoxLayout(side);
+    sideColumn->setContentsMargins(0, 0, 0, 0);
+    sideColumn->setSpacing(16);
+    sideColumn->addWidget(m_overview);
+    sideColumn->addWidget(m_breakdown);
+
+    ProductOverviewCard* overview = m_overview;
+    CategoryBreakdownCard* breakdown = m_breakdown;
+    m_body = new WideOrStacked(
+        {.top = header,
+            .first = m_table,
+            .second = side,
+            .firstFlex = 70,
+            .secondFlex = 30,
+            .firstStackedHeight = 560,
+            .secondStackedHeight = 280 + 16 + 340,
+            .wideFrom = ProductsRules::wideFrom,
+            .onArrange =
+                [overview, breakdown, sideColumn](bool wide) {
+                    // Wide: 4 to 6 of the column's height; stacked: fixed boxes.
+                    if (wide) {
+                        for (QWidget* card : {static_cast<QWidget*>(overview), static_cast<QWidget*>(breakdown)}) {
+                            card->setMinimumHeight(0);
+                            card->setMaximumHeight(QWIDGETSIZE_MAX);
+                        }
+                    } else {
+                        overview->setFixedHeight(280);
+                        breakdown->setFixedHeight(340);
+                    }
+                    sideColumn->setStretchFactor(overview, wide ? 4 : 0);
+                    sideColumn->setStretchFactor(breakdown, wide ? 6 : 0);
+                }},
+        this);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_body);
+
+    bindState(this, container, sessionControllerProvider,
+        [this](const SessionState& s) { m_table->setCanPrintLabels(permitted(s.session, Permission::printLabels)); });
+    bindState(this, container, productFilterProvider, [this](const ListFilter& f) { showFilter(f); });
+    // Loading or failed: an empty catalog, with no error text.
+    bindState(this, container, catalogProvider,
+        [this](const AsyncState<QList<Product>>& s) { showCatalog(s.value.value_or(QList<Product>())); });
+
+    connect(m_adding, &ActionRunner::failed, this, [this](const UserError& e) {
+        MessageBar::showIn(MessageBar::hostOf(this), e.message, *m_container.read(clockProvider), std::chrono::seconds(3));
+    });
+}
+
+ProductsPage::~ProductsPage() = default;
+
+bool ProductsPage::isSideBySide() const { return m_body->isSideBySide(); }
+
+void ProductsPage::showCatalog(const QList<Product>& catalog)
+{
+    // The whole catalog's figures and search texts, once per change.
+    m_catalog = catalog;
+    m_index = ListFilterIndex(m_catalog);
+    m_figures = ProductFigures::of(m_catalog);
+    m_overview->setCounts(m_figures.total, m_figures.total, 0, m_figures.lowStock);
+    m_breakdown->setStats(m_figures.stats);
+    m_table->setCategories(m_figures.categories);
+    refilter();
+}
+
+void ProductsPage::showFilter(const ListFilter& filter)
+{
+    const bool changed = !(filter == m_filter);
+    m_filter = filter;
+    m_table->setFilter(filter);
+    if (changed) {
+        refilter();
+    }
+}
+
+void ProductsPage::refilter() { m_table->setSelection({m_catalog, m_index.matching(m_filter)}); }
+
+void ProductsPage::addToBill(const Product& product)
+{
+    if (product.variantId.isEmpty()) {
+        return;
+    }
+    const auto adding
+        = [cart = m_container.read(cartControllerProvider), id = product.variantId] { return addProductToBill(cart, id); };
+    m_adding->run(adding, [this](AddToBillOutcome outcome) {
+        if (!isVisible()) {
+            return;
+        }
+        QWidget* host = MessageBar::hostOf(this);
+        if (outcome.added) {
+            const std::shared_ptr<AppRouteNotifier> route = m_container.read(appRouteProvider);
+            MessageBar::showIn(
+                host, outcome.message, MessageAction{QStringLiteral("Open Billing"), [route] { route->go(AppRoute::billing); }});
+        } else {
+            MessageBar::showIn(host, outcome.message, *m_container.read(clockProvider), std::chrono::seconds(3));
+        }
+    });
+}
+
+void ProductsPage::printLabel(const Product& product)
+{
+    if (product.variantId.isEmpty()) {
+        return;
+    }
+    m_container.read(labelCartProvider)->add(product.variantId);
+    m_container.read(appRouteProvider)->go(AppRoute::labels);
+}
+
+} // namespace pos

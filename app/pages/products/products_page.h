@@ -1,0 +1,68 @@
+#pragma once
+
+#include "features/catalog/catalog_figures.h"
+#include "features/catalog/list_filter.h"
+#include "features/catalog/list_filter_index.h"
+#include "models/product.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QWidget>
+#include <memory>
+
+namespace pos {
+
+class ActionRunner;
+class CategoryBreakdownCard;
+class ListFilterNotifier;
+class ProductOverviewCard;
+class ProductTableCard;
+class ProviderContainer;
+class WideOrStacked;
+
+// What "Add to bill" came to, as the page tells the cashier.
+struct AddToBillOutcome {
+    QString message;
+    bool added = false; // the bar offers "Open Billing"
+};
+
+class CartController;
+
+// One unit of the product onto the bill; a shortfall or a product gone from
+// the catalog is told, not thrown, and leaves the bill as it was.
+QCoro::Task<AddToBillOutcome> addProductToBill(std::shared_ptr<CartController> cart, QString variantId);
+
+// The products route: the till's own catalog, searched and filtered, a
+// page at a time, with counts and a category breakdown of the whole
+// catalog. Works offline; the filter outlives the page.
+class ProductsPage final : public QWidget {
+    Q_OBJECT
+public:
+    explicit ProductsPage(ProviderContainer& container, QWidget* parent = nullptr);
+    ~ProductsPage() override;
+
+    bool isSideBySide() const;
+    ProductTableCard* tableCard() const { return m_table; }
+
+private:
+    void showCatalog(const QList<Product>& catalog);
+    void showFilter(const ListFilter& filter);
+    void refilter();
+    void addToBill(const Product& product);
+    void printLabel(const Product& product);
+
+    ProviderContainer& m_container;
+    std::shared_ptr<ListFilterNotifier> m_filterNotifier;
+    QList<Product> m_catalog;
+    ListFilterIndex m_index;
+    ProductFigures m_figures;
+    ListFilter m_filter;
+
+    ProductTableCard* m_table;
+    ProductOverviewCard* m_overview;
+    CategoryBreakdownCard* m_breakdown;
+    WideOrStacked* m_body;
+    ActionRunner* m_adding;
+};
+
+} // namespace pos

@@ -1,0 +1,164 @@
+#include "features/catalog/catalog_figures.h"
+#include "features/catalog/catalog_filters.h"
+#include "features/catalog/list_filter_index.h"
+
+#include <QTest>
+
+using namespace pos;
+
+namespace {
+
+Product product(
+    const QString& name, qint64 stock, const QString& category = QStringLiteral("Grocery"), const QStringList& barcodes = {})
+{
+    Product p;
+    p.variantId = QStringLiteral("v-") + name;
+    p.name = name;
+    p.sku = QStringLiteral("SKU-") + name.toUpper();
+    p.stock = stock;
+    p.barcodes = barcodes;
+    p.category = ProductCategory::named(category);
+    return p;
+}
+
+InventoryItem item(const QString& name, qint64 stock, std::optional<qint64> reorder = std::nullopt,
+    const QString& category = QStringLiteral("Grocery"))
+{
+    InventoryItem i;
+    i.name = name;
+    i.sku = QStringLiteral("SKU-") + name.toUpper();
+    i.available = stock;
+    i.reorderLevel = reorder;
+    i.category = category;
+    return i;
+}
+
+QList<Product> shelf()
+{
+    return {product(QStringLiteral("Tea"), 21, QStringLiteral("drinks"), {QStringLiteral("8901")}),
+        product(QStringLiteral("Dal"), 20, QStringLiteral("Grocery")), product(QStringLiteral("Salt"), 1, QStringLiteral("Zest")),
+        product(QStringLiteral("Oil"), 0, QStringLiteral("Grocery"), {QStringLiteral("ALT-77")}),
+        product(QStringLiteral("Tea Masala"), -2, QStringLiteral("drinks"))};
+}
+
+} // namespace
+
+class CatalogFiguresTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Stock 20, 1, 0 and -2 are low; 21 is not. Categories in code-unit
+    // order, so upper case comes first.
+    void productFiguresCoverTheWholeCatalog()
+    {
+        const ProductFigures f = ProductFigures::of(shelf());
+        QCOMPARE(f.total, 5);
+        QCOMPARE(f.lowStock, 4);
+        QCOMPARE(f.categories, QStringList({"Grocery", "Zest", "drinks"}));
+        QCOMPARE(f.stats.size(), 3);
+
+        const ProductFigures none = ProductFigures::of({});
+        QCOMPARE(none.total, 0);
+        QCOMPARE(none.lowStock, 0);
+        QVERIFY(none.categories.isEmpty());
+        QVERIFY(none.stats.isEmpty());
+    }
+
+    // A reorder level of 5 makes stock 5 low, 6 not; no level and 1 in
+    // stock is in stock; 0 and below count too and a negative stock lowers
+    // the available sum.
+    void inventoryFiguresCountEverythingNotInStock()
+    {
+        const InventoryFigures f = InventoryFigures::of(
+            {item(QStringLiteral("a"), 5, 5), item(QStringLiteral("b"), 6, 5), item(QStringLiteral("c"), 1),
+                item(QStringLiteral("d"), 0), item(QStringLiteral("e"), -3, 2, QStringLiteral("Dairy"))});
+        QCOMPARE(f.available, 9);
+        QCOMPARE(f.lowStock, 3);
+        QCOMPARE(f.categories, QStringList({"Dairy", "Grocery"}));
+    }
+
+    void statusLabelsRoundTrip()
+    {
+        QCOMPARE(stockStatusLabels(), QStringList({"In Stock", "Low Stock", "Out of Stock"}));
+        QCOMPARE(stockStatusOfLabel(QStringLiteral("Low Stock")), std::optional(StockStatus::lowStock));
+        QCOMPARE(stockStatusOfLabel(QStringLiteral("Sold")), std::nullopt);
+        QCOMPARE(stockStatusOfLabel(std::nullopt), std::nullopt);
+        QCOMPARE(labelOfStatus(StockStatus::outOfStock), std::optional<QString>(QStringLiteral("Out of Stock")));
+    }
+
+    // The index picks what the plain filters pick, in the same order.
+    void indexAgreesWithTheFilters_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("category"); // empty: none
+        QTest::addColumn<int>("status"); // -1: none
+        QTest::newRow("all") << ""
+                             << "" << -1;
+        QTest::newRow("blank") << "   "
+                               << "" << -1;
+        QTest::newRow("name any case") << " TEA "
+                                       << "" << -1;
+        QTest::newRow("sku") << "sku-oil"
+                             << "" << -1;
+        QTest::newRow("barcode") << "alt-7"
+                                 << "" << -1;
+        QTest::newRow("across two texts") << "tea\x1fsku"
+                                          << "" << -1;
+        QTest::newRow("category") << ""
+                                  << "drinks" << -1;
+        QTest::newRow("unknown category") << ""
+                                          << "Toys" << -1;
+        QTest::newRow("query and category") << "a"
+                                            << "Grocery" << -1;
+        QTest::newRow("status") << ""
+                                << "" << int(StockStatus::outOfStock);
+        QTest::newRow("all three") << "tea"
+                                   << "drinks" << int(StockStatus::inStock);
+        QTest::newRow("no hit") << "zzz"
+                                << "" << -1;
+    }
+    void indexAgreesWithTheFilters()
+    {
+        QFETCH(QString, query);
+        QFETCH(QString, category);
+        QFETCH(int, status);
+        ListFilter filter;
+        filter.query = query;
+        if (!category.isEmpty()) {
+            filter.category = category;
+        }
+        if (status >= 0) {
+            filter.status = StockStatus(status);
+        }
+        const QList<Product> products = shelf();
+        const ListFilterIndex index(products);
+        QStringList fromIndex;
+        for (int row : index.matching(filter)) {
+            fromIndex << products.at(row).name;
+        }
+        QStringList plain;
+        for (const Product& p : filterProducts(products, filter)) {
+            plain << p.name;
+        }
+        QCOMPARE(fromIndex, plain);
+
+        QList<InventoryItem> items;
+        for (const Product& p : products) {
+            items << item(p.name, p.stock, 20, p.category.name());
+            items.last().barcodes = p.barcodes;
+        }
+        const ListFilterIndex stock(items);
+        QStringList stockIndex;
+        for (int row : stock.matching(filter)) {
+            stockIndex << items.at(row).name;
+        }
+        QStringList stockPlain;
+        for (const InventoryItem& i : filterInventory(items, filter)) {
+            stockPlain << i.name;
+        }
+        QCOMPARE(stockIndex, stockPlain);
+    }
+};
+
+QTEST_GUILESS_MAIN(CatalogFiguresTest)
+#include "catalog_figures_test.moc"

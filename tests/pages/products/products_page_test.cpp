@@ -1,0 +1,300 @@
+#include "features/cart/cart_providers.h"
+#include "features/catalog/catalog_providers.h"
+#include "features/labels/label_cart_notifier.h"
+#include "features/navigation/app_route.h"
+#include "pages/products/category_breakdown_card.h"
+#include "pages/products/product_table_card.h"
+#include "pages/products/products_page.h"
+#include "pages/products/products_rules.h"
+#include "widgets/controls/dropdown.h"
+#include "widgets/controls/filter_box.h"
+#include "widgets/controls/fit_label.h"
+#include "widgets/list/list_filter_bar.h"
+#include "widgets/list/record_table.h"
+#include "widgets/page/wide_or_stacked.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QToolButton>
+#include <QtTest>
+
+#include "catalog_till.h"
+
+using namespace pos;
+using test::part;
+
+namespace {
+
+std::unique_ptr<ProductsPage> openProducts(test::CatalogTill& till, QSize size = {1280, 720})
+{
+    auto page = std::make_unique<ProductsPage>(till.container);
+    page->resize(size);
+    page->show();
+    page->activateWindow();
+    return page;
+}
+
+QString footer(QWidget* page) { return part<QLabel>(page, QStringLiteral("productFooterText"))->text(); }
+
+QList<int> numbers(ProductsPage* page)
+{
+    QList<int> out;
+    for (const ProductRow& r : page->tableCard()->shownRows()) {
+        out << r.number;
+    }
+    return out;
+}
+
+void choose(Dropdown* box, int entry)
+{
+    box->openMenu();
+    QTRY_VERIFY(box->menu()->isVisible());
+    box->menu()->actions().at(entry)->trigger();
+    box->menu()->close();
+}
+
+QString tile(QWidget* page, const char* name)
+{
+    return part<FitLabel>(page, QString::fromLatin1(name) + QStringLiteral("Value"))->text();
+}
+
+// 12 teas and 13 dals.
+QList<test::ShelfRow> teaAndDal()
+{
+    QList<test::ShelfRow> rows;
+    for (int i = 1; i <= 25; ++i) {
+        const QString two = QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'));
+        rows << test::ShelfRow{QStringLiteral("p") + two, (i <= 12 ? QStringLiteral("Tea ") : QStringLiteral("Dal ")) + two, 50};
+    }
+    return rows;
+}
+
+} // namespace
+
+class ProductsPageTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void footerWordsAndShares_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<int>("total");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("none") << 0 << 0 << 0 << "No products";
+        QTest::newRow("first page") << 0 << 10 << 25 << "Showing 1 - 10 of 25 products";
+        QTest::newRow("last page") << 20 << 5 << 25 << "Showing 21 - 25 of 25 products";
+        QTest::newRow("one") << 0 << 1 << 1 << "Showing 1 - 1 of 1 products";
+    }
+    void footerWordsAndShares()
+    {
+        QFETCH(int, start);
+        QFETCH(int, shown);
+        QFETCH(int, total);
+        QFETCH(QString, text);
+        QCOMPARE(ProductsRules::footerText(start, shown, total), text);
+        // Shares round halves away from zero; an empty catalog has none.
+        QCOMPARE(ProductsRules::sharePercent(1, 8), 13);
+        QCOMPARE(ProductsRules::sharePercent(1, 3), 33);
+        QCOMPARE(ProductsRules::sharePercent(0, 0), 0);
+        QCOMPARE(ProductsRules::sharePercent(5, 5), 100);
+    }
+
+    void layoutAndToolbarBreakpoints()
+    {
+        QVERIFY(WideOrStacked::sideBySide({1150, 640}, ProductsRules::wideFrom));
+        QVERIFY(!WideOrStacked::sideBySide({1149, 900}, ProductsRules::wideFrom));
+        QVERIFY(!WideOrStacked::sideBySide({1400, 639}, ProductsRules::wideFrom));
+        QCOMPARE(ListFilterBar::widths(640, 640, 130), (ListFilterBar::Widths{243, 130}));
+        QCOMPARE(ListFilterBar::widths(639, 640, 130), (ListFilterBar::Widths{313, 313}));
+    }
+
+    // 25 products at 10 a page: the third page holds 21 to 25; a search
+    // down to 12 shows the second page (the index kept at 2); 25 a page goes
+    // back to the first.
+    void pagesClampWithoutLosingTheIndex()
+    {
+        test::CatalogTill till;
+        till.stock(teaAndDal());
+        auto page = openProducts(till);
+        QTRY_COMPARE(footer(page.get()), QStringLiteral("Showing 1 - 10 of 25 products"));
+        auto* next = part<QToolButton>(page.get(), QStringLiteral("productNextPage"));
+        auto* previous = part<QToolButton>(page.get(), QStringLiteral("productPreviousPage"));
+        QVERIFY(!previous->isEnabled());
+        QTest::mouseClick(next, Qt::LeftButton);
+        QTest::mouseClick(next, Qt::LeftButton);
+        QCOMPARE(footer(page.get()), QStringLiteral("Showing 21 - 25 of 25 products"));
+        QCOMPARE(numbers(page.get()), QList<int>({21, 22, 23, 24, 25}));
+        QVERIFY(!next->isEnabled());
+        QCOMPARE(part<QLabel>(page.get(), QStringLiteral("productPageNumber"))->text(), QStringLiteral("3"));
+
+        auto* search = part<QLineEdit>(page.get(), QStringLiteral("searchField"));
+        search->setFocus();
+        QTest::keyClicks(search, QStringLiteral("tea"));
+        QCOMPARE(footer(page.get()), QStringLiteral("Showing 11 - 12 of 12 products"));
+        QCOMPARE(numbers(page.get()), QList<int>({11, 12}));
+        QCOMPARE(page->tableCard()->pageIndex(), 2);
+        QCOMPARE(part<QLabel>(page.get(), QStringLiteral("productPageNumber"))->text(), QStringLiteral("2"));
+
+        choose(part<Dropdown>(page.get(), QStringLiteral("productRowsPerPage")), 1);
+        QCOMPARE(page->tableCard()->pageSize(), 25);
+        QCOMPARE(page->tableCard()->pageIndex(), 0);
+        QCOMPARE(footer(page.get()), QStringLiteral("Showing 1 - 12 of 12 products"));
+        QVERIFY(!next->isEnabled());
+        QVERIFY(!previous->isEnabled());
+    }
+
+    void anEmptyCatalogShowsNoProducts()
+    {
+        test::CatalogTill till;
+        auto page = openProducts(till);
+        QTRY_VERIFY(till.container.read(catalogProvider)->state().hasValue());
+        QCOMPARE(footer(page.get()), QStringLiteral("No products"));
+        QCOMPARE(part<QLabel>(page.get(), QStringLiteral("productPageNumber"))->text(), QStringLiteral("1"));
+        QVERIFY(!part<QToolButton>(page.get(), QStringLiteral("productNextPage"))->isEnabled());
+        QVERIFY(!part<QToolButton>(page.get(), QStringLiteral("productPreviousPage"))->isEnabled());
+        for (const char* name : {"overviewTotal", "overviewActive", "overviewInactive", "overviewLowStock"}) {
+            QCOMPARE(tile(page.get(), name), QStringLiteral("0"));
+        }
+        QCOMPARE(part<CategoryBreakdownCard>(page.get(), QStringLiteral("categoryBreakdownCard"))->rowCount(), 0);
+    }
+
+    // 20, 1, 0 and -2 count as low, 21 does not; the pills follow the same
+    // rule; the counts ignore the filter.
+    void lowStockCountsWhatIsAtMostTwenty()
+    {
+        test::CatalogTill till;
+        till.stock({{QStringLiteral("a"), QStringLiteral("A 21"), 21, QStringLiteral("Dairy")},
+            {QStringLiteral("b"), QStringLiteral("B 20"), 20}, {QStringLiteral("c"), QStringLiteral("C 1"), 1},
+            {QStringLiteral("d"), QStringLiteral("D 0"), 0}, {QStringLiteral("e"), QStringLiteral("E -2"), -2}});
+        auto page = openProducts(till);
+        QTRY_COMPARE(tile(page.get(), "overviewTotal"), QStringLiteral("5"));
+        QCOMPARE(tile(page.get(), "overviewActive"), QStringLiteral("5"));
+        QCOMPARE(tile(page.get(), "overviewInactive"), QStringLiteral("0"));
+        QCOMPARE(tile(page.get(), "overviewLowStock"), QStringLiteral("4"));
+        QCOMPARE(part<CategoryBreakdownCard>(page.get(), QStringLiteral("categoryBreakdownCard"))->rowCount(), 2);
+        QAbstractItemModel* model = part<RecordTable>(page.get(), QStringLiteral("productTable"))->model();
+        QStringList statuses;
+        for (int r = 0; r < model->rowCount(); ++r) {
+            statuses << model->index(r, 8).data().toString();
+        }
+        QCOMPARE(statuses, QStringList({"In Stock", "Low Stock", "Low Stock", "Out of Stock", "Out of Stock"}));
+
+        till.container.read(productFilterProvider)->setCategory(QStringLiteral("Dairy"));
+        QCOMPARE(footer(page.get()), QStringLiteral("Showing 1 - 1 of 1 products"));
+        QCOMPARE(tile(page.get(), "overviewLowStock"), QStringLiteral("4"));
+        till.container.read(productFilterProvider)->clear();
+    }
+
+    void printLabelOnlyWithTheRight()
+    {
+        {
+            test::CatalogTill till;
+            till.stockNumbered(2);
+            auto page = openProducts(till);
+            QTRY_COMPARE(footer(page.get()), QStringLiteral("Showing 1 - 2 of 2 products"));
+            QVERIFY(page->findChild<QToolButton*>(QStringLiteral("productAddToBill-p01")));
+            QVERIFY(!page->findChild<QToolButton*>(QStringLiteral("productPrintLabel-p01")));
+        }
+        test::CatalogTill till({QStringLiteral("barcodes:print")});
+        till.stockNumbered(2);
+        auto page = openProducts(till);
+        QTRY_VERIFY(page->findChild<QToolButton*>(QStringLiteral("productPrintLabel-p02")));
+        QTest::mouseClick(part<QToolButton>(page.get(), QStringLiteral("productPrintLabel-p02")), Qt::LeftButton);
+        QCOMPARE(till.container.read(labelCartProvider)->state().size(), 1);
+        QCOMPARE(till.container.read(labelCartProvider)->state().at(0).variantId, QStringLiteral("p02"));
+        QCOMPARE(till.container.read(appRouteProvider)->state(), AppRoute::labels);
+    }
+
+    // Added: the bar offers "Open Billing" and stays; a used-up item gives
+    // its stock sentence and a vanished one its own, the bill unchanged.
+    void addToBillTellsWhatHappened()
+    {
+        test::CatalogTill till;
+        till.stock(
+            {{QStringLiteral("tea"), QStringLiteral("Assam Tea"), 1}, {QStringLiteral("dal"), QStringLiteral("Toor Dal"), 0}});
+        auto page = openProducts(till);
+        QTRY_VERIFY(page->findChild<QToolButton*>(QStringLiteral("productAddToBill-tea")));
+        const auto cart = till.container.read(cartControllerProvider);
+
+        QTest::mouseClick(part<QToolButton>(page.get(), QStringLiteral("productAddToBill-tea")), Qt::LeftButton);
+        QTRY_COMPARE(test::CatalogTill::shownMessage(page.get()), QStringLiteral("Added Assam Tea to the bill"));
+        QCOMPARE(cart->state().itemCount(), 1);
+        auto* bar = page->findChildren<MessageBar*>().last();
+        QVERIFY(bar->hasAction());
+        till.fx.clock.advanceSecs(10);
+        QVERIFY(bar->isVisible());
+
+        // The row itself adds too: now past the one in stock.
+        auto* table = part<RecordTable>(page.get(), QStringLiteral("productTable"));
+        const QRect nameCell = table->visualRect(table->model()->index(0, 2));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, nameCell.center());
+        QTRY_COMPARE(test::CatalogTill::shownMessage(page.get()), QStringLiteral("Only 1 of Assam Tea in stock."));
+        QCOMPARE(cart->state().itemCount(), 1);
+        QTest::mouseClick(part<QToolButton>(page.get(), QStringLiteral("productAddToBill-dal")), Qt::LeftButton);
+        QTRY_COMPARE(test::CatalogTill::shownMessage(page.get()), QStringLiteral("Toor Dal is out of stock."));
+        auto* plain = page->findChildren<MessageBar*>().last();
+        QVERIFY(!plain->hasAction());
+        till.fx.clock.advanceSecs(3);
+        QTRY_COMPARE(test::CatalogTill::shownMessage(page.get()), QString());
+
+        const AddToBillOutcome gone = test::await(addProductToBill(cart, QStringLiteral("ghost")));
+        QCOMPARE(gone.message, QStringLiteral("That product is no longer in the catalog."));
+        QVERIFY(!gone.added);
+        QCOMPARE(cart->state().itemCount(), 1);
+
+        QTest::mouseClick(part<QToolButton>(page.get(), QStringLiteral("productAddToBill-tea")), Qt::LeftButton);
+        QTRY_VERIFY(!test::CatalogTill::shownMessage(page.get()).isEmpty());
+        cart->clear();
+        QTest::mouseClick(part<QToolButton>(page.get(), QStringLiteral("productAddToBill-tea")), Qt::LeftButton);
+        QTRY_COMPARE(test::CatalogTill::shownMessage(page.get()), QStringLiteral("Added Assam Tea to the bill"));
+        QTest::mouseClick(part<QToolButton>(page.get(), QStringLiteral("messageBarAction")), Qt::LeftButton);
+        QCOMPARE(till.container.read(appRouteProvider)->state(), AppRoute::billing);
+    }
+
+    // The filter outlives the page: the list and the category box come
+    // back filtered, the search box empty until the query changes.
+    void comingBackKeepsTheFilter()
+    {
+        test::CatalogTill till;
+        till.stock(teaAndDal()
+            + QList<test::ShelfRow>{{QStringLiteral("x"), QStringLiteral("Tea Masala"), 5, QStringLiteral("Spices")}});
+        {
+            auto page = openProducts(till);
+            QTRY_COMPARE(footer(page.get()), QStringLiteral("Showing 1 - 10 of 26 products"));
+            auto* search = part<QLineEdit>(page.get(), QStringLiteral("searchField"));
+            search->setFocus();
+            QTest::keyClicks(search, QStringLiteral("tea"));
+            choose(part<Dropdown>(page.get(), QStringLiteral("filterBarCategory")), 2); // "Spices"
+            QCOMPARE(footer(page.get()), QStringLiteral("Showing 1 - 1 of 1 products"));
+        }
+        auto page = openProducts(till);
+        QTRY_COMPARE(footer(page.get()), QStringLiteral("Showing 1 - 1 of 1 products"));
+        QCOMPARE(part<FilterBox>(page.get(), QStringLiteral("filterBarCategory"))->value(), std::optional<QString>("Spices"));
+        auto* search = part<QLineEdit>(page.get(), QStringLiteral("searchField"));
+        QCOMPARE(search->text(), QString());
+
+        // "Clear Filters" empties all three at once.
+        till.container.read(productFilterProvider)->setQuery(QStringLiteral("masala"));
+        QCOMPARE(search->text(), QStringLiteral("masala"));
+        QTest::mouseClick(part<QWidget>(page.get(), QStringLiteral("filterBarClear")), Qt::LeftButton);
+        QCOMPARE(search->text(), QString());
+        QCOMPARE(part<FilterBox>(page.get(), QStringLiteral("filterBarCategory"))->value(), std::nullopt);
+        QCOMPARE(footer(page.get()), QStringLiteral("Showing 1 - 10 of 26 products"));
+    }
+
+    void bothLayouts()
+    {
+        test::CatalogTill till;
+        auto page = openProducts(till, {1280, 720});
+        QVERIFY(page->isSideBySide());
+        page->resize(1024, 600);
+        QTRY_VERIFY(!page->isSideBySide());
+        QCOMPARE(page->tableCard()->height(), 560);
+        QCOMPARE(part<QWidget>(page.get(), QStringLiteral("productOverviewCard"))->height(), 280);
+        QCOMPARE(part<QWidget>(page.get(), QStringLiteral("categoryBreakdownCard"))->height(), 340);
+    }
+};
+
+QTEST_MAIN(ProductsPageTest)
+#include "products_page_test.moc"
