@@ -309,15 +309,19 @@ void DevicesSection::showRows()
     }
     const std::optional<QString> chosen = m_scope ? m_scope->value().scannerId : std::nullopt;
     const DevicesView view = DevicesView::of(m_devices, chosen, m_showKeyboards);
-    while (QLayoutItem* item = m_rows->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
+    // The same rows stay as they are (a refresh that is still running).
+    if (view.rows != m_shownRows || m_rows->count() == 0) {
+        m_shownRows = view.rows;
+        while (QLayoutItem* item = m_rows->takeAt(0)) {
+            if (QWidget* w = item->widget()) {
+                w->hide();
+                w->deleteLater();
+            }
+            delete item;
         }
-        delete item;
-    }
-    for (const DeviceInfo& d : view.rows) {
-        m_rows->addWidget(deviceRow(d));
+        for (const DeviceInfo& d : view.rows) {
+            m_rows->addWidget(deviceRow(d));
+        }
     }
     m_discovery->setVisible(m_discovering && !m_known);
     m_nothing->setVisible(m_known && view.rows.empty());

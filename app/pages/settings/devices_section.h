@@ -48,6 +48,7 @@ private:
     bool m_showKeyboards = false;
     // The latest list; kept while a new discovery runs.
     std::vector<DeviceInfo> m_devices;
+    std::vector<DeviceInfo> m_shownRows;
     bool m_known = false;
     bool m_discovering = false;
     std::optional<QString> m_lastScan;

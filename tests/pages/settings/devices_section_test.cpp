@@ -225,14 +225,14 @@ private slots:
         m_devices->found = {kPrinter, kKeyboardA, kScanner, kKeyboardB};
         DevicesSection* section = open();
         QTRY_COMPARE(offered(section), QStringList{QStringLiteral("Honeywell 1250g (USB)")});
-        QCOMPARE(rowIds(section), (QStringList{kPrinter.id, kScanner.id}));
+        QTRY_COMPARE(rowIds(section), (QStringList{kPrinter.id, kScanner.id}));
         QVERIFY(keyboards(section)->isVisibleTo(section));
         QCOMPARE(keyboards(section)->text(), QStringLiteral("Show keyboards (2): my scanner is not listed"));
         QVERIFY(showsText(section, QStringLiteral("Plug it in and tap Refresh if it is not listed.")));
 
         QTest::mouseClick(keyboards(section), Qt::LeftButton);
         QTRY_COMPARE(offered(section).size(), 3);
-        QCOMPARE(rowIds(section), (QStringList{kPrinter.id, kKeyboardA.id, kScanner.id, kKeyboardB.id}));
+        QTRY_COMPARE(rowIds(section), (QStringList{kPrinter.id, kKeyboardA.id, kScanner.id, kKeyboardB.id}));
         QCOMPARE(keyboards(section)->text(), QStringLiteral("Hide keyboards"));
         QVERIFY(section->showsKeyboards());
     }
@@ -242,7 +242,7 @@ private slots:
         m_devices->found = {kKeyboardA, kKeyboardB};
         DevicesSection* section = open();
         QTRY_COMPARE(offered(section).size(), 2);
-        QCOMPARE(rowIds(section), (QStringList{kKeyboardA.id, kKeyboardB.id}));
+        QTRY_COMPARE(rowIds(section), (QStringList{kKeyboardA.id, kKeyboardB.id}));
         QVERIFY(!keyboards(section)->isVisibleTo(section));
         QVERIFY(showsText(section,
             QStringLiteral("Many scanners call themselves a keyboard: pick the one that is not your keyboard, or tap Test "
@@ -260,7 +260,7 @@ private slots:
         QTRY_COMPARE(offered(section),
             (QStringList{QStringLiteral("Honeywell 1250g (USB)"), QStringLiteral("USB Keyboard (USB keyboard)")}));
         QCOMPARE(scannerRow(section)->box()->shownText(), QStringLiteral("USB Keyboard (USB keyboard)"));
-        QCOMPARE(rowIds(section), (QStringList{kPrinter.id, kScanner.id, kKeyboardB.id}));
+        QTRY_COMPARE(rowIds(section), (QStringList{kPrinter.id, kScanner.id, kKeyboardB.id}));
     }
 
     void noScannerAtAll()
@@ -304,6 +304,7 @@ private slots:
         m_devices->found = {kPrinter, kScanner};
         QTest::mouseClick(section->findChild<QPushButton*>(QStringLiteral("devicesRefresh")), Qt::LeftButton);
         QTRY_COMPARE(m_devices->runs, 2);
+        QTest::qWait(0);
         QCOMPARE(rowIds(section), QStringList{kPrinter.id});
         QVERIFY(!section->findChild<QWidget*>(QStringLiteral("devicesDiscovering"))->isVisibleTo(section));
         emit gate.release();

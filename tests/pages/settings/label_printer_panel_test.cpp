@@ -4,10 +4,13 @@
 #include "core/storage/memory_secret_backend.h"
 #include "hardware/log/hardware_log_provider.h"
 #include "hardware/printer/label_printer_providers.h"
+#include "hardware/printer/no_printer_exception.h"
 #include "hardware/printer/printer_setup_notifier.h"
 #include "hardware/printer/system_printers_notifier.h"
 #include "pages/settings/label_panel_rules.h"
 #include "pages/settings/label_printer_panel.h"
+#include "theme/app_colors.h"
+#include "widgets/controls/busy_button.h"
 #include "widgets/controls/dropdown.h"
 #include "widgets/dialogs/app_dialog.h"
 #include "widgets/dialogs/problem_details.h"
@@ -92,10 +95,7 @@ QString message(QWidget* root)
     QLabel* label = messageLabel(root);
     return label ? label->text() : QString();
 }
-bool messageIsRed(QWidget* root)
-{
-    return messageLabel(root)->styleSheet().contains(AppColors::css(AppColors::negative()), Qt::CaseInsensitive);
-}
+bool messageIsRed(QWidget* root) { return messageLabel(root)->palette().color(QPalette::WindowText) == AppColors::negative(); }
 
 bool shows(QWidget* root, const char* name)
 {
@@ -259,7 +259,7 @@ private slots:
             QTRY_VERIFY2(!shows(panel, name), name);
         }
         QVERIFY(shows(panel, "labelDriverSizeHint"));
-        QVERIFY(shows(panel, "computerPrinterPicker"));
+        QTRY_VERIFY(shows(panel, "computerPrinterPicker"));
         QCOMPARE(panel->findChildren<QLabel*>(QStringLiteral("labelBlankPoint")).size(), 5);
         // The status line is about the stored set-up.
         QCOMPARE(panel->findChild<QLabel*>(QStringLiteral("labelPrinterStatus"))->text(),
