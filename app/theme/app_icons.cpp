@@ -753,6 +753,13 @@ QPainterPath pathOf(AppIcon which)
         p.moveTo(10.5, 13.5);
         p.lineTo(21, 3);
         break;
+    case AppIcon::ruler:
+        p.addRoundedRect(QRectF(2, 8, 20, 8), 1.5, 1.5);
+        for (const double x : {6.0, 10.0, 14.0, 18.0}) {
+            p.moveTo(x, 8);
+            p.lineTo(x, x == 10.0 || x == 18.0 ? 13 : 11);
+        }
+        break;
     }
     return p;
 }

@@ -106,6 +106,8 @@ enum class AppIcon {
     minus,
     close,
     paperPlane,
+    // The label printer card's "Measure the labels".
+    ruler,
 };
 
 QIcon appIcon(AppIcon which);

@@ -6,11 +6,13 @@
 #include "core/storage/memory_secret_backend.h"
 #include "core/storage/secure_store.h"
 #include "hardware/log/hardware_log_provider.h"
+#include "hardware/printer/label_printer_providers.h"
 #include "hardware/printer/printer_setup_notifier.h"
 #include "hardware/printer/receipt_printer_providers.h"
 #include "hardware/printer/system_printers_notifier.h"
 #include "hardware/transport/usb_printer_ports_notifier.h"
 #include "pages/settings/device_log_panel.h"
+#include "pages/settings/label_printer_panel.h"
 #include "pages/settings/receipt_printer_panel.h"
 #include "theme/app_theme.h"
 #include "utils/clock.h"
@@ -18,6 +20,7 @@
 
 #include <QApplication>
 #include <QCoroTimer>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -27,6 +30,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace pos {
@@ -61,6 +65,15 @@ public:
     void write(const UsbPrinterPort&, const QByteArray&) const override { }
     QString listingName() const override { return QStringLiteral("demo"); }
 };
+
+// A label printer that takes every byte.
+class DevicesShotTransport final : public RawTransport {
+public:
+    QCoro::Task<void> send(QByteArray) override { co_return; }
+    QCoro::Task<bool> reachable() override { co_return true; }
+};
+
+bool isLabelShot(const QString& name) { return name.startsWith(QLatin1String("label-printer")); }
 
 QCoro::Task<void> devicesShotPause(int ms)
 {
@@ -97,7 +110,18 @@ QCoro::Task<int> renderDevices(QString name, QSize size, PosBranding branding, Q
             setup.printerId = QStringLiteral("tm82");
             setup.printerName = QStringLiteral("EPSON TM-T82 Receipt");
         }
-        if (name != QLatin1String("receipt-printer")) {
+        container.overrideWith(rawTransportFactoryProvider,
+            std::make_shared<RawTransportFactory>([](LabelPrinterSetup) { return std::make_shared<DevicesShotTransport>(); }));
+        if (isLabelShot(name)) {
+            LabelPrinterSetup label;
+            if (name != QLatin1String("label-printer-system")) {
+                label.connection = LabelConnection::network;
+                label.host = QStringLiteral("192.168.1.50");
+                label.shiftXMm = -2.5;
+            }
+            QCoro::Task<void> saving = container.read(labelPrinterSetupProvider)->save(label);
+            co_await std::move(saving);
+        } else if (name != QLatin1String("receipt-printer")) {
             QCoro::Task<void> saving = container.read(receiptPrinterSetupProvider)->save(setup);
             co_await std::move(saving);
         }
@@ -128,12 +152,14 @@ QCoro::Task<int> renderDevices(QString name, QSize size, PosBranding branding, Q
         QWidget* panel = nullptr;
         if (name == QLatin1String("device-log")) {
             panel = new DeviceLogPanel(container);
+        } else if (isLabelShot(name)) {
+            panel = new LabelPrinterPanel(container);
         } else {
             panel = new ReceiptPrinterPanel(container);
         }
         // A card that scrolls its own fields fills the height, as in its
         // section; the log stands at its own height.
-        const bool fills = name != QLatin1String("device-log");
+        const bool fills = name != QLatin1String("device-log") && !isLabelShot(name);
         column->addWidget(panel, fills ? 1 : 0);
         if (!fills) {
             column->addStretch(1);
@@ -170,6 +196,32 @@ QCoro::Task<int> renderDevices(QString name, QSize size, PosBranding branding, Q
                 fields->verticalScrollBar()->setValue(fields->verticalScrollBar()->maximum());
             }
         }
+        if (name == QLatin1String("label-printer-system")) {
+            if (auto* help = panel->findChild<QToolButton*>(QStringLiteral("labelBlankHelpToggle"))) {
+                help->click();
+            }
+        }
+        if (name == QLatin1String("label-printer-language")) {
+            if (auto* find = panel->findChild<QPushButton*>(QStringLiteral("labelFindLanguage"))) {
+                find->click();
+            }
+            co_await devicesShotPause(300);
+            if (auto* start = panel->findChild<QDialog*>(QStringLiteral("labelLanguageStart"))) {
+                if (auto* primary = start->findChild<QPushButton*>(QStringLiteral("appDialogPrimary"))) {
+                    primary->click();
+                }
+            }
+            co_await devicesShotPause(400);
+            if (auto* answer = panel->findChild<QDialog*>(QStringLiteral("labelLanguageAnswer"))) {
+                if (!answer->grab().save(output, "PNG")) {
+                    code = 1;
+                } else {
+                    QTextStream(stdout) << output << '\n';
+                }
+                container.dispose();
+                co_return code;
+            }
+        }
         if (name == QLatin1String("device-log")) {
             co_await devicesShotPause(300);
             const auto rows = panel->findChildren<QWidget*>(QStringLiteral("deviceLogRow"));
@@ -199,7 +251,8 @@ QCoro::Task<int> renderDevices(QString name, QSize size, PosBranding branding, Q
 QStringList devicesShotNames()
 {
     return {QStringLiteral("receipt-printer"), QStringLiteral("receipt-printer-end"), QStringLiteral("receipt-printer-usb"),
-        QStringLiteral("device-log")};
+        QStringLiteral("device-log"), QStringLiteral("label-printer"), QStringLiteral("label-printer-system"),
+        QStringLiteral("label-printer-language")};
 }
 
 int renderDevicesShot(const QString& name, QSize size, const PosBranding& branding, const QString& output)

@@ -13,7 +13,10 @@ namespace pos {
 // "receipt-printer": the receipt printer card, a network printer half typed;
 // "receipt-printer-end": the same scrolled to its buttons after a failed test;
 // "receipt-printer-usb": a direct USB printer, the one saved unplugged;
-// "device-log": the device log with a few rows, one opened.
+// "device-log": the device log with a few rows, one opened;
+// "label-printer": the label printer card for a network printer;
+// "label-printer-system": through the driver, the blank-labels help open;
+// "label-printer-language": the language test's "Which number printed?".
 QStringList devicesShotNames();
 int renderDevicesShot(const QString& name, QSize size, const PosBranding& branding, const QString& output);
 

@@ -16,6 +16,25 @@ const Provider<LabelPrinterNotifier> labelPrinterProvider{
     },
 };
 
+const Provider<LabelPrinterFactory> labelPrinterFactoryProvider{
+    "labelPrinterFactoryProvider",
+    [](ProviderContainer& c) {
+        auto gateway = c.read(printingGatewayProvider);
+        auto log = c.read(hardwareLogProvider);
+        return std::make_shared<LabelPrinterFactory>([gateway, log](LabelPrinterSetup setup) -> std::shared_ptr<LabelPrinter> {
+            return std::make_shared<LoggedLabelPrinter>(labelPrinterFor(setup, gateway), log, setup, hardware_action::testLabel);
+        });
+    },
+};
+
+const Provider<RawTransportFactory> rawTransportFactoryProvider{
+    "rawTransportFactoryProvider",
+    [](ProviderContainer&) {
+        return std::make_shared<RawTransportFactory>(
+            [](LabelPrinterSetup setup) { return RawLabelPrinter::transportFor(setup); });
+    },
+};
+
 std::shared_ptr<LabelPrinter> labelPrinterFor(
     const LabelPrinterSetup& setup, std::shared_ptr<PrintingGateway> gateway, std::shared_ptr<PrintSpooler> spooler)
 {

@@ -5,7 +5,9 @@
 #include "hardware/log/hardware_log.h"
 #include "hardware/printer/label_printer_logged.h"
 #include "hardware/printer/printer_setup_notifier.h"
+#include "hardware/transport/raw_transport.h"
 
+#include <functional>
 #include <memory>
 
 namespace pos {
@@ -38,5 +40,16 @@ private:
 };
 
 extern const Provider<LabelPrinterNotifier> labelPrinterProvider;
+
+// The printer and the byte channel of a setup that need not be saved, so
+// the settings can try a setup (test label, measuring, language test)
+// before it is stored. Tests replace them as a whole.
+using LabelPrinterFactory = std::function<std::shared_ptr<LabelPrinter>(LabelPrinterSetup)>;
+using RawTransportFactory = std::function<std::shared_ptr<RawTransport>(LabelPrinterSetup)>;
+
+// A logged printer ("test_label") over labelPrinterFor.
+extern const Provider<LabelPrinterFactory> labelPrinterFactoryProvider;
+// RawLabelPrinter::transportFor.
+extern const Provider<RawTransportFactory> rawTransportFactoryProvider;
 
 } // namespace pos

@@ -4,18 +4,15 @@
 #include "pages/settings/business_profile_section.h"
 #include "pages/settings/connected_banner.h"
 #include "pages/settings/connection_details_card.h"
+#include "pages/settings/devices_section.h"
 #include "pages/settings/invoice_section.h"
 #include "pages/settings/payments_section.h"
 #include "pages/settings/security_section.h"
 #include "pages/settings/settings_menu_card.h"
 #include "pages/settings/sync_panel.h"
 #include "pages/settings/system_settings_card.h"
-#include "theme/text_style.h"
-#include "widgets/cards/app_card.h"
-#include "widgets/settings/section_header.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QTimer>
@@ -26,25 +23,6 @@ namespace pos {
 namespace {
 
 constexpr int kSettingsGap = 16;
-
-// The devices section is set up elsewhere; until then the entry says so.
-QWidget* devicesStandIn()
-{
-    auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(16);
-    column->addWidget(new SectionHeader(label(SettingsSection::devices),
-        QStringLiteral("Receipt printer, label printer and barcode scanner of this till."), SettingScope::device));
-    auto* text = new QLabel(QStringLiteral("Device set-up is not available on this screen yet."));
-    text->setWordWrap(true);
-    AppTextStyles::muted().withSize(14).applyTo(text);
-    column->addWidget(text);
-    column->addStretch(1);
-    auto* card = new AppCard(body, {24, 24, 24, 24});
-    card->setObjectName(QStringLiteral("devicesStandIn"));
-    return card;
-}
 
 } // namespace
 
@@ -156,7 +134,7 @@ QWidget* SettingsPage::makeBody(SettingsSection section)
     case SettingsSection::invoiceGst:
         return new InvoiceSection(m_container);
     case SettingsSection::devices:
-        return devicesStandIn();
+        return new DevicesSection(m_container);
     case SettingsSection::payments:
         return new PaymentsSection(m_container);
     case SettingsSection::security:

@@ -2,9 +2,10 @@
 
 #include "theme/app_colors.h"
 #include "theme/text_style.h"
-#include "widgets/controls/option_picker.h"
 #include "widgets/controls/range_toggle.h"
-#include "widgets/form/form_field.h"
+#include "widgets/settings/dropdown_setting.h"
+#include "widgets/settings/text_setting.h"
+#include "widgets/settings/two_up.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,7 +25,7 @@ const QString kCustomChoice = QStringLiteral("custom");
 QLabel* sizeFieldsCaption(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
-    AppTextStyles::bodyStrong().withSize(14).applyTo(label);
+    AppTextStyles::label().applyTo(label);
     return label;
 }
 
@@ -98,40 +99,33 @@ LabelSizeFields::LabelSizeFields(const LabelSize& size, OnChanged onChanged, QWi
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
 
-    std::vector<OptionPicker<QString>::Option> options;
+    std::vector<DropdownSetting<QString>::Option> options;
     const QList<LabelSize> presets = LabelSize::presets();
     for (int i = 0; i < presets.size(); ++i) {
         options.emplace_back(QStringLiteral("p%1").arg(i), presetText(presets[i]));
     }
     options.emplace_back(kCustomChoice, QStringLiteral("Custom size (type your own)"));
-    m_picker = new OptionPicker<QString>(std::move(options), choiceOf(m_size, m_custom), [this](const QString& v) { chose(v); });
+    m_picker = new DropdownSetting<QString>(
+        QStringLiteral("Label size"), choiceOf(m_size, m_custom), std::move(options), [this](const QString& v) { chose(v); },
+        {.hint = QStringLiteral("Not selected"),
+            .help = QStringLiteral("Measure ONE label with a ruler, not the backing paper: the width goes across the roll, the "
+                                   "height from the top of one label to the top of the next, less the gap.")},
+        this);
     m_picker->setObjectName(QStringLiteral("labelSizePicker"));
-    column->addWidget(new FormField(labelled(QStringLiteral("Label size"),
-                                        QStringLiteral("Measure ONE label with a ruler, not the backing paper: the width goes "
-                                                       "across the roll, the height from the top of one label to the top of "
-                                                       "the next, less the gap.")),
-        m_picker, this));
+    column->addWidget(m_picker);
 
-    m_customRow = new QWidget(this);
-    auto* two = new QHBoxLayout(m_customRow);
-    two->setContentsMargins(0, 0, 0, 0);
-    two->setSpacing(16);
-    m_width = new QLineEdit(m_customRow);
-    m_width->setObjectName(QStringLiteral("label-width"));
-    m_height = new QLineEdit(m_customRow);
-    m_height->setObjectName(QStringLiteral("label-height"));
-    m_widthField = new FormField(labelled(QStringLiteral("Width of one label (mm)")), m_width, m_customRow);
-    m_heightField = new FormField(labelled(QStringLiteral("Height of one label (mm)")), m_height, m_customRow);
-    two->addWidget(m_widthField, 1);
-    two->addWidget(m_heightField, 1);
+    // Seeded once when they first show; afterwards they keep what was typed.
+    const QString width = m_custom ? labelMmText(m_size.widthMm) : QString();
+    const QString height = m_custom ? labelMmText(m_size.heightMm) : QString();
+    m_widthField = new TextSetting(
+        QStringLiteral("Width of one label (mm)"), width, [this](const QString& t) { typed(true, t); }, this);
+    m_widthField->setObjectName(QStringLiteral("label-width"));
+    m_heightField = new TextSetting(
+        QStringLiteral("Height of one label (mm)"), height, [this](const QString& t) { typed(false, t); }, this);
+    m_heightField->setObjectName(QStringLiteral("label-height"));
+    m_customRow = new TwoUp(m_widthField, m_heightField, this);
+    m_customRow->setObjectName(QStringLiteral("labelCustomSize"));
     column->addWidget(m_customRow);
-    if (m_custom) {
-        // Seeded once; afterwards they keep what was typed.
-        m_width->setText(labelMmText(m_size.widthMm));
-        m_height->setText(labelMmText(m_size.heightMm));
-    }
-    connect(m_width, &QLineEdit::textEdited, this, [this](const QString& t) { typed(true, t); });
-    connect(m_height, &QLineEdit::textEdited, this, [this](const QString& t) { typed(false, t); });
 
     column->addWidget(sizeFieldsCaption(QStringLiteral("Labels in each row"), this));
     m_across = new RangeToggle(
@@ -177,10 +171,10 @@ void LabelSizeFields::chose(const QString& value)
     if (value == kCustomChoice) {
         if (!m_custom) {
             m_custom = true;
-            m_width->setText(labelMmText(m_size.widthMm));
-            m_height->setText(labelMmText(m_size.heightMm));
-            m_widthField->setError(std::nullopt);
-            m_heightField->setError(std::nullopt);
+            for (auto [field, mm] : {std::pair{m_widthField, m_size.widthMm}, std::pair{m_heightField, m_size.heightMm}}) {
+                static_cast<QLineEdit*>(field->edit())->setText(labelMmText(mm));
+                field->setError(std::nullopt);
+            }
         }
         present();
         return;
@@ -198,7 +192,7 @@ void LabelSizeFields::chose(const QString& value)
 void LabelSizeFields::typed(bool width, const QString& text)
 {
     const double max = width ? kMaxWidthMm : kMaxHeightMm;
-    FormField* field = width ? m_widthField : m_heightField;
+    TextSetting* field = width ? m_widthField : m_heightField;
     const std::optional<double> mm = readMm(text, max);
     if (!mm) {
         field->setError(rangeError(max));

@@ -13,15 +13,16 @@ class QSlider;
 
 namespace pos {
 
-class FormField;
 class RangeToggle;
+class TextSetting;
+class TwoUp;
 template <class T>
-class OptionPicker;
+class DropdownSetting;
 
-// The one editor of a label size. It is handed the size and reports each
-// accepted edit as a changed copy; the caller sets the new size back with
-// setSize. It keeps only what the cashier typed and whether the custom
-// fields show.
+// The one editor of a label size, on the rows of the settings cards. It is
+// handed the size and reports each accepted edit as a changed copy; the
+// caller sets the new size back with setSize. It keeps only what the
+// cashier typed and whether the custom fields show.
 class LabelSizeFields : public QWidget {
     Q_OBJECT
 public:
@@ -59,12 +60,10 @@ private:
     OnChanged m_onChanged;
     bool m_custom = false;
 
-    OptionPicker<QString>* m_picker = nullptr;
-    QWidget* m_customRow = nullptr;
-    FormField* m_widthField = nullptr;
-    FormField* m_heightField = nullptr;
-    QLineEdit* m_width = nullptr;
-    QLineEdit* m_height = nullptr;
+    DropdownSetting<QString>* m_picker = nullptr;
+    TwoUp* m_customRow = nullptr;
+    TextSetting* m_widthField = nullptr;
+    TextSetting* m_heightField = nullptr;
     RangeToggle* m_across = nullptr;
     QLabel* m_acrossHint = nullptr;
     QLabel* m_gapCaption = nullptr;

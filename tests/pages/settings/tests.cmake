@@ -7,3 +7,6 @@ pos_test(settings_page_test LIBS app_shell fake_backend SOURCES ${TEST_DIR}/sett
 pos_test(receipt_panel_rules_test LIBS app_pages_settings SOURCES ${TEST_DIR}/receipt_panel_rules_test.cpp)
 pos_test(receipt_printer_panel_test LIBS app_pages_settings SOURCES ${TEST_DIR}/receipt_printer_panel_test.cpp)
 pos_test(device_log_panel_test LIBS app_pages_settings SOURCES ${TEST_DIR}/device_log_panel_test.cpp)
+# The label printer card and the devices section over fakes.
+pos_test(label_printer_panel_test LIBS app_pages_settings SOURCES ${TEST_DIR}/label_printer_panel_test.cpp)
+pos_test(devices_section_test LIBS app_pages_settings SOURCES ${TEST_DIR}/devices_section_test.cpp)

@@ -1,7 +1,8 @@
-#include "widgets/controls/option_picker.h"
+#include "widgets/controls/dropdown.h"
 #include "widgets/controls/range_toggle.h"
-#include "widgets/form/form_field.h"
 #include "widgets/form/label_size_fields.h"
+#include "widgets/settings/dropdown_setting.h"
+#include "widgets/settings/text_setting.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -34,13 +35,19 @@ struct Editor {
         fields.resize(700, 600);
         fields.show();
     }
-    OptionPicker<QString>* picker() { return fields.findChild<OptionPicker<QString>*>("labelSizePicker"); }
-    QLineEdit* edit(const char* name) { return fields.findChild<QLineEdit*>(name); }
-    std::optional<QString> errorOf(const char* name) { return qobject_cast<FormField*>(edit(name)->parentWidget())->error(); }
+    // The size row, keyed like the settings rows.
+    auto* picker() { return static_cast<DropdownSetting<QString>*>(fields.findChild<QWidget*>("labelSizePicker")); }
+    QString shownLabel() { return picker()->box()->shownText(); }
+    TextSetting* row(const char* name) { return fields.findChild<TextSetting*>(name); }
+    QLineEdit* edit(const char* name) { return static_cast<QLineEdit*>(row(name)->edit()); }
+    std::optional<QString> errorOf(const char* name) { return row(name)->error(); }
     void choose(int entry)
     {
-        picker()->openMenu();
-        picker()->menu()->actions().at(entry)->trigger();
+        Dropdown* box = picker()->box();
+        box->openMenu();
+        QMenu* menu = box->menu();
+        menu->actions().at(entry)->trigger();
+        menu->close();
     }
     void type(const char* name, const QString& text)
     {
@@ -102,12 +109,12 @@ private slots:
     void opensOnPresetOrCustom()
     {
         Editor preset(sizeOf(50, 25));
-        QCOMPARE(preset.picker()->value(), QStringLiteral("p0"));
-        QCOMPARE(preset.picker()->shownLabel(), QStringLiteral("50 × 25 mm"));
+        QCOMPARE(preset.picker()->value(), std::optional<QString>("p0"));
+        QCOMPARE(preset.shownLabel(), QStringLiteral("50 × 25 mm"));
         QVERIFY(!preset.customShown());
 
         Editor custom(sizeOf(60, 40));
-        QCOMPARE(custom.picker()->shownLabel(), QStringLiteral("Custom size (type your own)"));
+        QCOMPARE(custom.shownLabel(), QStringLiteral("Custom size (type your own)"));
         QVERIFY(custom.customShown());
         QCOMPARE(custom.edit("label-width")->text(), QStringLiteral("60"));
         QCOMPARE(custom.edit("label-height")->text(), QStringLiteral("40"));
@@ -147,7 +154,7 @@ private slots:
         QCOMPARE(e.reported.size(), 1);
         QVERIFY(e.customShown());
         QCOMPARE(e.edit("label-width")->text(), QStringLiteral("100"));
-        QCOMPARE(e.picker()->value(), QStringLiteral("custom"));
+        QCOMPARE(e.picker()->value(), std::optional<QString>("custom"));
     }
 
     void acrossGapAndWarning()
