@@ -573,6 +573,8 @@ void NewReturnDialog::refresh()
     m_refundTitle->setText(
         exchange ? QStringLiteral("If the replacement costs less, refund the rest by") : QStringLiteral("Refund by"));
     m_customer->setVisible(m_form.needsCustomer());
+    m_refundModes->setSelected(m_form.refundMode);
+    m_payMethods->setSelected(m_form.payMethod);
 
     m_returnedValue->setText(Fmt::minor(m_form.value()));
     m_paidOnBillRow->setVisible(m_form.credit() < m_form.value());
