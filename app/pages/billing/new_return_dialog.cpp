@@ -542,7 +542,13 @@ void NewReturnDialog::showPicks()
 void NewReturnDialog::reprice()
 {
     const auto action = [taker = m_taker, picks = m_form.picks()] { return taker->priceReplacement(picks); };
-    runner()->start(action, [this](const PricedBill& priced) {
+    // An answer for picks since changed again never replaces a newer one.
+    const int asked = ++m_pricesAsked;
+    runner()->start(action, [this, asked](const PricedBill& priced) {
+        if (asked < m_pricesShown) {
+            return;
+        }
+        m_pricesShown = asked;
         m_form.setPriced(priced);
         refresh();
     });

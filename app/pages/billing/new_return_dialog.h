@@ -71,6 +71,8 @@ private:
     // Booked, though its answer could not be shown: never booked again.
     bool m_bookedForGood = false;
     std::shared_ptr<ReturnAttempt> m_attempt;
+    int m_pricesAsked = 0;
+    int m_pricesShown = 0;
 
     QWidget* m_findStage = nullptr;
     QLineEdit* m_findField = nullptr;

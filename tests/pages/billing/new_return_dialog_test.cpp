@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QtTest>
 
@@ -35,7 +36,7 @@ private:
     std::unique_ptr<ReturnTill> m_till;
     std::unique_ptr<QWidget> m_window;
     std::unique_ptr<test::PendingTask<std::optional<TillReturn>>> m_result;
-    NewReturnDialog* m_dialog = nullptr;
+    QPointer<NewReturnDialog> m_dialog;
 
     void open(bool exchange)
     {
@@ -106,7 +107,7 @@ private slots:
         QVERIFY(!part<QPushButton>(QStringLiteral("returnMore_ord_7-1"))->isEnabled());
         QCOMPARE(part<QLabel>(QStringLiteral("returnReturnedValue"))->text(), QStringLiteral("₹10.00"));
         QCOMPARE(part<QLabel>(QStringLiteral("returnGiveBack"))->text(), QStringLiteral("₹10.00"));
-        QVERIFY(part(QStringLiteral("returnWriteOff_ord_7-1"))->isVisible());
+        QTRY_VERIFY(part(QStringLiteral("returnWriteOff_ord_7-1"))->isVisible());
         QCOMPARE(primary()->text(), QStringLiteral("Complete return"));
         QVERIFY(primary()->isEnabled());
 
@@ -170,7 +171,8 @@ private slots:
             QTest::keyClicks(search, QStringLiteral("tea"));
             QTRY_VERIFY(part(QStringLiteral("returnReplacementHit0")));
             QTest::mouseClick(part<QPushButton>(QStringLiteral("returnReplacementHit0")), Qt::LeftButton);
-            QTRY_COMPARE(part<QLabel>(QStringLiteral("returnPickQty0"))->text(), QString::number(i + 1));
+            QTRY_COMPARE(m_dialog->form().picks().first().qty, i + 1);
+            QTRY_COMPARE(m_dialog->form().replacementTotal(), 32000 * (i + 1));
         }
         QVERIFY(!part<QPushButton>(QStringLiteral("returnPickMore0"))->isEnabled());
         // 3 x 320.00 less the credit of 3.33.
