@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QMessageBox>
+#include <QAbstractButton>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
@@ -226,7 +227,7 @@ private slots:
         QCOMPARE(m_till->lines(), QStringList{"teax1"});
     }
 
-    // The return form books nothing yet; closing it says nothing.
+    // The return dialog closed without a booking says nothing.
     void returnClosedSaysNothing()
     {
         m_till->signIn({QStringLiteral("orders:return")});
@@ -235,8 +236,8 @@ private slots:
         QTest::mouseClick(chip(QStringLiteral("cartExchange")), Qt::LeftButton);
         QDialog* dialog = nullptr;
         QTRY_VERIFY((dialog = shown<QDialog>(QStringLiteral("newReturnDialog"))));
-        QCOMPARE(dialog->windowTitle(), QStringLiteral("New exchange"));
-        QTest::mouseClick(test::part<QPushButton>(dialog, QStringLiteral("newReturnClose")), Qt::LeftButton);
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Exchange items"));
+        QTest::mouseClick(test::part<QAbstractButton>(dialog, QStringLiteral("appDialogCancel")), Qt::LeftButton);
         QTRY_VERIFY(!shown(QStringLiteral("newReturnDialog")));
         QCoreApplication::processEvents();
         QCOMPARE(messages.count(), 0);

@@ -12,3 +12,4 @@ pos_test(cart_action_bar_test LIBS app_pages_billing fake_backend SOURCES ${TEST
 pos_test(held_bills_dialog_test LIBS app_pages_billing fake_backend SOURCES ${TEST_DIR}/held_bills_dialog_test.cpp ${TEST_DIR}/cart_fixture.h)
 pos_test(billing_end_to_end_test LIBS app_pages_billing fake_backend SOURCES ${TEST_DIR}/billing_end_to_end_test.cpp ${TEST_DIR}/checkout_till.h)
 pos_test(receipt_rebuild_test LIBS app_pages_billing SOURCES ${TEST_DIR}/receipt_rebuild_test.cpp)
+pos_test(new_return_dialog_test LIBS app_pages_billing fake_backend SOURCES ${TEST_DIR}/new_return_dialog_test.cpp)

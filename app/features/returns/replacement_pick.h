@@ -1,0 +1,16 @@
+#pragma once
+
+#include "core/db/catalog_entry.h"
+
+namespace pos {
+
+// One replacement item of an exchange, from the catalog as read when the
+// bill was opened. A new quantity makes a new pick.
+struct ReplacementPick {
+    CatalogEntry entry;
+    int qty = 1;
+
+    friend bool operator==(const ReplacementPick&, const ReplacementPick&) = default;
+};
+
+} // namespace pos

@@ -1,0 +1,23 @@
+#include "core/api/api_errors.h"
+#include "features/returns/return_exception.h"
+
+namespace pos {
+
+QString returnErrorMessage(const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ReturnException& e) {
+        return e.message();
+    } catch (...) {
+    }
+    if (isNetworkError(failure)) {
+        return QStringLiteral("Returns need the server: the till is offline right now. Try again when it is back online.");
+    }
+    if (const auto message = apiErrorMessage(failure)) {
+        return *message;
+    }
+    return QStringLiteral("The return could not be saved. Try again.");
+}
+
+} // namespace pos

@@ -1,0 +1,270 @@
+#include "core/db/app_db.h"
+#include "core/db/connection.h"
+#include "features/returns/return_taker.h"
+#include "support/return_till.h"
+#include "utils/json.h"
+
+#include <QUuid>
+
+#include <QTest>
+
+using namespace pos;
+using test::await;
+using test::ReturnTill;
+
+namespace {
+
+ReturnRequest baseRequest(ReturnTill& t)
+{
+    ReturnRequest r;
+    r.bill = await(t.taker->openBill(QStringLiteral("ord_7")));
+    r.reasonCode = QStringLiteral("damaged");
+    r.refundMode = QStringLiteral("cash");
+    r.quantities = {{QStringLiteral("ord_7-2"), 0}, {QStringLiteral("ord_7-1"), 1}};
+    r.creditMinor = 333;
+    return r;
+}
+
+QList<ReplacementPick> picksOf(ReturnTill& t, const QStringList& ids)
+{
+    const CatalogList catalog = await(t.taker->catalogSnapshot());
+    QList<ReplacementPick> out;
+    for (const QString& id : ids) {
+        for (const CatalogEntry& e : catalog) {
+            if (e.id() == id) {
+                out.append(ReplacementPick{e, 1});
+            }
+        }
+    }
+    return out;
+}
+
+ReturnException::Outcome failureOf(ReturnTill& t, const ReturnRequest& r, QString* message = nullptr)
+{
+    try {
+        await(t.taker->take(r));
+    } catch (const ReturnException& e) {
+        if (message) {
+            *message = e.message();
+        }
+        return e.outcome();
+    }
+    qWarning("the booking did not fail");
+    return ReturnException::Outcome::booked;
+}
+
+// One column of the local sale's queue row.
+QString outboxColumn(ReturnTill& t, const QString& column)
+{
+    const auto job = [column](Connection& c) {
+        return c.scalar(QStringLiteral("SELECT \"%1\" FROM \"sync_outbox\"").arg(column)).value_or(SqlValue()).toText();
+    };
+    return await(t.db->run(job));
+}
+
+} // namespace
+
+class ReturnTakerTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void lookupAndOpen()
+    {
+        ReturnTill t;
+        const QList<BillMatch> hits = await(t.taker->lookup(QStringLiteral("  000007 ")));
+        QCOMPARE(hits.size(), 1);
+        QCOMPARE(hits.first().orderId, QStringLiteral("ord_7"));
+        QCOMPARE(hits.first().billNumber, QStringLiteral("BLR01-T1-000007"));
+        QVERIFY(hits.first().windowOpen);
+        QCOMPARE(t.fx.backend.requestsTo("GET", "/terminal/returns/lookup").back().query.at(0).second, "000007");
+        const ReturnBill bill = await(t.taker->openBill(hits.first().orderId));
+        QCOMPARE(bill.lines.size(), 2);
+        QCOMPARE(bill.lines.first().lineTotalMinor, qint64(1000));
+        QCOMPARE(bill.refundableMinor, qint64(1500));
+        QVERIFY(bill.exchangesEnabled && bill.storeCreditEnabled && !bill.lines.first().serialized);
+    }
+
+    // A plain return: the body as sent, nothing reserved or stored, the
+    // version raised and a sync asked for once.
+    void returnBody()
+    {
+        ReturnTill t;
+        ReturnRequest r = baseRequest(t);
+        r.writeOffs = {QStringLiteral("ord_7-1")};
+        r.note = QStringLiteral("  torn pack ");
+        r.customerPhone = QStringLiteral("  ");
+        const qint64 counter = t.invoiceCounter();
+        const TillReturn booked = await(t.taker->take(r));
+        QCOMPARE(booked.returnNumber, QStringLiteral("RET-00001"));
+        QCOMPARE(booked.refundMinor, qint64(333));
+        QCOMPARE(t.posts().size(), std::size_t(1));
+        const std::string sent = t.posts().front().body;
+        const std::string id = Json::parse(sent)["event_id"];
+        QCOMPARE(sent,
+            R"({"event_id":")" + id
+                + R"(","order_id":"ord_7","cashier_id":"u1","kind":"return","items":[{"order_item_id":"ord_7-1","quantity":1,)"
+                  R"("disposition":"WRITE_OFF"}],"reason_code":"damaged","reason_note":"torn pack","refund_mode":"cash"})");
+        QCOMPARE(QUuid::fromString(QString::fromStdString(id)).version(), QUuid::Random);
+        QCOMPARE(t.invoiceCounter(), counter);
+        QVERIFY(!await(t.db->latestInvoiceNumber()));
+        QCOMPARE(t.version(), qint64(1));
+        QCOMPARE(t.afterSales, 1);
+    }
+
+    // An exchange whose credit covers part: the body with its sale, the
+    // number reserved before the POST, and the sale stored as sent with
+    // "wallet" first and the answer's reference.
+    void exchangeBodyAndSale()
+    {
+        ReturnTill t;
+        ReturnRequest r = baseRequest(t);
+        r.picks = picksOf(t, {QStringLiteral("rice")});
+        r.customerName = QStringLiteral("Meena");
+        r.customerPhone = QStringLiteral("+919876543210");
+        r.payments = {NewPayment{QStringLiteral("upi"), 12050 - 333, QStringLiteral("UPI-9")}};
+        const qint64 counter = t.invoiceCounter();
+        const TillReturn booked = await(t.taker->take(r));
+        QCOMPARE(t.invoiceCounter(), counter + 1);
+        QCOMPARE(booked.exchangeOrderNumber, std::optional<QString>(QStringLiteral("ORD-X00001")));
+
+        const std::string sent = t.posts().front().body;
+        const Json body = Json::parse(sent);
+        const std::string id = body["event_id"];
+        const std::string saleId = body["exchange"]["event_id"];
+        const std::string number = body["exchange"]["invoice_number"];
+        const std::string at = body["exchange"]["created_at"];
+        QVERIFY(id != saleId);
+        QCOMPARE(sent,
+            R"({"event_id":")" + id
+                + R"(","order_id":"ord_7","cashier_id":"u1","kind":"exchange","items":[{"order_item_id":"ord_7-1","quantity":1,)"
+                  R"("disposition":"RESTOCK"}],"reason_code":"damaged","refund_mode":"cash","customer":{"name":"Meena",)"
+                  R"("phone":"+919876543210"},"exchange":{"event_id":")"
+                + saleId + R"(","invoice_number":")" + number + R"(","created_at":")" + at
+                + R"(","prices_include_tax":true,"items":[{"variant_id":"rice","sku":"SKU-RICE","quantity":1,)"
+                  R"("unit_price_minor":12050,"discount_minor":0,"tax_rate_bps":1800,"tax_minor":1838,"line_total_minor":12050}],)"
+                  R"("totals":{"subtotal_minor":10212,"discount_minor":0,"tax_minor":1838,"total_minor":12050},)"
+                  R"("payments":[{"method":"upi","amount_minor":11717,"reference":"UPI-9"}]}})");
+
+        const std::optional<SavedSale> stored = await(t.db->savedSaleByInvoice(QString::fromStdString(number)));
+        QVERIFY(stored);
+        QCOMPARE(stored->sale.payments.size(), 2);
+        QCOMPARE(stored->sale.payments.at(0), (NewPayment{QStringLiteral("wallet"), 333, std::nullopt}));
+        QCOMPARE(stored->sale.payments.at(1).method, QStringLiteral("upi"));
+        QCOMPARE(stored->sale.notes, std::optional<QString>(QStringLiteral("Exchange for BLR01-T1-000007")));
+        QCOMPARE(outboxColumn(t, QStringLiteral("status")), QStringLiteral("sent"));
+        QCOMPARE(outboxColumn(t, QStringLiteral("server_ref")), QStringLiteral("ORD-X00001"));
+        QVERIFY(outboxColumn(t, QStringLiteral("payload_json")).endsWith(QStringLiteral(",\"cashier_id\":\"u1\"}")));
+        // Stored as uploaded: the catalog counts none of it as unsent.
+        for (const CatalogEntry& e : await(t.taker->catalogSnapshot())) {
+            QCOMPARE(e.unsent(), qint64(0));
+        }
+    }
+
+    // Payments a paisa off, or none, and nothing chosen: refused before
+    // anything is reserved or sent.
+    void paymentsMustMatch()
+    {
+        ReturnTill t;
+        ReturnRequest r = baseRequest(t);
+        r.picks = picksOf(t, {QStringLiteral("rice")});
+        r.creditMinor = 0;
+        r.payments = {NewPayment{QStringLiteral("cash"), 12049, std::nullopt}};
+        const qint64 counter = t.invoiceCounter();
+        QString message;
+        QCOMPARE(failureOf(t, r, &message), ReturnException::Outcome::notBooked);
+        QCOMPARE(message, QStringLiteral("Take 120.5 from the customer for the replacement."));
+        r.payments.clear();
+        QCOMPARE(failureOf(t, r, &message), ReturnException::Outcome::notBooked);
+        QCOMPARE(t.invoiceCounter(), counter);
+        QVERIFY(t.posts().empty());
+
+        // Nothing chosen: no request either.
+        r.quantities = {{QStringLiteral("ord_7-1"), 0}};
+        QCOMPARE(failureOf(t, r, &message), ReturnException::Outcome::notBooked);
+        QCOMPARE(message, QStringLiteral("Choose what is coming back."));
+        QVERIFY(t.posts().empty());
+    }
+
+    // A refusal gives the number back and makes new ids next time; a lost
+    // answer keeps the number, and the same booking sent again is booked
+    // once.
+    void refusedAndUnknown()
+    {
+        ReturnTill t;
+        ReturnRequest r = baseRequest(t);
+        r.picks = picksOf(t, {QStringLiteral("rice")});
+        r.payments = {NewPayment{QStringLiteral("cash"), 12050 - 333, std::nullopt}};
+        const qint64 counter = t.invoiceCounter();
+
+        t.fx.backend.forceAnswer("POST", "/terminal/returns", 422, Json{{"error", {{"message", "Bill is locked."}}}});
+        QString message;
+        QCOMPARE(failureOf(t, r, &message), ReturnException::Outcome::notBooked);
+        QCOMPARE(message, QStringLiteral("Bill is locked."));
+        QCOMPARE(t.invoiceCounter(), counter);
+
+        t.fx.backend.loseAnswers("POST", "/terminal/returns");
+        std::shared_ptr<const ReturnBooking> resend;
+        try {
+            await(t.taker->take(r));
+            QFAIL("a lost answer must fail");
+        } catch (const ReturnException& e) {
+            QCOMPARE(e.outcome(), ReturnException::Outcome::unknown);
+            QCOMPARE(e.message(), QStringLiteral("The return could not be saved. Try again."));
+            resend = e.resend();
+        }
+        QVERIFY(resend);
+        QCOMPARE(t.invoiceCounter(), counter + 1);
+        QCOMPARE(t.version(), qint64(0));
+        const TillReturn booked = await(t.taker->send(resend));
+        const auto posts = t.posts();
+        QCOMPARE(posts.size(), std::size_t(3));
+        QVERIFY(posts.at(0).body != posts.at(1).body);
+        QCOMPARE(posts.at(2).body, posts.at(1).body);
+        QCOMPARE(t.fx.backend.snapshot().bookedReturns.size(), std::size_t(1));
+        QCOMPARE(booked.returnNumber, QStringLiteral("RET-00001"));
+        QCOMPARE(t.invoiceCounter(), counter + 1);
+        QVERIFY(await(t.db->latestInvoiceNumber()));
+        QCOMPARE(t.afterSales, 1);
+    }
+
+    // A success whose answer cannot be read is still booked: stored,
+    // counted and synced, and never sent again.
+    void unreadableAnswerIsBooked()
+    {
+        ReturnTill t;
+        ReturnRequest r = baseRequest(t);
+        r.picks = picksOf(t, {QStringLiteral("rice")});
+        r.payments = {NewPayment{QStringLiteral("cash"), 12050 - 333, std::nullopt}};
+        const qint64 counter = t.invoiceCounter();
+        t.fx.backend.forceAnswer("POST", "/terminal/returns", 200, std::string("<html>ok</html>"));
+        QString message;
+        QCOMPARE(failureOf(t, r, &message), ReturnException::Outcome::booked);
+        QVERIFY(message.startsWith(QStringLiteral("The return is booked")));
+        QCOMPARE(t.invoiceCounter(), counter + 1);
+        QVERIFY(await(t.db->latestInvoiceNumber()));
+        QCOMPARE(outboxColumn(t, QStringLiteral("status")), QStringLiteral("sent"));
+        QCOMPARE(t.version(), qint64(1));
+        QCOMPARE(t.afterSales, 1);
+    }
+
+    void errorSentences()
+    {
+        ReturnTill t;
+        ReturnRequest r = baseRequest(t);
+        QString message;
+        t.fx.backend.forceAnswer("POST", "/terminal/returns", 500, std::string());
+        QCOMPARE(failureOf(t, r, &message), ReturnException::Outcome::unknown);
+        QCOMPARE(message, QStringLiteral("The return could not be saved. Try again."));
+        t.fx.backend.stop();
+        QCOMPARE(failureOf(t, r, &message), ReturnException::Outcome::unknown);
+        QCOMPARE(
+            message, QStringLiteral("Returns need the server: the till is offline right now. Try again when it is back online."));
+        // No one signed in.
+        t.container.read(sessionControllerProvider)->logout();
+        QCOMPARE(failureOf(t, r, &message), ReturnException::Outcome::notBooked);
+        QCOMPARE(message, QStringLiteral("Sign in to take a return."));
+    }
+};
+
+QTEST_GUILESS_MAIN(ReturnTakerTest)
+#include "return_taker_test.moc"

@@ -1,0 +1,206 @@
+#include "pages/billing/new_return_dialog.h"
+#include "support/pending_task.h"
+#include "support/return_till.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace pos;
+using test::ReturnTill;
+
+namespace {
+
+// The bill as the backend would send it, with the policy and window given.
+Json billAnswer(bool exchanges, bool windowOpen, int days = 7)
+{
+    return Json{{"order_id", "ord_7"}, {"bill_number", "BLR01-T1-000007"}, {"placed_at", "2026-12-10T10:00:00Z"},
+        {"total_minor", 1500}, {"refundable_minor", 1500},
+        {"window", {{"open", windowOpen}, {"days", days}, {"closes_on", "2026-12-17"}}},
+        {"policy", {{"exchanges_enabled", exchanges}, {"store_credit_enabled", false}}},
+        {"lines",
+            Json::array({{{"order_item_id", "ord_7-1"}, {"sku", "SKU-TEA"}, {"name", "Tea"}, {"quantity", 3},
+                {"returned_quantity", 0}, {"returnable_quantity", 3}, {"unit_refund_minor", 333}, {"serialization_type", "NONE"},
+                {"line_total_minor", 1000}, {"tax_minor", 100}}})}};
+}
+
+} // namespace
+
+class NewReturnDialogTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ReturnTill> m_till;
+    std::unique_ptr<QWidget> m_window;
+    std::unique_ptr<test::PendingTask<std::optional<TillReturn>>> m_result;
+    QPointer<NewReturnDialog> m_dialog;
+
+    void open(bool exchange)
+    {
+        m_window = std::make_unique<QWidget>();
+        m_window->resize(1280, 720);
+        m_window->show();
+        m_result = std::make_unique<test::PendingTask<std::optional<TillReturn>>>(
+            showNewReturnDialog(m_window.get(), m_till->container, exchange));
+        QTRY_VERIFY((m_dialog = m_window->findChild<NewReturnDialog*>(QStringLiteral("newReturnDialog"))));
+        QTRY_VERIFY(m_dialog->isVisible());
+    }
+
+    template <class W = QWidget>
+    W* part(const QString& name)
+    {
+        W* found = m_dialog->findChild<W*>(name);
+        if (!found) {
+            qWarning("no part named %s", qPrintable(name));
+        }
+        return found;
+    }
+
+    QString title() { return part<QLabel>(QStringLiteral("appDialogTitle"))->text(); }
+    QPushButton* primary() { return part<QPushButton>(QStringLiteral("appDialogPrimary")); }
+
+    void findBill(const QString& text = QStringLiteral("000007"))
+    {
+        auto* field = part<QLineEdit>(QStringLiteral("returnFindField"));
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Return);
+        QTRY_VERIFY(part(QStringLiteral("returnBillHeader"))->isVisible());
+    }
+
+    void more(const QString& id, int times = 1)
+    {
+        for (int i = 0; i < times; ++i) {
+            QTest::mouseClick(part<QPushButton>(QStringLiteral("returnMore_") + id), Qt::LeftButton);
+        }
+    }
+
+private slots:
+    void init() { m_till = std::make_unique<ReturnTill>(); }
+    void cleanup()
+    {
+        if (m_dialog) {
+            m_dialog->close();
+        }
+        m_dialog = nullptr;
+        m_result.reset();
+        m_window.reset();
+        m_till.reset();
+    }
+
+    // One hit opens the bill; units chosen show their value; the booking
+    // ends on the summary and Done resolves with it.
+    void returnFromLookupToSummary()
+    {
+        open(false);
+        QCOMPARE(title(), QStringLiteral("Sales return"));
+        QVERIFY(primary()->isHidden());
+        findBill();
+        QCOMPARE(part<QLabel>(QStringLiteral("returnWindowLine"))->text().left(23), QStringLiteral("Returns accepted until "));
+        QVERIFY(!primary()->isEnabled());
+        more(QStringLiteral("ord_7-1"));
+        QCOMPARE(part<QLabel>(QStringLiteral("returnReturnedValue"))->text(), QStringLiteral("₹3.33"));
+        more(QStringLiteral("ord_7-1"), 3);
+        QCOMPARE(part<QLabel>(QStringLiteral("returnQty_ord_7-1"))->text(), QStringLiteral("3"));
+        QVERIFY(!part<QPushButton>(QStringLiteral("returnMore_ord_7-1"))->isEnabled());
+        QCOMPARE(part<QLabel>(QStringLiteral("returnReturnedValue"))->text(), QStringLiteral("₹10.00"));
+        QCOMPARE(part<QLabel>(QStringLiteral("returnGiveBack"))->text(), QStringLiteral("₹10.00"));
+        QTRY_VERIFY(part(QStringLiteral("returnWriteOff_ord_7-1"))->isVisible());
+        QCOMPARE(primary()->text(), QStringLiteral("Complete return"));
+        QVERIFY(primary()->isEnabled());
+
+        QTest::mouseClick(primary(), Qt::LeftButton);
+        QTest::mouseClick(primary(), Qt::LeftButton); // a second press books nothing more
+        QTRY_COMPARE(title(), QStringLiteral("Return booked"));
+        QCOMPARE(part<QLabel>(QStringLiteral("returnSummaryBooked"))->text(),
+            QStringLiteral("RET-00001 is booked. Stock and the credit note are updated."));
+        QCOMPARE(part<QLabel>(QStringLiteral("returnSummaryRefund"))->text(), QStringLiteral("Give the customer ₹10.00 (cash)."));
+        QCOMPARE(m_till->posts().size(), std::size_t(1));
+        QCOMPARE(primary()->text(), QStringLiteral("Done"));
+        QTest::mouseClick(primary(), Qt::LeftButton);
+        QTRY_VERIFY(m_result->finished());
+        QCOMPARE(m_result->value()->returnNumber, QStringLiteral("RET-00001"));
+    }
+
+    void noBillFound()
+    {
+        open(false);
+        auto* field = part<QLineEdit>(QStringLiteral("returnFindField"));
+        QTest::keyClicks(field, QStringLiteral("nothing-like-it"));
+        QTest::mouseClick(part<QPushButton>(QStringLiteral("returnFind")), Qt::LeftButton);
+        QTRY_VERIFY(part(QStringLiteral("returnNoBill")));
+        QCOMPARE(part<QLabel>(QStringLiteral("returnNoBill"))->text(), QStringLiteral("No bill found."));
+    }
+
+    // An exchange opened on a bill of a business without exchanges is a
+    // plain return with no selector.
+    void businessWithoutExchanges()
+    {
+        m_till->fx.backend.forceAnswer("GET", "/terminal/returns/bills/ord_7", 200, billAnswer(false, true), -1);
+        open(true);
+        QCOMPARE(title(), QStringLiteral("Exchange items"));
+        findBill();
+        QCOMPARE(title(), QStringLiteral("Sales return"));
+        QVERIFY(!part(QStringLiteral("returnMode"))->isVisible());
+        QVERIFY(!part(QStringLiteral("returnReplacementSearch"))->isVisible());
+    }
+
+    // Lines can be chosen on a closed window, but nothing is booked.
+    void closedWindow()
+    {
+        m_till->fx.backend.forceAnswer("GET", "/terminal/returns/bills/ord_7", 200, billAnswer(true, false), -1);
+        open(false);
+        findBill();
+        QCOMPARE(
+            part<QLabel>(QStringLiteral("returnWindowLine"))->text(), QStringLiteral("The return window closed on 17 Dec 2026."));
+        more(QStringLiteral("ord_7-1"));
+        QCOMPARE(part<QLabel>(QStringLiteral("returnQty_ord_7-1"))->text(), QStringLiteral("1"));
+        QVERIFY(!primary()->isEnabled());
+    }
+
+    // A tapped hit adds past the stock; the plus button stops at it.
+    void tappedHitPastStock()
+    {
+        open(true);
+        findBill();
+        more(QStringLiteral("ord_7-1"));
+        auto* search = part<QLineEdit>(QStringLiteral("returnReplacementSearch"));
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClicks(search, QStringLiteral("tea"));
+            QTRY_VERIFY(part(QStringLiteral("returnReplacementHit0")));
+            QTest::mouseClick(part<QPushButton>(QStringLiteral("returnReplacementHit0")), Qt::LeftButton);
+            QTRY_COMPARE(m_dialog->form().picks().first().qty, i + 1);
+            QTRY_COMPARE(m_dialog->form().replacementTotal(), 32000 * (i + 1));
+        }
+        QVERIFY(!part<QPushButton>(QStringLiteral("returnPickMore0"))->isEnabled());
+        // 3 x 320.00 less the credit of 3.33.
+        QTRY_COMPARE(part<QLabel>(QStringLiteral("returnCustomerPays"))->text(), QStringLiteral("₹956.67"));
+        QVERIFY(!part(QStringLiteral("returnGiveBackRow"))->isVisible());
+    }
+
+    // An answer lost on the way: the choices lock, the same booking goes
+    // again and is booked once.
+    void lostAnswerIsSentAgain()
+    {
+        open(false);
+        findBill();
+        more(QStringLiteral("ord_7-1"));
+        m_till->fx.backend.loseAnswers("POST", "/terminal/returns");
+        QTest::mouseClick(primary(), Qt::LeftButton);
+        QTRY_COMPARE(m_dialog->error(), QStringLiteral("The return could not be saved. Try again."));
+        QVERIFY(!part(QStringLiteral("returnMore_ord_7-1"))->isEnabled());
+        QVERIFY(primary()->isEnabled());
+        QVERIFY(part(QStringLiteral("appDialogCancel"))->isEnabled());
+        QTest::mouseClick(primary(), Qt::LeftButton);
+        QTRY_COMPARE(title(), QStringLiteral("Return booked"));
+        const auto posts = m_till->posts();
+        QCOMPARE(posts.size(), std::size_t(2));
+        QCOMPARE(posts.at(0).body, posts.at(1).body);
+        QCOMPARE(m_till->fx.backend.snapshot().bookedReturns.size(), std::size_t(1));
+    }
+};
+
+QTEST_MAIN(NewReturnDialogTest)
+#include "new_return_dialog_test.moc"
