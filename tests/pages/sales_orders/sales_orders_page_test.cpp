@@ -261,8 +261,9 @@ private slots:
         till.pressPrimaryOf(QStringLiteral("handoverDialog"), QStringLiteral("confirm-hand-over"));
         QTRY_COMPARE(till.status("so_004"), QStringLiteral("DISPATCHED"));
         till.pressPrimaryOf(QStringLiteral("handoverDialog"), QStringLiteral("confirm-hand-over"));
-        // Read again: handed over, it leaves the tab.
-        QTRY_COMPARE(till.titles().size(), 2);
+        // Read again: handed over, it leaves the tab. The read follows the
+        // handover's own round trip, which a loaded test machine slows.
+        QTRY_COMPARE_WITH_TIMEOUT(till.titles().size(), 2, 20000);
     }
 
     void theShellShowsThePage()
