@@ -260,10 +260,14 @@ private slots:
         QTest::mouseClick(till.detail()->findChild<QWidget*>(QStringLiteral("hand-over")), Qt::LeftButton);
         till.pressPrimaryOf(QStringLiteral("handoverDialog"), QStringLiteral("confirm-hand-over"));
         QTRY_COMPARE(till.status("so_004"), QStringLiteral("DISPATCHED"));
+        // The backend has booked it before the till reads its answer: wait for
+        // the done view, or the press lands on the still busy button.
+        QTRY_VERIFY(till.opened(QStringLiteral("handoverDialog"))
+            && till.opened(QStringLiteral("handoverDialog"))->findChild<QAbstractButton*>(QStringLiteral("confirm-hand-over"))->text()
+                == QStringLiteral("Done"));
         till.pressPrimaryOf(QStringLiteral("handoverDialog"), QStringLiteral("confirm-hand-over"));
-        // Read again: handed over, it leaves the tab. The read follows the
-        // handover's own round trip, which a loaded test machine slows.
-        QTRY_COMPARE_WITH_TIMEOUT(till.titles().size(), 2, 20000);
+        // Read again: handed over, it leaves the tab.
+        QTRY_COMPARE(till.titles().size(), 2);
     }
 
     void theShellShowsThePage()

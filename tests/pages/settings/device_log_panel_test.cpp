@@ -183,7 +183,15 @@ private slots:
         record(HardwareDevice::receiptPrinter, "drawer", HardwareOutcome::ok, "Drawer opened.");
         DeviceLogPanel* panel = open();
         QTRY_COMPARE(rowsShown(panel), 2);
-        const auto rows = panel->findChildren<QWidget*>(QStringLiteral("deviceLogRow"));
+        // A second read may have replaced the rows; the replaced ones linger
+        // hidden until deleted, so only the shown ones count.
+        QList<QWidget*> rows;
+        for (QWidget* row : panel->findChildren<QWidget*>(QStringLiteral("deviceLogRow"))) {
+            if (row->isVisibleTo(panel)) {
+                rows.append(row);
+            }
+        }
+        QCOMPARE(rows.size(), 2);
         QWidget* withDetail = rows[1]; // newest first
         auto* detail = withDetail->findChild<QTextEdit*>(QStringLiteral("deviceLogDetail"));
         QVERIFY(detail && !detail->isVisibleTo(panel));
@@ -192,8 +200,17 @@ private slots:
         QCOMPARE(withDetail->findChild<QLabel*>(QStringLiteral("deviceLogWhen"))->text(),
             DeviceLogPanel::rowTime(m_clock.now().addSecs(-1)) + QStringLiteral(" · Barcode scanner · tap for details"));
         QTest::mouseClick(withDetail, Qt::LeftButton, {}, QPoint(10, 10));
-        QVERIFY(detail->isVisibleTo(panel));
-        QCOMPARE(detail->toPlainText(), QStringLiteral("why"));
+        // Rows a later read puts in keep the open detail open.
+        const auto shownDetail = [panel]() -> QTextEdit* {
+            for (auto* d : panel->findChildren<QTextEdit*>(QStringLiteral("deviceLogDetail"))) {
+                if (d->isVisibleTo(panel)) {
+                    return d;
+                }
+            }
+            return nullptr;
+        };
+        QTRY_VERIFY(shownDetail());
+        QCOMPARE(shownDetail()->toPlainText(), QStringLiteral("why"));
         QCOMPARE(DeviceLogPanel::rowTime(QDateTime(QDate(2026, 3, 2), QTime(21, 5, 9))), QStringLiteral("2 Mar, 9:05:09 PM"));
     }
 
