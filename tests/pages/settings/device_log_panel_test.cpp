@@ -185,13 +185,17 @@ private slots:
         QTRY_COMPARE(rowsShown(panel), 2);
         // A second read may have replaced the rows; the replaced ones linger
         // hidden until deleted, so only the shown ones count.
-        QList<QWidget*> rows;
-        for (QWidget* row : panel->findChildren<QWidget*>(QStringLiteral("deviceLogRow"))) {
-            if (row->isVisibleTo(panel)) {
-                rows.append(row);
+        const auto shownRows = [panel] {
+            QList<QWidget*> shown;
+            for (QWidget* row : panel->findChildren<QWidget*>(QStringLiteral("deviceLogRow"))) {
+                if (row->isVisibleTo(panel)) {
+                    shown.append(row);
+                }
             }
-        }
-        QCOMPARE(rows.size(), 2);
+            return shown;
+        };
+        QTRY_COMPARE(shownRows().size(), 2);
+        const QList<QWidget*> rows = shownRows();
         QWidget* withDetail = rows[1]; // newest first
         auto* detail = withDetail->findChild<QTextEdit*>(QStringLiteral("deviceLogDetail"));
         QVERIFY(detail && !detail->isVisibleTo(panel));
