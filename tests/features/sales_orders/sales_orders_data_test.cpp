@@ -268,7 +268,11 @@ private slots:
         const auto log = sent();
         QCOMPARE(QString::fromStdString(log[0].target), QStringLiteral("/api/v1/terminal/sales-orders?status=open"));
         QCOMPARE(QString::fromStdString(log[1].target), QStringLiteral("/api/v1/terminal/sales-orders?status=open&q=0002"));
-        QCOMPARE(QString::fromStdString(log[2].target), QStringLiteral("/api/v1/terminal/sales-orders?status=open"));
+        // The cleared query and the new tab read at once: either may reach
+        // the backend first.
+        const QStringList both{QString::fromStdString(log[2].target), QString::fromStdString(log[3].target)};
+        QVERIFY(both.contains(QStringLiteral("/api/v1/terminal/sales-orders?status=open")));
+        QVERIFY(both.contains(QStringLiteral("/api/v1/terminal/sales-orders?status=quotes")));
         QCOMPARE(QString::fromStdString(log[4].target), QStringLiteral("/api/v1/terminal/sales-orders?status=quotes"));
 
         // Released with the page: the next page starts from "open" again.
