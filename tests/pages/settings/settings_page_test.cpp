@@ -250,6 +250,8 @@ private slots:
         QVERIFY(part<QLabel>(card, QStringLiteral("settingsReadOnlyText"))->text().contains("fixed on this till"));
 
         QTRY_COMPARE(card->findChildren<QWidget*>(QStringLiteral("cashierRow")).size(), 1);
+        // The row is filled in once the cashier list arrives.
+        QTRY_VERIFY(card->findChild<TintedPill*>(QStringLiteral("cashierRole")));
         auto* pill = part<TintedPill>(card, QStringLiteral("cashierRole"));
         QCOMPARE(pill->fullText(), QStringLiteral("Cashier"));
         QCOMPARE(pill->color(), BrandX::brand(pill).primary);
