@@ -26,6 +26,9 @@ inline QColor negative() { return QColor(0xEF, 0x44, 0x44); }
 // (the cash and card pills).
 inline QColor defaultBlue() { return QColor(0x2F, 0x6F, 0xED); }
 inline QColor amber() { return QColor(0xF5, 0x9E, 0x0B); }
+// Text on a positive or amber tint: the tone itself is too light to read there.
+inline QColor positiveInk() { return QColor(0x0B, 0x7A, 0x55); }
+inline QColor amberInk() { return QColor(0x9A, 0x5B, 0x00); }
 inline QColor violet() { return QColor(0x8B, 0x5C, 0xF6); }
 
 // The colour at an opacity, for tints drawn over white or a card.

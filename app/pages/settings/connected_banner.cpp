@@ -26,10 +26,10 @@ void setCutText(QLabel* label, const QString& text, int lines)
 ConnectedBanner::Look ConnectedBanner::lookOf(bool online)
 {
     if (online) {
-        return {AppColors::positive(), QColor(0x0B, 0x7A, 0x55), QStringLiteral("Connected to Torv website backend"),
+        return {AppColors::positive(), AppColors::positiveInk(), QStringLiteral("Connected to Torv website backend"),
             QStringLiteral("Your POS is synced with the Torv shop backend.")};
     }
-    return {AppColors::amber(), QColor(0x9A, 0x5B, 0x00), QStringLiteral("Working offline"),
+    return {AppColors::amber(), AppColors::amberInk(), QStringLiteral("Working offline"),
         QStringLiteral("Sales are saved on this till and upload when the connection returns.")};
 }
 
