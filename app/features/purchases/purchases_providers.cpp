@@ -6,6 +6,7 @@
 #include "features/gate/backend_provider.h"
 #include "features/purchases/purchase_filter.h"
 #include "features/purchases/purchase_json.h"
+#include "features/purchases/read_again_on_sync.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -34,12 +35,6 @@ QCoro::Task<Purchase> readPurchaseDetail(std::shared_ptr<BackendApi> api, QStrin
     co_return purchase;
 }
 
-std::optional<QDateTime> purchasesLastSync(const TerminalConfigNotifier& terminal)
-{
-    const auto& row = *terminal.state().value;
-    return row ? row->lastSyncAt : std::nullopt;
-}
-
 } // namespace
 
 const Provider<SelectedPurchaseNotifier> selectedPurchaseProvider{
@@ -59,26 +54,7 @@ const Provider<PurchasesNotifier> purchasesProvider{
         auto list = std::make_shared<PurchasesNotifier>(
             *clock, [api, filterRef] { return readPurchaseList(api, filterRef ? filterRef->state() : PurchaseFilter{}); });
         list->dependOn(filter.get());
-        // The last known row counts while the row reloads: only a row that
-        // came with another sync time reads the list again.
-        auto seen = std::make_shared<std::optional<std::optional<QDateTime>>>();
-        if (terminal->state().value) {
-            *seen = purchasesLastSync(*terminal);
-        }
-        QObject::connect(terminal.get(), &Notifier::changed, list.get(), [list = list.get(), terminal = terminal.get(), seen] {
-            if (!terminal->state().value) {
-                return;
-            }
-            const std::optional<QDateTime> at = purchasesLastSync(*terminal);
-            if (*seen && **seen == at) {
-                return;
-            }
-            const bool first = !seen->has_value();
-            *seen = at;
-            if (!first) {
-                list->refresh();
-            }
-        });
+        readAgainOnNewSync(list.get(), terminal.get(), [list = list.get()] { list->refresh(); });
         return list;
     },
     true,

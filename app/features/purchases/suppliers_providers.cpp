@@ -6,6 +6,7 @@
 #include "features/backoffice/back_office_json.h"
 #include "features/backoffice/back_office_kit.h"
 #include "features/gate/backend_provider.h"
+#include "features/purchases/read_again_on_sync.h"
 #include "utils/json.h"
 
 #include <QDateTime>
@@ -46,12 +47,6 @@ QCoro::Task<QList<Json>> readSupplierRows(ProviderContainer* container, QString 
     co_return rows;
 }
 
-std::optional<QDateTime> suppliersLastSync(const TerminalConfigNotifier& terminal)
-{
-    const auto& row = *terminal.state().value;
-    return row ? row->lastSyncAt : std::nullopt;
-}
-
 } // namespace
 
 const Provider<SupplierQueryNotifier> supplierQueryProvider{
@@ -77,25 +72,7 @@ const Provider<SupplierListNotifier> supplierListProvider{
         auto list = std::make_shared<SupplierListNotifier>(
             *clock, [api, queryRef] { return readSupplierList(api, queryRef ? queryRef->state() : QString()); });
         list->dependOn(query.get());
-        // Only a row that came with another sync time reads the list again.
-        auto seen = std::make_shared<std::optional<std::optional<QDateTime>>>();
-        if (terminal->state().value) {
-            *seen = suppliersLastSync(*terminal);
-        }
-        QObject::connect(terminal.get(), &Notifier::changed, list.get(), [list = list.get(), terminal = terminal.get(), seen] {
-            if (!terminal->state().value) {
-                return;
-            }
-            const std::optional<QDateTime> at = suppliersLastSync(*terminal);
-            if (*seen && **seen == at) {
-                return;
-            }
-            const bool first = !seen->has_value();
-            *seen = at;
-            if (!first) {
-                list->refresh();
-            }
-        });
+        readAgainOnNewSync(list.get(), terminal.get(), [list = list.get()] { list->refresh(); });
         return list;
     },
     true,
