@@ -7,6 +7,7 @@
 #include "pages/customers/customers_rules.h"
 #include "theme/text_style.h"
 #include "widgets/cards/app_card.h"
+#include "widgets/page/select_prompt_card.h"
 #include "widgets/page/wide_or_stacked.h"
 #include "widgets/seams/binding.h"
 
@@ -17,16 +18,7 @@ namespace pos {
 
 namespace {
 
-AppCard* selectPrompt()
-{
-    auto* text = new QLabel(QStringLiteral("Select a customer"));
-    text->setObjectName(QStringLiteral("customersSelectPrompt"));
-    text->setAlignment(Qt::AlignCenter);
-    AppTextStyles::muted().withSize(14).applyTo(text);
-    auto* card = new AppCard(text);
-    card->setObjectName(QStringLiteral("customersSelectCard"));
-    return card;
-}
+AppCard* selectPrompt() { return selectPromptCard(QStringLiteral("Select a customer"), QStringLiteral("customers")); }
 
 } // namespace
 

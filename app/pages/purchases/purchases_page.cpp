@@ -18,6 +18,7 @@
 #include "widgets/page/page_header_card.h"
 #include "widgets/page/page_status_bar.h"
 #include "widgets/page/page_status_bar_sync.h"
+#include "widgets/page/select_prompt_card.h"
 #include "widgets/page/wide_or_stacked.h"
 #include "widgets/seams/action_runner.h"
 #include "widgets/seams/binding.h"
@@ -32,13 +33,7 @@ namespace {
 
 AppCard* purchaseSelectPrompt()
 {
-    auto* text = new QLabel(QStringLiteral("Select a purchase order"));
-    text->setObjectName(QStringLiteral("purchasesSelectPrompt"));
-    text->setAlignment(Qt::AlignCenter);
-    AppTextStyles::muted().withSize(14).applyTo(text);
-    auto* card = new AppCard(text);
-    card->setObjectName(QStringLiteral("purchasesSelectCard"));
-    return card;
+    return selectPromptCard(QStringLiteral("Select a purchase order"), QStringLiteral("purchases"));
 }
 
 } // namespace

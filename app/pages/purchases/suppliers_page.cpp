@@ -11,6 +11,7 @@
 #include "widgets/cards/app_card.h"
 #include "widgets/controls/busy_button.h"
 #include "widgets/controls/message_bar.h"
+#include "widgets/page/select_prompt_card.h"
 #include "widgets/page/wide_or_stacked.h"
 #include "widgets/seams/action_runner.h"
 #include "widgets/seams/binding.h"
@@ -22,16 +23,7 @@ namespace pos {
 
 namespace {
 
-AppCard* supplierSelectPrompt()
-{
-    auto* text = new QLabel(QStringLiteral("Select a supplier"));
-    text->setObjectName(QStringLiteral("suppliersSelectPrompt"));
-    text->setAlignment(Qt::AlignCenter);
-    AppTextStyles::muted().withSize(14).applyTo(text);
-    auto* card = new AppCard(text);
-    card->setObjectName(QStringLiteral("suppliersSelectCard"));
-    return card;
-}
+AppCard* supplierSelectPrompt() { return selectPromptCard(QStringLiteral("Select a supplier"), QStringLiteral("suppliers")); }
 
 } // namespace
 

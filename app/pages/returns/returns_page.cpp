@@ -15,6 +15,7 @@
 #include "widgets/controls/header_button.h"
 #include "widgets/controls/message_bar.h"
 #include "widgets/page/page_header_card.h"
+#include "widgets/page/select_prompt_card.h"
 #include "widgets/page/wide_or_stacked.h"
 #include "widgets/seams/action_runner.h"
 #include "widgets/seams/binding.h"
@@ -26,16 +27,7 @@ namespace pos {
 
 namespace {
 
-AppCard* returnsSelectPrompt()
-{
-    auto* text = new QLabel(QStringLiteral("Select a return"));
-    text->setObjectName(QStringLiteral("returnsSelectPrompt"));
-    text->setAlignment(Qt::AlignCenter);
-    AppTextStyles::muted().withSize(14).applyTo(text);
-    auto* card = new AppCard(text);
-    card->setObjectName(QStringLiteral("returnsSelectCard"));
-    return card;
-}
+AppCard* returnsSelectPrompt() { return selectPromptCard(QStringLiteral("Select a return"), QStringLiteral("returns")); }
 
 QStringList tillIds(const QList<TillReturn>& rows)
 {

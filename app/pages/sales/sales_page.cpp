@@ -16,6 +16,7 @@
 #include "widgets/page/page_header_card.h"
 #include "widgets/page/page_status_bar.h"
 #include "widgets/page/page_status_bar_sync.h"
+#include "widgets/page/select_prompt_card.h"
 #include "widgets/page/wide_or_stacked.h"
 #include "widgets/seams/action_runner.h"
 #include "widgets/seams/binding.h"
@@ -27,16 +28,7 @@ namespace pos {
 
 namespace {
 
-AppCard* salesSelectPrompt()
-{
-    auto* text = new QLabel(QStringLiteral("Select an order"));
-    text->setObjectName(QStringLiteral("salesSelectPrompt"));
-    text->setAlignment(Qt::AlignCenter);
-    AppTextStyles::muted().withSize(14).applyTo(text);
-    auto* card = new AppCard(text);
-    card->setObjectName(QStringLiteral("salesSelectCard"));
-    return card;
-}
+AppCard* salesSelectPrompt() { return selectPromptCard(QStringLiteral("Select an order"), QStringLiteral("sales")); }
 
 } // namespace
 
