@@ -88,6 +88,21 @@ private slots:
         QCOMPARE((*closed)["id"], till.fx.backend.snapshot().suppliers.back()["id"]);
     }
 
+    // Save pressed twice at once adds one supplier.
+    void aDoublePressAddsOnce()
+    {
+        PurchaseTill till({QStringLiteral("suppliers:create")});
+        OpenForm f(till, std::nullopt);
+        QVERIFY(f.dialog);
+        till.type(QStringLiteral("supplier-name"), QStringLiteral("Annapurna Traders"));
+        till.type(QStringLiteral("supplier-phone"), QStringLiteral("080 2345 6789"));
+        QTRY_VERIFY(f.save()->isEnabled());
+        QTest::mouseClick(f.save(), Qt::LeftButton);
+        QTest::mouseClick(f.save(), Qt::LeftButton);
+        QVERIFY(f.task.wait());
+        QCOMPARE(till.fx.backend.callCount("POST", kSuppliers), 1);
+    }
+
     // Changing loads the record, then sends it back without a key.
     void changesWhatWasLoaded()
     {

@@ -31,6 +31,9 @@
 #include "support/logged_rows.h"
 #include "support/printer_fakes.h"
 
+#include <QCoroFuture>
+#include <QPromise>
+
 using namespace pos;
 using pos::test::await;
 
@@ -41,9 +44,16 @@ class RecordingTransport final : public RawTransport {
 public:
     QList<QByteArray> sent;
     bool fails = false;
+    // While held, a send waits until the gate opens.
+    bool hold = false;
+    QPromise<void> gate;
 
     QCoro::Task<void> send(QByteArray bytes) override
     {
+        if (hold) {
+            QFuture<void> opened = gate.future();
+            co_await opened;
+        }
         if (fails) {
             throw NoPrinterException(QStringLiteral("The label printer did not answer."), QStringLiteral("connect refused"));
         }
@@ -59,10 +69,16 @@ class FakeLabelPrinter final : public LabelPrinter {
 public:
     bool answer = true;
     QList<LabelJob> jobs;
+    bool hold = false;
+    QPromise<void> gate;
 
     QCoro::Task<PrinterStatus> status() override { co_return PrinterStatus{true, {}, std::nullopt}; }
     QCoro::Task<bool> print(LabelJob job) override
     {
+        if (hold) {
+            QFuture<void> opened = gate.future();
+            co_await opened;
+        }
         if (answer) {
             jobs << job;
         }
@@ -310,6 +326,29 @@ private slots:
         QTest::keyClicks(port, QStringLiteral("70000"));
         QCOMPARE(panel->shown().port, 7000);
         QCOMPARE(panel->shown().host, QStringLiteral("10.0.0.7"));
+    }
+
+    // Each button pressed twice at once acts once.
+    void aDoublePressActsOnce()
+    {
+        store(network(QStringLiteral("192.168.1.50")));
+        LabelPrinterPanel* panel = open();
+        // Held printers keep the first press's work running while the second
+        // press comes.
+        m_transport->hold = true;
+        m_transport->gate.start();
+        QTest::mouseClick(button(panel, "labelMeasure"), Qt::LeftButton);
+        QTest::mouseClick(button(panel, "labelMeasure"), Qt::LeftButton);
+        m_transport->gate.finish();
+        QTRY_VERIFY(!panel->isBusy());
+        QCOMPARE(m_transport->sent.size(), 1);
+        m_printer->hold = true;
+        m_printer->gate.start();
+        QTest::mouseClick(button(panel, "labelTestPrint"), Qt::LeftButton);
+        QTest::mouseClick(button(panel, "labelTestPrint"), Qt::LeftButton);
+        m_printer->gate.finish();
+        QTRY_VERIFY(!panel->isBusy());
+        QCOMPARE(m_printer->jobs.size(), 1);
     }
 
     void measuringSendsTheCommandAndLogsIt()

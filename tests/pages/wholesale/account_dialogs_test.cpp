@@ -197,6 +197,33 @@ private slots:
         QCOMPARE(till.fx.backend.snapshot().accountReceipts.size(), std::size_t(1));
     }
 
+    // Save pressed twice at once: one account, one receipt.
+    void aDoublePressActsOnce()
+    {
+        WholesaleTill till;
+        auto form = openForm(till);
+        till.type(QStringLiteral("acc-name"), QStringLiteral("Ravi Kumar"));
+        till.type(QStringLiteral("acc-phone"), QStringLiteral("9876543210"));
+        till.type(QStringLiteral("acc-legal"), QStringLiteral("Ravi Provisions"));
+        auto* saveAccount = form.dialog->findChild<QWidget*>(QStringLiteral("save-account"));
+        QTRY_VERIFY(saveAccount->isEnabled());
+        QTest::mouseClick(saveAccount, Qt::LeftButton);
+        QTest::mouseClick(saveAccount, Qt::LeftButton);
+        QVERIFY(test::await(std::move(*form.closing)));
+        QCOMPARE(till.sent("POST", kAccounts).size(), std::size_t(1));
+
+        Json account = bharat();
+        account["credit"] = {{"outstanding_minor", 125000}};
+        auto pay = openPayment(till, account);
+        auto* saveReceipt = pay.dialog->findChild<QWidget*>(QStringLiteral("save-receipt"));
+        QTRY_VERIFY(saveReceipt->isEnabled());
+        QTest::mouseClick(saveReceipt, Qt::LeftButton);
+        QTest::mouseClick(saveReceipt, Qt::LeftButton);
+        QVERIFY(test::await(std::move(*pay.closing)));
+        QCOMPARE(till.sent("POST", kAccounts + "/acc_bharat/receipts").size(), std::size_t(1));
+        QCOMPARE(till.fx.backend.snapshot().accountReceipts.size(), std::size_t(1));
+    }
+
     void nothingOwedStartsEmpty()
     {
         WholesaleTill till;
