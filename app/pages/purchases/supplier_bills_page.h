@@ -1,6 +1,6 @@
 #pragma once
 
-#include "utils/json_fwd.h"
+#include "utils/json.h"
 
 #include <QList>
 #include <QPointer>

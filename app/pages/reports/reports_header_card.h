@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+class QGridLayout;
 class QPushButton;
 
 namespace pos {
@@ -46,7 +47,7 @@ private:
     QPushButton* m_dateBox;
     QList<QPushButton*> m_chips;
     QPushButton* m_export;
-    class QGridLayout* m_grid;
+    QGridLayout* m_grid;
     bool m_oneRow = true;
     bool m_arranged = false;
 };

@@ -2,6 +2,8 @@
 
 #include <QPushButton>
 
+class QTimer;
+
 namespace pos {
 
 // A full-width button of the sign-in screens that shows a small turning
@@ -26,7 +28,7 @@ private:
     QString m_busyLabel;
     bool m_busy = false;
     int m_angle = 0;
-    class QTimer* m_spin;
+    QTimer* m_spin;
 };
 
 } // namespace pos

@@ -206,7 +206,7 @@ private slots:
         QCOMPARE(QString::fromStdString(body.dump()), QString::fromStdString(expected.dump()));
         // Without a GSTIN that names one, the picked state, or null.
         f.gstin = QStringLiteral("27AAPFU");
-        QCOMPARE(supplierform::body(f, false)["state"], Json("Karnataka"));
+        QVERIFY(supplierform::body(f, false)["state"] == Json("Karnataka"));
         f.chosenState.reset();
         QVERIFY(supplierform::body(f, false)["state"].is_null());
     }
@@ -241,7 +241,7 @@ private slots:
         }
         const Json body = supplierform::body(f, true);
         QCOMPARE(toQt(body["status"].get<std::string>()), sent);
-        QCOMPARE(body["payment_terms_days"], Json(30));
+        QVERIFY(body["payment_terms_days"] == Json(30));
         QVERIFY(!body.contains("state") && !body.contains("address_line") && !body.contains("city"));
         QVERIFY(body["phone"].is_null() && body["contact_name"].is_null());
     }
