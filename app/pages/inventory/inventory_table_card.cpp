@@ -56,8 +56,7 @@ InventoryTableCard::InventoryTableCard(ListFilterBar::Params filters, QWidget* p
     column->addWidget(m_filters);
     column->addSpacing(14);
 
-    m_model = new ListModel<InventoryRow, int>(
-        inventoryColumns(), [](const InventoryRow& r) { return r.at; }, this);
+    m_model = new InventoryRowsModel(inventoryColumns(), this);
     QList<RecordColumn> look;
     for (const int flex : {1, 7, 4, 3, 3, 3, 3}) {
         look.append(RecordColumn{.kind = CellKind::text, .flex = flex});
@@ -74,16 +73,7 @@ InventoryTableCard::InventoryTableCard(ListFilterBar::Params filters, QWidget* p
     setChild(body);
 }
 
-void InventoryTableCard::setSelection(const InventorySelection& selection)
-{
-    std::vector<InventoryRow> rows;
-    rows.reserve(std::size_t(selection.rows.size()));
-    int number = 0;
-    for (const int at : selection.rows) {
-        rows.push_back(InventoryRow{++number, at, selection.generation, selection.catalog.at(at)});
-    }
-    m_model->setItems(std::move(rows));
-}
+void InventoryTableCard::setSelection(const InventorySelection& selection) { m_model->setSelection(selection); }
 
 void InventoryTableCard::setCategories(const QStringList& categories) { m_filters->setCategories(categories); }
 
