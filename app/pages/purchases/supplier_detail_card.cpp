@@ -10,11 +10,13 @@
 #include "widgets/controls/tinted_frame.h"
 #include "widgets/controls/tinted_pill.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace pos {
@@ -210,6 +212,32 @@ QWidget* supplierLedger(const Supplier& s)
     return box;
 }
 
+// Scrolls up and down only, so it asks for the width its content needs:
+// beside the list the page then takes that width from the list, whose table
+// scrolls sideways, instead of cutting off the card's right edge.
+class SupplierDetailScroll : public QScrollArea {
+public:
+    QSize minimumSizeHint() const override
+    {
+        QSize hint = QScrollArea::minimumSizeHint();
+        if (const QWidget* body = widget()) {
+            const int content = qMax(body->minimumSizeHint().width(), body->minimumWidth());
+            hint.setWidth(qMax(hint.width(), content + verticalScrollBar()->sizeHint().width() + 2 * frameWidth()));
+        }
+        return hint;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // The content's needs changed (fonts polished, a row added).
+        if (watched == widget() && event->type() == QEvent::LayoutRequest) {
+            updateGeometry();
+        }
+        return QScrollArea::eventFilter(watched, event);
+    }
+};
+
 } // namespace
 
 SupplierDetailCard::SupplierDetailCard(const Supplier& supplier, std::function<void()> onEdit, QWidget* parent) :
@@ -266,7 +294,7 @@ SupplierDetailCard::SupplierDetailCard(const Supplier& supplier, std::function<v
     column->addWidget(supplierLedger(s));
     column->addStretch(1);
 
-    auto* scroll = new QScrollArea;
+    auto* scroll = new SupplierDetailScroll;
     scroll->setObjectName(QStringLiteral("supplierDetailScroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);

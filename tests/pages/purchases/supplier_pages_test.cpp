@@ -239,6 +239,39 @@ private slots:
         QTRY_VERIFY(!body->isSideBySide());
     }
 
+    // Side by side, the whole detail card stays inside the page: the list
+    // gives up width rather than pushing the detail past the right edge.
+    void theDetailFitsBesideTheList_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("threshold") << QSize(1100, 700);
+        QTest::newRow("1366 wide window beside the sidebar") << QSize(1366 - 232, 700);
+        QTest::newRow("1920 wide window beside the sidebar") << QSize(1920 - 232, 1000);
+    }
+    void theDetailFitsBesideTheList()
+    {
+        QFETCH(QSize, size);
+        PagesTill till({});
+        till.open(AppRoute::suppliers);
+        till.window.resize(size);
+        till.page->resize(size);
+        QTRY_VERIFY(till.detail());
+        auto* body = till.page->findChild<WideOrStacked*>(QStringLiteral("suppliersBody"));
+        QTRY_VERIFY(body->isSideBySide());
+        const auto rectIn = [&](QWidget* w) { return QRect(w->mapTo(till.page.get(), QPoint(0, 0)), w->size()); };
+        QTRY_VERIFY(till.page->rect().contains(rectIn(till.widget("supplierListCard"))));
+        QTRY_VERIFY(till.page->rect().contains(rectIn(till.detail())));
+        // Nor does anything in the card run past the card's own edge.
+        // Found anew on each try: the card is rebuilt when the record comes.
+        const auto insideCard = [&](const char* part) {
+            QWidget* w = till.detail() ? till.detail()->findChild<QWidget*>(QString::fromLatin1(part)) : nullptr;
+            return w && rectIn(till.detail()).contains(rectIn(w));
+        };
+        for (const char* part : {"supplierStatusPill", "supplierEdit", "supplierOutstandingTile", "supplierLastSupplyTile"}) {
+            QTRY_VERIFY2(insideCard(part), part);
+        }
+    }
+
     void billsRowsDetailAndFilters()
     {
         PagesTill till({QStringLiteral("procurement:pay")});
