@@ -156,18 +156,18 @@ void LocalDashboard::addSeriesIn(Connection& c, DashboardData& d, const QDateTim
     // sale's time. A local day is one stretch of time: no clock change
     // takes the date back across midnight.
     std::vector<qint64> starts;
-    std::vector<DashSeriesSlots> slots;
+    std::vector<DashSeriesSlots> slotsOfDay;
     for (QDate day = since.date(); day <= d.date.addDays(1); day = day.addDays(1)) {
         const qint64 start = day.startOfDay().toSecsSinceEpoch();
         if (!starts.empty() && start <= starts.back()) {
             // A day without a first instant of its own: every sale is placed
             // by its own time instead.
             starts.clear();
-            slots.clear();
+            slotsOfDay.clear();
             break;
         }
         starts.push_back(start);
-        slots.push_back(index.of(day));
+        slotsOfDay.push_back(index.of(day));
     }
     // Sales outside the table (dated after today by a wrong clock): by day.
     QHash<qint64, DashSeriesSlots> otherDays;
@@ -175,8 +175,9 @@ void LocalDashboard::addSeriesIn(Connection& c, DashboardData& d, const QDateTim
     QList<qint64> weekSums = dashAmounts(d.weekly);
     QList<qint64> monthSums = dashAmounts(d.monthly);
     std::size_t last = 0; // sales come mostly in time order
-    c.query(QStringLiteral("SELECT sa.\"created_at\", sa.\"total_minor\"") + dashSalesFrom()
-            + QStringLiteral(" AND sa.\"created_at\" >= ?"),
+    c.query(QStringLiteral("SELECT sa.\"created_at\", sa.\"total_minor\" FROM \"sales\" sa INDEXED BY \"sales_created_total\" "
+                           "CROSS JOIN \"sync_outbox\" o ON o.\"id\" = sa.\"outbox_id\" "
+                           "WHERE o.\"status\" <> 'rejected' AND sa.\"created_at\" >= ?"),
         {since}, [&](const ResultRow& r) {
             const qint64 t = r.integer(0);
             const qint64 total = r.integer(1);
@@ -185,7 +186,7 @@ void LocalDashboard::addSeriesIn(Connection& c, DashboardData& d, const QDateTim
                 if (!(t >= starts[last] && t < starts[last + 1])) {
                     last = std::size_t(std::upper_bound(starts.begin(), starts.end(), t) - starts.begin()) - 1;
                 }
-                s = slots[last];
+                s = slotsOfDay[last];
             } else {
                 const QDate day = QDateTime::fromSecsSinceEpoch(t).date();
                 auto it = otherDays.constFind(day.toJulianDay());
