@@ -9,6 +9,7 @@
 #include "core/db/connection.h"
 #include "features/dashboard/catalog_figures.h"
 #include "features/dashboard/dashboard_provider.h"
+#include "features/dashboard/local_dashboard.h"
 #include "features/sales/local_sales.h"
 
 #include <QCoreApplication>
@@ -115,14 +116,53 @@ int main(int argc, char** argv)
         const auto catalog = [](Connection& c) { return CatalogFigures::readIn(c); };
         bench::wait(db->runInBackground(catalog));
         const qint64 catalogMs = t.restart();
-        const QDateTime since = DashboardData::monthStart(now.date(), 11).startOfDay();
-        const QDateTime linesSince = now.date().addDays(1 - DashboardData::empty(now, 0, 0).topProductsDays).startOfDay();
-        const auto read = [since, linesSince](Connection& c) { return readLocalSalesIn(c, false, since, linesSince); };
+        const QDateTime since = LocalDashboard::since(now);
+        const DashboardData base = DashboardData::empty(now, 0, 0);
+        const auto recent = [&base, since](Connection& c) { return LocalDashboard::recentIn(c, base, since); };
+        const DashboardData days = bench::wait(db->runInBackground(recent));
+        const qint64 recentMs = t.restart();
+        const auto series = [&base, since](Connection& c) {
+            DashboardData d = base;
+            LocalDashboard::addSeriesIn(c, d, since);
+            return d;
+        };
+        bench::wait(db->runInBackground(series));
+        const qint64 seriesMs = t.restart();
+        const auto top = [&base, since](Connection& c) { return LocalDashboard::topProductsIn(c, base, since); };
+        bench::wait(db->runInBackground(top));
+        const qint64 topMs = t.elapsed();
+        out << "  catalog figures " << catalogMs << " ms, today and yesterday with the newest bills " << recentMs << " ms ("
+            << days.today.orders + days.yesterday.orders << " sales), series " << seriesMs << " ms, top products " << topMs
+            << " ms\n";
+    }
+
+    // The route it replaces, every sale read and merged, gives the same
+    // figures.
+    {
+        QElapsedTimer t;
+        t.start();
+        const QDateTime since = LocalDashboard::since(now);
+        const auto read = [since](Connection& c) { return readLocalSalesIn(c, false, since); };
         const QList<LocalSale> stored = bench::wait(db->runInBackground(read));
         const qint64 readMs = t.restart();
-        const DashboardData merged = DashboardData::empty(now, 0, 0).withSales(stored);
-        out << "  catalog figures " << catalogMs << " ms, reading " << stored.size() << " sales " << readMs
-            << " ms, adding them up " << t.elapsed() << " ms (" << merged.recentBills.size() << " bills)\n";
+        const DashboardData merged = DashboardData::empty(now, local.inventoryValueMinor, local.lowStockItems).withSales(stored);
+        const qint64 mergeMs = t.elapsed();
+        // The bench's best sellers all tie (one unit of 100.00 each), and
+        // ties may come in either order: those compare by their amounts.
+        const auto amounts = [](const QList<DashTopProduct>& products) {
+            QList<std::pair<qint64, qint64>> out;
+            for (const DashTopProduct& p : products) {
+                out.append({p.quantity, p.salesMinor});
+            }
+            return out;
+        };
+        DashboardData a = merged;
+        DashboardData b = local;
+        const bool sameTop = amounts(a.topProducts) == amounts(b.topProducts);
+        a.topProducts.clear();
+        b.topProducts.clear();
+        out << "  every sale read and merged instead: reading " << stored.size() << " sales " << readMs << " ms, adding them up "
+            << mergeMs << " ms; same figures: " << (sameTop && a == b ? "yes" : "NO") << "\n";
     }
 
     // Online: 5,000 unsent sales into the server's figures.

@@ -25,6 +25,10 @@ void Schema::createIndexes(Connection& c)
     // The newest sale for a reprint, and the sync log's newest first. A
     // sale is looked up by its number through the unique key's own index.
     c.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS \"sales_created_at\" ON \"sales\" (\"created_at\");"));
+    // The dashboard's sales series adds up a year of sales by time: from
+    // this index alone, without reading each sale's row.
+    c.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS \"sales_created_total\" ON \"sales\" (\"created_at\", \"total_minor\", "
+                          "\"outbox_id\");"));
     // A lookup's unsent quantity starts from the few sales not uploaded (this
     // index holds only them) and finds the variant's lines in each without
     // reading the table, so its cost follows the unsent sales, not history.

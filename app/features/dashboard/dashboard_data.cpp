@@ -238,7 +238,7 @@ DashboardData DashboardData::withSales(const QList<LocalSale>& sales) const
     const auto slotIn
         = [](const QHash<qint64, qsizetype>& at, const QDate& d) { return at.value(d.startOfDay().toMSecsSinceEpoch(), -1); };
     // The newest bills: the server's and every sale, by time; only the
-    // first 8 are made into bills.
+    // first few are made into bills.
     struct Candidate {
         qint64 at;
         qsizetype index; // < 0: server bill -1 - i
@@ -299,7 +299,7 @@ DashboardData DashboardData::withSales(const QList<LocalSale>& sales) const
         }
     }
 
-    const std::size_t keep = std::min<std::size_t>(8, candidates.size());
+    const std::size_t keep = std::min(std::size_t(recentBillCount), candidates.size());
     std::partial_sort(candidates.begin(), candidates.begin() + std::ptrdiff_t(keep), candidates.end(),
         [](const Candidate& a, const Candidate& b) { return a.at > b.at; });
     out.recentBills.clear();
@@ -318,8 +318,8 @@ DashboardData DashboardData::withSales(const QList<LocalSale>& sales) const
     std::stable_sort(out.topProducts.begin(), out.topProducts.end(), [](const DashTopProduct& a, const DashTopProduct& b) {
         return a.quantity != b.quantity ? a.quantity > b.quantity : a.salesMinor > b.salesMinor;
     });
-    if (out.topProducts.size() > 5) {
-        out.topProducts.resize(5);
+    if (out.topProducts.size() > topProductCount) {
+        out.topProducts.resize(topProductCount);
     }
     out.daily = rebuilt(daily, daySums);
     out.weekly = rebuilt(weekly, weekSums);

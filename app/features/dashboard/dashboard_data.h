@@ -73,6 +73,10 @@ struct DashboardData {
     QList<DashTopProduct> topProducts;
     qint64 topProductsDays = 30;
 
+    // How many bills and best sellers the till's own figures list.
+    static constexpr qsizetype recentBillCount = 8;
+    static constexpr qsizetype topProductCount = 5;
+
     bool operator==(const DashboardData&) const = default;
 
     // The server's answer; throws RecordFormatException when a key is

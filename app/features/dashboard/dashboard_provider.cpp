@@ -8,7 +8,7 @@
 #include "core/db/outbox_providers.h"
 #include "core/db/terminal_config_provider.h"
 #include "core/providers/clock_provider.h"
-#include "features/dashboard/catalog_figures.h"
+#include "features/dashboard/local_dashboard.h"
 #include "features/gate/backend_provider.h"
 #include "features/sales/local_sales.h"
 #include "utils/json.h"
@@ -16,15 +16,6 @@
 #include <QtConcurrent>
 
 namespace pos {
-
-namespace {
-
-struct OfflineRead {
-    CatalogFigures catalog;
-    QList<LocalSale> sales;
-};
-
-} // namespace
 
 QCoro::Task<DashboardData> mergeSales(DashboardData figures, QList<LocalSale> sales)
 {
@@ -44,21 +35,11 @@ QCoro::Task<DashboardData> localDashboard(QPointer<AppDb> db, QDateTime now)
     if (!db) {
         throw DatabaseException(QStringLiteral("The database is closed"));
     }
-    const QDateTime since = DashboardData::monthStart(now.date(), 11).startOfDay();
-    // Best sellers count the lines of the last days only; older sales give
-    // their totals and item counts.
-    const QDateTime linesSince = now.date().addDays(1 - DashboardData::empty(now, 0, 0).topProductsDays).startOfDay();
-    const auto read = [since, linesSince](Connection& c) {
-        OfflineRead r;
-        r.catalog = CatalogFigures::readIn(c);
-        r.sales = readLocalSalesIn(c, false, since, linesSince);
-        return r;
-    };
-    QCoro::Task<OfflineRead> reading = db->runInBackground(read);
-    OfflineRead r = co_await std::move(reading);
-    QCoro::Task<DashboardData> merging
-        = mergeSales(DashboardData::empty(now, r.catalog.inventoryValueMinor, r.catalog.lowStockItems), std::move(r.sales));
-    DashboardData result = co_await std::move(merging);
+    // Summed where the sales are stored: a year of them never comes into
+    // memory whole.
+    const auto read = [now](Connection& c) { return LocalDashboard::readIn(c, now); };
+    QCoro::Task<DashboardData> reading = db->runInBackground(read);
+    DashboardData result = co_await std::move(reading);
     co_return result;
 }
 
