@@ -151,7 +151,7 @@ private slots:
         QTRY_COMPARE(till.rows(), 1);
         QCOMPARE(till.fx.backend.callCount("GET", kList), before + 1);
         QCOMPARE(till.fx.backend.requestsTo("GET", kList).back().queryValue("q"), std::optional<std::string>("0002"));
-        QCOMPARE(till.shownId(), QStringLiteral("po_demo_2"));
+        QTRY_COMPARE(till.shownId(), QStringLiteral("po_demo_2"));
     }
 
     void aSwitchedOffFeatureIsToldApart()
