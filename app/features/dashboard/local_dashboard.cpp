@@ -88,18 +88,8 @@ QList<LocalSale> newestSalesIn(Connection& c, const QDateTime& from, const QDate
             + QStringLiteral(" AND sa.\"created_at\" >= ? AND sa.\"created_at\" < ? ORDER BY sa.\"created_at\" DESC, "
                              "sa.rowid DESC LIMIT ?"),
         {from, before, qint64(count)}, [&](const ResultRow& r) {
-            LocalSale s;
-            s.invoiceNumber = r.text(1);
-            s.createdAt = QDateTime::fromSecsSinceEpoch(r.integer(2));
-            s.totalMinor = r.integer(3);
-            if (!r.isNull(4)) {
-                s.customerName = r.text(4);
-            }
-            if (!r.isNull(5)) {
-                s.customerPhone = r.text(5);
-            }
             ids.append(r.text(0));
-            sales.append(std::move(s));
+            sales.append(localSaleOf(r));
         });
     for (qsizetype i = 0; i < sales.size(); ++i) {
         LocalSale& s = sales[i];
@@ -107,16 +97,7 @@ QList<LocalSale> newestSalesIn(Connection& c, const QDateTime& from, const QDate
             QStringLiteral("SELECT COALESCE(SUM(\"quantity\"), 0) FROM \"sale_items\" WHERE \"sale_id\" = ?"), {ids[i]});
         s.itemCount = items ? items->toInteger() : 0;
         c.query(QStringLiteral("SELECT \"method\", \"amount_minor\" FROM \"sale_payments\" WHERE \"sale_id\" = ?"), {ids[i]},
-            [&](const ResultRow& r) {
-                const QString method = r.text(0);
-                for (LocalPayment& p : s.payments) {
-                    if (p.method == method) {
-                        p.amountMinor += r.integer(1);
-                        return;
-                    }
-                }
-                s.payments.append(LocalPayment{method, r.integer(1)});
-            });
+            [&](const ResultRow& r) { addLocalPayment(s.payments, r.text(0), r.integer(1)); });
     }
     return sales;
 }

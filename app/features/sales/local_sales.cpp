@@ -32,6 +32,32 @@ const QString& localSalesFrom()
 
 } // namespace
 
+LocalSale localSaleOf(const ResultRow& r)
+{
+    LocalSale s;
+    s.invoiceNumber = r.text(1);
+    s.createdAt = QDateTime::fromSecsSinceEpoch(r.integer(2));
+    s.totalMinor = r.integer(3);
+    if (!r.isNull(4)) {
+        s.customerName = r.text(4);
+    }
+    if (!r.isNull(5)) {
+        s.customerPhone = r.text(5);
+    }
+    return s;
+}
+
+void addLocalPayment(QList<LocalPayment>& paid, const QString& method, qint64 amountMinor)
+{
+    for (LocalPayment& p : paid) {
+        if (p.method == method) {
+            p.amountMinor += amountMinor;
+            return;
+        }
+    }
+    paid.append(LocalPayment{method, amountMinor});
+}
+
 QList<LocalSale> readLocalSalesIn(
     Connection& c, bool pendingOnly, const std::optional<QDateTime>& since, const std::optional<QDateTime>& linesSince)
 {
@@ -46,18 +72,8 @@ QList<LocalSale> readLocalSalesIn(
                            "sa.\"customer_phone\"")
             + localSalesFrom() + where,
         params, [&](const ResultRow& r) {
-            LocalSale s;
-            s.invoiceNumber = r.text(1);
-            s.createdAt = QDateTime::fromSecsSinceEpoch(r.integer(2));
-            s.totalMinor = r.integer(3);
-            if (!r.isNull(4)) {
-                s.customerName = r.text(4);
-            }
-            if (!r.isNull(5)) {
-                s.customerPhone = r.text(5);
-            }
             byRowid.insert(r.integer(0), sales.size());
-            sales.append(std::move(s));
+            sales.append(localSaleOf(r));
         });
     if (sales.isEmpty()) {
         return sales;
@@ -118,15 +134,7 @@ QList<LocalSale> readLocalSalesIn(
                 methodBytes.append(raw.toByteArray());
                 methodNames.append(QString::fromUtf8(raw));
             }
-            const QString& method = methodNames[known];
-            const qint64 amount = r.integer(2);
-            for (LocalPayment& p : paid) {
-                if (p.method == method) {
-                    p.amountMinor += amount;
-                    return;
-                }
-            }
-            paid.append(LocalPayment{method, amount});
+            addLocalPayment(paid, methodNames[known], r.integer(2));
         });
     return sales;
 }
