@@ -333,21 +333,19 @@ private slots:
     {
         store(network(QStringLiteral("192.168.1.50")));
         LabelPrinterPanel* panel = open();
-        // Held printers keep the first press's work running while the second
-        // press comes.
-        m_transport->hold = true;
-        m_transport->gate.start();
-        QTest::mouseClick(button(panel, "labelMeasure"), Qt::LeftButton);
-        QTest::mouseClick(button(panel, "labelMeasure"), Qt::LeftButton);
-        m_transport->gate.finish();
-        QTRY_VERIFY(!panel->isBusy());
+        // A held device keeps the first press's work running while the
+        // second press comes.
+        const auto pressTwiceWhileHeld = [&](auto& device, const char* name) {
+            device.hold = true;
+            device.gate.start();
+            QTest::mouseClick(button(panel, name), Qt::LeftButton);
+            QTest::mouseClick(button(panel, name), Qt::LeftButton);
+            device.gate.finish();
+            QTRY_VERIFY(!panel->isBusy());
+        };
+        pressTwiceWhileHeld(*m_transport, "labelMeasure");
         QCOMPARE(m_transport->sent.size(), 1);
-        m_printer->hold = true;
-        m_printer->gate.start();
-        QTest::mouseClick(button(panel, "labelTestPrint"), Qt::LeftButton);
-        QTest::mouseClick(button(panel, "labelTestPrint"), Qt::LeftButton);
-        m_printer->gate.finish();
-        QTRY_VERIFY(!panel->isBusy());
+        pressTwiceWhileHeld(*m_printer, "labelTestPrint");
         QCOMPARE(m_printer->jobs.size(), 1);
     }
 

@@ -56,6 +56,14 @@ void pick(QWidget* dialog, const QString& name, int index)
     box->menu()->actions().at(index)->trigger();
 }
 
+// The name, phone and legal name of a new account.
+void typeRavi(WholesaleTill& till)
+{
+    till.type(QStringLiteral("acc-name"), QStringLiteral("Ravi Kumar"));
+    till.type(QStringLiteral("acc-phone"), QStringLiteral("9876543210"));
+    till.type(QStringLiteral("acc-legal"), QStringLiteral("Ravi Provisions"));
+}
+
 QString errorOf(QWidget* dialog) { return dialog->findChild<QLabel*>(QStringLiteral("appDialogError"))->text(); }
 
 Json bharat()
@@ -93,9 +101,7 @@ private slots:
     {
         WholesaleTill till;
         auto o = openForm(till);
-        till.type(QStringLiteral("acc-name"), QStringLiteral("Ravi Kumar"));
-        till.type(QStringLiteral("acc-phone"), QStringLiteral("9876543210"));
-        till.type(QStringLiteral("acc-legal"), QStringLiteral("Ravi Provisions"));
+        typeRavi(till);
         till.type(QStringLiteral("acc-gstin"), QStringLiteral("29abcde1234f1z5"));
         till.type(QStringLiteral("acc-limit"), QStringLiteral("1,00,000"));
         till.type(QStringLiteral("acc-days"), QStringLiteral("365"));
@@ -202,9 +208,7 @@ private slots:
     {
         WholesaleTill till;
         auto form = openForm(till);
-        till.type(QStringLiteral("acc-name"), QStringLiteral("Ravi Kumar"));
-        till.type(QStringLiteral("acc-phone"), QStringLiteral("9876543210"));
-        till.type(QStringLiteral("acc-legal"), QStringLiteral("Ravi Provisions"));
+        typeRavi(till);
         auto* saveAccount = form.dialog->findChild<QWidget*>(QStringLiteral("save-account"));
         QTRY_VERIFY(saveAccount->isEnabled());
         QTest::mouseClick(saveAccount, Qt::LeftButton);
