@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QMetaType>
 #include <QString>
 
 #include <optional>
@@ -80,3 +81,5 @@ struct SavedSale {
 };
 
 } // namespace pos
+
+Q_DECLARE_METATYPE(QList<pos::NewPayment>)

@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "support/test_main.h"
+
 namespace {
 
 struct Run {
@@ -166,5 +168,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(HostProgramTest)
+POS_TEST_GUILESS_MAIN(HostProgramTest)
 #include "host_program_test.moc"

@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+#include "support/test_main.h"
+
 using pos::HostRect;
 
 Q_DECLARE_METATYPE(HostRect)
@@ -131,5 +133,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(HostRulesTest)
+POS_TEST_APPLESS_MAIN(HostRulesTest)
 #include "host_rules_test.moc"

@@ -6,7 +6,7 @@ add_library(host_test_module MODULE ${TEST_DIR}/test_app_module.cpp)
 target_include_directories(host_test_module PRIVATE ${PROJECT_SOURCE_DIR}/app/module)
 target_link_libraries(host_test_module PRIVATE Qt6::Widgets)
 add_library(host_no_entry_module MODULE ${TEST_DIR}/no_entry_module.cpp)
-pos_test(host_program_test LIBS Qt6::Core SOURCES ${TEST_DIR}/host_program_test.cpp)
+pos_test(host_program_test LIBS Qt6::Core SOURCES ${TEST_DIR}/host_program_test.cpp ALONE)
 target_compile_definitions(host_program_test PRIVATE
   VANTREL_PROGRAM="$<TARGET_FILE:vantrel>"
   TEST_APP_MODULE="$<TARGET_FILE:host_test_module>"

@@ -2,9 +2,9 @@
 
 #include <QTest>
 
-using namespace pos;
+#include "support/test_main.h"
 
-Q_DECLARE_METATYPE(QList<pos::NewPayment>)
+using namespace pos;
 
 class NewSaleTest : public QObject {
     Q_OBJECT
@@ -60,5 +60,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(NewSaleTest)
+POS_TEST_APPLESS_MAIN(NewSaleTest)
 #include "new_sale_test.moc"

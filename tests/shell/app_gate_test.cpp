@@ -7,6 +7,7 @@
 #include "shell/idle_lock.h"
 #include "shell/main_shell.h"
 #include "shell/pos_app.h"
+#include "support/test_main.h"
 #include "support/till_fixture.h"
 #include "support/fake_clock.h"
 #include "support/scan_keys.h"
@@ -266,5 +267,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(AppGateTest)
+POS_TEST_MAIN(AppGateTest)
 #include "app_gate_test.moc"

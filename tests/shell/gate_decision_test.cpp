@@ -2,6 +2,8 @@
 
 #include <QtTest>
 
+#include "support/test_main.h"
+
 using namespace pos;
 
 Q_DECLARE_METATYPE(pos::GateInputs)
@@ -80,5 +82,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(GateDecisionTest)
+POS_TEST_MAIN(GateDecisionTest)
 #include "gate_decision_test.moc"

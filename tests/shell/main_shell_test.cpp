@@ -18,9 +18,9 @@
 #include <QToolButton>
 #include <QtTest>
 
-using namespace pos;
+#include "support/test_main.h"
 
-Q_DECLARE_METATYPE(pos::AppRoute)
+using namespace pos;
 
 namespace {
 
@@ -398,5 +398,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MainShellTest)
+POS_TEST_MAIN(MainShellTest)
 #include "main_shell_test.moc"

@@ -5,9 +5,9 @@
 
 #include <QtTest>
 
-using namespace pos;
+#include "support/test_main.h"
 
-Q_DECLARE_METATYPE(pos::AppRoute)
+using namespace pos;
 
 namespace {
 
@@ -242,5 +242,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(NavRulesTest)
+POS_TEST_GUILESS_MAIN(NavRulesTest)
 #include "nav_rules_test.moc"

@@ -14,12 +14,14 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include "support/test_main.h"
+
 using namespace pos;
 using pos::test::part;
 
 namespace {
 
-constexpr int kWait = 15000;
+constexpr int kLockWait = 15000;
 
 CatalogItem tea()
 {
@@ -82,7 +84,7 @@ class ScreenLockTest : public QObject {
         m_gate->show();
         QVERIFY(QTest::qWaitForWindowActive(m_gate.get()));
         QCOMPARE(m_gate->screen(), GateScreen::shell);
-        QTRY_VERIFY_WITH_TIMEOUT(search() && search()->hasFocus(), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(search() && search()->hasFocus(), kLockWait);
         auto* card = part<CartCard>(m_gate.get(), QStringLiteral("cartCard"));
         QSignalSpy handled(card, &CartCard::codeHandled);
         test::typeScan(search(), clock(), QStringLiteral("8901000000017"));
@@ -105,7 +107,7 @@ class ScreenLockTest : public QObject {
         test::typeByHand(QApplication::focusWidget(), clock(), QStringLiteral("123456"));
         clock().advanceMs(150);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
-        QTRY_COMPARE_WITH_TIMEOUT(m_gate->screen(), GateScreen::shell, kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(m_gate->screen(), GateScreen::shell, kLockWait);
     }
 
 private slots:
@@ -219,5 +221,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ScreenLockTest)
+POS_TEST_MAIN(ScreenLockTest)
 #include "screen_lock_test.moc"

@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <exception>
 #include <optional>
+#include <stdexcept>
 
 namespace pos::test {
 
@@ -63,6 +64,18 @@ T await(QCoro::Task<T> task)
         }
         return std::move(*result);
     }
+}
+
+// Runs a task that must fail with E and returns the exception.
+template <class E, class T>
+E failureOf(QCoro::Task<T> task)
+{
+    try {
+        await(std::move(task));
+    } catch (const E& e) {
+        return e;
+    }
+    throw std::runtime_error("expected a failure");
 }
 
 } // namespace pos::test

@@ -7,6 +7,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "support/test_main.h"
+
 using namespace pos;
 
 namespace {
@@ -70,5 +72,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(AppThemeTest)
+POS_TEST_MAIN(AppThemeTest)
 #include "app_theme_test.moc"

@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include "support/test_main.h"
+
 using namespace pos;
 
 namespace {
@@ -105,5 +107,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(BrandColorsTest)
+POS_TEST_GUILESS_MAIN(BrandColorsTest)
 #include "brand_colors_test.moc"

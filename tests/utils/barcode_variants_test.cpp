@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include "support/test_main.h"
+
 using namespace pos;
 
 class BarcodeVariantsTest : public QObject {
@@ -78,5 +80,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(BarcodeVariantsTest)
+POS_TEST_APPLESS_MAIN(BarcodeVariantsTest)
 #include "barcode_variants_test.moc"

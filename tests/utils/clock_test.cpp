@@ -1,6 +1,7 @@
 #include "utils/clock.h"
 
 #include "support/fake_clock.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -262,5 +263,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ClockTest)
+POS_TEST_GUILESS_MAIN(ClockTest)
 #include "clock_test.moc"

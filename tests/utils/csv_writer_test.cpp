@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include "support/test_main.h"
+
 using namespace pos;
 
 class CsvWriterTest : public QObject {
@@ -92,5 +94,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(CsvWriterTest)
+POS_TEST_APPLESS_MAIN(CsvWriterTest)
 #include "csv_writer_test.moc"

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include "support/test_main.h"
+
 using namespace pos;
 
 class DateRangeTest : public QObject {
@@ -59,5 +61,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(DateRangeTest)
+POS_TEST_APPLESS_MAIN(DateRangeTest)
 #include "date_range_test.moc"

@@ -8,6 +8,8 @@
 #include <csignal>
 #include <sys/resource.h>
 
+#include "support/test_main.h"
+
 using namespace pos;
 
 namespace {
@@ -87,5 +89,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(FileSaveTest)
+POS_TEST_GUILESS_MAIN(FileSaveTest)
 #include "file_save_test.moc"

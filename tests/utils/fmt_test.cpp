@@ -4,6 +4,8 @@
 
 #include <limits>
 
+#include "support/test_main.h"
+
 using namespace pos;
 
 class FmtTest : public QObject {
@@ -207,5 +209,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(FmtTest)
+POS_TEST_APPLESS_MAIN(FmtTest)
 #include "fmt_test.moc"

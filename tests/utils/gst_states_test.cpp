@@ -2,6 +2,8 @@
 
 #include <QtTest>
 
+#include "support/test_main.h"
+
 using namespace pos;
 
 // The bill and the forms read one table; the forms leave out "97".
@@ -69,5 +71,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(GstStatesTest)
+POS_TEST_GUILESS_MAIN(GstStatesTest)
 #include "gst_states_test.moc"

@@ -4,6 +4,8 @@
 #include <QTest>
 #include <limits>
 
+#include "support/test_main.h"
+
 using namespace pos;
 
 class InvoiceNumberTest : public QObject {
@@ -120,5 +122,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(InvoiceNumberTest)
+POS_TEST_APPLESS_MAIN(InvoiceNumberTest)
 #include "invoice_number_test.moc"

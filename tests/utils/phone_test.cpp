@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include "support/test_main.h"
+
 using namespace pos;
 
 Q_DECLARE_METATYPE(pos::PhoneKind)
@@ -98,5 +100,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(PhoneTest)
+POS_TEST_APPLESS_MAIN(PhoneTest)
 #include "phone_test.moc"

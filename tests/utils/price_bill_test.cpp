@@ -6,6 +6,8 @@
 #include <limits>
 #include <stdexcept>
 
+#include "support/test_main.h"
+
 using namespace pos;
 
 Q_DECLARE_METATYPE(pos::PricingLine)
@@ -267,5 +269,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(PriceBillTest)
+POS_TEST_APPLESS_MAIN(PriceBillTest)
 #include "price_bill_test.moc"

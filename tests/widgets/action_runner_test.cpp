@@ -8,20 +8,18 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "support/signal_gate.h"
+#include "support/test_main.h"
+
 using namespace pos;
+using pos::test::SignalGate;
 
 namespace {
 
 // What an action waits on, so a test decides when it finishes.
-class Gate : public QObject {
-    Q_OBJECT
-signals:
-    void opened();
-};
-
 // What an action shares with the test; it outlives any widget.
 struct Run {
-    Gate gate;
+    SignalGate gate;
     int started = 0;
     bool finished = false;
     bool fail = false;
@@ -30,7 +28,7 @@ struct Run {
 QCoro::Task<int> waitThenAnswer(std::shared_ptr<Run> run)
 {
     ++run->started;
-    co_await qCoro(&run->gate, &Gate::opened);
+    co_await qCoro(&run->gate, &SignalGate::opened);
     run->finished = true;
     if (run->fail) {
         throw UserFacingException(QStringLiteral("The bill was not saved."), QStringLiteral("disk full"));
@@ -246,5 +244,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ActionRunnerTest)
+POS_TEST_MAIN(ActionRunnerTest)
 #include "action_runner_test.moc"

@@ -10,6 +10,7 @@
 #include <atomic>
 
 #include "support/db_support.h"
+#include "support/test_main.h"
 
 using namespace pos;
 using pos::test::runNow;
@@ -202,5 +203,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(BindingTest)
+POS_TEST_MAIN(BindingTest)
 #include "binding_test.moc"

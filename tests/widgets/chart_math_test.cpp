@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include "support/test_main.h"
+
 using namespace pos;
 
 class ChartMathTest : public QObject {
@@ -126,5 +128,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ChartMathTest)
+POS_TEST_GUILESS_MAIN(ChartMathTest)
 #include "chart_math_test.moc"

@@ -11,9 +11,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-using namespace pos;
+#include "support/std_metatypes.h"
+#include "support/test_main.h"
 
-Q_DECLARE_METATYPE(std::optional<QString>)
+using namespace pos;
 
 namespace {
 
@@ -303,5 +304,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(FormControlsTest)
+POS_TEST_MAIN(FormControlsTest)
 #include "form_controls_test.moc"

@@ -4,6 +4,8 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include "support/test_main.h"
+
 using namespace pos;
 
 namespace {
@@ -266,5 +268,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ListModelTest)
+POS_TEST_MAIN(ListModelTest)
 #include "list_model_test.moc"

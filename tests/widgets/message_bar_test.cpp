@@ -4,6 +4,7 @@
 #include <QToolButton>
 
 #include "support/fake_clock.h"
+#include "support/test_main.h"
 
 using namespace pos;
 
@@ -94,5 +95,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MessageBarTest)
+POS_TEST_MAIN(MessageBarTest)
 #include "message_bar_test.moc"

@@ -19,6 +19,8 @@
 #include <QTextEdit>
 #include <QToolButton>
 
+#include "support/test_main.h"
+
 using namespace pos;
 
 Q_DECLARE_METATYPE(std::optional<pos::StatusBarSync>)
@@ -352,5 +354,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PageFrameTest)
+POS_TEST_MAIN(PageFrameTest)
 #include "page_frame_test.moc"

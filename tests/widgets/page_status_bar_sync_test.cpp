@@ -14,6 +14,7 @@
 
 #include "support/await.h"
 #include "support/backend_fixture.h"
+#include "support/test_main.h"
 
 using namespace pos;
 using pos::test::await;
@@ -59,5 +60,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PageStatusBarSyncTest)
+POS_TEST_MAIN(PageStatusBarSyncTest)
 #include "page_status_bar_sync_test.moc"

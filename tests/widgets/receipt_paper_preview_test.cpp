@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QTest>
 
+#include "support/test_main.h"
+
 using namespace pos;
 
 class ReceiptPaperPreviewTest : public QObject {
@@ -58,5 +60,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ReceiptPaperPreviewTest)
+POS_TEST_MAIN(ReceiptPaperPreviewTest)
 #include "receipt_paper_preview_test.moc"

@@ -7,6 +7,8 @@
 #include <QPieSeries>
 #include <QtTest>
 
+#include "support/test_main.h"
+
 using namespace pos;
 
 namespace {
@@ -113,5 +115,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ReportCardsTest)
+POS_TEST_MAIN(ReportCardsTest)
 #include "report_cards_test.moc"

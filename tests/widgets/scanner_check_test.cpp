@@ -21,6 +21,7 @@
 #include "support/await.h"
 #include "support/fake_clock.h"
 #include "support/scan_keys.h"
+#include "support/test_main.h"
 
 using namespace pos;
 using namespace std::chrono_literals;
@@ -381,5 +382,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ScannerCheckTest)
+POS_TEST_MAIN(ScannerCheckTest)
 #include "scanner_check_test.moc"

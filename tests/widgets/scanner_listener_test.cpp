@@ -10,6 +10,7 @@
 
 #include "support/fake_clock.h"
 #include "support/scan_keys.h"
+#include "support/test_main.h"
 
 using namespace pos;
 using namespace std::chrono_literals;
@@ -174,5 +175,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ScannerListenerTest)
+POS_TEST_MAIN(ScannerListenerTest)
 #include "scanner_listener_test.moc"

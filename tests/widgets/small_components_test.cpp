@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QTest>
 
+#include "support/test_main.h"
+
 using namespace pos;
 
 Q_DECLARE_METATYPE(pos::PaymentMethod)
@@ -148,5 +150,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SmallComponentsTest)
+POS_TEST_MAIN(SmallComponentsTest)
 #include "small_components_test.moc"

@@ -19,9 +19,10 @@
 #include <QScrollBar>
 #include <QTest>
 
-using namespace pos;
+#include "support/std_metatypes.h"
+#include "support/test_main.h"
 
-Q_DECLARE_METATYPE(std::optional<QString>)
+using namespace pos;
 
 namespace {
 
@@ -428,5 +429,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SummaryCardsTest)
+POS_TEST_MAIN(SummaryCardsTest)
 #include "summary_cards_test.moc"

@@ -6,9 +6,10 @@
 
 #include <QTest>
 
-using namespace pos;
+#include "support/std_metatypes.h"
+#include "support/test_main.h"
 
-Q_DECLARE_METATYPE(std::exception_ptr)
+using namespace pos;
 
 namespace {
 
@@ -76,5 +77,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(UserErrorTest)
+POS_TEST_GUILESS_MAIN(UserErrorTest)
 #include "user_error_test.moc"

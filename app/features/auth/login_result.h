@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QMetaType>
+
 #include <chrono>
 #include <variant>
 
@@ -30,3 +32,5 @@ struct LoginUnknownUser {
 using LoginResult = std::variant<LoginOk, LoginWrongPin, LoginLockedOut, LoginUnknownUser>;
 
 } // namespace pos
+
+Q_DECLARE_METATYPE(pos::LoginResult)

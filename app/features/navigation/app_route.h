@@ -3,6 +3,8 @@
 #include "core/providers/notifier.h"
 #include "core/providers/provider_container.h"
 
+#include <QMetaType>
+
 namespace pos {
 
 // The till's screens. What each shows in the sidebar (label, icon, group,
@@ -43,3 +45,5 @@ public:
 extern const Provider<AppRouteNotifier> appRouteProvider;
 
 } // namespace pos
+
+Q_DECLARE_METATYPE(pos::AppRoute)

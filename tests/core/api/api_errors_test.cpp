@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+#include "support/test_main.h"
+
 using namespace pos;
 
 namespace {
@@ -99,5 +101,5 @@ void ApiErrorsTest::otherFailures()
     QVERIFY(!apiErrorCode(std::exception_ptr()));
 }
 
-QTEST_GUILESS_MAIN(ApiErrorsTest)
+POS_TEST_GUILESS_MAIN(ApiErrorsTest)
 #include "api_errors_test.moc"

@@ -2,6 +2,7 @@
 #include "core/api/request_failure.h"
 #include "support/backend_fixture.h"
 #include "support/pending_task.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -233,5 +234,5 @@ void AuthInterceptorTest::failedRefreshHandsOnItsOwnFailure()
     QVERIFY(!f.api->refreshing());
 }
 
-QTEST_GUILESS_MAIN(AuthInterceptorTest)
+POS_TEST_GUILESS_MAIN(AuthInterceptorTest)
 #include "auth_interceptor_test.moc"

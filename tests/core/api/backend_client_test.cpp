@@ -4,6 +4,7 @@
 #include "core/api/request_failure.h"
 #include "support/backend_fixture.h"
 #include "support/pending_task.h"
+#include "support/test_main.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -673,5 +674,5 @@ void BackendClientTest::environmentMayOnlyChooseLoopback()
     QCOMPARE(chosen, used ? value : built);
 }
 
-QTEST_GUILESS_MAIN(BackendClientTest)
+POS_TEST_GUILESS_MAIN(BackendClientTest)
 #include "backend_client_test.moc"

@@ -1,6 +1,7 @@
 #include "core/api/platform_device_reporter.h"
 #include "platform/linux_device_info_source.h"
 #include "support/pending_task.h"
+#include "support/test_main.h"
 
 #include <QDir>
 #include <QFile>
@@ -169,5 +170,5 @@ void DeviceReportTest::windowsProductName()
     QCOMPARE(pos::windowsProductName(registry, build), name);
 }
 
-QTEST_GUILESS_MAIN(DeviceReportTest)
+POS_TEST_GUILESS_MAIN(DeviceReportTest)
 #include "device_report_test.moc"

@@ -1,5 +1,6 @@
 #include "support/backend_fixture.h"
 #include "support/pending_task.h"
+#include "support/test_main.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -84,5 +85,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(FakeBackendStateTest)
+POS_TEST_MAIN(FakeBackendStateTest)
 #include "fake_backend_state_test.moc"

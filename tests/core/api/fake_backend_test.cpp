@@ -2,6 +2,7 @@
 #include "core/api/request_failure.h"
 #include "support/backend_fixture.h"
 #include "support/pending_task.h"
+#include "support/test_main.h"
 
 #include <QElapsedTimer>
 #include <QPasswordDigestor>
@@ -407,5 +408,5 @@ void FakeBackendTest::concurrentUploadsBookEachSaleOnce()
     QCOMPARE(backend.callCount("POST", "/terminal/sales"), 16);
 }
 
-QTEST_GUILESS_MAIN(FakeBackendTest)
+POS_TEST_GUILESS_MAIN(FakeBackendTest)
 #include "fake_backend_test.moc"

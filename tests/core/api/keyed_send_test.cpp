@@ -2,6 +2,7 @@
 #include "core/api/request_failure.h"
 #include "support/backend_fixture.h"
 #include "support/pending_task.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -129,5 +130,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(KeyedSendTest)
+POS_TEST_GUILESS_MAIN(KeyedSendTest)
 #include "keyed_send_test.moc"

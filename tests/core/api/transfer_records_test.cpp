@@ -9,6 +9,7 @@
 #include "models/transfer/terminal_info.h"
 #include "models/transfer/wholesale_feed.h"
 #include "support/fake_clock.h"
+#include "support/test_main.h"
 #include "utils/invoice_number.h"
 #include "utils/json.h"
 
@@ -488,5 +489,5 @@ void TransferRecordsTest::oneLineAddress()
     QCOMPARE(BranchDetails::fromJson(Json::parse(json.toStdString())).oneLineAddress(), address);
 }
 
-QTEST_GUILESS_MAIN(TransferRecordsTest)
+POS_TEST_GUILESS_MAIN(TransferRecordsTest)
 #include "transfer_records_test.moc"

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include "support/test_main.h"
+
 using namespace pos;
 
 class EnvTest : public QObject {
@@ -37,5 +39,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(EnvTest)
+POS_TEST_GUILESS_MAIN(EnvTest)
 #include "env_test.moc"

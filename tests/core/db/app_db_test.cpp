@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "support/db_support.h"
+#include "support/test_main.h"
 #include <sqlite3.h>
 
 #ifdef Q_OS_UNIX
@@ -349,5 +350,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(AppDbTest)
+POS_TEST_GUILESS_MAIN(AppDbTest)
 #include "app_db_test.moc"

@@ -9,6 +9,7 @@
 #include <atomic>
 
 #include "support/db_support.h"
+#include "support/test_main.h"
 
 using namespace pos;
 using pos::test::runNow;
@@ -350,5 +351,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(SqlLayerTest)
+POS_TEST_GUILESS_MAIN(SqlLayerTest)
 #include "sql_layer_test.moc"

@@ -1,6 +1,8 @@
 #include "core/providers/fetch_notifier.h"
 #include "core/providers/provider_family.h"
 #include "support/fake_clock.h"
+#include "support/std_metatypes.h"
+#include "support/test_main.h"
 #include "utils/json.h"
 #include "utils/record_format_exception.h"
 #include "utils/user_facing_exception.h"
@@ -9,15 +11,13 @@
 #include <QTest>
 #include <deque>
 
-Q_DECLARE_METATYPE(std::exception_ptr)
-
 using namespace pos;
 using namespace std::chrono_literals;
 
 namespace {
 
 // One read on its way, answered when the test says so.
-class Call : public QObject {
+class FetchNotifierCall : public QObject {
     Q_OBJECT
 public:
     std::optional<int> value;
@@ -51,7 +51,7 @@ private:
 struct Server {
     test::FakeClock* clock = nullptr;
     std::deque<std::exception_ptr> script; // a null entry answers 7
-    std::vector<std::shared_ptr<Call>> calls;
+    std::vector<std::shared_ptr<FetchNotifierCall>> calls;
     std::vector<qint64> calledAtMs;
     std::exception_ptr alwaysFail;
     QDateTime start;
@@ -71,9 +71,9 @@ QCoro::Task<int> serve(std::shared_ptr<Server> s)
         }
         co_return 7;
     }
-    auto call = std::make_shared<Call>();
+    auto call = std::make_shared<FetchNotifierCall>();
     s->calls.push_back(call);
-    co_await qCoro(call.get(), &Call::settled);
+    co_await qCoro(call.get(), &FetchNotifierCall::settled);
     if (call->failure) {
         std::rethrow_exception(call->failure);
     }
@@ -342,5 +342,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(FetchNotifierTest)
+POS_TEST_GUILESS_MAIN(FetchNotifierTest)
 #include "fetch_notifier_test.moc"

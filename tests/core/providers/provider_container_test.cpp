@@ -5,37 +5,39 @@
 
 #include <QTest>
 
+#include "support/test_main.h"
+
 using namespace pos;
 
 namespace {
 
 std::vector<QString> g_events;
 
-struct Thing {
+struct ProviderContainerThing {
     QString name;
-    explicit Thing(QString n) : name(std::move(n)) { g_events.push_back(QStringLiteral("make ") + name); }
-    ~Thing() { g_events.push_back(QStringLiteral("drop ") + name); }
+    explicit ProviderContainerThing(QString n) : name(std::move(n)) { g_events.push_back(QStringLiteral("make ") + name); }
+    ~ProviderContainerThing() { g_events.push_back(QStringLiteral("drop ") + name); }
 };
 
-const Provider<Thing> baseProvider{"base", [](ProviderContainer&) { return std::make_shared<Thing>(QStringLiteral("base")); }};
-const Provider<Thing> derivedProvider{"derived",
-    [](ProviderContainer& c) { return std::make_shared<Thing>(c.read(baseProvider)->name + QStringLiteral("+derived")); }};
-const Provider<Thing> topProvider{
-    "top", [](ProviderContainer& c) { return std::make_shared<Thing>(c.read(derivedProvider)->name + QStringLiteral("+top")); }};
-const Provider<Thing> otherProvider{"other", [](ProviderContainer&) { return std::make_shared<Thing>(QStringLiteral("other")); }};
-const Provider<Thing> screenProvider{
-    "screen", [](ProviderContainer&) { return std::make_shared<Thing>(QStringLiteral("screen")); }, true};
+const Provider<ProviderContainerThing> baseProvider{"base", [](ProviderContainer&) { return std::make_shared<ProviderContainerThing>(QStringLiteral("base")); }};
+const Provider<ProviderContainerThing> derivedProvider{"derived",
+    [](ProviderContainer& c) { return std::make_shared<ProviderContainerThing>(c.read(baseProvider)->name + QStringLiteral("+derived")); }};
+const Provider<ProviderContainerThing> topProvider{
+    "top", [](ProviderContainer& c) { return std::make_shared<ProviderContainerThing>(c.read(derivedProvider)->name + QStringLiteral("+top")); }};
+const Provider<ProviderContainerThing> otherProvider{"other", [](ProviderContainer&) { return std::make_shared<ProviderContainerThing>(QStringLiteral("other")); }};
+const Provider<ProviderContainerThing> screenProvider{
+    "screen", [](ProviderContainer&) { return std::make_shared<ProviderContainerThing>(QStringLiteral("screen")); }, true};
 // Built from an auto-dispose provider it only reads.
-const Provider<Thing> onScreenProvider{"onScreen",
-    [](ProviderContainer& c) { return std::make_shared<Thing>(c.read(screenProvider)->name + QStringLiteral("+on")); }};
+const Provider<ProviderContainerThing> onScreenProvider{"onScreen",
+    [](ProviderContainer& c) { return std::make_shared<ProviderContainerThing>(c.read(screenProvider)->name + QStringLiteral("+on")); }};
 // Keeps a watch of the screen inside the object it makes.
-struct Holder : Thing {
-    ProviderWatch<Thing> screen;
-    explicit Holder(ProviderWatch<Thing> s) : Thing(QStringLiteral("holder")), screen(std::move(s)) { }
+struct Holder : ProviderContainerThing {
+    ProviderWatch<ProviderContainerThing> screen;
+    explicit Holder(ProviderWatch<ProviderContainerThing> s) : ProviderContainerThing(QStringLiteral("holder")), screen(std::move(s)) { }
 };
 const Provider<Holder> holderProvider{
     "holder", [](ProviderContainer& c) { return std::make_shared<Holder>(c.watch(screenProvider)); }};
-const Provider<Thing> loopProvider{"loop", [](ProviderContainer& c) { return c.read(loopProvider); }};
+const Provider<ProviderContainerThing> loopProvider{"loop", [](ProviderContainer& c) { return c.read(loopProvider); }};
 
 using Events = std::vector<QString>;
 
@@ -115,7 +117,7 @@ private slots:
         ProviderContainer c;
         c.read(otherProvider);
         c.read(topProvider);
-        const Provider<Thing>* chain[] = {&baseProvider, &derivedProvider, &topProvider};
+        const Provider<ProviderContainerThing>* chain[] = {&baseProvider, &derivedProvider, &topProvider};
         g_events.clear();
 
         c.invalidate(*chain[which]);
@@ -161,8 +163,8 @@ private slots:
 
     void watchOutlivingItsContainerIsHarmless()
     {
-        ProviderWatch<Thing> screen;
-        ProviderWatch<Thing> base;
+        ProviderWatch<ProviderContainerThing> screen;
+        ProviderWatch<ProviderContainerThing> base;
         {
             ProviderContainer c;
             screen = c.watch(screenProvider);
@@ -195,5 +197,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ProviderContainerTest)
+POS_TEST_GUILESS_MAIN(ProviderContainerTest)
 #include "provider_container_test.moc"

@@ -3,6 +3,7 @@
 #include "core/storage/secure_store.h"
 #include "support/await.h"
 #include "support/fake_clock.h"
+#include "support/test_main.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -182,5 +183,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(SecureStoreTest)
+POS_TEST_GUILESS_MAIN(SecureStoreTest)
 #include "secure_store_test.moc"

@@ -1,5 +1,6 @@
 #include "features/auth/pin_hasher.h"
 #include "support/await.h"
+#include "support/test_main.h"
 
 #include <QElapsedTimer>
 #include <QtTest>
@@ -80,5 +81,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PinHasherTest)
+POS_TEST_MAIN(PinHasherTest)
 #include "pin_hasher_test.moc"

@@ -5,14 +5,13 @@
 #include "support/await.h"
 #include "support/db_support.h"
 #include "support/fake_clock.h"
+#include "support/test_main.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
 
 using namespace pos;
 using namespace std::chrono_literals;
-
-Q_DECLARE_METATYPE(pos::LoginResult)
 
 namespace {
 
@@ -310,5 +309,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SessionTest)
+POS_TEST_MAIN(SessionTest)
 #include "session_test.moc"

@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include "support/test_main.h"
+
 using namespace pos;
 
 class BackOfficeJsonTest : public QObject {
@@ -85,5 +87,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(BackOfficeJsonTest)
+POS_TEST_GUILESS_MAIN(BackOfficeJsonTest)
 #include "back_office_json_test.moc"

@@ -2,6 +2,7 @@
 #include "core/db/state_exception.h"
 #include "features/backoffice/back_office_kit.h"
 #include "support/pending_task.h"
+#include "support/test_main.h"
 #include "support/till_fixture.h"
 
 #include <QRegularExpression>
@@ -191,5 +192,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(BackOfficeKitTest)
+POS_TEST_GUILESS_MAIN(BackOfficeKitTest)
 #include "back_office_kit_test.moc"

@@ -1,6 +1,7 @@
 #include "core/db/state_exception.h"
 #include "features/backoffice/keyed_bo_send.h"
 #include "support/pending_task.h"
+#include "support/test_main.h"
 #include "support/till_fixture.h"
 
 #include <QTest>
@@ -80,5 +81,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(KeyedBoSendTest)
+POS_TEST_MAIN(KeyedBoSendTest)
 #include "keyed_bo_send_test.moc"

@@ -4,6 +4,7 @@
 #include "features/branding/branding_providers.h"
 #include "support/await.h"
 #include "support/backend_fixture.h"
+#include "support/test_main.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -301,5 +302,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(BrandingTest)
+POS_TEST_GUILESS_MAIN(BrandingTest)
 #include "branding_test.moc"

@@ -11,6 +11,7 @@
 #include "features/cart/cart_fixture.h"
 #include "support/pending_task.h"
 #include "support/stub_backend_api.h"
+#include "support/test_main.h"
 
 using namespace pos;
 using pos::test::await;
@@ -321,5 +322,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(CartControllerTest)
+POS_TEST_MAIN(CartControllerTest)
 #include "cart_controller_test.moc"

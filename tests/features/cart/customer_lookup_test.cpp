@@ -6,6 +6,7 @@
 #include "support/await.h"
 #include "support/backend_fixture.h"
 #include "support/pending_task.h"
+#include "support/test_main.h"
 #include "utils/record_format_exception.h"
 
 using namespace pos;
@@ -103,5 +104,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(CustomerLookupTest)
+POS_TEST_MAIN(CustomerLookupTest)
 #include "customer_lookup_test.moc"

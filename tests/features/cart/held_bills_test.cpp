@@ -8,6 +8,7 @@
 #include "features/cart/cart_fixture.h"
 #include "support/pending_task.h"
 #include "support/stub_backend_api.h"
+#include "support/test_main.h"
 
 #include <QCoroSignal>
 
@@ -289,5 +290,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(HeldBillsTest)
+POS_TEST_MAIN(HeldBillsTest)
 #include "held_bills_test.moc"

@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+#include "support/test_main.h"
+
 using namespace pos;
 
 namespace {
@@ -160,5 +162,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(CatalogFiguresTest)
+POS_TEST_GUILESS_MAIN(CatalogFiguresTest)
 #include "catalog_figures_test.moc"

@@ -4,15 +4,16 @@
 
 #include <QTest>
 
+#include "support/std_metatypes.h"
+#include "support/test_main.h"
+
 using namespace pos;
 
-Q_DECLARE_METATYPE(std::optional<QString>)
 Q_DECLARE_METATYPE(std::optional<StockStatus>)
-Q_DECLARE_METATYPE(std::optional<qint64>)
 
 namespace {
 
-Product product(const QString& name, qint64 stock, const std::optional<QString>& category = {})
+Product catalogFiltersProduct(const QString& name, qint64 stock, const std::optional<QString>& category = {})
 {
     Product p;
     p.variantId = name;
@@ -87,7 +88,7 @@ private slots:
         QCOMPARE(inventoryStockStatus(stock, reorderLevel), inventory);
 
         // The same decision reaches the filters.
-        Product p = ::product(QStringLiteral("x"), stock);
+        Product p = catalogFiltersProduct(QStringLiteral("x"), stock);
         QCOMPARE(filterProducts({p}, ListFilter{}.withStatus(product)).size(), 1);
         InventoryItem i;
         i.name = QStringLiteral("x");
@@ -118,9 +119,9 @@ private slots:
         QFETCH(std::optional<QString>, category);
         QFETCH(std::optional<StockStatus>, status);
         QFETCH(QStringList, names);
-        const QList<Product> products{product(QStringLiteral("Atta"), 50, QStringLiteral("Grocery")),
-            product(QStringLiteral("Dal"), 5, QStringLiteral(" ")), product(QStringLiteral("Rice"), 30, QStringLiteral("Grocery")),
-            product(QStringLiteral("Salt"), -1)};
+        const QList<Product> products{catalogFiltersProduct(QStringLiteral("Atta"), 50, QStringLiteral("Grocery")),
+            catalogFiltersProduct(QStringLiteral("Dal"), 5, QStringLiteral(" ")), catalogFiltersProduct(QStringLiteral("Rice"), 30, QStringLiteral("Grocery")),
+            catalogFiltersProduct(QStringLiteral("Salt"), -1)};
         const ListFilter filter = ListFilter{}.withQuery(query).withCategory(category).withStatus(status);
         QCOMPARE(::names(filterProducts(products, filter)), names);
     }
@@ -144,5 +145,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(CatalogFiltersTest)
+POS_TEST_GUILESS_MAIN(CatalogFiltersTest)
 #include "catalog_filters_test.moc"

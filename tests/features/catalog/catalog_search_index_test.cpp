@@ -1,6 +1,7 @@
 #include "features/catalog/catalog_filters.h"
 #include "features/catalog/catalog_search_index.h"
 #include "support/await.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -113,5 +114,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(CatalogSearchIndexTest)
+POS_TEST_GUILESS_MAIN(CatalogSearchIndexTest)
 #include "catalog_search_index_test.moc"

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include "support/test_main.h"
+
 using namespace pos;
 
 class CatalogViewsTest : public QObject {
@@ -33,5 +35,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(CatalogViewsTest)
+POS_TEST_GUILESS_MAIN(CatalogViewsTest)
 #include "catalog_views_test.moc"

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include "support/test_main.h"
+
 using namespace pos;
 
 // When the catalog search may stand in for a code that found no barcode or
@@ -47,5 +49,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(CodeLookupTest)
+POS_TEST_APPLESS_MAIN(CodeLookupTest)
 #include "code_lookup_test.moc"

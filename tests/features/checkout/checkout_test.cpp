@@ -7,14 +7,15 @@
 #include "features/cart/cart_fixture.h"
 #include "support/backend_fixture.h"
 #include "support/pending_task.h"
+#include "support/signal_gate.h"
 #include "support/stub_backend_api.h"
+#include "support/test_main.h"
 
 using namespace pos;
 using pos::test::await;
 using pos::test::CartFixture;
 using pos::test::ItemSpec;
-
-Q_DECLARE_METATYPE(QList<pos::NewPayment>)
+using pos::test::SignalGate;
 
 namespace {
 
@@ -28,20 +29,14 @@ const QList<ItemSpec> kCatalog = {ItemSpec{QStringLiteral("tea"), QStringLiteral
     ItemSpec{QStringLiteral("rice"), QStringLiteral("Rice"), 60001}};
 
 // Answers the credit check only when the test opens the gate.
-class Gate : public QObject {
-    Q_OBJECT
-signals:
-    void opened();
-};
-
 class GatedCreditApi : public test::StubBackendApi {
 public:
-    Gate gate;
+    SignalGate gate;
     int creditCalls = 0;
     QCoro::Task<AccountCredit> accountCredit(QString) override
     {
         ++creditCalls;
-        co_await qCoro(&gate, &Gate::opened);
+        co_await qCoro(&gate, &SignalGate::opened);
         AccountCredit credit;
         credit.availableMinor = 10000000;
         co_return credit;
@@ -323,5 +318,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(CheckoutTest)
+POS_TEST_MAIN(CheckoutTest)
 #include "checkout_test.moc"

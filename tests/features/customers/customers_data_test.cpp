@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "support/backend_fixture.h"
+#include "support/test_main.h"
 #include "utils/json.h"
 #include "utils/record_format_exception.h"
 
@@ -259,5 +260,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(CustomersDataTest)
+POS_TEST_GUILESS_MAIN(CustomersDataTest)
 #include "customers_data_test.moc"

@@ -12,6 +12,7 @@
 #include "support/backend_fixture.h"
 #include "support/db_support.h"
 #include "support/shop_data.h"
+#include "support/test_main.h"
 
 using namespace pos;
 using pos::test::await;
@@ -471,5 +472,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(DashboardDataTest)
+POS_TEST_GUILESS_MAIN(DashboardDataTest)
 #include "dashboard_data_test.moc"

@@ -14,6 +14,7 @@
 
 #include "features/dashboard/sales_seed.h"
 #include "support/db_support.h"
+#include "support/test_main.h"
 
 using namespace pos;
 using pos::test::SeedSale;
@@ -250,5 +251,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(LocalDashboardTest)
+POS_TEST_GUILESS_MAIN(LocalDashboardTest)
 #include "local_dashboard_test.moc"

@@ -13,6 +13,7 @@
 #include "support/backend_fixture.h"
 #include "support/db_support.h"
 #include "support/stub_backend_api.h"
+#include "support/test_main.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -563,5 +564,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(GateTest)
+POS_TEST_MAIN(GateTest)
 #include "gate_test.moc"

@@ -4,6 +4,8 @@
 
 #include <QtTest>
 
+#include "support/test_main.h"
+
 using namespace pos;
 
 namespace {
@@ -106,5 +108,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(LabelCartTest)
+POS_TEST_MAIN(LabelCartTest)
 #include "label_cart_test.moc"

@@ -10,6 +10,7 @@
 #include "support/await.h"
 #include "support/db_support.h"
 #include "support/fake_clock.h"
+#include "support/test_main.h"
 #include "support/till_fixture.h"
 
 #include <QSignalSpy>
@@ -409,5 +410,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(LabelRequestsTest)
+POS_TEST_MAIN(LabelRequestsTest)
 #include "label_requests_test.moc"

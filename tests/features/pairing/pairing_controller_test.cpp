@@ -3,6 +3,7 @@
 #include "support/await.h"
 #include "support/backend_fixture.h"
 #include "support/db_support.h"
+#include "support/test_main.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -144,5 +145,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PairingControllerTest)
+POS_TEST_MAIN(PairingControllerTest)
 #include "pairing_controller_test.moc"

@@ -4,13 +4,15 @@
 
 #include <QTest>
 
+#include "support/test_main.h"
+
 using namespace pos;
 
 namespace {
 
 // An order of a plain line (5 ordered, 2 in), a serialised one (3, none in)
 // and one fully received.
-Json orderJson()
+Json goodsInOrderJson()
 {
     return Json::parse(R"({"id":"po_1","po_number":"PO-0001","items":[
         {"id":"l1","name":"Salt","quantity":5,"received_quantity":2},
@@ -46,7 +48,7 @@ private slots:
 
     void receivableLinesAreWhatIsStillToCome()
     {
-        const QList<ReceiveLine> lines = receivableLines(orderJson());
+        const QList<ReceiveLine> lines = receivableLines(goodsInOrderJson());
         QCOMPARE(lines.size(), 2);
         QCOMPARE(lines[0], (ReceiveLine{"l1", "Salt", 3, false}));
         QCOMPARE(lines[1], (ReceiveLine{"l2", "Phone", 3, true}));
@@ -109,13 +111,13 @@ private slots:
         QFETCH(QString, freight);
         QFETCH(QString, error);
         const GoodsInPlan plan
-            = receiveGoodsPlan(receivableLines(orderJson()), receiveTyped(salt, phones, serials), QString(), freight);
+            = receiveGoodsPlan(receivableLines(goodsInOrderJson()), receiveTyped(salt, phones, serials), QString(), freight);
         QCOMPARE(plan.error, std::optional<QString>(error));
     }
 
     void receiveBody()
     {
-        const QList<ReceiveLine> lines = receivableLines(orderJson());
+        const QList<ReceiveLine> lines = receivableLines(goodsInOrderJson());
         const GoodsInPlan all = receiveGoodsPlan(
             lines, receiveTyped(" 3 ", "3", "A1, A2  A3,"), QStringLiteral("  INV-77 "), QStringLiteral("1,250.5"));
         QVERIFY(all.sends());
@@ -306,5 +308,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(GoodsInRulesTest)
+POS_TEST_GUILESS_MAIN(GoodsInRulesTest)
 #include "goods_in_rules_test.moc"

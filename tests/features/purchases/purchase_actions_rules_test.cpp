@@ -5,13 +5,15 @@
 
 #include <QTest>
 
+#include "support/test_main.h"
+
 using namespace pos;
 
 Q_DECLARE_METATYPE(QList<pos::PurchaseStep>)
 
 namespace {
 
-Product product(const char* id, const char* name, qint64 rateBps)
+Product purchaseActionsRulesProduct(const char* id, const char* name, qint64 rateBps)
 {
     Product p;
     p.variantId = QString::fromLatin1(id);
@@ -209,7 +211,7 @@ private slots:
             d.supplierId.reset();
         }
         for (int i = 0; i < lines; ++i) {
-            d.lines.append({product("var_salt", "Tata Salt", 0), quantity, cost});
+            d.lines.append({purchaseActionsRulesProduct("var_salt", "Tata Salt", 0), quantity, cost});
         }
         const GoodsInPlan plan = newPurchasePlan(d);
         QCOMPARE(plan.error.value_or(QString()), error);
@@ -220,8 +222,8 @@ private slots:
     void newOrderBodyExactly()
     {
         const GoodsInPlan plan
-            = newPurchasePlan(draftOf({{product("var_oil", "Oil", 500), QStringLiteral(" 12 "), QStringLiteral("1,550.5")},
-                                          {product("var_soap", "Soap", 1800), QStringLiteral("1"), QStringLiteral("0")}},
+            = newPurchasePlan(draftOf({{purchaseActionsRulesProduct("var_oil", "Oil", 500), QStringLiteral(" 12 "), QStringLiteral("1,550.5")},
+                                          {purchaseActionsRulesProduct("var_soap", "Soap", 1800), QStringLiteral("1"), QStringLiteral("0")}},
                 QStringLiteral("  "), QStringLiteral("   ")));
         QVERIFY(plan.sends());
         QCOMPARE(plan.body.dump(),
@@ -230,7 +232,7 @@ private slots:
                         R"({"variant_id":"var_soap","quantity":1,"unit_cost_minor":0,"tax_rate_bps":1800}],)"
                         R"("additional_costs_minor":0})"));
         const GoodsInPlan noted
-            = newPurchasePlan(draftOf({{product("var_oil", "Oil", 500), QStringLiteral("1"), QStringLiteral("1")}},
+            = newPurchasePlan(draftOf({{purchaseActionsRulesProduct("var_oil", "Oil", 500), QStringLiteral("1"), QStringLiteral("1")}},
                 QStringLiteral("250"), QStringLiteral(" Rush ")));
         QCOMPARE(noted.body["additional_costs_minor"].get<long long>(), 25000LL);
         QCOMPARE(noted.body["notes"].get<std::string>(), std::string("Rush"));
@@ -245,5 +247,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(PurchaseActionsRulesTest)
+POS_TEST_GUILESS_MAIN(PurchaseActionsRulesTest)
 #include "purchase_actions_rules_test.moc"

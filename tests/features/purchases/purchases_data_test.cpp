@@ -3,6 +3,7 @@
 #include "features/purchases/purchase_filter.h"
 #include "features/purchases/purchase_json.h"
 #include "features/purchases/purchases_providers.h"
+#include "support/test_main.h"
 #include "support/till_fixture.h"
 #include "utils/record_format_exception.h"
 
@@ -265,5 +266,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(PurchasesDataTest)
+POS_TEST_GUILESS_MAIN(PurchasesDataTest)
 #include "purchases_data_test.moc"

@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+#include "support/test_main.h"
+
 using namespace pos;
 
 namespace {
@@ -319,5 +321,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(SuppliersDataTest)
+POS_TEST_GUILESS_MAIN(SuppliersDataTest)
 #include "suppliers_data_test.moc"

@@ -6,13 +6,15 @@
 
 #include <QTest>
 
+#include "support/test_main.h"
+
 using namespace pos;
 
 namespace {
 
 const QDateTime kBillTime(QDate(2026, 3, 5), QTime(14, 7));
 
-NewSaleItem item(
+NewSaleItem receiptDocItem(
     const QString& variant, const QString& name, int qty, qint64 unit, qint64 discount, int rate, qint64 tax, qint64 lineTotal)
 {
     return NewSaleItem{variant, variant.toUpper(), name, qty, unit, discount, rate, tax, lineTotal};
@@ -24,7 +26,7 @@ SavedSale cashSale()
     s.cashierId = QStringLiteral("c1");
     s.cashierName = QStringLiteral("Ravi");
     s.pricesIncludeTax = true;
-    s.items = {item(QStringLiteral("v1"), QStringLiteral("Soap"), 2, 5900, 0, 1800, 1800, 11800)};
+    s.items = {receiptDocItem(QStringLiteral("v1"), QStringLiteral("Soap"), 2, 5900, 0, 1800, 1800, 11800)};
     s.payments = {NewPayment{QStringLiteral("cash"), 11800, std::nullopt}};
     s.subtotalMinor = 10000;
     s.taxMinor = 1800;
@@ -141,10 +143,10 @@ private slots:
         SavedSale saved = cashSale();
         saved.sale.pricesIncludeTax = false;
         saved.sale.items = {
-            item(QStringLiteral("v1"), QStringLiteral("Shirt"), 2, 50000, 1000, 1800, 17820, 116820),
-            item(QStringLiteral("v2"), QStringLiteral("Rice"), 1, 10000, 0, 500, 500, 10500),
-            item(QStringLiteral("v3"), QStringLiteral("Tie"), 3, 2000, 0, 1800, 1080, 7080),
-            item(QStringLiteral("v4"), QStringLiteral("Book"), 1, 30000, 0, 0, 0, 30000),
+            receiptDocItem(QStringLiteral("v1"), QStringLiteral("Shirt"), 2, 50000, 1000, 1800, 17820, 116820),
+            receiptDocItem(QStringLiteral("v2"), QStringLiteral("Rice"), 1, 10000, 0, 500, 500, 10500),
+            receiptDocItem(QStringLiteral("v3"), QStringLiteral("Tie"), 3, 2000, 0, 1800, 1080, 7080),
+            receiptDocItem(QStringLiteral("v4"), QStringLiteral("Book"), 1, 30000, 0, 0, 0, 30000),
         };
         saved.sale.taxMinor = 19400;
         saved.sale.totalMinor = 164400;
@@ -343,5 +345,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ReceiptDocTest)
+POS_TEST_GUILESS_MAIN(ReceiptDocTest)
 #include "receipt_doc_test.moc"

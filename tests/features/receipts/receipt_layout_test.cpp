@@ -7,6 +7,8 @@
 
 #include <stdexcept>
 
+#include "support/test_main.h"
+
 Q_DECLARE_METATYPE(pos::ReceiptDoc)
 
 using namespace pos;
@@ -16,7 +18,7 @@ namespace {
 // One item per line, as it would print: "<align><bold><size>|text" (align
 // L or C, bold B or ., size 2 for big else .); a rule is drawn across the
 // width after "~~~|".
-QStringList describe(const QList<RItem>& items, int width)
+QStringList receiptLayoutDescribe(const QList<RItem>& items, int width)
 {
     QStringList out;
     for (const RItem& item : items) {
@@ -35,7 +37,7 @@ QStringList describe(const QList<RItem>& items, int width)
 
 QString rule(int width, QChar c) { return QStringLiteral("~~~|") + QString(width, c); }
 
-const QDateTime kBillTime(QDate(2026, 3, 5), QTime(14, 7));
+const QDateTime kLaidOutBillTime(QDate(2026, 3, 5), QTime(14, 7));
 
 ReceiptSeller registeredShop()
 {
@@ -58,7 +60,7 @@ ReceiptDoc sampleDoc()
     ReceiptDoc d;
     d.seller = registeredShop();
     d.billNo = QStringLiteral("BLR1-T1/00042");
-    d.issuedAt = kBillTime;
+    d.issuedAt = kLaidOutBillTime;
     d.cashierName = QStringLiteral("Ravi");
     d.pricesIncludeTax = true;
     d.lines = {
@@ -87,7 +89,7 @@ ReceiptDoc oneLine(qint64 amount, int rate, qint64 tax, bool includeTax = true)
     d.seller.name = QStringLiteral("Shop");
     d.seller.gstin = QStringLiteral("32AABCA1234F1Z5");
     d.billNo = QStringLiteral("B1");
-    d.issuedAt = kBillTime;
+    d.issuedAt = kLaidOutBillTime;
     d.cashierName = QStringLiteral("Ravi");
     d.pricesIncludeTax = includeTax;
     const qint64 taxable = includeTax ? amount - tax : amount;
@@ -286,7 +288,7 @@ private slots:
     {
         QFETCH(int, width);
         QFETCH(QStringList, expected);
-        const QStringList actual = describe(receiptLayout(sampleDoc(), true, width), width);
+        const QStringList actual = receiptLayoutDescribe(receiptLayout(sampleDoc(), true, width), width);
         if (actual != expected)
             qWarning().noquote() << "\n" + actual.join(u'\n');
         QCOMPARE(actual, expected);
@@ -373,8 +375,8 @@ private slots:
         QTest::newRow("half of odd bps") << receiptHalfRate(25) << QStringLiteral("0.125%");
         QTest::newRow("half of 18.25") << receiptHalfRate(1825) << QStringLiteral("9.125%");
         QTest::newRow("half of 1 bps") << receiptHalfRate(1) << QStringLiteral("0.005%");
-        QTest::newRow("date") << receiptDate(kBillTime) << QStringLiteral("05-03-2026");
-        QTest::newRow("date and time") << receiptDateTime(kBillTime) << QStringLiteral("05-03-2026 14:07");
+        QTest::newRow("date") << receiptDate(kLaidOutBillTime) << QStringLiteral("05-03-2026");
+        QTest::newRow("date and time") << receiptDateTime(kLaidOutBillTime) << QStringLiteral("05-03-2026 14:07");
         QTest::newRow("24-hour clock") << receiptDateTime(QDateTime(QDate(2026, 12, 31), QTime(21, 5)))
                                        << QStringLiteral("31-12-2026 21:05");
     }
@@ -417,7 +419,7 @@ private slots:
     {
         QFETCH(ReceiptDoc, doc);
         QFETCH(QStringList, expected);
-        const QStringList lines = describe(receiptLayout(doc, false, 32), 32);
+        const QStringList lines = receiptLayoutDescribe(receiptLayout(doc, false, 32), 32);
         // From the rule under the items to the "=" rule above the total.
         const qsizetype totalRule = lines.indexOf(rule(32, u'='), lines.indexOf(QStringLiteral("L..|Cashier: Ravi")));
         const qsizetype itemsRule = lines.lastIndexOf(rule(32, u'-'), totalRule);
@@ -428,7 +430,7 @@ private slots:
     {
         ReceiptDoc doc = sampleDoc();
         doc.seller.gstin.reset();
-        const QStringList lines = describe(receiptLayout(doc, false, 48), 48);
+        const QStringList lines = receiptLayoutDescribe(receiptLayout(doc, false, 48), 48);
         QVERIFY(lines.contains(QStringLiteral("CB.|INVOICE")));
         QVERIFY(!lines.contains(QStringLiteral("CB.|TAX INVOICE")));
         for (const QString& line : lines) {
@@ -475,7 +477,7 @@ private slots:
         QFETCH(QString, totalLine);
         ReceiptDoc doc = oneLine(total, 0, 0);
         doc.seller.name = name;
-        const QStringList lines = describe(receiptLayout(doc, false, width), width);
+        const QStringList lines = receiptLayoutDescribe(receiptLayout(doc, false, width), width);
         QCOMPARE(lines.front(), nameLine);
         QCOMPARE(lines[lines.indexOf(rule(width, u'='), lines.indexOf(QStringLiteral("L..|Cashier: Ravi"))) + 1], totalLine);
     }
@@ -526,7 +528,7 @@ private slots:
         ReceiptDoc doc = oneLine(unitPrice, 0, 0);
         doc.seller.gstin.reset(); // no detail line
         doc.lines.front().name = name;
-        const QStringList lines = describe(receiptLayout(doc, false, width), width);
+        const QStringList lines = receiptLayoutDescribe(receiptLayout(doc, false, width), width);
         // The lines under the column header and its rule.
         const qsizetype header = lines.indexOf(QRegularExpression(QStringLiteral("LB\\.\\|Item .*")));
         QCOMPARE(sectionAfter(lines, header + 1), expected);
@@ -538,7 +540,7 @@ private slots:
         doc.lines.front().hsn = QStringLiteral("12345678");
         doc.lines.front().discountMinor = 10000000;
         doc.payments = {ReceiptPayment{QStringLiteral("upi"), 100, QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123")}};
-        const QStringList lines = describe(receiptLayout(doc, false, 32), 32);
+        const QStringList lines = receiptLayoutDescribe(receiptLayout(doc, false, 32), 32);
         // Too long for one line: wrapped like any plain text.
         QVERIFY(lines.contains(QStringLiteral("L..|HSN 12345678 GST 12.50% Less")));
         QVERIFY(lines.contains(QStringLiteral("L..|1,00,000.00")));
@@ -582,7 +584,7 @@ private slots:
     {
         QFETCH(ReceiptDoc, doc);
         QFETCH(QStringList, expected);
-        QCOMPARE(section(describe(receiptLayout(doc, false, 48), 48), QStringLiteral("L..|Cashier: Ravi")), expected);
+        QCOMPARE(section(receiptLayoutDescribe(receiptLayout(doc, false, 48), 48), QStringLiteral("L..|Cashier: Ravi")), expected);
     }
 
     void onAccountLine_data()
@@ -602,10 +604,10 @@ private slots:
         doc.onAccountMinor = 50000;
         doc.rebuilt = rebuilt;
         if (!rebuilt)
-            doc.dueDate = kBillTime.addSecs(30 * 86400);
+            doc.dueDate = kLaidOutBillTime.addSecs(30 * 86400);
         doc.cashTenderedMinor.reset();
         doc.seller.receiptFooter.reset();
-        const QStringList lines = describe(receiptLayout(doc, false, 48), 48);
+        const QStringList lines = receiptLayoutDescribe(receiptLayout(doc, false, 48), 48);
         QCOMPARE(lines.mid(lines.size() - 3),
             (QStringList{QStringLiteral("L..|Paid by Cash                              508.00"),
                 QStringLiteral("L..|Paid by On account                        500.00"), expected}));
@@ -614,7 +616,7 @@ private slots:
     void reprint()
     {
         const ReceiptDoc doc = sampleDoc().reprint(QDateTime(QDate(2026, 3, 7), QTime(10, 30)));
-        const QStringList lines = describe(receiptLayout(doc, true, 48), 48);
+        const QStringList lines = receiptLayoutDescribe(receiptLayout(doc, true, 48), 48);
         const qsizetype title = lines.indexOf(QStringLiteral("CB.|TAX INVOICE"));
         QCOMPARE(lines[title + 1], QStringLiteral("C..|** REPRINT 07-03-2026 10:30 **"));
         for (const QString& line : lines)
@@ -640,7 +642,7 @@ private slots:
         ReceiptDoc doc = sampleDoc();
         if (hasLogoFile)
             doc.seller.logoPath = QStringLiteral("/cache/logo.png");
-        const QStringList lines = describe(receiptLayout(doc, barcode, 48, logo), 48);
+        const QStringList lines = receiptLayoutDescribe(receiptLayout(doc, barcode, 48, logo), 48);
         QCOMPARE(lines.front() == QStringLiteral("logo"), logoFirst);
         QCOMPARE(lines.count(QStringLiteral("logo")), logoFirst ? 1 : 0);
         QCOMPARE(lines.contains(QStringLiteral("barcode|BLR1-T1/00042")), barcode);
@@ -648,5 +650,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ReceiptLayoutTest)
+POS_TEST_GUILESS_MAIN(ReceiptLayoutTest)
 #include "receipt_layout_test.moc"

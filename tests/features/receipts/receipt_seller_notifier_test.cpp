@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include "support/test_main.h"
+
 using namespace pos;
 
 namespace {
@@ -66,5 +68,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ReceiptSellerNotifierTest)
+POS_TEST_GUILESS_MAIN(ReceiptSellerNotifierTest)
 #include "receipt_seller_notifier_test.moc"

@@ -5,6 +5,9 @@
 
 #include <QtTest>
 
+#include "support/std_metatypes.h"
+#include "support/test_main.h"
+
 using namespace pos;
 
 namespace {
@@ -23,7 +26,6 @@ ReleaseInfo release(const char* version, const char* minVersion = "0.0.0", std::
 } // namespace
 
 Q_DECLARE_METATYPE(pos::UpdateStatus::Kind)
-Q_DECLARE_METATYPE(std::optional<QString>)
 
 class ReleaseRulesTest : public QObject {
     Q_OBJECT
@@ -179,5 +181,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ReleaseRulesTest)
+POS_TEST_GUILESS_MAIN(ReleaseRulesTest)
 #include "release_rules_test.moc"

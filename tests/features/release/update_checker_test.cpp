@@ -3,6 +3,7 @@
 #include "features/release/update_checker.h"
 #include "support/await.h"
 #include "support/backend_fixture.h"
+#include "support/test_main.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -166,5 +167,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(UpdateCheckerTest)
+POS_TEST_GUILESS_MAIN(UpdateCheckerTest)
 #include "update_checker_test.moc"

@@ -8,11 +8,13 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "support/test_main.h"
+
 using namespace pos;
 
 namespace {
 
-ReleaseInfo release(std::optional<QString> url)
+ReleaseInfo updateWidgetsRelease(std::optional<QString> url)
 {
     ReleaseInfo r;
     r.version = QStringLiteral("1.5.0");
@@ -43,25 +45,25 @@ private slots:
         auto* button = chip.findChild<QToolButton*>(QStringLiteral("update_chip_button"));
         QVERIFY(!button->isVisible());
 
-        status->set(UpdateStatus::available(release(std::nullopt)));
+        status->set(UpdateStatus::available(updateWidgetsRelease(std::nullopt)));
         QVERIFY(button->isVisible());
         QCOMPARE(button->text(), QStringLiteral("Update 1.5.0"));
         button->click();
         QCOMPARE(opened, QList<QString>{QStringLiteral("1.5.0")});
 
         // Required is the gate's business, not the chip's.
-        status->set(UpdateStatus::required(release(std::nullopt)));
+        status->set(UpdateStatus::required(updateWidgetsRelease(std::nullopt)));
         QVERIFY(!button->isVisible());
     }
 
     void dialogOffersDownloadOnlyForASafeAddress()
     {
-        UpdateDialog without(release(std::nullopt), QStringLiteral("1.4.2"));
+        UpdateDialog without(updateWidgetsRelease(std::nullopt), QStringLiteral("1.4.2"));
         QVERIFY(without.findChild<QPushButton*>(QStringLiteral("update_later")));
         QVERIFY(!without.findChild<QPushButton*>(QStringLiteral("update_download")));
         QCOMPARE(without.findChild<QLabel*>(QStringLiteral("update_notes"))->text(), QStringLiteral("Faster billing"));
 
-        UpdateDialog plainHttp(release(QStringLiteral("http://dl.example.in/pos.exe")), QStringLiteral("1.4.2"));
+        UpdateDialog plainHttp(updateWidgetsRelease(QStringLiteral("http://dl.example.in/pos.exe")), QStringLiteral("1.4.2"));
         QVERIFY(!plainHttp.findChild<QPushButton*>(QStringLiteral("update_download")));
     }
 
@@ -72,7 +74,7 @@ private slots:
             ++opened;
             return false;
         };
-        UpdateDialog dialog(release(QStringLiteral("https://dl.example.in/pos.exe")), QStringLiteral("1.4.2"), refuse);
+        UpdateDialog dialog(updateWidgetsRelease(QStringLiteral("https://dl.example.in/pos.exe")), QStringLiteral("1.4.2"), refuse);
         dialog.show();
         auto* download = dialog.findChild<QPushButton*>(QStringLiteral("update_download"));
         QVERIFY(download);
@@ -85,5 +87,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(UpdateWidgetsTest)
+POS_TEST_MAIN(UpdateWidgetsTest)
 #include "update_widgets_test.moc"

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "support/test_main.h"
+
 using namespace pos;
 
 namespace {
@@ -213,5 +215,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ReportDataTest)
+POS_TEST_MAIN(ReportDataTest)
 #include "report_data_test.moc"

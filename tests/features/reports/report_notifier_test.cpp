@@ -9,14 +9,15 @@
 
 #include "support/await.h"
 #include "support/backend_fixture.h"
+#include "support/test_main.h"
 
 using namespace pos;
 using pos::test::await;
 
 namespace {
 
-struct Till {
-    Till()
+struct ReportNotifierTill {
+    ReportNotifierTill()
     {
         b.signIn();
         db = b.openDb(dir.path());
@@ -25,7 +26,7 @@ struct Till {
         container.overrideWith(clockProvider, std::shared_ptr<Clock>(&b.clock, [](Clock*) {}));
         synced(b.clock.now());
     }
-    ~Till() { container.dispose(); }
+    ~ReportNotifierTill() { container.dispose(); }
 
     void synced(const QDateTime& at)
     {
@@ -51,7 +52,7 @@ private slots:
     // Each choice of range is one request of exactly one form.
     void rangesToRequests()
     {
-        Till till;
+        ReportNotifierTill till;
         QTRY_VERIFY(till.container.read(terminalConfigProvider)->state().hasValue());
         ProviderWatch<ReportNotifier> report = till.container.watch(reportProvider);
         QTRY_VERIFY(report->state().hasValue());
@@ -83,7 +84,7 @@ private slots:
     // again with the same time does not.
     void aSyncFetchesAgain()
     {
-        Till till;
+        ReportNotifierTill till;
         QTRY_VERIFY(till.container.read(terminalConfigProvider)->state().hasValue());
         ProviderWatch<ReportNotifier> report = till.container.watch(reportProvider);
         QTRY_VERIFY(report->state().hasValue());
@@ -96,7 +97,7 @@ private slots:
     // The last report stays on screen while a newer read fails.
     void aFailedReloadKeepsTheReport()
     {
-        Till till;
+        ReportNotifierTill till;
         ProviderWatch<ReportNotifier> report = till.container.watch(reportProvider);
         QTRY_VERIFY(report->state().hasValue());
         till.b.backend.forceAnswer("GET", "/terminal/reports", 403, Json{{"error", {{"message", "Not on your plan"}}}});
@@ -109,7 +110,7 @@ private slots:
     // Leaving the page drops the range: it opens again on "30 Days".
     void opensAgainOnThirtyDays()
     {
-        Till till;
+        ReportNotifierTill till;
         {
             ProviderWatch<ReportNotifier> report = till.container.watch(reportProvider);
             till.container.read(reportRangeProvider)->chip(0);
@@ -121,5 +122,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ReportNotifierTest)
+POS_TEST_MAIN(ReportNotifierTest)
 #include "report_notifier_test.moc"

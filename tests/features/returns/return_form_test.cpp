@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include "support/test_main.h"
+
 using namespace pos;
 
 namespace {
@@ -42,7 +44,7 @@ ReturnBill bill(QList<BillLine> lines, qint64 refundable = 1'000'000, bool excha
     return b;
 }
 
-CatalogEntry entry(const QString& id, qint64 price, std::optional<qint64> stock = {}, QStringList barcodes = {})
+CatalogEntry returnFormEntry(const QString& id, qint64 price, std::optional<qint64> stock = {}, QStringList barcodes = {})
 {
     CatalogRow row;
     row.id = id;
@@ -157,7 +159,7 @@ private slots:
         QFETCH(qint64, due);
         QFETCH(qint64, refund);
         ReturnForm form(true);
-        form.open(bill({billLine(QStringLiteral("a"), 3, 1000, 100)}), catalogOf({entry(QStringLiteral("t1"), 100)}));
+        form.open(bill({billLine(QStringLiteral("a"), 3, 1000, 100)}), catalogOf({returnFormEntry(QStringLiteral("t1"), 100)}));
         form.setQuantity(QStringLiteral("a"), 3);
         form.add(form.hits(QStringLiteral("tea")).first());
         form.setPriced(pricedAt(replacement));
@@ -236,7 +238,7 @@ private slots:
         QFETCH(QString, reference);
         QFETCH(QString, problem);
         ReturnForm form(true);
-        form.open(bill({billLine(QStringLiteral("a"), 1, 100, 0)}), catalogOf({entry(QStringLiteral("t1"), 500)}));
+        form.open(bill({billLine(QStringLiteral("a"), 1, 100, 0)}), catalogOf({returnFormEntry(QStringLiteral("t1"), 500)}));
         form.setQuantity(QStringLiteral("a"), 1);
         form.reason = reason;
         form.note = note;
@@ -278,9 +280,9 @@ private slots:
     // adds past the stock, the plus stops at it.
     void replacementPicker()
     {
-        QList<CatalogEntry> entries{entry(QStringLiteral("t0"), 100, 0), entry(QStringLiteral("t1"), 100, 2, {"890111"})};
+        QList<CatalogEntry> entries{returnFormEntry(QStringLiteral("t0"), 100, 0), returnFormEntry(QStringLiteral("t1"), 100, 2, {"890111"})};
         for (int i = 2; i < 10; ++i) {
-            entries.append(entry(QStringLiteral("t%1").arg(i), 100));
+            entries.append(returnFormEntry(QStringLiteral("t%1").arg(i), 100));
         }
         ReturnForm form(true);
         form.open(bill({billLine(QStringLiteral("a"), 1, 100, 0)}), catalogOf(entries));
@@ -328,5 +330,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ReturnFormTest)
+POS_TEST_GUILESS_MAIN(ReturnFormTest)
 #include "return_form_test.moc"

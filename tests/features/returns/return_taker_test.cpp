@@ -2,6 +2,7 @@
 #include "core/db/connection.h"
 #include "features/returns/return_taker.h"
 #include "support/return_till.h"
+#include "support/test_main.h"
 #include "utils/json.h"
 
 #include <QUuid>
@@ -266,5 +267,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ReturnTakerTest)
+POS_TEST_GUILESS_MAIN(ReturnTakerTest)
 #include "return_taker_test.moc"

@@ -1,5 +1,6 @@
 #include "features/returns/returns_providers.h"
 #include "support/online_reads.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -8,7 +9,7 @@ using test::OnlineReads;
 
 namespace {
 
-const std::string kList = "/terminal/returns";
+const std::string kReturnsProvidersList = "/terminal/returns";
 
 // Books a counter return at the fake backend and reads its answer as the
 // till does.
@@ -36,35 +37,35 @@ private slots:
         auto tab = t.container.watch(returnsTabProvider);
         auto query = t.container.watch(returnsQueryProvider);
         QTRY_VERIFY(list->state().hasValue());
-        QCOMPARE(t.lastQuery(kList), QStringList({"kind=return", "period=30d", "limit=100"}));
+        QCOMPARE(t.lastQuery(kReturnsProvidersList), QStringList({"kind=return", "period=30d", "limit=100"}));
         QCOMPARE(list->state().value->returns.size(), 1);
         QCOMPARE(list->state().value->returns.at(0).id, booked.id);
         QCOMPARE(list->state().value->counts.returns, 1);
 
         // The purchase tab still reads the till returns, for the counts.
         tab->set(QStringLiteral("purchase"));
-        QTRY_COMPARE(t.calls(kList), 2);
+        QTRY_COMPARE(t.calls(kReturnsProvidersList), 2);
         QTRY_VERIFY(test::settled(list.get()));
-        QCOMPARE(t.lastQuery(kList), QStringList({"period=30d", "limit=100"}));
+        QCOMPARE(t.lastQuery(kReturnsProvidersList), QStringList({"period=30d", "limit=100"}));
 
         // Spaces around the text are not sent; the filter keeps them.
         query->setQuery(QStringLiteral("  RET-00001 "));
-        QTRY_COMPARE(t.calls(kList), 3);
+        QTRY_COMPARE(t.calls(kReturnsProvidersList), 3);
         QCOMPARE(query->state().query, QStringLiteral("  RET-00001 "));
-        QCOMPARE(t.lastQuery(kList), QStringList({"period=30d", "q=RET-00001", "limit=100"}));
+        QCOMPARE(t.lastQuery(kReturnsProvidersList), QStringList({"period=30d", "q=RET-00001", "limit=100"}));
         QTRY_VERIFY(test::settled(list.get()));
         query->setQuery(QStringLiteral("   "));
-        QTRY_COMPARE(t.calls(kList), 4);
-        QCOMPARE(t.lastQuery(kList), QStringList({"period=30d", "limit=100"}));
+        QTRY_COMPARE(t.calls(kReturnsProvidersList), 4);
+        QCOMPARE(t.lastQuery(kReturnsProvidersList), QStringList({"period=30d", "limit=100"}));
 
         // The period already chosen reads again all the same.
         QTRY_VERIFY(test::settled(list.get()));
         query->setPeriod(QStringLiteral("30d"));
-        QTRY_COMPARE(t.calls(kList), 5);
+        QTRY_COMPARE(t.calls(kReturnsProvidersList), 5);
         QTRY_VERIFY(test::settled(list.get()));
         query->setPeriod(QStringLiteral("7d"));
-        QTRY_COMPARE(t.calls(kList), 6);
-        QCOMPARE(t.lastQuery(kList), QStringList({"period=7d", "limit=100"}));
+        QTRY_COMPARE(t.calls(kReturnsProvidersList), 6);
+        QCOMPARE(t.lastQuery(kReturnsProvidersList), QStringList({"period=7d", "limit=100"}));
     }
 
     void purchaseReturnsFollowOnlyTheQuery()
@@ -98,7 +99,7 @@ private slots:
         QCOMPARE(detail->state().value->modeLabel(), QStringLiteral("UPI"));
 
         t.container.read(returnsVersionProvider)->bump();
-        QTRY_COMPARE(t.calls(kList), 2);
+        QTRY_COMPARE(t.calls(kReturnsProvidersList), 2);
         QTRY_COMPARE(t.calls(detailPath), 2);
         QTRY_VERIFY(test::settled(list.get()) && test::settled(detail.get()));
 
@@ -114,7 +115,7 @@ private slots:
     void retriesWhileWatched()
     {
         OnlineReads t;
-        t.fx.backend.forceAnswer("GET", kList, 503, Json{{"error", {{"message", "Down"}}}}, -1);
+        t.fx.backend.forceAnswer("GET", kReturnsProvidersList, 503, Json{{"error", {{"message", "Down"}}}}, -1);
         QObject screen;
         auto list = t.container.watch(returnsProvider);
         test::follow(list.get(), &screen);
@@ -124,28 +125,28 @@ private slots:
         int calls = 1;
         for (const qint64 wait : waits) {
             t.clock().advanceMs(wait - 1);
-            QCOMPARE(t.calls(kList), calls);
+            QCOMPARE(t.calls(kReturnsProvidersList), calls);
             t.clock().advanceMs(1);
             ++calls;
-            QTRY_COMPARE(t.calls(kList), calls);
+            QTRY_COMPARE(t.calls(kReturnsProvidersList), calls);
             QTRY_VERIFY(test::settled(list.get()));
             QVERIFY(list->state().hasError());
         }
         t.clock().advanceSecs(120);
-        QCOMPARE(t.calls(kList), 11);
+        QCOMPARE(t.calls(kReturnsProvidersList), 11);
     }
 
     void wrongShapeIsNotRetried()
     {
         OnlineReads t;
-        t.fx.backend.forceAnswer("GET", kList, 200, Json{{"returns", "none"}, {"counts", Json::object()}}, -1);
+        t.fx.backend.forceAnswer("GET", kReturnsProvidersList, 200, Json{{"returns", "none"}, {"counts", Json::object()}}, -1);
         QObject screen;
         auto list = t.container.watch(returnsProvider);
         test::follow(list.get(), &screen);
         QTRY_VERIFY(test::settled(list.get()));
         QVERIFY(list->state().hasError());
         t.clock().advanceSecs(120);
-        QCOMPARE(t.calls(kList), 1);
+        QCOMPARE(t.calls(kReturnsProvidersList), 1);
     }
 
     // Leaving the page releases the filter: it opens again on the start.
@@ -167,5 +168,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ReturnsProvidersTest)
+POS_TEST_MAIN(ReturnsProvidersTest)
 #include "returns_providers_test.moc"

@@ -10,6 +10,7 @@
 #include "features/dashboard/sales_seed.h"
 #include "support/backend_fixture.h"
 #include "support/db_support.h"
+#include "support/test_main.h"
 
 using namespace pos;
 using pos::test::await;
@@ -17,7 +18,7 @@ using pos::test::SeedSale;
 
 namespace {
 
-QDateTime at(int y, int m, int d, int h = 0, int min = 0, int s = 0) { return QDateTime(QDate(y, m, d), QTime(h, min, s)); }
+QDateTime dayCloseAt(int y, int m, int d, int h = 0, int min = 0, int s = 0) { return QDateTime(QDate(y, m, d), QTime(h, min, s)); }
 
 // A return of today as the backend keeps it, booked at the backend's terminal.
 Json todaysReturn(const std::string& id, const char* mode, long long refund, const char* terminal = "term_blr01_t1")
@@ -73,20 +74,20 @@ private slots:
     void dayTotalsCountTheDayOfThisTill()
     {
         seed({
-            {"A-MIDNIGHT", at(2026, 1, 15, 0, 0, 0), 1000, "sent", {}, {}, {}, {{"cash", 1000}}, true},
-            {"B-BEFORE", at(2026, 1, 14, 23, 59, 59), 9000, "sent", {}, {}, {}, {{"cash", 9000}}, true},
-            {"C-NEXT", at(2026, 1, 16, 0, 0, 0), 9000, "pending", {}, {}, {}, {{"cash", 9000}}},
-            {"D-REJECTED", at(2026, 1, 15, 10), 7700, "rejected", {}, {}, {}, {{"card", 7700}}},
-            {"E-ACCOUNT", at(2026, 1, 15, 11), 1000, "pending", {}, {}, {}, {{"on_account", 1000}}},
-            {"F-WALLET", at(2026, 1, 15, 12), 3000, "sent", {}, {}, {}, {{"wallet", 1200}, {"upi", 1800}}, true},
+            {"A-MIDNIGHT", dayCloseAt(2026, 1, 15, 0, 0, 0), 1000, "sent", {}, {}, {}, {{"cash", 1000}}, true},
+            {"B-BEFORE", dayCloseAt(2026, 1, 14, 23, 59, 59), 9000, "sent", {}, {}, {}, {{"cash", 9000}}, true},
+            {"C-NEXT", dayCloseAt(2026, 1, 16, 0, 0, 0), 9000, "pending", {}, {}, {}, {{"cash", 9000}}},
+            {"D-REJECTED", dayCloseAt(2026, 1, 15, 10), 7700, "rejected", {}, {}, {}, {{"card", 7700}}},
+            {"E-ACCOUNT", dayCloseAt(2026, 1, 15, 11), 1000, "pending", {}, {}, {}, {{"on_account", 1000}}},
+            {"F-WALLET", dayCloseAt(2026, 1, 15, 12), 3000, "sent", {}, {}, {}, {{"wallet", 1200}, {"upi", 1800}}, true},
             // One bill split into two cash rows: both are in the drawer.
-            {"G-SPLIT", at(2026, 1, 15, 23, 59, 59), 5000, "pending", {}, {}, {}, {{"cash", 2000}, {"cash", 3000}}},
-            {"H-CARD", at(2026, 1, 15, 13), 400, "sent", {}, {}, {}, {{"card", 400}}, true},
+            {"G-SPLIT", dayCloseAt(2026, 1, 15, 23, 59, 59), 5000, "pending", {}, {}, {}, {{"cash", 2000}, {"cash", 3000}}},
+            {"H-CARD", dayCloseAt(2026, 1, 15, 13), 400, "sent", {}, {}, {}, {{"card", 400}}, true},
             // Left pending from the day before: still unsent today.
-            {"I-OLD", at(2026, 1, 10, 9), 100, "pending", {}, {}, {}, {{"cash", 100}}},
+            {"I-OLD", dayCloseAt(2026, 1, 10, 9), 100, "pending", {}, {}, {}, {{"cash", 100}}},
         });
-        const DayTotals t = await(loadDayTotals(*db, at(2026, 1, 15, 18, 30)));
-        QCOMPARE(t.day, at(2026, 1, 15));
+        const DayTotals t = await(loadDayTotals(*db, dayCloseAt(2026, 1, 15, 18, 30)));
+        QCOMPARE(t.day, dayCloseAt(2026, 1, 15));
         QCOMPARE(t.bills, 5);
         QCOMPARE(t.totalMinor, 1000 + 1000 + 3000 + 5000 + 400);
         QCOMPARE(t.cashMinor, 1000 + 5000);
@@ -97,7 +98,7 @@ private slots:
         QCOMPARE(t.cashRefundsMinor, 0);
 
         // A day with nothing stored but the old pending bill.
-        const DayTotals empty = await(loadDayTotals(*db, at(2026, 1, 20, 9)));
+        const DayTotals empty = await(loadDayTotals(*db, dayCloseAt(2026, 1, 20, 9)));
         QCOMPARE(empty.bills, 0);
         QCOMPARE(empty.otherMinor, 0);
         QCOMPARE(empty.unsentBills, 4);
@@ -106,7 +107,7 @@ private slots:
     void bodyKeepsItsKeysInOrder()
     {
         DayTotals t;
-        t.day = at(2026, 3, 5);
+        t.day = dayCloseAt(2026, 3, 5);
         t.bills = 3;
         t.totalMinor = 20000;
         t.cashMinor = 10000;
@@ -203,7 +204,7 @@ private slots:
     void sendingTheClose()
     {
         DayTotals t;
-        t.day = at(2026, 1, 15);
+        t.day = dayCloseAt(2026, 1, 15);
         t.cashMinor = 10000;
         t = t.withCashRefunds(250);
 
@@ -234,5 +235,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(DayCloseTest)
+POS_TEST_GUILESS_MAIN(DayCloseTest)
 #include "day_close_test.moc"

@@ -3,6 +3,7 @@
 #include "features/stock/stock_movement_providers.h"
 #include "models/sales_looks.h"
 #include "support/online_reads.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -139,5 +140,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(SalesProvidersTest)
+POS_TEST_GUILESS_MAIN(SalesProvidersTest)
 #include "sales_providers_test.moc"

@@ -6,6 +6,7 @@
 
 #include "support/await.h"
 #include "support/backend_fixture.h"
+#include "support/test_main.h"
 #include "utils/fmt.h"
 #include "utils/json.h"
 
@@ -13,7 +14,7 @@ using namespace pos;
 
 namespace {
 
-SalesOrderItem item(const char* id, const char* name, qint64 qty, qint64 done, qint64 price, qint64 discount, qint64 bps)
+SalesOrderItem handoverRulesItem(const char* id, const char* name, qint64 qty, qint64 done, qint64 price, qint64 discount, qint64 bps)
 {
     SalesOrderItem i;
     i.id = QString::fromLatin1(id);
@@ -39,7 +40,7 @@ SalesOrderDetail order(QList<SalesOrderItem> items, bool includesTax = true, std
     return d;
 }
 
-HandoverEntry entry(QStringList quantities, const QString& paid = {}, const QString& method = QStringLiteral("cash"),
+HandoverEntry handoverRulesEntry(QStringList quantities, const QString& paid = {}, const QString& method = QStringLiteral("cash"),
     const QString& reference = {}, const QString& vehicle = {})
 {
     HandoverEntry e;
@@ -85,7 +86,7 @@ private slots:
             const qint64 share = discountShare(discount, ordered, before, goes[i]);
             QCOMPARE(share, shares[i]);
             if (discount < 1'000'000) { // a bill the till can price
-                const SalesOrderDetail d = order({item("a", "Atta", ordered, before, 1'000'000, discount, 0)});
+                const SalesOrderDetail d = order({handoverRulesItem("a", "Atta", ordered, before, 1'000'000, discount, 0)});
                 QCOMPARE(handoverBill(d, {{QStringLiteral("a"), goes[i]}}).discountMinor, share);
             }
             sum += share;
@@ -112,7 +113,7 @@ private slots:
         QFETCH(qint64, tax);
         QFETCH(qint64, discount);
         const SalesOrderDetail d = order(
-            {item("a", "Atta", 4, 0, 1000, 100, 1800), item("b", "Oil", 2, 2, 500, 0, 1800), item("c", "Dal", 5, 0, 700, 0, 500)},
+            {handoverRulesItem("a", "Atta", 4, 0, 1000, 100, 1800), handoverRulesItem("b", "Oil", 2, 2, 500, 0, 1800), handoverRulesItem("c", "Dal", 5, 0, 700, 0, 500)},
             includesTax);
         const PricedBill bill = handoverBill(d, {{QStringLiteral("a"), 2}, {QStringLiteral("c"), 0}, {QStringLiteral("x"), 9}});
         QCOMPARE(bill.lines.size(), 1);
@@ -206,12 +207,12 @@ private slots:
         QFETCH(bool, mayOwe);
         QFETCH(QString, problem);
         const SalesOrderDetail d
-            = order({item("a", "Atta", 5, 2, 1000, 0, 0), item("b", "Oil", 2, 0, 500, 0, 0), item("c", "Gone", 1, 1, 500, 0, 0)},
+            = order({handoverRulesItem("a", "Atta", 5, 2, 1000, 0, 0), handoverRulesItem("b", "Oil", 2, 0, 500, 0, 0), handoverRulesItem("c", "Gone", 1, 1, 500, 0, 0)},
                 true, limit ? std::optional<qint64>(0) : std::nullopt);
         QCOMPARE(HandoverForm::mayOwe(d.creditLimitMinor, true), limit);
         const HandoverForm form(d, mayOwe);
         QCOMPARE(form.lines().size(), 2);
-        const std::optional<QString> got = form.problem(entry(quantities, paid, method, reference), 1000);
+        const std::optional<QString> got = form.problem(handoverRulesEntry(quantities, paid, method, reference), 1000);
         QCOMPARE(got.value_or(QString()), problem);
     }
 
@@ -219,22 +220,22 @@ private slots:
     {
         // A free line and a wholly discounted one: nothing to pay, still goods.
         const HandoverForm form(
-            order({item("a", "Sample", 2, 0, 0, 0, 0), item("b", "Gift", 1, 0, 500, 500, 1800)}, false), false);
-        const HandoverEntry all = entry({"2", "1"});
+            order({handoverRulesItem("a", "Sample", 2, 0, 0, 0, 0), handoverRulesItem("b", "Gift", 1, 0, 500, 500, 1800)}, false), false);
+        const HandoverEntry all = handoverRulesEntry({"2", "1"});
         QCOMPARE(form.bill(all).totalMinor, 0);
         QVERIFY(form.canHandOver(all));
         QCOMPARE(form.problem(all, 0), std::nullopt);
         QVERIFY(form.body(QStringLiteral("u1"), all)["payments"].empty());
-        QVERIFY(!form.canHandOver(entry({"0", "0"})));
-        QVERIFY(!form.canHandOver(entry({"", "x"})));
+        QVERIFY(!form.canHandOver(handoverRulesEntry({"0", "0"})));
+        QVERIFY(!form.canHandOver(handoverRulesEntry({"", "x"})));
     }
 
     void body()
     {
         // 3 at ₹10.00 with ₹1.00 off, one handed over; a second line at 0.
         const HandoverForm form(
-            order({item("i1", "Atta", 3, 0, 1000, 100, 1800), item("i2", "Oil", 2, 0, 500, 0, 1800)}, true), false);
-        const HandoverEntry e = entry({"1", "0"}, "9.67", "cash", "ignored", "  ");
+            order({handoverRulesItem("i1", "Atta", 3, 0, 1000, 100, 1800), handoverRulesItem("i2", "Oil", 2, 0, 500, 0, 1800)}, true), false);
+        const HandoverEntry e = handoverRulesEntry({"1", "0"}, "9.67", "cash", "ignored", "  ");
         const PricedBill bill = form.bill(e);
         QCOMPARE(bill.totalMinor, 967);
         QCOMPARE(Fmt::minor(bill.totalMinor), QStringLiteral("₹9.67"));
@@ -244,7 +245,7 @@ private slots:
                            R"("lines":[{"item_id":"i1","quantity":1},{"item_id":"i2","quantity":0}],)"
                            R"("payments":[{"method":"cash","amount_minor":967}]})"));
         // Card: the trimmed reference; a vehicle number when one is given.
-        const HandoverEntry card = entry({"1", "0"}, "9.67", "card", " R-77 ", " KA01 AB 1234 ");
+        const HandoverEntry card = handoverRulesEntry({"1", "0"}, "9.67", "card", " R-77 ", " KA01 AB 1234 ");
         QCOMPARE(QString::fromStdString(form.body(QStringLiteral("u1"), card)["payments"].dump()),
             QStringLiteral(R"([{"method":"card","amount_minor":967,"reference":"R-77"}])"));
         QCOMPARE(QString::fromStdString(form.body(QStringLiteral("u1"), card)["vehicle_number"].get<std::string>()),
@@ -275,7 +276,7 @@ private slots:
         QFETCH(bool, mayOwe);
         QFETCH(QString, paid);
         QFETCH(QString, line);
-        const HandoverForm form(order({item("a", "Atta", 1, 0, 1000, 0, 0)}, true, 0), mayOwe);
+        const HandoverForm form(order({handoverRulesItem("a", "Atta", 1, 0, 1000, 0, 0)}, true, 0), mayOwe);
         QCOMPARE(form.owingLine(1000, paid), line);
         QCOMPARE(HandoverForm::gstLine(152), QStringLiteral("GST ₹1.52 included, at the order's prices."));
     }
@@ -309,7 +310,7 @@ private slots:
         b.backend.seedDemo();
         const SalesOrderDetail d = SalesOrderDetail::fromJson(test::await(b.api->salesOrderDetail(QStringLiteral("so_001"))));
         const HandoverForm form(d, true);
-        const HandoverEntry e = entry({"5", "0"});
+        const HandoverEntry e = handoverRulesEntry({"5", "0"});
         const Json answer = test::await(b.api->dispatchSalesOrder(d.row.id, form.body(QStringLiteral("u1"), e)));
         QCOMPARE(qint64(answer["total_minor"].get<long long>()), form.bill(e).totalMinor);
         const auto sent = b.backend.requestsTo("POST", "/terminal/sales-orders/so_001/dispatch");
@@ -362,5 +363,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(HandoverRulesTest)
+POS_TEST_GUILESS_MAIN(HandoverRulesTest)
 #include "handover_rules_test.moc"

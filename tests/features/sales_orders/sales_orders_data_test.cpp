@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "support/backend_fixture.h"
+#include "support/test_main.h"
 #include "utils/json.h"
 #include "utils/record_format_exception.h"
 
@@ -329,5 +330,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(SalesOrdersDataTest)
+POS_TEST_GUILESS_MAIN(SalesOrdersDataTest)
 #include "sales_orders_data_test.moc"

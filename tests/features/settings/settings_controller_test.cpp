@@ -14,6 +14,8 @@
 #include "support/db_support.h"
 #include "support/fake_clock.h"
 #include "support/shop_data.h"
+#include "support/std_metatypes.h"
+#include "support/test_main.h"
 
 using namespace pos;
 using pos::test::await;
@@ -55,8 +57,6 @@ AppSettings pickScanner(const AppSettings& s, const QString& id)
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(std::optional<QString>)
 
 class SettingsControllerTest : public QObject {
     Q_OBJECT
@@ -329,5 +329,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(SettingsControllerTest)
+POS_TEST_GUILESS_MAIN(SettingsControllerTest)
 #include "settings_controller_test.moc"

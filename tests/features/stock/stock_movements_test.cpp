@@ -1,5 +1,6 @@
 #include "features/stock/stock_movement_providers.h"
 #include "support/online_reads.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -66,5 +67,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(StockMovementsTest)
+POS_TEST_GUILESS_MAIN(StockMovementsTest)
 #include "stock_movements_test.moc"

@@ -11,6 +11,7 @@
 #include "support/backend_fixture.h"
 #include "support/db_support.h"
 #include "support/stub_backend_api.h"
+#include "support/test_main.h"
 
 #include <QCoroSignal>
 #include <QTemporaryDir>
@@ -23,7 +24,7 @@ namespace {
 
 const QString kBase = QStringLiteral("https://api.example.in/api/v1");
 
-Json salePayload(const std::string& eventId, int n)
+Json syncControllerSalePayload(const std::string& eventId, int n)
 {
     return {{"event_id", eventId}, {"invoice_number", "BLR01-T1/" + std::to_string(10000 + n)},
         {"items", Json::array({Json{{"variant_id", "var_x"}, {"quantity", 1}, {"unit_price_minor", 1000}}})},
@@ -127,7 +128,7 @@ class SyncControllerTest : public QObject {
 
     qint64 enqueue(const std::string& eventId, int n)
     {
-        return test::await(m_db->enqueue(QString::fromStdString(salePayload(eventId, n).dump())));
+        return test::await(m_db->enqueue(QString::fromStdString(syncControllerSalePayload(eventId, n).dump())));
     }
     std::vector<OutboxEntry> outbox()
     {
@@ -697,5 +698,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(SyncControllerTest)
+POS_TEST_GUILESS_MAIN(SyncControllerTest)
 #include "sync_controller_test.moc"

@@ -9,6 +9,7 @@
 
 #include "support/await.h"
 #include "support/backend_fixture.h"
+#include "support/test_main.h"
 
 using namespace pos;
 using pos::test::await;
@@ -16,8 +17,8 @@ using pos::test::await;
 namespace {
 
 // A till over the fake backend whose sync loop is made but not started.
-struct Till {
-    Till()
+struct SyncFactsTill {
+    SyncFactsTill()
     {
         b.signIn();
         db = b.openDb(dir.path());
@@ -25,7 +26,7 @@ struct Till {
         container.overrideWith(dbProvider, db);
         container.overrideWith(syncControllerProvider, sync);
     }
-    ~Till() { container.dispose(); }
+    ~SyncFactsTill() { container.dispose(); }
 
     void pair(const QDateTime& lastSync)
     {
@@ -74,7 +75,7 @@ private slots:
         QFETCH(int, sold);
         QFETCH(int, refused);
         QFETCH(bool, backendDown);
-        Till t;
+        SyncFactsTill t;
         const QDateTime lastSync = t.b.clock.now().addSecs(-600);
         if (paired) {
             t.pair(lastSync);
@@ -106,7 +107,7 @@ private slots:
     // someone follows the facts.
     void followsItsSources()
     {
-        Till t;
+        SyncFactsTill t;
         t.pair(t.b.clock.now().addSecs(-600));
         auto facts = t.container.watch(syncFactsProvider);
         QVERIFY(t.container.exists(syncControllerProvider));
@@ -128,5 +129,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SyncFactsTest)
+POS_TEST_MAIN(SyncFactsTest)
 #include "sync_facts_test.moc"

@@ -5,15 +5,16 @@
 
 #include <QtTest>
 
+#include "support/std_metatypes.h"
+#include "support/test_main.h"
+
 using namespace pos;
 
-Q_DECLARE_METATYPE(std::exception_ptr)
-Q_DECLARE_METATYPE(std::optional<QString>)
 Q_DECLARE_METATYPE(pos::SyncLogFilter)
 
 namespace {
 
-const QString kBase = QStringLiteral("https://api.example.in/api/v1");
+const QString kSyncTextsBase = QStringLiteral("https://api.example.in/api/v1");
 
 std::exception_ptr failure(RequestFailure::Kind kind, const QString& path, std::optional<int> status, std::optional<Json> body)
 {
@@ -26,7 +27,7 @@ std::exception_ptr failure(RequestFailure::Kind kind, const QString& path, std::
     return std::make_exception_ptr(RequestFailure(kind, request, response, QStringLiteral("failed")));
 }
 
-SyncLogRow row(const char* invoice, const char* status, qint64 attempts = 0)
+SyncLogRow syncTextsRow(const char* invoice, const char* status, qint64 attempts = 0)
 {
     SyncLogRow r;
     r.invoiceNumber = QString::fromLatin1(invoice);
@@ -46,9 +47,9 @@ private slots:
         QTest::addColumn<std::exception_ptr>("error");
         QTest::addColumn<QString>("text");
         QTest::newRow("no connection") << failure(RequestFailure::Kind::ConnectionError, "/terminal/me", {}, {})
-                                       << "Could not reach the server at " + kBase + " (no answer, or it took too long).";
+                                       << "Could not reach the server at " + kSyncTextsBase + " (no answer, or it took too long).";
         QTest::newRow("receive time-out") << failure(RequestFailure::Kind::ReceiveTimeout, "/terminal/stock", {}, {})
-                                          << "Could not reach the server at " + kBase + " (no answer, or it took too long).";
+                                          << "Could not reach the server at " + kSyncTextsBase + " (no answer, or it took too long).";
         QTest::newRow("status with message")
             << failure(RequestFailure::Kind::BadResponse, "/terminal/sales", 409,
                    Json{{"error", {{"message", "Sales are closed for today"}, {"code", "day_closed"}}}})
@@ -67,7 +68,7 @@ private slots:
     {
         QFETCH(std::exception_ptr, error);
         QFETCH(QString, text);
-        QCOMPARE(pos::describeSyncError(error, kBase), text);
+        QCOMPARE(pos::describeSyncError(error, kSyncTextsBase), text);
     }
 
     void copyWith()
@@ -114,7 +115,7 @@ private slots:
     {
         QFETCH(SyncLogFilter, filter);
         QFETCH(QStringList, invoices);
-        const QList<SyncLogRow> rows = {row("A", "pending"), row("B", "sent"), row("C", "rejected"), row("D", "pending", 7)};
+        const QList<SyncLogRow> rows = {syncTextsRow("A", "pending"), syncTextsRow("B", "sent"), syncTextsRow("C", "rejected"), syncTextsRow("D", "pending", 7)};
         QStringList got;
         for (const SyncLogRow& r : filterSyncLog(rows, filter)) {
             got << r.invoiceNumber;
@@ -123,5 +124,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(SyncTextsTest)
+POS_TEST_GUILESS_MAIN(SyncTextsTest)
 #include "sync_texts_test.moc"

@@ -12,6 +12,7 @@
 #include "support/await.h"
 #include "support/fake_clock.h"
 #include "support/logged_rows.h"
+#include "support/test_main.h"
 
 using namespace pos;
 using pos::test::await;
@@ -156,5 +157,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(DeviceDiscoveryTest)
+POS_TEST_GUILESS_MAIN(DeviceDiscoveryTest)
 #include "device_discovery_test.moc"

@@ -3,6 +3,8 @@
 #include <QSysInfo>
 #include <QTest>
 
+#include "support/test_main.h"
+
 using namespace pos;
 
 class DeviceLogExportTest : public QObject {
@@ -50,5 +52,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(DeviceLogExportTest)
+POS_TEST_GUILESS_MAIN(DeviceLogExportTest)
 #include "device_log_export_test.moc"

@@ -11,6 +11,7 @@
 
 #include "support/await.h"
 #include "support/fake_clock.h"
+#include "support/test_main.h"
 
 using namespace pos;
 using pos::test::await;
@@ -142,5 +143,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(HardwareLogTest)
+POS_TEST_GUILESS_MAIN(HardwareLogTest)
 #include "hardware_log_test.moc"

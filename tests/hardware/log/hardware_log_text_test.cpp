@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+#include "support/test_main.h"
+
 using namespace pos;
 
 namespace {
@@ -90,5 +92,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(HardwareLogTextTest)
+POS_TEST_GUILESS_MAIN(HardwareLogTextTest)
 #include "hardware_log_text_test.moc"

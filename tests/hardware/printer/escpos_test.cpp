@@ -1,6 +1,7 @@
 #include "features/receipts/receipt_layout.h"
 #include "hardware/printer/escpos.h"
 #include "support/escpos_text.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -300,5 +301,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(EscposTest)
+POS_TEST_GUILESS_MAIN(EscposTest)
 #include "escpos_test.moc"

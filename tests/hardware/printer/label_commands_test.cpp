@@ -3,6 +3,8 @@
 #include <QTest>
 #include <algorithm>
 
+#include "support/test_main.h"
+
 using namespace pos;
 
 namespace {
@@ -280,5 +282,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(LabelCommandsTest)
+POS_TEST_GUILESS_MAIN(LabelCommandsTest)
 #include "label_commands_test.moc"

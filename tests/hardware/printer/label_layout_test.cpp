@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include "support/test_main.h"
+
 using namespace pos;
 
 namespace {
@@ -172,5 +174,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(LabelLayoutTest)
+POS_TEST_GUILESS_MAIN(LabelLayoutTest)
 #include "label_layout_test.moc"

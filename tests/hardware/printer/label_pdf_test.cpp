@@ -1,96 +1,20 @@
 #include "hardware/printer/label_layout.h"
 #include "hardware/printer/label_pdf.h"
 
-#include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "support/await.h"
+#include "support/pdf_file.h"
+#include "support/test_main.h"
 
 using namespace pos;
 using pos::test::await;
+using pos::test::kPt;
+using pos::test::PdfFile;
+using pos::test::PdfWord;
 
 namespace {
-
-constexpr double kPt = 72.0 / 25.4;
-
-QString run(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit) {
-        return QStringLiteral("<%1 did not run: %2>").arg(program, p.errorString());
-    }
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// A word of the text layer and its box in points.
-struct Word {
-    QString text;
-    QRectF box;
-};
-
-class PdfFile {
-public:
-    explicit PdfFile(const QByteArray& bytes) : m_path(m_dir.filePath(QStringLiteral("labels.pdf")))
-    {
-        QFile f(m_path);
-        if (f.open(QIODevice::WriteOnly))
-            f.write(bytes);
-    }
-    QString text(int page) const
-    {
-        return run(QStringLiteral("pdftotext"),
-            {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page), m_path,
-                QStringLiteral("-")})
-            .simplified();
-    }
-    QList<Word> words(int page) const
-    {
-        const QString html = run(QStringLiteral("pdftotext"),
-            {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page),
-                m_path, QStringLiteral("-")});
-        static const QRegularExpression word(
-            QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
-        QList<Word> out;
-        for (const auto& m : word.globalMatch(html)) {
-            out << Word{m.captured(5),
-                QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
-                    QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))};
-        }
-        return out;
-    }
-    QString info() const { return run(QStringLiteral("pdfinfo"), {m_path}); }
-    int pages() const
-    {
-        const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info());
-        return m.hasMatch() ? m.captured(1).toInt() : -1;
-    }
-    QSizeF pageSize() const
-    {
-        const auto m = QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts")).match(info());
-        return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
-    }
-    // Every barcode a reader finds on the page rendered at 300 dpi, sorted.
-    QStringList barcodes(int page) const
-    {
-        const QString prefix = m_dir.filePath(QStringLiteral("page"));
-        run(QStringLiteral("pdftoppm"),
-            {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
-                QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page), m_path, prefix});
-        QStringList found = run(QStringLiteral("zbarimg"), {QStringLiteral("--quiet"), QStringLiteral("--raw"), prefix + ".png"})
-                                .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        found.sort();
-        return found;
-    }
-
-private:
-    QTemporaryDir m_dir;
-    QString m_path;
-};
 
 LabelJob job(QList<LabelLine> lines, LabelSize size = {})
 {
@@ -102,9 +26,9 @@ LabelLine tea(int copies = 1, std::optional<double> price = 10.0)
     return LabelLine{QStringLiteral("Tea 250 g"), QStringLiteral("8901234567890"), copies, price};
 }
 
-const Word* find(const QList<Word>& words, const QString& text, int nth = 0)
+const PdfWord* wordNamed(const QList<PdfWord>& words, const QString& text, int nth = 0)
 {
-    for (const Word& w : words) {
+    for (const PdfWord& w : words) {
         if (w.text == text && nth-- == 0)
             return &w;
     }
@@ -150,7 +74,7 @@ private slots:
         QVERIFY2(qAbs(size.width() - 50 * kPt) < 1 && qAbs(size.height() - 25 * kPt) < 1, qPrintable(pdf.info()));
         QVERIFY2(pdf.info().contains(QStringLiteral("Labels 8901234567890")), qPrintable(pdf.info()));
         for (int page = 1; page <= 3; ++page)
-            QCOMPARE(pdf.text(page), QStringLiteral("Anand Stores Chai ? é 8901234567890 Rs. 10"));
+            QCOMPARE(pdf.flatText(page), QStringLiteral("Anand Stores Chai ? é 8901234567890 Rs. 10"));
         QCOMPARE(pdf.barcodes(2), QStringList{QStringLiteral("8901234567890")});
     }
 
@@ -170,12 +94,12 @@ private slots:
         QCOMPARE(pdf.barcodes(2), (QStringList{"8901234567890", "ABC-42"}));
         QCOMPARE(pdf.barcodes(3), QStringList{"ABC-42"});
         // The right label is the left one moved 52 mm.
-        const QList<Word> words = pdf.words(1);
-        const Word* left = find(words, "Anand");
-        const Word* right = find(words, "Anand", 1);
+        const QList<PdfWord> words = pdf.words(1);
+        const PdfWord* left = wordNamed(words, "Anand");
+        const PdfWord* right = wordNamed(words, "Anand", 1);
         QVERIFY(left && right);
         QVERIFY2(qAbs(right->box.left() - left->box.left() - 147.40) < 0.2, qPrintable(QString::number(right->box.left())));
-        QCOMPARE(pdf.text(3), QStringLiteral("Anand Stores Sugar ABC-42"));
+        QCOMPARE(pdf.flatText(3), QStringLiteral("Anand Stores Sugar ABC-42"));
     }
 
     // Wide labels set the price beside the barcode, larger; narrow ones
@@ -193,10 +117,10 @@ private slots:
         QFETCH(bool, beside);
         const LabelSize size{width, 50, 1, 2};
         const PdfFile pdf(await(buildLabelPdf(job({tea()}, size))));
-        const QList<Word> words = pdf.words(1);
-        const Word* rs = find(words, "Rs.");
-        const Word* price = find(words, "10");
-        const Word* code = find(words, "8901234567890");
+        const QList<PdfWord> words = pdf.words(1);
+        const PdfWord* rs = wordNamed(words, "Rs.");
+        const PdfWord* price = wordNamed(words, "10");
+        const PdfWord* code = wordNamed(words, "8901234567890");
         QVERIFY(rs && price && code);
         const LabelLayout layout(size, true);
         const double dot = kPt / 8;
@@ -212,5 +136,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(LabelPdfTest)
+POS_TEST_MAIN(LabelPdfTest)
 #include "label_pdf_test.moc"

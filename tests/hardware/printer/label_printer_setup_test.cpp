@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "support/await.h"
+#include "support/test_main.h"
 
 using namespace pos;
 using pos::test::await;
@@ -23,7 +24,7 @@ LabelPrinterSetup network(QString host, int port, LabelLanguage language = Label
     return s;
 }
 
-LabelPrinterSetup queue(QString name, LabelLanguage language = LabelLanguage::tspl)
+LabelPrinterSetup labelPrinterSetupQueue(QString name, LabelLanguage language = LabelLanguage::tspl)
 {
     LabelPrinterSetup s;
     s.connection = LabelConnection::queue;
@@ -108,8 +109,8 @@ private slots:
         QTest::newRow("network") << network("10.0.0.7", 9100) << true;
         QTest::newRow("blank host") << network("  ", 9100) << false;
         QTest::newRow("port 0") << network("10.0.0.7", 0) << false;
-        QTest::newRow("queue") << queue("TSC") << true;
-        QTest::newRow("blank queue") << queue(" ") << false;
+        QTest::newRow("queue") << labelPrinterSetupQueue("TSC") << true;
+        QTest::newRow("blank queue") << labelPrinterSetupQueue(" ") << false;
     }
     void completeness()
     {
@@ -131,7 +132,7 @@ private slots:
             << "connection network, address 10.0.0.7:6101, labels 50 × 25 mm, language tspl, media printer, 203 dpi, "
                "darkness 8, gap 2 mm, shift x 0.0 mm, y 0.5 mm";
         QTest::newRow("queue, trimmed")
-            << queue("  Godex G500  ", LabelLanguage::ezpl).copyWith({.dpi = 300, .media = LabelMedia::ribbon})
+            << labelPrinterSetupQueue("  Godex G500  ", LabelLanguage::ezpl).copyWith({.dpi = 300, .media = LabelMedia::ribbon})
             << "Godex G500 (EZPL, USB)"
             << "connection queue, printer \"Godex G500\", labels 50 × 25 mm, language ezpl, media ribbon, 300 dpi, "
                "darkness 8, gap 2 mm";
@@ -174,7 +175,7 @@ private slots:
         QCOMPARE(await(notifier.build()).host, QStringLiteral("10.0.0.9"));
         QCOMPARE(notifier.state().value->connection, LabelConnection::network);
 
-        const LabelPrinterSetup chosen = queue("TSC");
+        const LabelPrinterSetup chosen = labelPrinterSetupQueue("TSC");
         await(notifier.save(chosen));
         QCOMPARE(*notifier.state().value, chosen);
         QCOMPARE(await(db->getPref(QStringLiteral("label_printer"))), std::optional<QString>(chosen.toJsonString()));
@@ -187,10 +188,10 @@ private slots:
         LabelPrinterSetupNotifier notifier([]() -> std::shared_ptr<AppDb> { throw std::runtime_error("no key"); });
         QCOMPARE(await(notifier.build()), LabelPrinterSetup{});
         QVERIFY(notifier.state().hasValue() && !notifier.state().hasError());
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, await(notifier.save(queue("TSC"))));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, await(notifier.save(labelPrinterSetupQueue("TSC"))));
         QCOMPARE(*notifier.state().value, LabelPrinterSetup{});
     }
 };
 
-QTEST_GUILESS_MAIN(LabelPrinterSetupTest)
+POS_TEST_GUILESS_MAIN(LabelPrinterSetupTest)
 #include "label_printer_setup_test.moc"

@@ -27,33 +27,16 @@
 #include "support/await.h"
 #include "support/cupsd_fixture.h"
 #include "support/fake_clock.h"
+#include "support/raw_port_listener.h"
+#include "support/test_main.h"
 
 using namespace pos;
 using pos::test::await;
 using pos::test::CupsdFixture;
+using pos::test::RawPortListener;
+using pos::test::failureOf;
 
 namespace {
-
-// A label printer's raw port on loopback, keeping everything sent to it.
-class Listener : public QObject {
-public:
-    QByteArray received;
-
-    Listener()
-    {
-        QVERIFY(m_server.listen(QHostAddress::LocalHost, 0));
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            QTcpSocket* s = m_server.nextPendingConnection();
-            connect(s, &QTcpSocket::readyRead, this, [this, s] { received += s->readAll(); });
-            connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
-        });
-    }
-    int port() const { return m_server.serverPort(); }
-    QString uri() const { return QStringLiteral("socket://127.0.0.1:%1").arg(port()); }
-
-private:
-    QTcpServer m_server;
-};
 
 // A print service scripted per test; keeps what it was asked.
 class ScriptedGateway final : public PrintingGateway {
@@ -111,7 +94,7 @@ public:
     QCoro::Task<bool> print(LabelJob) override { co_return answer(); }
 };
 
-LabelJob teaJob(int copies = 2)
+LabelJob labelPrinterTeaJob(int copies = 2)
 {
     return LabelJob{
         QStringLiteral("Shop"), LabelSize{}, {LabelLine{QStringLiteral("Tea"), QStringLiteral("1234"), copies, 10.0}}};
@@ -126,17 +109,6 @@ LabelPrinterSetup networkSetup(QString host, int port)
 LabelPrinterSetup systemSetup(QString id, QString name)
 {
     return LabelPrinterSetup{}.copyWith({.printerId = std::move(id), .printerName = std::move(name)});
-}
-
-template <class E, class T>
-E failureOf(QCoro::Task<T> task)
-{
-    try {
-        await(std::move(task));
-    } catch (const E& e) {
-        return e;
-    }
-    throw std::runtime_error("expected a failure");
 }
 
 } // namespace
@@ -216,7 +188,7 @@ private slots:
     // The job's own language reaches the printer's port, byte for byte.
     void aRawJobReachesTheNetworkPrinter()
     {
-        Listener printer;
+        RawPortListener printer;
         const LabelPrinterSetup setup = networkSetup(QStringLiteral("127.0.0.1"), printer.port());
         LoggedLabelPrinter labels = logged(setup);
         const PrinterStatus status = await(labels.status());
@@ -224,8 +196,8 @@ private slots:
         QCOMPARE(status.printers.size(), std::size_t(1));
         QCOMPARE(status.printers.front().name, QStringLiteral("127.0.0.1:%1 (ZPL)").arg(printer.port()));
 
-        QVERIFY(await(labels.print(teaJob())));
-        const QByteArray want = labelCommands(teaJob(), setup);
+        QVERIFY(await(labels.print(labelPrinterTeaJob())));
+        const QByteArray want = labelCommands(labelPrinterTeaJob(), setup);
         QTRY_COMPARE(printer.received, want);
         const HardwareEventRow row = onlyRow();
         QCOMPARE(row.device, QStringLiteral("label_printer"));
@@ -241,7 +213,7 @@ private slots:
         LoggedLabelPrinter labels = logged(networkSetup(QStringLiteral("  "), 9100));
         const PrinterStatus status = await(labels.status());
         QVERIFY(status.listed && status.printers.empty());
-        const auto e = failureOf<NoPrinterException>(labels.print(teaJob(1)));
+        const auto e = failureOf<NoPrinterException>(labels.print(labelPrinterTeaJob(1)));
         QCOMPARE(e.message(), QStringLiteral("The label printer is not set up yet. Open Settings > Devices and pick it."));
         const HardwareEventRow row = onlyRow();
         QCOMPARE(row.outcome, QStringLiteral("failed"));
@@ -259,7 +231,7 @@ private slots:
         }
         LoggedLabelPrinter labels = logged(networkSetup(QStringLiteral("127.0.0.1"), port));
         QVERIFY(await(labels.status()).printers.empty());
-        const auto e = failureOf<NoPrinterException>(labels.print(teaJob()));
+        const auto e = failureOf<NoPrinterException>(labels.print(labelPrinterTeaJob()));
         const HardwareEventRow row = onlyRow();
         QCOMPARE(row.message, e.message());
         QVERIFY(row.detail && row.detail->startsWith(e.detail() + "\nSetup: "));
@@ -309,7 +281,7 @@ private slots:
         };
         const LabelPrinterSetup setup = LabelPrinterSetup{}.copyWith({.connection = LabelConnection::queue, .queue = "TSC"});
         LoggedLabelPrinter labels(inner, m_log, setup, QStringLiteral("test_label"));
-        LabelJob job = teaJob();
+        LabelJob job = labelPrinterTeaJob();
         job.lines.clear();
         for (int i = 0; i < copies.size(); ++i)
             job.lines << LabelLine{QStringLiteral("P%1").arg(i), QStringLiteral("B%1").arg(i), copies[i], std::nullopt};
@@ -350,11 +322,11 @@ private slots:
         QFETCH(bool, raw);
         QFETCH(QList<int>, copies);
         QFETCH(QString, detail);
-        Listener printer;
+        RawPortListener printer;
         const LabelPrinterSetup setup
             = raw ? networkSetup(QStringLiteral("127.0.0.1"), printer.port()) : systemSetup("tsc", "TSC TE244");
         LoggedLabelPrinter labels = logged(setup);
-        LabelJob job = teaJob();
+        LabelJob job = labelPrinterTeaJob();
         job.lines.clear();
         for (int i = 0; i < copies.size(); ++i)
             job.lines << LabelLine{QStringLiteral("P%1").arg(i), QStringLiteral("B%1").arg(i), copies[i], std::nullopt};
@@ -373,7 +345,7 @@ private slots:
     void theChosenSystemPrinterGetsThePdf()
     {
         LoggedLabelPrinter labels = logged(systemSetup("tsc", "TSC TE244"));
-        QVERIFY(await(labels.print(teaJob(3))));
+        QVERIFY(await(labels.print(labelPrinterTeaJob(3))));
         QCOMPARE(m_gateway->jobs, QList<QString>{"tsc"});
         QCOMPARE(m_gateway->dialogs, 0);
         QVERIFY(m_gateway->lastPdf.startsWith("%PDF"));
@@ -426,7 +398,7 @@ private slots:
         QString got;
         QString gotDetail;
         try {
-            await(labels.print(teaJob()));
+            await(labels.print(labelPrinterTeaJob()));
         } catch (const UserFacingException& e) {
             got = e.message();
             gotDetail = e.detail();
@@ -447,7 +419,7 @@ private slots:
         LoggedLabelPrinter labels = logged(systemSetup("tsc", "TSC TE244"));
         const PrinterStatus status = await(labels.status());
         QVERIFY(!status.listed && status.hasPrinter());
-        QVERIFY(!await(labels.print(teaJob(1))));
+        QVERIFY(!await(labels.print(labelPrinterTeaJob(1))));
         QCOMPARE(m_gateway->dialogs, 1);
         QVERIFY(m_gateway->jobs.isEmpty());
         const HardwareEventRow row = onlyRow();
@@ -455,7 +427,7 @@ private slots:
         QCOMPARE(row.message, QStringLiteral("Printing 1 label was cancelled in the print dialog."));
 
         m_gateway->printFails = QStringLiteral("no dialog");
-        const auto e = failureOf<PrintFailedException>(labels.print(teaJob(1)));
+        const auto e = failureOf<PrintFailedException>(labels.print(labelPrinterTeaJob(1)));
         QCOMPARE(e.detail(), QStringLiteral("PDF to \"print dialog\" through the print service: no dialog"));
     }
 
@@ -500,14 +472,14 @@ private slots:
     // queue hands each job to a listener.
     void throughCupsThePdfAndTheCommandsArrive()
     {
-        Listener listener;
+        RawPortListener listener;
         CupsdFixture cups;
         if (!cups.start({{QStringLiteral("tsc"), listener.uri(), true, true, QStringLiteral("TSC TE244")}})) {
             QSKIP(qPrintable(QStringLiteral("No private cupsd: ") + cups.skipReason()));
         }
         qputenv("CUPS_SERVER", QStringLiteral("127.0.0.1:%1").arg(cups.port()).toLatin1());
         auto gateway = std::make_shared<SystemPrintingGateway>(std::make_shared<CupsPrintService>(cups.host(), cups.port()));
-        QVERIFY(await(logged(systemSetup("tsc", "TSC TE244"), gateway).print(teaJob())));
+        QVERIFY(await(logged(systemSetup("tsc", "TSC TE244"), gateway).print(labelPrinterTeaJob())));
         QTRY_VERIFY_WITH_TIMEOUT(listener.received.contains("%%EOF"), 30000);
         QVERIFY(listener.received.startsWith("%PDF"));
 
@@ -515,13 +487,13 @@ private slots:
         const LabelPrinterSetup queue = LabelPrinterSetup{}.copyWith(
             {.connection = LabelConnection::queue, .language = LabelLanguage::ezpl, .queue = " tsc "});
         const auto spooler = std::make_shared<CupsSpooler>(cups.host(), cups.port());
-        QVERIFY(await(logged(queue, gateway, spooler).print(teaJob())));
-        const QByteArray want = labelCommands(teaJob(), queue);
+        QVERIFY(await(logged(queue, gateway, spooler).print(labelPrinterTeaJob())));
+        const QByteArray want = labelCommands(labelPrinterTeaJob(), queue);
         QTRY_COMPARE_WITH_TIMEOUT(listener.received.size(), want.size(), 30000);
         QCOMPARE(listener.received, want);
         QCOMPARE(rows().size(), std::size_t(2));
     }
 };
 
-QTEST_MAIN(LabelPrinterTest)
+POS_TEST_MAIN(LabelPrinterTest)
 #include "label_printer_test.moc"

@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include "support/test_main.h"
+
 using namespace pos;
 
 namespace {
@@ -86,5 +88,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(PrinterChoiceTest)
+POS_TEST_GUILESS_MAIN(PrinterChoiceTest)
 #include "printer_choice_test.moc"

@@ -2,6 +2,7 @@
 #include "hardware/printer/receipt_logo.h"
 #include "support/await.h"
 #include "support/escpos_text.h"
+#include "support/test_main.h"
 
 #include <QFile>
 #include <QImage>
@@ -133,5 +134,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ReceiptLogoTest)
+POS_TEST_GUILESS_MAIN(ReceiptLogoTest)
 #include "receipt_logo_test.moc"

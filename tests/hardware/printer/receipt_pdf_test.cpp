@@ -2,74 +2,21 @@
 #include "hardware/printer/a4_invoice_pdf.h"
 #include "hardware/printer/receipt_pdf.h"
 
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "support/await.h"
+#include "support/pdf_file.h"
+#include "support/test_main.h"
 
 using namespace pos;
 using pos::test::await;
+using pos::test::kPt;
+using pos::test::PdfFile;
 
 namespace {
-
-constexpr double kPt = 72.0 / 25.4;
-
-// Runs a poppler or zbar tool; its standard output.
-QString run(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit) {
-        return QStringLiteral("<%1 did not run: %2>").arg(program, p.errorString());
-    }
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-class PdfFile {
-public:
-    explicit PdfFile(const QByteArray& bytes) : m_path(m_dir.filePath(QStringLiteral("bill.pdf")))
-    {
-        QFile f(m_path);
-        if (f.open(QIODevice::WriteOnly))
-            f.write(bytes);
-    }
-    QString text(int page = 0) const
-    {
-        QStringList args{QStringLiteral("-layout")};
-        if (page > 0)
-            args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
-        return run(QStringLiteral("pdftotext"), args << m_path << QStringLiteral("-"));
-    }
-    // Page width and height in points, and the page count.
-    QSizeF pageSize() const
-    {
-        const auto m = QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts"))
-                           .match(run(QStringLiteral("pdfinfo"), {m_path}));
-        return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
-    }
-    QString fonts() const { return run(QStringLiteral("pdffonts"), {m_path}); }
-    int pages() const
-    {
-        const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(run(QStringLiteral("pdfinfo"), {m_path}));
-        return m.hasMatch() ? m.captured(1).toInt() : -1;
-    }
-    // What a barcode reader finds on a page rendered at 300 dpi.
-    QString barcodes(int page = 1) const
-    {
-        const QString prefix = m_dir.filePath(QStringLiteral("page"));
-        run(QStringLiteral("pdftoppm"),
-            {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
-                QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page), m_path, prefix});
-        return run(QStringLiteral("zbarimg"), {QStringLiteral("--quiet"), QStringLiteral("--raw"), prefix + ".png"}).trimmed();
-    }
-
-private:
-    QTemporaryDir m_dir;
-    QString m_path;
-};
 
 ReceiptLine line(QString name, int qty, qint64 price, int rateBps)
 {
@@ -79,7 +26,7 @@ ReceiptLine line(QString name, int qty, qint64 price, int rateBps)
     return ReceiptLine{std::move(name), QStringLiteral("0902"), qty, price, 0, amount, rateBps, amount - tax, tax};
 }
 
-ReceiptDoc bill(int lines = 2, std::optional<QString> gstin = QStringLiteral("29AABCA1234F1Z5"))
+ReceiptDoc pdfBill(int lines = 2, std::optional<QString> gstin = QStringLiteral("29AABCA1234F1Z5"))
 {
     ReceiptDoc doc;
     doc.seller.name = QStringLiteral("Anand Stores");
@@ -168,15 +115,15 @@ private slots:
         QVERIFY2(qAbs(size.width() - width) < 1, qPrintable(QString::number(size.width())));
         QVERIFY2(qAbs(size.height() - height) < 1, qPrintable(QString::number(size.height())));
         QCOMPARE(pdf.pages(), 1);
-        QCOMPARE(pdf.barcodes(), QStringLiteral("T1-000042"));
+        QCOMPARE(pdf.barcodes(), QStringList{QStringLiteral("T1-000042")});
     }
 
     void theRollPdfReadsAsTheLaidOutReceipt()
     {
-        const ReceiptDoc doc = bill();
+        const ReceiptDoc doc = pdfBill();
         const QList<RItem> items = receiptLayout(doc, true, 48);
         const PdfFile pdf(await(buildRollPdf(items, QByteArray("not an image"), ReceiptPaper::mm80, "Bill T1-000042", 48)));
-        QStringList lines = pdf.text().split(QLatin1Char('\n'));
+        QStringList lines = pdf.layoutText().split(QLatin1Char('\n'));
         for (QString& l : lines)
             l = l.simplified();
         const QString text = lines.join(QLatin1Char('\n'));
@@ -191,7 +138,7 @@ private slots:
             }
         }
         QVERIFY(text.contains(QStringLiteral("Chai ????? 250 g")));
-        QCOMPARE(pdf.barcodes(), QStringLiteral("T1-000042"));
+        QCOMPARE(pdf.barcodes(), QStringList{QStringLiteral("T1-000042")});
         // The installed Courier-metric font, embedded: the columns line up
         // whatever fonts the PC has.
         const QString fonts = pdf.fonts();
@@ -221,10 +168,10 @@ private slots:
         QFETCH(bool, interState);
         QFETCH(QStringList, has);
         QFETCH(QStringList, hasNot);
-        ReceiptDoc doc = bill(2, gstin);
+        ReceiptDoc doc = pdfBill(2, gstin);
         doc.interState = interState;
         const PdfFile pdf(await(buildA4InvoicePdf(doc, true, std::nullopt)));
-        const QString text = pdf.text();
+        const QString text = pdf.layoutText();
         for (const QString& s : has)
             QVERIFY2(text.contains(s), qPrintable(s + QStringLiteral(" missing in:\n") + text));
         for (const QString& s : hasNot)
@@ -241,7 +188,7 @@ private slots:
             at = found;
         }
         QCOMPARE(pdf.pageSize().toSize(), QSize(595, 842));
-        QCOMPARE(pdf.barcodes(), QStringLiteral("T1-000042"));
+        QCOMPARE(pdf.barcodes(), QStringList{QStringLiteral("T1-000042")});
     }
 
     // The roll and the A4 invoice of one bill name the same CGST and SGST
@@ -258,7 +205,7 @@ private slots:
     {
         QFETCH(int, rateBps);
         QFETCH(QString, half);
-        ReceiptDoc doc = bill(1);
+        ReceiptDoc doc = pdfBill(1);
         doc.lines[0] = line(QStringLiteral("Gold coin"), 1, 1000000, rateBps);
         doc.taxableMinor = doc.lines[0].taxableMinor;
         doc.taxMinor = doc.lines[0].taxMinor;
@@ -273,38 +220,38 @@ private slots:
         QVERIFY2(rolled.contains(QStringLiteral("CGST @") + half), qPrintable(rolled));
         QVERIFY2(rolled.contains(QStringLiteral("SGST @") + half), qPrintable(rolled));
 
-        const QString text = PdfFile(await(buildA4InvoicePdf(doc, false, std::nullopt))).text();
+        const QString text = PdfFile(await(buildA4InvoicePdf(doc, false, std::nullopt))).layoutText();
         QVERIFY2(text.contains(QStringLiteral("CGST @ ") + half), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("SGST @ ") + half), qPrintable(text));
     }
 
     void aLongInvoiceRunsOntoAPageWithTheTableHeader()
     {
-        const PdfFile pdf(await(buildA4InvoicePdf(bill(45), false, std::nullopt)));
+        const PdfFile pdf(await(buildA4InvoicePdf(pdfBill(45), false, std::nullopt)));
         QCOMPARE(pdf.pages(), 2);
-        const QString first = pdf.text(1);
-        const QString second = pdf.text(2);
+        const QString first = pdf.layoutText(1);
+        const QString second = pdf.layoutText(2);
         QVERIFY2(first.contains(QStringLiteral("Page 1 of 2")), qPrintable(first));
         QVERIFY2(second.contains(QStringLiteral("Page 2 of 2")), qPrintable(second));
         QVERIFY(second.contains(QRegularExpression(QStringLiteral("#\\s+Item\\s+HSN\\s+Qty\\s+Rate"))));
         QVERIFY(second.contains(QStringLiteral("Item 45")));
         QVERIFY(!first.contains(QStringLiteral("Item 45")));
         // No barcode asked for, none drawn.
-        QCOMPARE(pdf.barcodes(2), QString());
+        QCOMPARE(pdf.barcodes(2), QStringList());
     }
 
     void aBuyerBoxOnlyForANamedBuyer()
     {
-        ReceiptDoc doc = bill();
+        ReceiptDoc doc = pdfBill();
         doc.customerPoRef = QStringLiteral("PO-7");
-        QVERIFY(!PdfFile(await(buildA4InvoicePdf(doc, false, std::nullopt))).text().contains(QStringLiteral("Bill to")));
+        QVERIFY(!PdfFile(await(buildA4InvoicePdf(doc, false, std::nullopt))).layoutText().contains(QStringLiteral("Bill to")));
         doc.buyerName = QStringLiteral("Meena Traders");
         doc.onAccountMinor = 500;
-        const QString text = PdfFile(await(buildA4InvoicePdf(doc, false, std::nullopt))).text();
+        const QString text = PdfFile(await(buildA4InvoicePdf(doc, false, std::nullopt))).layoutText();
         for (const char* s : {"Bill to", "Meena Traders", "GSTIN: Unregistered", "Your order: PO-7"})
             QVERIFY2(text.contains(s), qPrintable(s + QStringLiteral(" missing in:\n") + text));
     }
 };
 
-QTEST_MAIN(ReceiptPdfTest)
+POS_TEST_MAIN(ReceiptPdfTest)
 #include "receipt_pdf_test.moc"

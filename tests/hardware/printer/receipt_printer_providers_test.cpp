@@ -15,6 +15,7 @@
 #include "support/db_support.h"
 #include "support/fake_clock.h"
 #include "support/printer_fakes.h"
+#include "support/test_main.h"
 
 using namespace pos;
 using pos::test::await;
@@ -167,5 +168,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ReceiptPrinterProvidersTest)
+POS_TEST_MAIN(ReceiptPrinterProvidersTest)
 #include "receipt_printer_providers_test.moc"

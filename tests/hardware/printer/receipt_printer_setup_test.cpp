@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "support/await.h"
+#include "support/test_main.h"
 
 using namespace pos;
 using pos::test::await;
@@ -15,7 +16,7 @@ namespace {
 
 ReceiptPrinterSetup read(const QString& json) { return ReceiptPrinterSetup::fromJsonString(json); }
 
-ReceiptPrinterSetup network(QString host, int port, ReceiptPaper paper = ReceiptPaper::mm80)
+ReceiptPrinterSetup receiptPrinterSetupNetwork(QString host, int port, ReceiptPaper paper = ReceiptPaper::mm80)
 {
     ReceiptPrinterSetup s;
     s.connection = ReceiptConnection::network;
@@ -25,7 +26,7 @@ ReceiptPrinterSetup network(QString host, int port, ReceiptPaper paper = Receipt
     return s;
 }
 
-ReceiptPrinterSetup queue(QString queue, QString name = {}, ReceiptPaper paper = ReceiptPaper::mm80)
+ReceiptPrinterSetup receiptPrinterSetupQueue(QString queue, QString name = {}, ReceiptPaper paper = ReceiptPaper::mm80)
 {
     ReceiptPrinterSetup s;
     s.connection = ReceiptConnection::queue;
@@ -43,7 +44,7 @@ class ReceiptPrinterSetupTest : public QObject {
 private slots:
     void writesEveryKeyInOrder()
     {
-        ReceiptPrinterSetup s = network(QStringLiteral("10.0.0.7"), 9101, ReceiptPaper::mm58);
+        ReceiptPrinterSetup s = receiptPrinterSetupNetwork(QStringLiteral("10.0.0.7"), 9101, ReceiptPaper::mm58);
         s.chars = 42;
         s.copies = 2;
         s.openDrawer = true;
@@ -133,19 +134,19 @@ private slots:
         a4.paper = ReceiptPaper::a4;
         ReceiptPrinterSetup a4Chars = a4;
         a4Chars.chars = 32;
-        ReceiptPrinterSetup mm58chars42 = queue("POS58");
+        ReceiptPrinterSetup mm58chars42 = receiptPrinterSetupQueue("POS58");
         mm58chars42.paper = ReceiptPaper::mm58;
         mm58chars42.chars = 42;
         QTest::newRow("system default") << ReceiptPrinterSetup{} << 48 << true;
         QTest::newRow("system A4") << a4 << 48 << true;
         QTest::newRow("A4 with chars") << a4Chars << 32 << true;
         QTest::newRow("58 mm with 42") << mm58chars42 << 42 << true;
-        QTest::newRow("queue A4") << queue("POS80", {}, ReceiptPaper::a4) << 48 << false;
-        QTest::newRow("blank queue") << queue("  ") << 48 << false;
-        QTest::newRow("network") << network("10.0.0.7", 9100, ReceiptPaper::mm58) << 32 << true;
-        QTest::newRow("blank host") << network(" ", 9100) << 48 << false;
-        QTest::newRow("port 0") << network("10.0.0.7", 0) << 48 << false;
-        QTest::newRow("network A4") << network("10.0.0.7", 9100, ReceiptPaper::a4) << 48 << false;
+        QTest::newRow("queue A4") << receiptPrinterSetupQueue("POS80", {}, ReceiptPaper::a4) << 48 << false;
+        QTest::newRow("blank queue") << receiptPrinterSetupQueue("  ") << 48 << false;
+        QTest::newRow("network") << receiptPrinterSetupNetwork("10.0.0.7", 9100, ReceiptPaper::mm58) << 32 << true;
+        QTest::newRow("blank host") << receiptPrinterSetupNetwork(" ", 9100) << 48 << false;
+        QTest::newRow("port 0") << receiptPrinterSetupNetwork("10.0.0.7", 0) << 48 << false;
+        QTest::newRow("network A4") << receiptPrinterSetupNetwork("10.0.0.7", 9100, ReceiptPaper::a4) << 48 << false;
     }
     void widthAndCompleteness()
     {
@@ -162,24 +163,24 @@ private slots:
         QTest::addColumn<QString>("describe");
         QTest::addColumn<QString>("technical");
 
-        QTest::newRow("network 9100") << network(" 10.0.0.7 ", 9100) << "10.0.0.7 (80 mm roll, network)"
+        QTest::newRow("network 9100") << receiptPrinterSetupNetwork(" 10.0.0.7 ", 9100) << "10.0.0.7 (80 mm roll, network)"
                                       << "connection network, address 10.0.0.7:9100, paper mm80, 48 characters, copies 1, "
                                          "prints after payment";
-        ReceiptPrinterSetup n9101 = network("10.0.0.7", 9101, ReceiptPaper::mm58);
+        ReceiptPrinterSetup n9101 = receiptPrinterSetupNetwork("10.0.0.7", 9101, ReceiptPaper::mm58);
         n9101.autoPrint = false;
         n9101.openDrawer = true;
         QTest::newRow("network 9101") << n9101 << "10.0.0.7:9101 (58 mm roll, network)"
                                       << "connection network, address 10.0.0.7:9101, paper mm58, 32 characters, copies 1, "
                                          "opens drawer";
         QTest::newRow("queue")
-            << queue(" POS-80 ") << "POS-80 (80 mm roll, USB)"
+            << receiptPrinterSetupQueue(" POS-80 ") << "POS-80 (80 mm roll, USB)"
             << "connection queue, printer \"POS-80\", paper mm80, 48 characters, copies 1, prints after payment";
         QTest::newRow("usb path")
-            << queue("/dev/usb/lp0#vid_0416&pid_5011", "TM-T82, VID_0416 PID_5011")
+            << receiptPrinterSetupQueue("/dev/usb/lp0#vid_0416&pid_5011", "TM-T82, VID_0416 PID_5011")
             << "TM-T82, VID_0416 PID_5011 (80 mm roll, USB)"
             << "connection queue, USB without driver \"TM-T82, VID_0416 PID_5011\" "
                "(/dev/usb/lp0#vid_0416&pid_5011), paper mm80, 48 characters, copies 1, prints after payment";
-        QTest::newRow("stored windows path") << queue("\\\\?\\usb#vid_0416&pid_5011#x", "POS") << "POS (80 mm roll, USB)"
+        QTest::newRow("stored windows path") << receiptPrinterSetupQueue("\\\\?\\usb#vid_0416&pid_5011#x", "POS") << "POS (80 mm roll, USB)"
                                              << "connection queue, USB without driver \"POS\" (\\\\?\\usb#vid_0416&pid_5011#x), "
                                                 "paper mm80, 48 characters, copies 1, prints after payment";
         ReceiptPrinterSetup automatic;
@@ -217,7 +218,7 @@ private slots:
         QVERIFY(!loaded.saved);
         QVERIFY(notifier.state().value && !notifier.state().value->saved);
 
-        ReceiptPrinterSetup chosen = network("10.0.0.9", 9100);
+        ReceiptPrinterSetup chosen = receiptPrinterSetupNetwork("10.0.0.9", 9100);
         await(notifier.save(chosen));
         QVERIFY(notifier.state().value->saved);
         QCOMPARE(notifier.state().value->host, QStringLiteral("10.0.0.9"));
@@ -233,10 +234,10 @@ private slots:
         const ReceiptPrinterSetup s = await(notifier.build());
         QVERIFY(!s.saved);
         QVERIFY(notifier.state().hasValue() && !notifier.state().hasError());
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, await(notifier.save(network("h", 1))));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, await(notifier.save(receiptPrinterSetupNetwork("h", 1))));
         QVERIFY(!notifier.state().value->saved);
     }
 };
 
-QTEST_GUILESS_MAIN(ReceiptPrinterSetupTest)
+POS_TEST_GUILESS_MAIN(ReceiptPrinterSetupTest)
 #include "receipt_printer_setup_test.moc"

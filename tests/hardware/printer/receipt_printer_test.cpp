@@ -27,36 +27,19 @@
 #include "support/escpos_text.h"
 #include "support/fake_clock.h"
 #include "support/pending_task.h"
+#include "support/raw_port_listener.h"
+#include "support/test_main.h"
 
 using namespace pos;
 using pos::test::await;
 using pos::test::CupsdFixture;
+using pos::test::RawPortListener;
+using pos::test::failureOf;
 
 namespace {
 
-// A raw printer port on loopback, keeping everything sent to it.
-class Listener : public QObject {
-public:
-    QByteArray received;
-
-    Listener()
-    {
-        QVERIFY(m_server.listen(QHostAddress::LocalHost, 0));
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            QTcpSocket* s = m_server.nextPendingConnection();
-            connect(s, &QTcpSocket::readyRead, this, [this, s] { received += s->readAll(); });
-            connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
-        });
-    }
-    int port() const { return m_server.serverPort(); }
-    QString uri() const { return QStringLiteral("socket://127.0.0.1:%1").arg(port()); }
-
-private:
-    QTcpServer m_server;
-};
-
 // A print service scripted per test; keeps what it was asked.
-class ScriptedGateway final : public PrintingGateway {
+class ReceiptPrinterScriptedGateway final : public PrintingGateway {
 public:
     bool canList = true;
     std::vector<PrinterDevice> printers{{"POS-80", "pos80", true}};
@@ -145,17 +128,6 @@ ReceiptPrinterSetup setupOf(ReceiptConnection connection, ReceiptPaper paper = R
     return s;
 }
 
-template <class E, class T>
-E failureOf(QCoro::Task<T> task)
-{
-    try {
-        await(std::move(task));
-    } catch (const E& e) {
-        return e;
-    }
-    throw std::runtime_error("expected a failure");
-}
-
 } // namespace
 
 class ReceiptPrinterTest : public QObject {
@@ -165,7 +137,7 @@ class ReceiptPrinterTest : public QObject {
     pos::test::FakeClock m_clock;
     std::shared_ptr<AppDb> m_db;
     std::shared_ptr<HardwareLog> m_log;
-    std::shared_ptr<ScriptedGateway> m_gateway;
+    std::shared_ptr<ReceiptPrinterScriptedGateway> m_gateway;
     std::shared_ptr<RecordingUsbPorts> m_usb;
 
     ReceiptPrinter printer(const ReceiptPrinterSetup& setup, std::shared_ptr<PrintingGateway> gateway = {},
@@ -203,7 +175,7 @@ private slots:
         m_clock.set(QDateTime(QDate(2026, 3, 2), QTime(9, 5, 1)));
         m_db = AppDb::encrypted(std::make_shared<SecureStore>(std::make_shared<MemorySecretBackend>()), m_dir->path(), m_clock);
         m_log = std::make_shared<HardwareLog>([this] { return m_db; }, m_clock);
-        m_gateway = std::make_shared<ScriptedGateway>();
+        m_gateway = std::make_shared<ReceiptPrinterScriptedGateway>();
         m_usb = std::make_shared<RecordingUsbPorts>();
     }
     void cleanup()
@@ -261,7 +233,7 @@ private slots:
         QFETCH(bool, drawer);
         QFETCH(int, expected);
         QFETCH(QString, label);
-        Listener listener;
+        RawPortListener listener;
         ReceiptPrinterSetup s = setupOf(ReceiptConnection::network, ReceiptPaper::mm58);
         s.host = QStringLiteral("127.0.0.1");
         s.port = listener.port();
@@ -332,7 +304,7 @@ private slots:
     // goes on with the setup it started with.
     void thePrinterMayGoWhileTheLogoLoads()
     {
-        Listener listener;
+        RawPortListener listener;
         ReceiptPrinterSetup s = setupOf(ReceiptConnection::network, ReceiptPaper::mm58);
         s.host = QStringLiteral("127.0.0.1");
         s.port = listener.port();
@@ -542,7 +514,7 @@ private slots:
     // queue hands each job to a listener.
     void throughCupsThePdfAndTheBytesArrive()
     {
-        Listener listener;
+        RawPortListener listener;
         CupsdFixture cups;
         if (!cups.start({{QStringLiteral("pos80"), listener.uri(), true, true, QStringLiteral("POS-80 Thermal")}})) {
             QSKIP(qPrintable(QStringLiteral("No private cupsd: ") + cups.skipReason()));
@@ -574,5 +546,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ReceiptPrinterTest)
+POS_TEST_MAIN(ReceiptPrinterTest)
 #include "receipt_printer_test.moc"

@@ -7,31 +7,15 @@
 
 #include "support/await.h"
 #include "support/cupsd_fixture.h"
+#include "support/raw_port_listener.h"
+#include "support/test_main.h"
 
 using namespace pos;
 using pos::test::await;
 using pos::test::CupsdFixture;
+using pos::test::RawPortListener;
 
 namespace {
-
-class Listener : public QObject {
-public:
-    QByteArray received;
-
-    Listener()
-    {
-        QVERIFY(m_server.listen(QHostAddress::LocalHost, 0));
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            QTcpSocket* s = m_server.nextPendingConnection();
-            connect(s, &QTcpSocket::readyRead, this, [this, s] { received += s->readAll(); });
-            connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
-        });
-    }
-    QString uri() const { return QStringLiteral("socket://127.0.0.1:%1").arg(m_server.serverPort()); }
-
-private:
-    QTcpServer m_server;
-};
 
 // A service whose listing fails, as a print server that went away.
 class BrokenService final : public PrintService {
@@ -53,7 +37,7 @@ public:
 class SystemPrintingGatewayTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<Listener> m_printer;
+    std::unique_ptr<RawPortListener> m_printer;
     std::unique_ptr<CupsdFixture> m_cups;
     bool m_cupsUp = false;
 
@@ -67,7 +51,7 @@ class SystemPrintingGatewayTest : public QObject {
 private slots:
     void initTestCase()
     {
-        m_printer = std::make_unique<Listener>();
+        m_printer = std::make_unique<RawPortListener>();
         m_cups = std::make_unique<CupsdFixture>();
         m_cupsUp = m_cups->start({{QStringLiteral("office"), m_printer->uri(), true, true, QStringLiteral("Office Laser")},
             {QStringLiteral("pos80"), m_printer->uri(), true, false, QStringLiteral("POS-80 Thermal")}});
@@ -151,5 +135,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(SystemPrintingGatewayTest)
+POS_TEST_GUILESS_MAIN(SystemPrintingGatewayTest)
 #include "system_printing_gateway_test.moc"

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include "support/test_main.h"
+
 using namespace pos;
 
 class DoubleReadGuardTest : public QObject {
@@ -43,5 +45,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(DoubleReadGuardTest)
+POS_TEST_APPLESS_MAIN(DoubleReadGuardTest)
 #include "double_read_guard_test.moc"

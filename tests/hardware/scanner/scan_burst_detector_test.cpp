@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include "support/test_main.h"
+
 using namespace pos;
 using namespace std::chrono;
 
@@ -204,5 +206,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ScanBurstDetectorTest)
+POS_TEST_GUILESS_MAIN(ScanBurstDetectorTest)
 #include "scan_burst_detector_test.moc"

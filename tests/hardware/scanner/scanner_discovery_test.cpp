@@ -12,6 +12,7 @@
 
 #include "support/await.h"
 #include "support/fake_clock.h"
+#include "support/test_main.h"
 
 using namespace pos;
 using pos::test::await;
@@ -368,5 +369,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ScannerDiscoveryTest)
+POS_TEST_GUILESS_MAIN(ScannerDiscoveryTest)
 #include "scanner_discovery_test.moc"

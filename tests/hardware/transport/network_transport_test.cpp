@@ -12,10 +12,14 @@
 #include <unistd.h>
 
 #include "support/await.h"
+#include "support/raw_port_listener.h"
+#include "support/test_main.h"
 
 using namespace pos;
 using namespace std::chrono_literals;
 using pos::test::await;
+using pos::test::RawPortListener;
+using pos::test::failureOf;
 
 Q_DECLARE_METATYPE(pos::PrinterKind)
 
@@ -23,43 +27,6 @@ namespace {
 
 // A printer's raw port on loopback: keeps what each connection sends.
 // `readUpTo` makes it drop the connection once that many bytes came in;
-// `reads` false makes it accept and then never read.
-class Listener : public QObject {
-public:
-    qint64 readUpTo = -1;
-    bool reads = true;
-    QByteArray received;
-    bool peerClosed = false;
-
-    Listener()
-    {
-        QVERIFY(m_server.listen(QHostAddress::LocalHost, 0));
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            QTcpSocket* s = m_server.nextPendingConnection();
-            if (!reads) {
-                s->setReadBufferSize(1);
-                s->setParent(this);
-                return;
-            }
-            connect(s, &QTcpSocket::readyRead, this, [this, s] {
-                received += s->readAll();
-                if (readUpTo >= 0 && received.size() >= readUpTo) {
-                    s->abort();
-                }
-            });
-            connect(s, &QTcpSocket::disconnected, this, [this, s] {
-                received += s->readAll();
-                peerClosed = true;
-                s->deleteLater();
-            });
-        });
-    }
-    int port() const { return m_server.serverPort(); }
-
-private:
-    QTcpServer m_server;
-};
-
 QByteArray randomBytes(qsizetype n)
 {
     QByteArray out(n, Qt::Uninitialized);
@@ -70,17 +37,6 @@ QByteArray randomBytes(qsizetype n)
     return out;
 }
 
-template <class E>
-E failureOf(QCoro::Task<void> task)
-{
-    try {
-        await(std::move(task));
-    } catch (const E& e) {
-        return e;
-    }
-    throw std::runtime_error("expected a failure");
-}
-
 } // namespace
 
 class NetworkTransportTest : public QObject {
@@ -89,7 +45,7 @@ class NetworkTransportTest : public QObject {
 private slots:
     void everyByteArrivesAndTheConnectionCloses()
     {
-        Listener printer;
+        RawPortListener printer;
         // ESC/POS holds every byte value, NUL included.
         const QByteArray bytes = QByteArray("\x1b@\x00\xff", 4) + randomBytes(300 * 1024);
         NetworkTransport transport(QStringLiteral(" 127.0.0.1 "), printer.port());
@@ -194,7 +150,7 @@ private slots:
                 .arg(word)
                 .arg(port));
 
-        Listener printer;
+        RawPortListener printer;
         printer.reads = false;
         NetworkTransport::Limits limits;
         limits.flush = 300ms;
@@ -214,7 +170,7 @@ private slots:
     {
         QFETCH(bool, reads);
         QFETCH(qint64, readUpTo);
-        Listener printer;
+        RawPortListener printer;
         printer.reads = reads;
         printer.readUpTo = readUpTo;
         // More than the loopback buffers hold, so the peer must read.
@@ -229,5 +185,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(NetworkTransportTest)
+POS_TEST_GUILESS_MAIN(NetworkTransportTest)
 #include "network_transport_test.moc"

@@ -9,59 +9,26 @@
 
 #include "support/await.h"
 #include "support/cupsd_fixture.h"
+#include "support/raw_port_listener.h"
+#include "support/test_main.h"
 
 using namespace pos;
 using pos::test::await;
 using pos::test::CupsdFixture;
-
-namespace {
-
-// The printer behind the queue: keeps every byte the backend sends.
-class Listener : public QObject {
-public:
-    QByteArray received;
-    int connections = 0;
-
-    Listener()
-    {
-        QVERIFY(m_server.listen(QHostAddress::LocalHost, 0));
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            QTcpSocket* s = m_server.nextPendingConnection();
-            ++connections;
-            connect(s, &QTcpSocket::readyRead, this, [this, s] { received += s->readAll(); });
-            connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
-        });
-    }
-    QString uri() const { return QStringLiteral("socket://127.0.0.1:%1").arg(m_server.serverPort()); }
-
-private:
-    QTcpServer m_server;
-};
-
-template <class E>
-E failureOf(QCoro::Task<void> task)
-{
-    try {
-        await(std::move(task));
-    } catch (const E& e) {
-        return e;
-    }
-    throw std::runtime_error("expected a failure");
-}
-
-} // namespace
+using pos::test::RawPortListener;
+using pos::test::failureOf;
 
 class QueueTransportTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<CupsdFixture> m_cups;
-    std::unique_ptr<Listener> m_printer;
+    std::unique_ptr<RawPortListener> m_printer;
     std::shared_ptr<PrintSpooler> m_spooler;
 
 private slots:
     void initTestCase()
     {
-        m_printer = std::make_unique<Listener>();
+        m_printer = std::make_unique<RawPortListener>();
         m_cups = std::make_unique<CupsdFixture>();
         if (!m_cups->start({{QStringLiteral("till_receipt"), m_printer->uri(), true},
                 {QStringLiteral("stopped_queue"), m_printer->uri(), false}})) {
@@ -131,5 +98,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(QueueTransportTest)
+POS_TEST_GUILESS_MAIN(QueueTransportTest)
 #include "queue_transport_test.moc"

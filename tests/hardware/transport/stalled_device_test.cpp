@@ -13,6 +13,7 @@
 
 #include "support/fake_clock.h"
 #include "support/pending_task.h"
+#include "support/test_main.h"
 
 using namespace pos;
 using namespace std::chrono_literals;
@@ -192,5 +193,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(StalledDeviceTest)
+POS_TEST_GUILESS_MAIN(StalledDeviceTest)
 #include "stalled_device_test.moc"

@@ -16,22 +16,13 @@
 #include "support/await.h"
 #include "support/fake_clock.h"
 #include "support/pending_task.h"
+#include "support/test_main.h"
 
 using namespace pos;
 using pos::test::await;
+using pos::test::failureOf;
 
 namespace {
-
-template <class E>
-E failureOf(QCoro::Task<void> task)
-{
-    try {
-        await(std::move(task));
-    } catch (const E& e) {
-        return e;
-    }
-    throw std::runtime_error("expected a failure");
-}
 
 void writeText(const QString& path, const QString& text)
 {
@@ -251,5 +242,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(UsbPortTransportTest)
+POS_TEST_GUILESS_MAIN(UsbPortTransportTest)
 #include "usb_port_transport_test.moc"

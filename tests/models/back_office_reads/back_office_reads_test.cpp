@@ -13,6 +13,8 @@
 #include <QTest>
 #include <ctime>
 
+#include "support/test_main.h"
+
 using namespace pos;
 
 namespace {
@@ -388,5 +390,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(BackOfficeReadsTest)
+POS_TEST_GUILESS_MAIN(BackOfficeReadsTest)
 #include "back_office_reads_test.moc"

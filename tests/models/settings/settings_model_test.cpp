@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+#include "support/test_main.h"
+
 using namespace pos;
 
 namespace {
@@ -228,5 +230,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(SettingsModelTest)
+POS_TEST_GUILESS_MAIN(SettingsModelTest)
 #include "settings_model_test.moc"

@@ -14,6 +14,8 @@
 #include <QTest>
 #include <limits>
 
+#include "support/test_main.h"
+
 using namespace pos;
 
 namespace {
@@ -322,5 +324,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ViewModelsTest)
+POS_TEST_GUILESS_MAIN(ViewModelsTest)
 #include "view_models_test.moc"

@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+#include "support/test_main.h"
+
 using namespace pos;
 
 namespace {
@@ -189,5 +191,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(BillingDialogRulesTest)
+POS_TEST_GUILESS_MAIN(BillingDialogRulesTest)
 #include "billing_dialog_rules_test.moc"

@@ -3,6 +3,7 @@
 #include "pages/billing/receipt_dialog.h"
 #include "support/fake_clock.h"
 #include "support/scan_keys.h"
+#include "support/test_main.h"
 #include "widgets/controls/search_field.h"
 
 #include <QLabel>
@@ -104,5 +105,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(BillingEndToEndTest)
+POS_TEST_MAIN(BillingEndToEndTest)
 #include "billing_end_to_end_test.moc"

@@ -7,6 +7,7 @@
 #include "pages/billing/receipt_dialog.h"
 #include "shell/main_shell.h"
 #include "support/busy_worker.h"
+#include "support/test_main.h"
 #include "widgets/controls/elided_label.h"
 
 #include <QLineEdit>
@@ -198,5 +199,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(BillingPageTest)
+POS_TEST_MAIN(BillingPageTest)
 #include "billing_page_test.moc"

@@ -16,6 +16,7 @@
 
 #include "support/fake_clock.h"
 #include "support/pending_task.h"
+#include "support/test_main.h"
 
 using namespace pos;
 using pos::test::PendingTask;
@@ -34,7 +35,7 @@ struct PendingSearch : Notifier {
     void deliver()
     {
         emit changed();
-        QTest::qWaitFor([this] { return taken; });
+        QVERIFY(QTest::qWaitFor([this] { return taken; }));
         QCoreApplication::processEvents();
     }
 
@@ -65,7 +66,7 @@ QCoro::Task<QList<BusinessAccountRow>> answerOf(std::shared_ptr<PendingSearch> s
     co_return rows;
 }
 
-BusinessAccountRow account(const QString& id, const QString& name, const QString& status = QStringLiteral("active"))
+BusinessAccountRow businessCustomerPickerAccount(const QString& id, const QString& name, const QString& status = QStringLiteral("active"))
 {
     BusinessAccountRow row;
     row.id = id;
@@ -124,7 +125,7 @@ private slots:
         QCOMPARE(m_searches[0]->text, QString());
         QVERIFY(loading());
 
-        m_searches[0]->answer({account("a1", "Anand Stores"), account("k2", "Kaveri Traders", "on_hold")});
+        m_searches[0]->answer({businessCustomerPickerAccount("a1", "Anand Stores"), businessCustomerPickerAccount("k2", "Kaveri Traders", "on_hold")});
         QVERIFY(!loading());
         QVERIFY(shown(row("a1")));
         QVERIFY(shown(row("k2")));
@@ -154,13 +155,13 @@ private slots:
     void onlyTheLatestSearchIsShown()
     {
         openPicker();
-        m_searches[0]->answer({account("a1", "Anand Stores")});
+        m_searches[0]->answer({businessCustomerPickerAccount("a1", "Anand Stores")});
         type(QStringLiteral("k"));
         type(QStringLiteral("a"));
         QCOMPARE(m_searches.size(), 3);
         QCOMPARE(m_searches[2]->text, QStringLiteral("ka"));
-        m_searches[2]->answer({account("k2", "Kaveri Traders")});
-        m_searches[1]->answer({account("k1", "Kiran Agencies")});
+        m_searches[2]->answer({businessCustomerPickerAccount("k2", "Kaveri Traders")});
+        m_searches[1]->answer({businessCustomerPickerAccount("k1", "Kiran Agencies")});
         QVERIFY(shown(row("k2")));
         QVERIFY(!row("k1"));
 
@@ -168,7 +169,7 @@ private slots:
         m_searches.last()->fail();
         QVERIFY(loading());
         type(QStringLiteral("e"));
-        m_searches.last()->answer({account("k2", "Kaveri Traders")});
+        m_searches.last()->answer({businessCustomerPickerAccount("k2", "Kaveri Traders")});
         QVERIFY(!loading());
         QVERIFY(shown(row("k2")));
     }
@@ -177,7 +178,7 @@ private slots:
     {
         openPicker();
         QSignalSpy finished(m_picker.data(), &QDialog::finished);
-        m_searches[0]->answer({account("a1", "Anand Stores"), account("k2", "Kaveri Traders", "on_hold")});
+        m_searches[0]->answer({businessCustomerPickerAccount("a1", "Anand Stores"), businessCustomerPickerAccount("k2", "Kaveri Traders", "on_hold")});
         // Accounts on hold are picked like any other.
         QTest::mouseClick(row("k2"), Qt::LeftButton);
         QCOMPARE(finished.size(), 1);
@@ -218,5 +219,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(BusinessCustomerPickerTest)
+POS_TEST_MAIN(BusinessCustomerPickerTest)
 #include "business_customer_picker_test.moc"

@@ -10,6 +10,7 @@
 #include "pages/billing/cart_fixture.h"
 #include "support/busy_worker.h"
 #include "support/db_support.h"
+#include "support/test_main.h"
 
 using namespace pos;
 using pos::test::CartItemSpec;
@@ -244,5 +245,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(CartActionBarTest)
+POS_TEST_MAIN(CartActionBarTest)
 #include "cart_action_bar_test.moc"

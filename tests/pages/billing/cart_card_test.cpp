@@ -18,15 +18,17 @@
 
 #include "pages/billing/cart_fixture.h"
 
+#include "support/std_metatypes.h"
+#include "support/test_main.h"
+
 using namespace pos;
 using pos::test::CartItemSpec;
 
-Q_DECLARE_METATYPE(std::optional<qint64>)
 Q_DECLARE_METATYPE(std::optional<CartStockText>)
 
 namespace {
 
-const QList<CartItemSpec> kCatalog{
+const QList<CartItemSpec> kCartCardCatalog{
     {QStringLiteral("tea"), QStringLiteral("Assam Tea"), 25000, {QStringLiteral("8901000000017")}},
     {QStringLiteral("bread"), QStringLiteral("Milk Bread"), 4500, {}},
     {QStringLiteral("milk"), QStringLiteral("Amul Milk"), 3000, {QStringLiteral("8902000000011")}, true, 2},
@@ -82,7 +84,7 @@ class CartCardTest : public QObject {
         }
     }
 
-    void open(const QList<CartItemSpec>& catalog = kCatalog, bool checked = true)
+    void open(const QList<CartItemSpec>& catalog = kCartCardCatalog, bool checked = true)
     {
         if (checked) {
             m_till->scannerChecked();
@@ -354,7 +356,7 @@ private slots:
     void scannerCheckOncePerRun()
     {
         auto finder = test::useScannerPresent(m_till->till.container);
-        open(kCatalog, false);
+        open(kCartCardCatalog, false);
         QTRY_COMPARE(finder->searches, 1);
         // With a scanner ready the cashier can type or scan at once.
         QTRY_COMPARE(QApplication::focusWidget(), search());
@@ -540,5 +542,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(CartCardTest)
+POS_TEST_MAIN(CartCardTest)
 #include "cart_card_test.moc"

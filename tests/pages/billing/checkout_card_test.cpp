@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "support/test_main.h"
+
 using namespace pos;
 using pos::test::await;
 using pos::test::CheckoutTill;
@@ -235,5 +237,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(CheckoutCardTest)
+POS_TEST_MAIN(CheckoutCardTest)
 #include "checkout_card_test.moc"

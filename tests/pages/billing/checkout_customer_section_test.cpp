@@ -10,6 +10,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "support/test_main.h"
+
 using namespace pos;
 using pos::test::await;
 using pos::test::CheckoutTill;
@@ -169,5 +171,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(CheckoutCustomerSectionTest)
+POS_TEST_MAIN(CheckoutCustomerSectionTest)
 #include "checkout_customer_section_test.moc"

@@ -2,10 +2,11 @@
 
 #include <QtTest>
 
+#include "support/std_metatypes.h"
+#include "support/test_main.h"
+
 using namespace pos;
 
-Q_DECLARE_METATYPE(QList<pos::NewPayment>)
-Q_DECLARE_METATYPE(std::optional<qint64>)
 Q_DECLARE_METATYPE(QList<pos::CheckoutSplitRow>)
 
 namespace {
@@ -369,5 +370,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(CheckoutRulesTest)
+POS_TEST_GUILESS_MAIN(CheckoutRulesTest)
 #include "checkout_rules_test.moc"

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "support/pending_task.h"
+#include "support/test_main.h"
 
 using namespace pos;
 using pos::test::PendingTask;
@@ -129,5 +130,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(DiscountDialogTest)
+POS_TEST_MAIN(DiscountDialogTest)
 #include "discount_dialog_test.moc"

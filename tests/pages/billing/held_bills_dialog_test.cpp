@@ -9,6 +9,7 @@
 #include "pages/billing/cart_fixture.h"
 #include "support/busy_worker.h"
 #include "support/pending_task.h"
+#include "support/test_main.h"
 
 using namespace pos;
 using pos::test::CartItemSpec;
@@ -175,5 +176,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(HeldBillsDialogTest)
+POS_TEST_MAIN(HeldBillsDialogTest)
 #include "held_bills_dialog_test.moc"

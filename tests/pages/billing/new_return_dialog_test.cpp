@@ -1,6 +1,7 @@
 #include "pages/billing/new_return_dialog.h"
 #include "support/pending_task.h"
 #include "support/return_till.h"
+#include "support/test_main.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -174,7 +175,7 @@ private slots:
             QTRY_COMPARE(m_dialog->form().picks().first().qty, i + 1);
             QTRY_COMPARE(m_dialog->form().replacementTotal(), 32000 * (i + 1));
         }
-        QVERIFY(!part<QPushButton>(QStringLiteral("returnPickMore0"))->isEnabled());
+        QTRY_VERIFY(!part<QPushButton>(QStringLiteral("returnPickMore0"))->isEnabled());
         // 3 x 320.00 less the credit of 3.33.
         QTRY_COMPARE(part<QLabel>(QStringLiteral("returnCustomerPays"))->text(), QStringLiteral("₹956.67"));
         QVERIFY(!part(QStringLiteral("returnGiveBackRow"))->isVisible());
@@ -202,5 +203,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(NewReturnDialogTest)
+POS_TEST_MAIN(NewReturnDialogTest)
 #include "new_return_dialog_test.moc"

@@ -29,6 +29,7 @@
 #include "support/printer_fakes.h"
 #include "support/pending_task.h"
 #include "support/recording_usb_ports.h"
+#include "support/test_main.h"
 
 using namespace pos;
 using pos::test::await;
@@ -380,5 +381,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ReceiptDialogTest)
+POS_TEST_MAIN(ReceiptDialogTest)
 #include "receipt_dialog_test.moc"

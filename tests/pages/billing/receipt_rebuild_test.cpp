@@ -23,6 +23,7 @@
 #include "support/logged_rows.h"
 #include "support/printer_fakes.h"
 #include "support/pending_task.h"
+#include "support/test_main.h"
 
 using namespace pos;
 using pos::test::await;
@@ -196,5 +197,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ReceiptRebuildTest)
+POS_TEST_MAIN(ReceiptRebuildTest)
 #include "receipt_rebuild_test.moc"

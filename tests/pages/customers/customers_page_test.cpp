@@ -16,6 +16,7 @@
 #include <QtTest>
 
 #include "support/backend_fixture.h"
+#include "support/test_main.h"
 #include "utils/json.h"
 
 using namespace pos;
@@ -264,5 +265,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(CustomersPageTest)
+POS_TEST_MAIN(CustomersPageTest)
 #include "customers_page_test.moc"

@@ -2,6 +2,8 @@
 
 #include <QtTest>
 
+#include "support/test_main.h"
+
 using namespace pos;
 using namespace pos::customers;
 
@@ -156,5 +158,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(CustomersRulesTest)
+POS_TEST_GUILESS_MAIN(CustomersRulesTest)
 #include "customers_rules_test.moc"

@@ -12,6 +12,7 @@
 #include <QStackedWidget>
 #include <QtTest>
 
+#include "support/test_main.h"
 #include "support/till_fixture.h"
 
 using namespace pos;
@@ -178,5 +179,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(DashboardPageTest)
+POS_TEST_MAIN(DashboardPageTest)
 #include "dashboard_page_test.moc"

@@ -2,9 +2,10 @@
 
 #include <QtTest>
 
-using namespace pos;
+#include "support/std_metatypes.h"
+#include "support/test_main.h"
 
-Q_DECLARE_METATYPE(std::optional<QString>)
+using namespace pos;
 
 namespace {
 
@@ -167,5 +168,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(DashboardRulesTest)
+POS_TEST_GUILESS_MAIN(DashboardRulesTest)
 #include "dashboard_rules_test.moc"

@@ -21,6 +21,8 @@
 
 #include "../products/catalog_till.h"
 
+#include "support/test_main.h"
+
 using namespace pos;
 using test::part;
 
@@ -264,5 +266,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(InventoryPageTest)
+POS_TEST_MAIN(InventoryPageTest)
 #include "inventory_page_test.moc"

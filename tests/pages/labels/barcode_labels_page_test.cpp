@@ -13,6 +13,8 @@
 
 #include "labels_till.h"
 
+#include "support/test_main.h"
+
 using namespace pos;
 using fakebackend::BackendState;
 using test::part;
@@ -305,5 +307,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(BarcodeLabelsPageTest)
+POS_TEST_MAIN(BarcodeLabelsPageTest)
 #include "barcode_labels_page_test.moc"

@@ -7,6 +7,8 @@
 
 #include <QtTest>
 
+#include "support/test_main.h"
+
 using namespace pos;
 
 namespace {
@@ -34,7 +36,7 @@ QList<Product> shelf()
         product("v_sugar", "Sugar 1 kg", "SUG", QStringLiteral("012345678905"))};
 }
 
-LabelCartLine line(const QString& id, int copies, std::optional<QString> request = std::nullopt)
+LabelCartLine labelPageRulesLine(const QString& id, int copies, std::optional<QString> request = std::nullopt)
 {
     return LabelCartLine{id, copies, request};
 }
@@ -116,9 +118,9 @@ private slots:
     void listTexts()
     {
         QCOMPARE(labelpage::listHeading({}), QStringLiteral("Labels to print"));
-        QCOMPARE(labelpage::listHeading({line("a", 1)}), QStringLiteral("Labels to print  ·  1 product, 1 label"));
+        QCOMPARE(labelpage::listHeading({labelPageRulesLine("a", 1)}), QStringLiteral("Labels to print  ·  1 product, 1 label"));
         QCOMPARE(
-            labelpage::listHeading({line("a", 3), line("b", 2)}), QStringLiteral("Labels to print  ·  2 products, 5 labels"));
+            labelpage::listHeading({labelPageRulesLine("a", 3), labelPageRulesLine("b", 2)}), QStringLiteral("Labels to print  ·  2 products, 5 labels"));
         QCOMPARE(labelpage::printLabel(0), QStringLiteral("Print 0 labels"));
         QCOMPARE(labelpage::printLabel(1), QStringLiteral("Print 1 label"));
         QCOMPARE(labelpage::printLabel(3), QStringLiteral("Print 3 labels"));
@@ -130,24 +132,24 @@ private slots:
         const QList<Product> catalog = shelf();
         QList<LabelCartLine> lines;
         for (int i = 0; i < 4; ++i) {
-            lines << line("v_tea", 500, QStringLiteral("r%1").arg(i));
+            lines << labelPageRulesLine("v_tea", 500, QStringLiteral("r%1").arg(i));
         }
         QVERIFY(!labelpage::tooManyLabels(lines));
         auto job = labelpage::jobOf(labelpage::entriesOf(lines, catalog), "Shop", LabelSize{}, true);
         QVERIFY(labelpage::mayPrint(job, false));
         QVERIFY(!labelpage::mayPrint(job, true));
-        lines << line("v_sugar", 1);
+        lines << labelPageRulesLine("v_sugar", 1);
         QVERIFY(labelpage::tooManyLabels(lines));
         job = labelpage::jobOf(labelpage::entriesOf(lines, catalog), "Shop", LabelSize{}, true);
         QCOMPARE(job->copies(), 2001);
         QVERIFY(!labelpage::mayPrint(job, false));
 
-        const QList<LabelEntry> lone = labelpage::entriesOf({line("v_moong", 2)}, catalog);
+        const QList<LabelEntry> lone = labelpage::entriesOf({labelPageRulesLine("v_moong", 2)}, catalog);
         QVERIFY(!labelpage::jobOf(lone, "Shop", LabelSize{}, true));
         QCOMPARE(labelpage::lineNote(lone.front()).value_or(QString()),
             QStringLiteral(
                 "No shop label barcode on this till yet. Wait for the next sync, or ask a manager to check it in the portal."));
-        const QList<LabelEntry> gone = labelpage::entriesOf({line("v_gone", 2)}, catalog);
+        const QList<LabelEntry> gone = labelpage::entriesOf({labelPageRulesLine("v_gone", 2)}, catalog);
         QCOMPARE(labelpage::lineNote(gone.front()).value_or(QString()),
             QStringLiteral("No longer on this till. Remove it from the list."));
         QCOMPARE(labelpage::lineSubtitle(gone.front()), QStringLiteral("v_gone"));
@@ -184,12 +186,12 @@ private slots:
         catalog[1].stock = 0;
         catalog[3].stock = 12;
         const QList<LabelCartLine> lines{
-            line("v_tea", 1), line("v_toor", 4), line("v_sugar", 1, QStringLiteral("r1")), line("v_gone", 1)};
+            labelPageRulesLine("v_tea", 1), labelPageRulesLine("v_toor", 4), labelPageRulesLine("v_sugar", 1, QStringLiteral("r1")), labelPageRulesLine("v_gone", 1)};
         QCOMPARE(labelpage::stockCopies(labelpage::entriesOf(lines, catalog)),
             (QList<QPair<QString, int>>{{"v_tea", 500}, {"r1/v_sugar", 12}}));
 
-        const QList<LabelCartLine> printed{line("a", 2, QStringLiteral("r1")), line("b", 1), line("c", 3, QStringLiteral("r2")),
-            line("d", 4, QStringLiteral("r1"))};
+        const QList<LabelCartLine> printed{labelPageRulesLine("a", 2, QStringLiteral("r1")), labelPageRulesLine("b", 1), labelPageRulesLine("c", 3, QStringLiteral("r2")),
+            labelPageRulesLine("d", 4, QStringLiteral("r1"))};
         const auto reports = labelpage::reportsOf(printed);
         QCOMPARE(reports.size(), 2);
         QCOMPARE(reports[0].first, QStringLiteral("r1"));
@@ -197,7 +199,7 @@ private slots:
         QCOMPARE(reports[1].second, (QList<QPair<QString, int>>{{"c", 3}}));
 
         QCOMPARE(labelpage::sourceOf(QStringLiteral("r9"), {}), QStringLiteral("a delivery"));
-        const QList<LabelEntry> entries = labelpage::entriesOf({line("v_tea", 1), line("v_sugar", 1)}, catalog);
+        const QList<LabelEntry> entries = labelpage::entriesOf({labelPageRulesLine("v_tea", 1), labelPageRulesLine("v_sugar", 1)}, catalog);
         QCOMPARE(labelpage::previewEntry(entries, QStringLiteral("v_tea"))->line.variantId, QStringLiteral("v_tea"));
         QCOMPARE(labelpage::previewEntry(entries, QStringLiteral("gone"))->line.variantId, QStringLiteral("v_sugar"));
     }
@@ -332,5 +334,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(LabelPageRulesTest)
+POS_TEST_MAIN(LabelPageRulesTest)
 #include "label_page_rules_test.moc"

@@ -8,6 +8,8 @@
 
 #include "labels_till.h"
 
+#include "support/test_main.h"
+
 using namespace pos;
 using fakebackend::BackendState;
 using test::part;
@@ -175,5 +177,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(LabelRequestsPanelTest)
+POS_TEST_MAIN(LabelRequestsPanelTest)
 #include "label_requests_panel_test.moc"

@@ -2,6 +2,7 @@
 #include "features/auth/session_controller_provider.h"
 #include "pages/login/login_screen.h"
 #include "pages/login/pin_entry.h"
+#include "support/test_main.h"
 #include "support/till_fixture.h"
 #include "support/fake_clock.h"
 #include "support/scan_keys.h"
@@ -13,8 +14,6 @@
 
 using namespace pos;
 using namespace std::chrono_literals;
-
-Q_DECLARE_METATYPE(pos::LoginResult)
 
 namespace {
 
@@ -213,5 +212,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(LoginScreenTest)
+POS_TEST_MAIN(LoginScreenTest)
 #include "login_screen_test.moc"

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "support/test_main.h"
+
 using namespace pos;
 
 Q_DECLARE_METATYPE(pos::HandoverState)
@@ -136,5 +138,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(StatusScreensTest)
+POS_TEST_MAIN(StatusScreensTest)
 #include "status_screens_test.moc"

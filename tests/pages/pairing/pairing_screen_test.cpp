@@ -1,5 +1,6 @@
 #include "features/pairing/pairing_providers.h"
 #include "pages/pairing/pairing_screen.h"
+#include "support/test_main.h"
 #include "support/till_fixture.h"
 
 #include <QClipboard>
@@ -12,7 +13,7 @@ using namespace pos;
 
 namespace {
 
-constexpr int kWait = 15000;
+constexpr int kPairingWait = 15000;
 
 } // namespace
 
@@ -37,7 +38,7 @@ class PairingScreenTest : public QObject {
         QTest::keyClicks(field, code);
         QTest::keyClick(field, Qt::Key_Return);
         std::shared_ptr<PairingController> pairing = m_till->container.read(pairingControllerProvider);
-        if (!QTest::qWaitFor([&] { return !pairing->state().busy; }, kWait)) {
+        if (!QTest::qWaitFor([&] { return !pairing->state().busy; }, kPairingWait)) {
             return QStringLiteral("(still busy)");
         }
         auto* error = test::part<QLabel>(&s, QStringLiteral("pairingError"));
@@ -58,7 +59,7 @@ private slots:
         QTest::mouseClick(pair, Qt::LeftButton);
         QTest::mouseClick(pair, Qt::LeftButton);
         std::shared_ptr<PairingController> pairing = m_till->container.read(pairingControllerProvider);
-        QVERIFY(QTest::qWaitFor([&] { return !pairing->state().busy; }, kWait));
+        QVERIFY(QTest::qWaitFor([&] { return !pairing->state().busy; }, kPairingWait));
         int pairs = 0;
         for (const auto& request : m_till->fx.backend.requests()) {
             pairs += request.segments.size() == 2 && request.segments[1] == "pair" ? 1 : 0;
@@ -169,10 +170,10 @@ private slots:
 
         QCOMPARE(submit(*s, QStringLiteral("OTHER-1")), QString());
         QTest::mouseClick(test::part<QPushButton>(s.get(), QStringLiteral("pairingLossWipe")), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(test::await(db->getConfig())->terminalId, QStringLiteral("term_other"), kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(test::await(db->getConfig())->terminalId, QStringLiteral("term_other"), kPairingWait);
         QCOMPARE(test::await(db->queueReport()).unsent, qint64(0));
     }
 };
 
-QTEST_MAIN(PairingScreenTest)
+POS_TEST_MAIN(PairingScreenTest)
 #include "pairing_screen_test.moc"

@@ -20,6 +20,8 @@
 
 #include "catalog_till.h"
 
+#include "support/test_main.h"
+
 using namespace pos;
 using test::part;
 
@@ -45,7 +47,7 @@ QList<int> numbers(ProductsPage* page)
     return out;
 }
 
-void choose(Dropdown* box, int entry)
+void productsPageChoose(Dropdown* box, int entry)
 {
     box->openMenu();
     QTRY_VERIFY(box->menu()->isVisible());
@@ -136,7 +138,7 @@ private slots:
         QCOMPARE(page->tableCard()->pageIndex(), 2);
         QCOMPARE(part<QLabel>(page.get(), QStringLiteral("productPageNumber"))->text(), QStringLiteral("2"));
 
-        choose(part<Dropdown>(page.get(), QStringLiteral("productRowsPerPage")), 1);
+        productsPageChoose(part<Dropdown>(page.get(), QStringLiteral("productRowsPerPage")), 1);
         QCOMPARE(page->tableCard()->pageSize(), 25);
         QCOMPARE(page->tableCard()->pageIndex(), 0);
         QCOMPARE(footer(page.get()), QStringLiteral("Showing 1 - 12 of 12 products"));
@@ -265,7 +267,7 @@ private slots:
             auto* search = part<QLineEdit>(page.get(), QStringLiteral("searchField"));
             search->setFocus();
             QTest::keyClicks(search, QStringLiteral("tea"));
-            choose(part<Dropdown>(page.get(), QStringLiteral("filterBarCategory")), 2); // "Spices"
+            productsPageChoose(part<Dropdown>(page.get(), QStringLiteral("filterBarCategory")), 2); // "Spices"
             QCOMPARE(footer(page.get()), QStringLiteral("Showing 1 - 1 of 1 products"));
         }
         auto page = openProducts(till);
@@ -296,5 +298,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ProductsPageTest)
+POS_TEST_MAIN(ProductsPageTest)
 #include "products_page_test.moc"

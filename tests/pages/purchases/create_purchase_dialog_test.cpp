@@ -1,6 +1,7 @@
 #include "pages/purchases/create_purchase_dialog.h"
 #include "purchase_till.h"
 #include "support/pending_task.h"
+#include "support/test_main.h"
 #include "widgets/controls/dropdown.h"
 #include "widgets/form/product_lines_editor.h"
 
@@ -11,7 +12,7 @@ using pos::test::PurchaseTill;
 namespace {
 
 const std::string kCreate = "/terminal/purchases";
-const std::string kSuppliers = "/terminal/suppliers";
+const std::string kSupplierListPath = "/terminal/suppliers";
 
 Product catalogProduct(const char* id, const char* name, qint64 rateBps)
 {
@@ -64,7 +65,7 @@ private slots:
         QVERIFY(d.dialog);
         QTRY_COMPARE(d.dialog->findChild<Dropdown*>(QStringLiteral("po-supplier"))->entries(),
             (QStringList{"Sri Balaji Traders (SUP-001)", "Deccan Mobiles (SUP-002)"}));
-        const fakebackend::LoggedRequest asked = till.fx.backend.requestsTo("GET", kSuppliers)[0];
+        const fakebackend::LoggedRequest asked = till.fx.backend.requestsTo("GET", kSupplierListPath)[0];
         QCOMPARE(asked.queryValue("status"), std::optional<std::string>("active"));
         QCOMPARE(asked.queryValue("limit"), std::optional<std::string>("100"));
         QVERIFY(!asked.queryValue("q"));
@@ -141,7 +142,7 @@ private slots:
     void suppliersThatDoNotLoadLeaveNothingToPick()
     {
         PurchaseTill till({QStringLiteral("procurement:create")});
-        till.fx.backend.forceAnswer("GET", kSuppliers, 500, Json::parse(R"({"error":{"message":"Suppliers are down."}})"));
+        till.fx.backend.forceAnswer("GET", kSupplierListPath, 500, Json::parse(R"({"error":{"message":"Suppliers are down."}})"));
         OpenDialog d(till);
         auto* error = d.till.opened<QLabel>(QStringLiteral("po-supplier-error"));
         QVERIFY(error);
@@ -156,5 +157,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(CreatePurchaseDialogTest)
+POS_TEST_MAIN(CreatePurchaseDialogTest)
 #include "create_purchase_dialog_test.moc"

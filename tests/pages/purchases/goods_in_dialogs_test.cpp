@@ -3,6 +3,7 @@
 #include "pages/purchases/receive_goods_dialog.h"
 #include "pages/purchases/return_goods_dialog.h"
 #include "support/pending_task.h"
+#include "support/test_main.h"
 #include "support/till_fixture.h"
 #include "widgets/controls/busy_button.h"
 
@@ -309,5 +310,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(GoodsInDialogsTest)
+POS_TEST_MAIN(GoodsInDialogsTest)
 #include "goods_in_dialogs_test.moc"

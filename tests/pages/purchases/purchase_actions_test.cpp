@@ -3,6 +3,8 @@
 
 #include <QAbstractButton>
 
+#include "support/test_main.h"
+
 using namespace pos;
 using pos::test::PurchaseTill;
 
@@ -165,5 +167,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PurchaseActionsTest)
+POS_TEST_MAIN(PurchaseActionsTest)
 #include "purchase_actions_test.moc"

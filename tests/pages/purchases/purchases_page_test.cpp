@@ -11,22 +11,19 @@
 
 #include <memory>
 
+#include "support/request_failures.h"
+#include "support/test_main.h"
+
 using namespace pos;
 using pos::test::PurchaseTill;
+using pos::test::answered;
 
 namespace {
 
 const std::string kList = "/terminal/purchases";
 
-const QStringList kManager{
+const QStringList kProcurementRights{
     "procurement:approve", "procurement:create", "procurement:receive", "procurement:pay", "procurement:return"};
-
-std::exception_ptr answered(int status)
-{
-    ApiResponse response{status, {}, std::nullopt};
-    return std::make_exception_ptr(
-        RequestFailure(RequestFailure::Kind::BadResponse, ApiRequest{}, response, QStringLiteral("failed")));
-}
 
 Product pagePick(const char* id, const char* name)
 {
@@ -175,7 +172,7 @@ private slots:
     // its bill; the page shows each step as the backend reports it.
     void anOrderFromDraftToPaid()
     {
-        PageTill till(kManager);
+        PageTill till(kProcurementRights);
         till.open();
         QTRY_COMPARE(till.rows(), 2);
 
@@ -221,5 +218,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PurchasesPageTest)
+POS_TEST_MAIN(PurchasesPageTest)
 #include "purchases_page_test.moc"

@@ -1,6 +1,7 @@
 #include "pages/purchases/supplier_form_dialog.h"
 #include "purchase_till.h"
 #include "support/pending_task.h"
+#include "support/test_main.h"
 #include "widgets/controls/busy_button.h"
 #include "widgets/settings/switch_setting.h"
 
@@ -10,7 +11,7 @@ using pos::test::PurchaseTill;
 
 namespace {
 
-const std::string kSuppliers = "/terminal/suppliers";
+const std::string kSupplierFormPath = "/terminal/suppliers";
 const std::string kOne = "/terminal/suppliers/sup_po_demo_2";
 
 struct OpenForm {
@@ -66,7 +67,7 @@ private slots:
         // A blank name is told before anything goes.
         f.pressSave();
         QTRY_COMPARE(f.error(), QStringLiteral("Enter the name."));
-        QCOMPARE(till.fx.backend.callCount("POST", kSuppliers), 0);
+        QCOMPARE(till.fx.backend.callCount("POST", kSupplierFormPath), 0);
 
         till.type(QStringLiteral("supplier-name"), QStringLiteral("Annapurna Traders"));
         till.type(QStringLiteral("supplier-phone"), QStringLiteral("080 2345 6789"));
@@ -75,7 +76,7 @@ private slots:
         QVERIFY(f.task.wait());
         const std::optional<Json> closed = f.task.value();
         QVERIFY(closed);
-        const auto sent = till.fx.backend.requestsTo("POST", kSuppliers);
+        const auto sent = till.fx.backend.requestsTo("POST", kSupplierFormPath);
         QCOMPARE(sent.size(), std::size_t(1));
         QVERIFY(sent[0].header("idempotency-key"));
         const Json body = sent[0].json();
@@ -100,7 +101,7 @@ private slots:
         QTest::mouseClick(f.save(), Qt::LeftButton);
         QTest::mouseClick(f.save(), Qt::LeftButton);
         QVERIFY(f.task.wait());
-        QCOMPARE(till.fx.backend.callCount("POST", kSuppliers), 1);
+        QCOMPARE(till.fx.backend.callCount("POST", kSupplierFormPath), 1);
     }
 
     // Changing loads the record, then sends it back without a key.
@@ -167,7 +168,7 @@ private slots:
     void anUnknownOutcomeRepeatsTheSameAdd()
     {
         PurchaseTill till({QStringLiteral("suppliers:create")});
-        till.fx.backend.loseAnswers("POST", kSuppliers);
+        till.fx.backend.loseAnswers("POST", kSupplierFormPath);
         OpenForm f(till, std::nullopt);
         till.type(QStringLiteral("supplier-name"), QStringLiteral("Annapurna Traders"));
         f.pressSave();
@@ -177,7 +178,7 @@ private slots:
         f.pressSave();
         QVERIFY(f.task.wait());
         QVERIFY(f.task.value());
-        const auto sent = till.fx.backend.requestsTo("POST", kSuppliers);
+        const auto sent = till.fx.backend.requestsTo("POST", kSupplierFormPath);
         QCOMPARE(sent.size(), std::size_t(2));
         QCOMPARE(sent[0].header("idempotency-key"), sent[1].header("idempotency-key"));
         QCOMPARE(sent[0].body, sent[1].body);
@@ -187,7 +188,7 @@ private slots:
     void aRefusalMakesANewKey()
     {
         PurchaseTill till({QStringLiteral("suppliers:create")});
-        till.fx.backend.forceAnswer("POST", kSuppliers, 422, Json::parse(R"({"error":{"message":"Name taken."}})"));
+        till.fx.backend.forceAnswer("POST", kSupplierFormPath, 422, Json::parse(R"({"error":{"message":"Name taken."}})"));
         OpenForm f(till, std::nullopt);
         till.type(QStringLiteral("supplier-name"), QStringLiteral("Deccan Mobiles"));
         f.pressSave();
@@ -196,12 +197,12 @@ private slots:
         till.type(QStringLiteral("supplier-name"), QStringLiteral("Deccan Mobiles 2"));
         f.pressSave();
         QVERIFY(f.task.wait());
-        const auto sent = till.fx.backend.requestsTo("POST", kSuppliers);
+        const auto sent = till.fx.backend.requestsTo("POST", kSupplierFormPath);
         QCOMPARE(sent.size(), std::size_t(2));
         QVERIFY(sent[0].header("idempotency-key") != sent[1].header("idempotency-key"));
         QCOMPARE(sent[1].json()["name"], Json("Deccan Mobiles 2"));
     }
 };
 
-QTEST_MAIN(SupplierFormDialogTest)
+POS_TEST_MAIN(SupplierFormDialogTest)
 #include "supplier_form_dialog_test.moc"

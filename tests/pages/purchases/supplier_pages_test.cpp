@@ -16,21 +16,18 @@
 #include <QAbstractItemModel>
 #include <memory>
 
+#include "support/request_failures.h"
+#include "support/test_main.h"
+
 using namespace pos;
 using pos::test::PurchaseTill;
+using pos::test::answered;
 
 namespace {
 
 const std::string kSuppliers = "/terminal/suppliers";
 const std::string kBills = "/terminal/supplier-bills";
 const std::string kPayments = "/terminal/supplier-payments";
-
-std::exception_ptr answered(int status)
-{
-    ApiResponse response{status, {}, std::nullopt};
-    return std::make_exception_ptr(
-        RequestFailure(RequestFailure::Kind::BadResponse, ApiRequest{}, response, QStringLiteral("failed")));
-}
 
 Json manySuppliers(int count)
 {
@@ -342,5 +339,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SupplierPagesTest)
+POS_TEST_MAIN(SupplierPagesTest)
 #include "supplier_pages_test.moc"

@@ -4,7 +4,11 @@
 
 #include <QtTest>
 
+#include "support/request_failures.h"
+#include "support/test_main.h"
+
 using namespace pos;
+using pos::test::answered;
 using namespace pos::reportview;
 
 namespace {
@@ -17,14 +21,6 @@ QList<TrendPoint> points(int n, bool hourly)
         out.append({hourly ? start.addSecs(3600 * i) : start.addDays(i), 100});
     }
     return out;
-}
-
-std::exception_ptr answered(int status)
-{
-    ApiResponse answer;
-    answer.status = status;
-    return std::make_exception_ptr(
-        RequestFailure(RequestFailure::Kind::BadResponse, ApiRequest{}, answer, QStringLiteral("HTTP")));
 }
 
 } // namespace
@@ -140,5 +136,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ReportViewRulesTest)
+POS_TEST_MAIN(ReportViewRulesTest)
 #include "report_view_rules_test.moc"

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "support/test_main.h"
 #include "support/till_fixture.h"
 
 using namespace pos;
@@ -163,5 +164,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ReportsPageTest)
+POS_TEST_MAIN(ReportsPageTest)
 #include "reports_page_test.moc"

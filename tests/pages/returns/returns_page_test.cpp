@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QtTest>
 
+#include "support/test_main.h"
 #include "support/till_fixture.h"
 
 using namespace pos;
@@ -218,5 +219,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ReturnsPageTest)
+POS_TEST_MAIN(ReturnsPageTest)
 #include "returns_page_test.moc"

@@ -3,6 +3,8 @@
 
 #include <QtTest>
 
+#include "support/test_main.h"
+
 using namespace pos;
 
 namespace {
@@ -107,5 +109,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ReturnsRulesTest)
+POS_TEST_MAIN(ReturnsRulesTest)
 #include "returns_rules_test.moc"

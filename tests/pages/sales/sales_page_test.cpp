@@ -18,6 +18,7 @@
 
 #include "features/dashboard/sales_seed.h"
 #include "support/db_support.h"
+#include "support/test_main.h"
 #include "support/till_fixture.h"
 
 using namespace pos;
@@ -228,5 +229,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SalesPageTest)
+POS_TEST_MAIN(SalesPageTest)
 #include "sales_page_test.moc"

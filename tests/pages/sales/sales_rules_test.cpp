@@ -4,6 +4,8 @@
 
 #include <QtTest>
 
+#include "support/test_main.h"
+
 using namespace pos;
 
 Q_DECLARE_METATYPE(pos::Tone)
@@ -188,5 +190,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SalesRulesTest)
+POS_TEST_MAIN(SalesRulesTest)
 #include "sales_rules_test.moc"

@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "support/test_main.h"
 #include "support/till_fixture.h"
 
 using namespace pos;
@@ -18,13 +19,13 @@ namespace {
 
 const QString kDispatch = QStringLiteral("/terminal/sales-orders/so_001/dispatch");
 
-QString textOf(QWidget* root, const char* name)
+QString handoverDialogTextOf(QWidget* root, const char* name)
 {
     auto* label = root->findChild<QLabel*>(QString::fromLatin1(name));
     return label ? label->text() : QStringLiteral("(missing %1)").arg(QString::fromLatin1(name));
 }
 
-void typeInto(QWidget* root, const QString& name, const QString& text)
+void handoverDialogTypeInto(QWidget* root, const QString& name, const QString& text)
 {
     auto* field = part<QLineEdit>(root, name);
     QVERIFY(field);
@@ -83,18 +84,18 @@ private slots:
         QVERIFY(dialog);
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Hand over SO-2026-0002"));
         QCOMPARE(part<QLineEdit>(dialog, QStringLiteral("qty-soi_003"))->text(), QStringLiteral("8"));
-        QCOMPARE(textOf(dialog, "handoverCustomer"), QStringLiteral("Lakshmi Hotel & Caterers"));
+        QCOMPARE(handoverDialogTextOf(dialog, "handoverCustomer"), QStringLiteral("Lakshmi Hotel & Caterers"));
         // 8 at ₹245.00, tax included at 5 %.
-        QCOMPARE(textOf(dialog, "handoverTotal"), QStringLiteral("₹1,960.00"));
-        QCOMPARE(textOf(dialog, "handoverGst"), QStringLiteral("GST ₹93.33 included, at the order's prices."));
-        QCOMPARE(textOf(dialog, "handoverOwing"), QStringLiteral("₹1,960.00 goes on their account, due in 15 days."));
+        QCOMPARE(handoverDialogTextOf(dialog, "handoverTotal"), QStringLiteral("₹1,960.00"));
+        QCOMPARE(handoverDialogTextOf(dialog, "handoverGst"), QStringLiteral("GST ₹93.33 included, at the order's prices."));
+        QCOMPARE(handoverDialogTextOf(dialog, "handoverOwing"), QStringLiteral("₹1,960.00 goes on their account, due in 15 days."));
         QVERIFY(!part(dialog, QStringLiteral("handoverReference"))->isVisible());
         QVERIFY(part(dialog, QStringLiteral("confirm-hand-over"))->isEnabled());
         // The total follows each key.
-        typeInto(dialog, QStringLiteral("qty-soi_003"), QStringLiteral("1"));
-        QCOMPARE(textOf(dialog, "handoverTotal"), QStringLiteral("₹245.00"));
-        typeInto(dialog, QStringLiteral("paid-now"), QStringLiteral("45"));
-        QCOMPARE(textOf(dialog, "handoverOwing"), QStringLiteral("₹200.00 goes on their account, due in 15 days."));
+        handoverDialogTypeInto(dialog, QStringLiteral("qty-soi_003"), QStringLiteral("1"));
+        QCOMPARE(handoverDialogTextOf(dialog, "handoverTotal"), QStringLiteral("₹245.00"));
+        handoverDialogTypeInto(dialog, QStringLiteral("paid-now"), QStringLiteral("45"));
+        QCOMPARE(handoverDialogTextOf(dialog, "handoverOwing"), QStringLiteral("₹200.00 goes on their account, due in 15 days."));
         QTest::keyClick(part(dialog, QStringLiteral("appDialogCancel")), Qt::Key_Space);
         QCOMPARE(await(std::move(closing)), std::nullopt);
         QCOMPARE(till->fx.backend.callCount("POST", "/terminal/sales-orders/so_002/dispatch"), 0);
@@ -107,12 +108,12 @@ private slots:
         order.items[1].unitPriceMinor = 0;
         auto [dialog, closing] = open(order);
         QWidget* confirm = part(dialog, QStringLiteral("confirm-hand-over"));
-        typeInto(dialog, QStringLiteral("qty-soi_001"), QStringLiteral("0"));
-        QCOMPARE(textOf(dialog, "handoverTotal"), QStringLiteral("₹0.00"));
+        handoverDialogTypeInto(dialog, QStringLiteral("qty-soi_001"), QStringLiteral("0"));
+        QCOMPARE(handoverDialogTextOf(dialog, "handoverTotal"), QStringLiteral("₹0.00"));
         QVERIFY(confirm->isEnabled());
-        typeInto(dialog, QStringLiteral("qty-soi_002"), QStringLiteral("0"));
+        handoverDialogTypeInto(dialog, QStringLiteral("qty-soi_002"), QStringLiteral("0"));
         QVERIFY(!confirm->isEnabled());
-        typeInto(dialog, QStringLiteral("qty-soi_002"), QString());
+        handoverDialogTypeInto(dialog, QStringLiteral("qty-soi_002"), QString());
         QVERIFY(!confirm->isEnabled());
         dialog->reject();
         await(std::move(closing));
@@ -122,10 +123,10 @@ private slots:
     void checksStopTheHandover()
     {
         auto [dialog, closing] = open(read(QStringLiteral("so_001")));
-        typeInto(dialog, QStringLiteral("qty-soi_001"), QString());
+        handoverDialogTypeInto(dialog, QStringLiteral("qty-soi_001"), QString());
         QTest::mouseClick(part(dialog, QStringLiteral("confirm-hand-over")), Qt::LeftButton);
-        QTRY_COMPARE(textOf(dialog, "appDialogError"), QStringLiteral("Aashirvaad Atta 5 kg: enter 0 to 20."));
-        typeInto(dialog, QStringLiteral("qty-soi_001"), QStringLiteral("2"));
+        QTRY_COMPARE(handoverDialogTextOf(dialog, "appDialogError"), QStringLiteral("Aashirvaad Atta 5 kg: enter 0 to 20."));
+        handoverDialogTypeInto(dialog, QStringLiteral("qty-soi_001"), QStringLiteral("2"));
         // UPI shows the reference field, and a payment needs one.
         auto* method = dialog->findChild<MethodDropdown*>();
         QVERIFY(method);
@@ -134,14 +135,14 @@ private slots:
         method->picker()->menu()->actions().at(2)->trigger();
         QTRY_COMPARE(method->picker()->shownLabel(), QStringLiteral("UPI"));
         QVERIFY(part(dialog, QStringLiteral("handoverReference"))->isVisible());
-        typeInto(dialog, QStringLiteral("paid-now"), QStringLiteral("10"));
+        handoverDialogTypeInto(dialog, QStringLiteral("paid-now"), QStringLiteral("10"));
         QTest::mouseClick(part(dialog, QStringLiteral("confirm-hand-over")), Qt::LeftButton);
-        QTRY_COMPARE(textOf(dialog, "appDialogError"), QStringLiteral("Enter the card machine's or UPI reference."));
+        QTRY_COMPARE(handoverDialogTextOf(dialog, "appDialogError"), QStringLiteral("Enter the card machine's or UPI reference."));
         // Paid now past the total.
-        typeInto(dialog, QStringLiteral("handoverReference"), QStringLiteral("UPI-88"));
-        typeInto(dialog, QStringLiteral("paid-now"), QStringLiteral("99999"));
+        handoverDialogTypeInto(dialog, QStringLiteral("handoverReference"), QStringLiteral("UPI-88"));
+        handoverDialogTypeInto(dialog, QStringLiteral("paid-now"), QStringLiteral("99999"));
         QTest::mouseClick(part(dialog, QStringLiteral("confirm-hand-over")), Qt::LeftButton);
-        QTRY_COMPARE(textOf(dialog, "appDialogError"), QStringLiteral("Enter what they pay now, up to ₹1,930.00."));
+        QTRY_COMPARE(handoverDialogTextOf(dialog, "appDialogError"), QStringLiteral("Enter what they pay now, up to ₹1,930.00."));
         QCOMPARE(handovers(), 0);
         dialog->reject();
         await(std::move(closing));
@@ -154,10 +155,10 @@ private slots:
         const SalesOrderDetail order = read(QStringLiteral("so_001"));
         till->fx.backend.setDelay("POST", kDispatch.toStdString(), std::chrono::milliseconds(300));
         auto [dialog, closing] = open(order);
-        typeInto(dialog, QStringLiteral("qty-soi_001"), QStringLiteral("1"));
-        typeInto(dialog, QStringLiteral("qty-soi_002"), QStringLiteral("0"));
-        typeInto(dialog, QStringLiteral("paid-now"), QStringLiteral("100"));
-        typeInto(dialog, QStringLiteral("handoverVehicle"), QStringLiteral(" KA01 AB 1234 "));
+        handoverDialogTypeInto(dialog, QStringLiteral("qty-soi_001"), QStringLiteral("1"));
+        handoverDialogTypeInto(dialog, QStringLiteral("qty-soi_002"), QStringLiteral("0"));
+        handoverDialogTypeInto(dialog, QStringLiteral("paid-now"), QStringLiteral("100"));
+        handoverDialogTypeInto(dialog, QStringLiteral("handoverVehicle"), QStringLiteral(" KA01 AB 1234 "));
         auto* confirm = part<BusyButton>(dialog, QStringLiteral("confirm-hand-over"));
         QTest::mouseClick(confirm, Qt::LeftButton);
         QVERIFY(dialog->isBusy());
@@ -166,7 +167,7 @@ private slots:
         QTest::mouseClick(confirm, Qt::LeftButton);
         QTRY_COMPARE(dialog->windowTitle(), QStringLiteral("Handed over"));
         QCOMPARE(handovers(), 1);
-        QCOMPARE(textOf(dialog, "appDialogBody"),
+        QCOMPARE(handoverDialogTextOf(dialog, "appDialogBody"),
             QStringLiteral("Invoice SINV-1001: ₹240.00.\nPaid now ₹100.00. ₹140.00 on their account."));
         QVERIFY(!part(dialog, QStringLiteral("appDialogCancel"))->isVisible());
         const auto sent = till->fx.backend.requestsTo("POST", kDispatch.toStdString());
@@ -183,7 +184,7 @@ private slots:
         QTest::mouseClick(part(again, QStringLiteral("confirm-hand-over")), Qt::LeftButton);
         AppDialog* alert = nullptr;
         QTRY_VERIFY((alert = again->findChild<AppDialog*>(QStringLiteral("handoverStale"))) && alert->isVisible());
-        QCOMPARE(textOf(alert, "appDialogBody"),
+        QCOMPARE(handoverDialogTextOf(alert, "appDialogBody"),
             QStringLiteral("This order changed since you opened it (it may already have been handed over). It will be shown "
                            "again as it is now."));
         QVERIFY(!part(again, QStringLiteral("confirm-hand-over"))->isEnabled());
@@ -201,7 +202,7 @@ private slots:
         QTest::mouseClick(part(dialog, QStringLiteral("confirm-hand-over")), Qt::LeftButton);
         QTRY_VERIFY(!dialog->isBusy());
         QVERIFY(dialog->isVisible());
-        QCOMPARE(textOf(dialog, "appDialogError"), QString());
+        QCOMPARE(handoverDialogTextOf(dialog, "appDialogError"), QString());
         QCOMPARE(handovers(), 0);
         dialog->reject();
         QCOMPARE(await(std::move(closing)), std::nullopt);
@@ -210,10 +211,10 @@ private slots:
     void offlineKeepsWhatWasTyped()
     {
         auto [dialog, closing] = open(read(QStringLiteral("so_001")));
-        typeInto(dialog, QStringLiteral("qty-soi_001"), QStringLiteral("3"));
+        handoverDialogTypeInto(dialog, QStringLiteral("qty-soi_001"), QStringLiteral("3"));
         till->fx.backend.stop();
         QTest::mouseClick(part(dialog, QStringLiteral("confirm-hand-over")), Qt::LeftButton);
-        QTRY_COMPARE(textOf(dialog, "appDialogError"),
+        QTRY_COMPARE(handoverDialogTextOf(dialog, "appDialogError"),
             QStringLiteral("Handing over needs a connection to the server. Try again when online."));
         QCOMPARE(part<QLineEdit>(dialog, QStringLiteral("qty-soi_001"))->text(), QStringLiteral("3"));
         QVERIFY(part(dialog, QStringLiteral("confirm-hand-over"))->isEnabled());
@@ -222,5 +223,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(HandoverDialogTest)
+POS_TEST_MAIN(HandoverDialogTest)
 #include "handover_dialog_test.moc"

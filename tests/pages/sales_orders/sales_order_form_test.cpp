@@ -1,6 +1,7 @@
 #include "core/db/db_provider.h"
 #include "pages/sales_orders/sales_order_form_dialog.h"
 #include "support/pending_task.h"
+#include "support/test_main.h"
 #include "widgets/controls/busy_button.h"
 #include "widgets/controls/range_toggle.h"
 #include "widgets/dialogs/day_picker_dialog.h"
@@ -21,7 +22,7 @@ using pos::test::SalesOrderTill;
 namespace {
 
 const std::string kQuote = "/terminal/wholesale/quote";
-const std::string kCreate = "/terminal/sales-orders";
+const std::string kSalesOrderFormCreate = "/terminal/sales-orders";
 
 QString labelText(QWidget* root, const QString& name)
 {
@@ -29,8 +30,8 @@ QString labelText(QWidget* root, const QString& name)
     return label ? label->text() : QStringLiteral("(no %1)").arg(name);
 }
 
-struct OpenForm {
-    explicit OpenForm(SalesOrderTill& till) : task(SalesOrderFormDialog::open(&till.window, till.container))
+struct SalesOrderFormOpenForm {
+    explicit SalesOrderFormOpenForm(SalesOrderTill& till) : task(SalesOrderFormDialog::open(&till.window, till.container))
     {
         dialog = till.opened<SalesOrderFormDialog>(QStringLiteral("salesOrderForm"));
         save = dialog ? dialog->findChild<BusyButton*>(QStringLiteral("save-so")) : nullptr;
@@ -59,7 +60,7 @@ private slots:
     void opensAsAnEmptyQuotationAndSwitchesKind()
     {
         SalesOrderTill till;
-        OpenForm form(till);
+        SalesOrderFormOpenForm form(till);
         QVERIFY(form.dialog);
         QCOMPARE(form.dialog->windowTitle(), QStringLiteral("New quotation"));
         QCOMPARE(form.save->text(), QStringLiteral("Save quotation"));
@@ -88,7 +89,7 @@ private slots:
     {
         SalesOrderTill till;
         test::await(till.container.read(dbProvider)->applyWholesale(test::shop::wholesale()));
-        OpenForm form(till);
+        SalesOrderFormOpenForm form(till);
         till.type(QStringLiteral("so-account"), QStringLiteral("kav"));
         auto* options = form.dialog->findChild<QListWidget*>(QStringLiteral("soAccountOptions"));
         QTRY_COMPARE(options->count(), 1);
@@ -106,7 +107,7 @@ private slots:
     void keystrokesGiveOneQuote()
     {
         SalesOrderTill till;
-        OpenForm form(till);
+        SalesOrderFormOpenForm form(till);
         form.dialog->chooseAccount(SalesOrderTill::lakshmi());
         form.dialog->linesEditor()->choose(SalesOrderTill::atta());
         till.type(QStringLiteral("line-qty-0"), QString());
@@ -147,7 +148,7 @@ private slots:
     void onlyTheNewestQuoteIsShown()
     {
         SalesOrderTill till;
-        OpenForm form(till);
+        SalesOrderFormOpenForm form(till);
         till.fx.backend.setDelay("POST", kQuote, std::chrono::milliseconds(700));
         form.fill(till);
         QTRY_COMPARE(till.fx.backend.callCount("POST", kQuote), 1);
@@ -166,7 +167,7 @@ private slots:
     void checksStopTheSaveInOrder()
     {
         SalesOrderTill till;
-        OpenForm form(till);
+        SalesOrderFormOpenForm form(till);
         QTest::mouseClick(form.save, Qt::LeftButton);
         QTRY_COMPARE(form.error(), QStringLiteral("Pick the business customer."));
         form.dialog->chooseAccount(SalesOrderTill::lakshmi());
@@ -176,7 +177,7 @@ private slots:
         till.type(QStringLiteral("line-qty-0"), QStringLiteral("0"));
         QTest::mouseClick(form.save, Qt::LeftButton);
         QTRY_COMPARE(form.error(), QStringLiteral("Every line needs a quantity."));
-        QCOMPARE(till.fx.backend.callCount("POST", kCreate), 0);
+        QCOMPARE(till.fx.backend.callCount("POST", kSalesOrderFormCreate), 0);
         form.dialog->reject();
         QVERIFY(form.task.wait());
     }
@@ -187,8 +188,8 @@ private slots:
     {
         SalesOrderTill till;
         const std::size_t before = till.fx.backend.snapshot().salesOrders.size();
-        till.fx.backend.loseAnswers("POST", kCreate);
-        OpenForm form(till);
+        till.fx.backend.loseAnswers("POST", kSalesOrderFormCreate);
+        SalesOrderFormOpenForm form(till);
         form.fill(till);
         till.type(QStringLiteral("soPoRef"), QStringLiteral("LH/PO/9"));
         QTest::mouseClick(form.save, Qt::LeftButton);
@@ -202,7 +203,7 @@ private slots:
         const std::optional<Json> created = form.task.value();
         QVERIFY(created);
         QCOMPARE((*created)["status"].get<std::string>(), std::string("QUOTATION"));
-        const auto sent = till.fx.backend.requestsTo("POST", kCreate);
+        const auto sent = till.fx.backend.requestsTo("POST", kSalesOrderFormCreate);
         QCOMPARE(sent.size(), std::size_t(2));
         QVERIFY(sent[0].header("idempotency-key"));
         QCOMPARE(sent[0].header("idempotency-key"), sent[1].header("idempotency-key"));
@@ -218,8 +219,8 @@ private slots:
     void aRefusalMakesANewKey()
     {
         SalesOrderTill till;
-        till.fx.backend.forceAnswer("POST", kCreate, 422, Json::parse(R"({"error":{"message":"This account is on hold."}})"));
-        OpenForm form(till);
+        till.fx.backend.forceAnswer("POST", kSalesOrderFormCreate, 422, Json::parse(R"({"error":{"message":"This account is on hold."}})"));
+        SalesOrderFormOpenForm form(till);
         form.fill(till);
         QTest::mouseClick(form.save, Qt::LeftButton);
         QTRY_COMPARE(form.error(), QStringLiteral("This account is on hold."));
@@ -230,7 +231,7 @@ private slots:
         QTest::mouseClick(form.save, Qt::LeftButton);
         QVERIFY(form.task.wait());
         QCOMPARE((*form.task.value())["status"].get<std::string>(), std::string("DRAFT"));
-        const auto sent = till.fx.backend.requestsTo("POST", kCreate);
+        const auto sent = till.fx.backend.requestsTo("POST", kSalesOrderFormCreate);
         QCOMPARE(sent.size(), std::size_t(2));
         QVERIFY(sent[0].header("idempotency-key") != sent[1].header("idempotency-key"));
         QCOMPARE(sent[1].json()["kind"].get<std::string>(), std::string("order"));
@@ -241,7 +242,7 @@ private slots:
     void theValidityDay()
     {
         SalesOrderTill till;
-        OpenForm form(till);
+        SalesOrderFormOpenForm form(till);
         QTest::mouseClick(form.dialog->findChild<QPushButton*>(QStringLiteral("soValidUntil")), Qt::LeftButton);
         auto* picker = till.opened<DayPickerDialog>(QStringLiteral("dayPicker"));
         QVERIFY(picker);
@@ -258,5 +259,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SalesOrderFormTest)
+POS_TEST_MAIN(SalesOrderFormTest)
 #include "sales_order_form_test.moc"

@@ -17,14 +17,16 @@
 
 #include "so_till.h"
 
+#include "support/test_main.h"
+
 using namespace pos;
 using pos::test::SalesOrderTill;
 
 namespace {
 
-const std::string kList = "/terminal/sales-orders";
+const std::string kSalesOrdersPageList = "/terminal/sales-orders";
 
-struct PageTill : SalesOrderTill {
+struct SalesOrdersPagePageTill : SalesOrderTill {
     using SalesOrderTill::SalesOrderTill;
 
     SalesOrdersPage* open()
@@ -83,7 +85,7 @@ class SalesOrdersPageTest : public QObject {
 private slots:
     void opensOnTheOpenOrdersWithCounts()
     {
-        PageTill till;
+        SalesOrdersPagePageTill till;
         till.open();
         QTRY_COMPARE(till.titles(),
             (QStringList{QStringLiteral("SO-2026-0001 · Lakshmi Hotel & Caterers"),
@@ -106,13 +108,13 @@ private slots:
         // Another tab no longer holds the chosen order: its first row shows.
         QTest::mouseClick(till.chip(QStringLiteral("Quotations & drafts (1)")), Qt::LeftButton);
         QTRY_COMPARE(till.detailTitle(), QStringLiteral("QT-2026-0007"));
-        QCOMPARE(till.fx.backend.requestsTo("GET", kList).back().queryValue("status"), std::optional<std::string>("quotes"));
+        QCOMPARE(till.fx.backend.requestsTo("GET", kSalesOrdersPageList).back().queryValue("status"), std::optional<std::string>("quotes"));
     }
 
     void onlyCountedTabsShowACount()
     {
-        PageTill till;
-        till.fx.backend.forceAnswer("GET", kList, 200, Json::parse(R"({"sales_orders":[],"counts":{"open":3}})"));
+        SalesOrdersPagePageTill till;
+        till.fx.backend.forceAnswer("GET", kSalesOrdersPageList, 200, Json::parse(R"({"sales_orders":[],"counts":{"open":3}})"));
         till.open();
         QTRY_VERIFY(till.chip(QStringLiteral("To hand over (3)")));
         QVERIFY(till.chip(QStringLiteral("Quotations & drafts")));
@@ -134,8 +136,8 @@ private slots:
     {
         QFETCH(int, status);
         QFETCH(QString, text);
-        PageTill till;
-        till.fx.backend.forceAnswer("GET", kList, status, Json::parse(R"({"error":{"message":"No."}})"), -1);
+        SalesOrdersPagePageTill till;
+        till.fx.backend.forceAnswer("GET", kSalesOrdersPageList, status, Json::parse(R"({"error":{"message":"No."}})"), -1);
         till.open();
         QTRY_COMPARE(till.page->findChild<QLabel*>(QStringLiteral("statePaneMessage"))->text(), text);
     }
@@ -143,7 +145,7 @@ private slots:
     // Without the right to hand over, an open order says who may.
     void handingOverNeedsTheRight()
     {
-        PageTill till({QStringLiteral("wholesale:approve")});
+        SalesOrdersPagePageTill till({QStringLiteral("wholesale:approve")});
         till.open();
         QTRY_COMPARE(till.detailTitle(), QStringLiteral("SO-2026-0001"));
         QWidget* handOver = till.detail()->findChild<QWidget*>(QStringLiteral("hand-over"));
@@ -157,7 +159,7 @@ private slots:
 
     void theDetailShowsTermsItemsAndInvoices()
     {
-        PageTill till;
+        SalesOrdersPagePageTill till;
         till.fx.backend.update([](fakebackend::BackendState& s) {
             Json& so = s.salesOrders[1]; // partly handed over, 12 of which 4 went
             so["items"][0]["reserved_quantity"] = 2;
@@ -185,13 +187,13 @@ private slots:
     // The server's reason shows, and list and order are read again.
     void aFailedConfirmSaysWhyAndReadsAgain()
     {
-        PageTill till;
+        SalesOrdersPagePageTill till;
         till.open();
         QTest::mouseClick(till.chip(QStringLiteral("Quotations & drafts")), Qt::LeftButton);
         QTRY_COMPARE(till.detailTitle(), QStringLiteral("QT-2026-0007"));
         till.fx.backend.forceAnswer("POST", "/terminal/sales-orders/so_003/confirm", 422,
             Json::parse(R"({"error":{"message":"Credit limit reached."}})"));
-        const int listReads = till.reads(kList);
+        const int listReads = till.reads(kSalesOrdersPageList);
         const int detailReads = till.reads("/terminal/sales-orders/so_003");
         QTest::mouseClick(till.detail()->findChild<QWidget*>(QStringLiteral("so-confirm")), Qt::LeftButton);
         QWidget* ask = till.opened(QStringLiteral("confirmStep"));
@@ -202,14 +204,14 @@ private slots:
         QTest::mouseClick(ask->findChild<QWidget*>(QStringLiteral("appDialogPrimary")), Qt::LeftButton);
         QTRY_VERIFY(!till.window.findChildren<MessageBar*>().isEmpty());
         QCOMPARE(till.window.findChildren<MessageBar*>().last()->text(), QStringLiteral("Credit limit reached."));
-        QTRY_VERIFY(till.reads(kList) > listReads);
+        QTRY_VERIFY(till.reads(kSalesOrdersPageList) > listReads);
         QTRY_VERIFY(till.reads("/terminal/sales-orders/so_003") > detailReads);
         QCOMPARE(till.status("so_003"), QStringLiteral("QUOTATION"));
     }
 
     void cancelAsksWhy()
     {
-        PageTill till;
+        SalesOrdersPagePageTill till;
         till.open();
         QTRY_COMPARE(till.detailTitle(), QStringLiteral("SO-2026-0001"));
         QTest::mouseClick(till.detail()->findChild<QWidget*>(QStringLiteral("so-cancel")), Qt::LeftButton);
@@ -231,7 +233,7 @@ private slots:
     // A quotation made, confirmed and handed over, all from the page.
     void aQuotationFromStartToHandover()
     {
-        PageTill till;
+        SalesOrdersPagePageTill till;
         till.open();
         QTRY_COMPARE(till.titles().size(), 2);
         QTest::mouseClick(till.page->findChild<QWidget*>(QStringLiteral("newSalesOrder")), Qt::LeftButton);
@@ -272,11 +274,11 @@ private slots:
 
     void theShellShowsThePage()
     {
-        PageTill till;
+        SalesOrdersPagePageTill till;
         std::unique_ptr<QWidget> page(makeRoutePage(AppRoute::salesOrders, till.container));
         QVERIFY(qobject_cast<SalesOrdersPage*>(page.get()));
     }
 };
 
-QTEST_MAIN(SalesOrdersPageTest)
+POS_TEST_MAIN(SalesOrdersPageTest)
 #include "sales_orders_page_test.moc"

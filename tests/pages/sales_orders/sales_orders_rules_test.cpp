@@ -5,11 +5,13 @@
 
 #include <QtTest>
 
+#include "support/test_main.h"
+
 using namespace pos;
 
 namespace {
 
-EditableLine lineOf(const QString& variant, const QString& qty)
+EditableLine salesOrdersRulesLineOf(const QString& variant, const QString& qty)
 {
     EditableLine line;
     line.product.variantId = variant;
@@ -240,27 +242,27 @@ private slots:
     {
         soform::SalesOrderDraft draft;
         draft.account = accountOf(std::nullopt);
-        draft.lines = {lineOf(QStringLiteral("v1"), QStringLiteral(" 3 ")), lineOf(QStringLiteral("v2"), QString()),
-            lineOf(QStringLiteral("v3"), QStringLiteral("0")), lineOf(QStringLiteral("v4"), QStringLiteral("-2"))};
+        draft.lines = {salesOrdersRulesLineOf(QStringLiteral("v1"), QStringLiteral(" 3 ")), salesOrdersRulesLineOf(QStringLiteral("v2"), QString()),
+            salesOrdersRulesLineOf(QStringLiteral("v3"), QStringLiteral("0")), salesOrdersRulesLineOf(QStringLiteral("v4"), QStringLiteral("-2"))};
         QCOMPARE(soform::quoteBody(draft)->dump(),
             std::string(R"({"customer_account_id":"acc_1","items":[{"variant_id":"v1","quantity":3}]})"));
         QCOMPARE(soform::saveProblem(draft), std::optional<QString>(QStringLiteral("Every line needs a quantity.")));
-        draft.lines = {lineOf(QStringLiteral("v2"), QStringLiteral("0"))};
+        draft.lines = {salesOrdersRulesLineOf(QStringLiteral("v2"), QStringLiteral("0"))};
         QCOMPARE(soform::quoteBody(draft), std::nullopt);
         draft.account.reset();
-        draft.lines = {lineOf(QStringLiteral("v1"), QStringLiteral("1"))};
+        draft.lines = {salesOrdersRulesLineOf(QStringLiteral("v1"), QStringLiteral("1"))};
         QCOMPARE(soform::quoteBody(draft), std::nullopt);
     }
 
     void checksRunInOrder()
     {
         soform::SalesOrderDraft draft;
-        draft.lines = {lineOf(QStringLiteral("v1"), QString())};
+        draft.lines = {salesOrdersRulesLineOf(QStringLiteral("v1"), QString())};
         QCOMPARE(soform::saveProblem(draft), std::optional<QString>(QStringLiteral("Pick the business customer.")));
         draft.account = accountOf(std::nullopt);
         draft.lines.clear();
         QCOMPARE(soform::saveProblem(draft), std::optional<QString>(QStringLiteral("Add a product.")));
-        draft.lines = {lineOf(QStringLiteral("v1"), QStringLiteral("2"))};
+        draft.lines = {salesOrdersRulesLineOf(QStringLiteral("v1"), QStringLiteral("2"))};
         QCOMPARE(soform::saveProblem(draft), std::nullopt);
     }
 
@@ -268,7 +270,7 @@ private slots:
     {
         soform::SalesOrderDraft draft;
         draft.account = accountOf(std::nullopt);
-        draft.lines = {lineOf(QStringLiteral("v1"), QStringLiteral("2")), lineOf(QStringLiteral("v2"), QStringLiteral("12"))};
+        draft.lines = {salesOrdersRulesLineOf(QStringLiteral("v1"), QStringLiteral("2")), salesOrdersRulesLineOf(QStringLiteral("v2"), QStringLiteral("12"))};
         draft.poRef = QStringLiteral("  LH/PO/9 ");
         draft.notes = QStringLiteral(" deliver by noon ");
         draft.validUntil = QDate(2027, 1, 5);
@@ -315,5 +317,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SalesOrdersRulesTest)
+POS_TEST_MAIN(SalesOrdersRulesTest)
 #include "sales_orders_rules_test.moc"

@@ -28,6 +28,7 @@
 #include "support/await.h"
 #include "support/fake_clock.h"
 #include "support/logged_rows.h"
+#include "support/test_main.h"
 
 using namespace pos;
 
@@ -255,5 +256,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(DeviceLogPanelTest)
+POS_TEST_MAIN(DeviceLogPanelTest)
 #include "device_log_panel_test.moc"

@@ -28,6 +28,7 @@
 #include "support/fake_clock.h"
 #include "support/printer_fakes.h"
 #include "support/recording_usb_ports.h"
+#include "support/test_main.h"
 
 using namespace pos;
 using pos::test::await;
@@ -325,5 +326,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(DevicesSectionTest)
+POS_TEST_MAIN(DevicesSectionTest)
 #include "devices_section_test.moc"

@@ -30,12 +30,16 @@
 #include "support/fake_clock.h"
 #include "support/logged_rows.h"
 #include "support/printer_fakes.h"
+#include "support/setting_rows.h"
+#include "support/test_main.h"
 
 #include <QCoroFuture>
 #include <QPromise>
 
 using namespace pos;
 using pos::test::await;
+using pos::test::buttonNamed;
+using pos::test::pickSetting;
 
 namespace {
 
@@ -86,27 +90,8 @@ public:
     }
 };
 
-Dropdown* boxOf(QWidget* root, const char* name)
-{
-    QWidget* row = root->findChild<QWidget*>(QString::fromUtf8(name));
-    return row ? row->findChild<Dropdown*>(QStringLiteral("dropdownSettingBox")) : nullptr;
-}
-
-void pick(QWidget* root, const char* name, int index)
-{
-    Dropdown* box = boxOf(root, name);
-    QVERIFY(box);
-    box->openMenu();
-    QMenu* menu = box->menu();
-    QVERIFY(menu);
-    menu->actions().at(index)->trigger();
-    menu->close();
-}
-
-QPushButton* button(QWidget* root, const char* name) { return root->findChild<QPushButton*>(QString::fromUtf8(name)); }
-
 QLabel* messageLabel(QWidget* root) { return root->findChild<QLabel*>(QStringLiteral("labelPrinterMessage")); }
-QString message(QWidget* root)
+QString labelPanelMessage(QWidget* root)
 {
     QLabel* label = messageLabel(root);
     return label ? label->text() : QString();
@@ -268,7 +253,7 @@ private slots:
         QTest::mouseClick(panel->findChild<QToolButton*>(QStringLiteral("labelBlankHelpToggle")), Qt::LeftButton);
         QCOMPARE(panel->findChildren<QLabel*>(QStringLiteral("labelBlankPoint")).size(), 6);
 
-        pick(panel, "labelConnection", 0);
+        pickSetting(panel, "labelConnection", 0);
         QCOMPARE(panel->shown().connection, LabelConnection::system);
         for (const char* name : {"labelMedia", "labelLanguage", "labelFindLanguage", "labelDpi", "labelDarkness", "labelGapMm",
                  "labelShiftX", "labelShiftY", "labelMeasure"}) {
@@ -301,7 +286,7 @@ private slots:
         QCOMPARE(panel->shown().shiftYMm, 1.0);
         // The same slider is still there: moving it made no new fields.
         QCOMPARE(panel->findChild<QSlider*>(QStringLiteral("labelShiftXSlider")), sideways);
-        QVERIFY(button(panel, "labelSave")->isEnabled());
+        QVERIFY(buttonNamed(panel, "labelSave")->isEnabled());
     }
 
     void anEmptyAddressTurnsTheActionsOff()
@@ -313,11 +298,11 @@ private slots:
         host->selectAll();
         QTest::keyClick(host, Qt::Key_Backspace);
         for (const char* name : {"labelTestPrint", "labelMeasure", "labelFindLanguage", "labelSave"}) {
-            QVERIFY2(!button(panel, name)->isEnabled(), name);
+            QVERIFY2(!buttonNamed(panel, name)->isEnabled(), name);
         }
         QTest::keyClicks(host, QStringLiteral("10.0.0.7"));
         for (const char* name : {"labelTestPrint", "labelMeasure", "labelFindLanguage", "labelSave"}) {
-            QVERIFY2(button(panel, name)->isEnabled(), name);
+            QVERIFY2(buttonNamed(panel, name)->isEnabled(), name);
         }
         // A port that is not 1..65535 is not taken.
         QLineEdit* port = panel->findChild<QWidget*>(QStringLiteral("label-port"))->findChild<QLineEdit*>();
@@ -338,8 +323,8 @@ private slots:
         const auto pressTwiceWhileHeld = [&](auto& device, const char* name) {
             device.hold = true;
             device.gate.start();
-            QTest::mouseClick(button(panel, name), Qt::LeftButton);
-            QTest::mouseClick(button(panel, name), Qt::LeftButton);
+            QTest::mouseClick(buttonNamed(panel, name), Qt::LeftButton);
+            QTest::mouseClick(buttonNamed(panel, name), Qt::LeftButton);
             device.gate.finish();
             QTRY_VERIFY(!panel->isBusy());
         };
@@ -353,10 +338,10 @@ private slots:
     {
         store(network(QStringLiteral("192.168.1.50")));
         LabelPrinterPanel* panel = open();
-        QTest::mouseClick(button(panel, "labelMeasure"), Qt::LeftButton);
+        QTest::mouseClick(buttonNamed(panel, "labelMeasure"), Qt::LeftButton);
         QTRY_VERIFY(!panel->isBusy());
         QCOMPARE(m_transport->sent, QList<QByteArray>{QByteArrayLiteral("GAPDETECT\r\n")});
-        QVERIFY(message(panel).startsWith(QStringLiteral("The printer is measuring the labels")));
+        QVERIFY(labelPanelMessage(panel).startsWith(QStringLiteral("The printer is measuring the labels")));
         QVERIFY(!messageIsRed(panel));
         const auto rows = logRows();
         QCOMPARE(rows.size(), size_t(1));
@@ -366,8 +351,8 @@ private slots:
 
         // A printer that does not answer: red, with its detail, and logged.
         m_transport->fails = true;
-        QTest::mouseClick(button(panel, "labelMeasure"), Qt::LeftButton);
-        QTRY_COMPARE(message(panel), QStringLiteral("The label printer did not answer."));
+        QTest::mouseClick(buttonNamed(panel, "labelMeasure"), Qt::LeftButton);
+        QTRY_COMPARE(labelPanelMessage(panel), QStringLiteral("The label printer did not answer."));
         QVERIFY(messageIsRed(panel));
         QVERIFY(panel->findChild<ProblemDetails*>());
         const auto after = logRows();
@@ -381,8 +366,8 @@ private slots:
     {
         store(network(QStringLiteral("192.168.1.50")));
         LabelPrinterPanel* panel = open();
-        QVERIFY(!button(panel, "labelSave")->isEnabled());
-        QTest::mouseClick(button(panel, "labelFindLanguage"), Qt::LeftButton);
+        QVERIFY(!buttonNamed(panel, "labelSave")->isEnabled());
+        QTest::mouseClick(buttonNamed(panel, "labelFindLanguage"), Qt::LeftButton);
         AppDialog* start = dialogNamed(panel, "labelLanguageStart");
         QTest::mouseClick(start->primaryButton(), Qt::LeftButton);
         AppDialog* answer = dialogNamed(panel, "labelLanguageAnswer");
@@ -390,9 +375,9 @@ private slots:
         QVERIFY(m_transport->sent[0].contains("Language test number"));
         QTest::mouseClick(answer->findChild<QPushButton*>(QStringLiteral("labelLanguageNumber2")), Qt::LeftButton);
         QTRY_COMPARE(panel->shown().language, LabelLanguage::ezpl);
-        QCOMPARE(message(panel), QStringLiteral("Language set to EZPL (Godex). Print a test label, then Save printer."));
+        QCOMPARE(labelPanelMessage(panel), QStringLiteral("Language set to EZPL (Godex). Print a test label, then Save printer."));
         QVERIFY(!messageIsRed(panel));
-        QVERIFY(button(panel, "labelSave")->isEnabled());
+        QVERIFY(buttonNamed(panel, "labelSave")->isEnabled());
         // Only a draft change: the stored set-up keeps its language.
         QCOMPARE(m_c->read(labelPrinterSetupProvider)->state().value->language, LabelLanguage::tspl);
         const auto rows = logRows();
@@ -408,15 +393,15 @@ private slots:
     {
         store(network(QStringLiteral("192.168.1.50"), LabelLanguage::zpl));
         LabelPrinterPanel* panel = open();
-        QTest::mouseClick(button(panel, "labelFindLanguage"), Qt::LeftButton);
+        QTest::mouseClick(buttonNamed(panel, "labelFindLanguage"), Qt::LeftButton);
         QTest::mouseClick(dialogNamed(panel, "labelLanguageStart")->primaryButton(), Qt::LeftButton);
         AppDialog* answer = dialogNamed(panel, "labelLanguageAnswer");
         QCOMPARE(answer->cancelButton()->text(), QStringLiteral("Nothing printed"));
         QTest::mouseClick(answer->cancelButton(), Qt::LeftButton);
-        QTRY_VERIFY(message(panel).startsWith(QStringLiteral("Nothing printed. Check the printer is on")));
+        QTRY_VERIFY(labelPanelMessage(panel).startsWith(QStringLiteral("Nothing printed. Check the printer is on")));
         QVERIFY(messageIsRed(panel));
         QCOMPARE(panel->shown().language, LabelLanguage::zpl);
-        QVERIFY(!button(panel, "labelSave")->isEnabled());
+        QVERIFY(!buttonNamed(panel, "labelSave")->isEnabled());
         const auto rows = logRows();
         QCOMPARE(rows.size(), size_t(1));
         QCOMPARE(rows[0].outcome, QStringLiteral("failed"));
@@ -427,7 +412,7 @@ private slots:
     {
         store(network(QStringLiteral("192.168.1.50")));
         LabelPrinterPanel* panel = open();
-        QTest::mouseClick(button(panel, "labelFindLanguage"), Qt::LeftButton);
+        QTest::mouseClick(buttonNamed(panel, "labelFindLanguage"), Qt::LeftButton);
         AppDialog* start = dialogNamed(panel, "labelLanguageStart");
         QTest::mouseClick(start->cancelButton(), Qt::LeftButton);
         QTRY_VERIFY(!panel->findChild<AppDialog*>(QStringLiteral("labelLanguageStart")));
@@ -435,7 +420,7 @@ private slots:
         QVERIFY(!panel->findChild<AppDialog*>(QStringLiteral("labelLanguageAnswer")));
         QVERIFY(m_transport->sent.isEmpty());
         QVERIFY(logRows().empty());
-        QCOMPARE(message(panel), QString());
+        QCOMPARE(labelPanelMessage(panel), QString());
     }
 
     void aFailedSendEndsTheLanguageTest()
@@ -443,9 +428,9 @@ private slots:
         store(network(QStringLiteral("192.168.1.50")));
         m_transport->fails = true;
         LabelPrinterPanel* panel = open();
-        QTest::mouseClick(button(panel, "labelFindLanguage"), Qt::LeftButton);
+        QTest::mouseClick(buttonNamed(panel, "labelFindLanguage"), Qt::LeftButton);
         QTest::mouseClick(dialogNamed(panel, "labelLanguageStart")->primaryButton(), Qt::LeftButton);
-        QTRY_COMPARE(message(panel), QStringLiteral("The label printer did not answer."));
+        QTRY_COMPARE(labelPanelMessage(panel), QStringLiteral("The label printer did not answer."));
         QVERIFY(!panel->findChild<AppDialog*>(QStringLiteral("labelLanguageAnswer")));
         const auto rows = logRows();
         QCOMPARE(rows.size(), size_t(1));
@@ -456,8 +441,8 @@ private slots:
     void theTestLabel()
     {
         LabelPrinterPanel* panel = open(); // a new till: through the driver
-        QTest::mouseClick(button(panel, "labelTestPrint"), Qt::LeftButton);
-        QTRY_VERIFY(message(panel).startsWith(QStringLiteral("Test label sent. If it came out blank")));
+        QTest::mouseClick(buttonNamed(panel, "labelTestPrint"), Qt::LeftButton);
+        QTRY_VERIFY(labelPanelMessage(panel).startsWith(QStringLiteral("Test label sent. If it came out blank")));
         QCOMPARE(m_printer->jobs.size(), 1);
         const LabelJob& job = m_printer->jobs[0];
         QCOMPARE(job.lines.size(), 1);
@@ -468,8 +453,8 @@ private slots:
         QCOMPARE(logRows().at(0).action, QStringLiteral("test_label"));
 
         m_printer->answer = false; // cancelled in the print dialog
-        QTest::mouseClick(button(panel, "labelTestPrint"), Qt::LeftButton);
-        QTRY_COMPARE(message(panel), QStringLiteral("Cancelled."));
+        QTest::mouseClick(buttonNamed(panel, "labelTestPrint"), Qt::LeftButton);
+        QTRY_COMPARE(labelPanelMessage(panel), QStringLiteral("Cancelled."));
         QVERIFY(messageIsRed(panel));
     }
 
@@ -477,12 +462,12 @@ private slots:
     {
         store(network(QStringLiteral("192.168.1.50")));
         LabelPrinterPanel* panel = open();
-        pick(panel, "labelMedia", 2);
-        QVERIFY(button(panel, "labelSave")->isEnabled());
-        QTest::mouseClick(button(panel, "labelSave"), Qt::LeftButton);
-        QTRY_VERIFY(message(panel).startsWith(QStringLiteral("Saved. Labels now print on 192.168.1.50 (TSPL).")));
+        pickSetting(panel, "labelMedia", 2);
+        QVERIFY(buttonNamed(panel, "labelSave")->isEnabled());
+        QTest::mouseClick(buttonNamed(panel, "labelSave"), Qt::LeftButton);
+        QTRY_VERIFY(labelPanelMessage(panel).startsWith(QStringLiteral("Saved. Labels now print on 192.168.1.50 (TSPL).")));
         QCOMPARE(m_c->read(labelPrinterSetupProvider)->state().value->media, LabelMedia::thermal);
-        QVERIFY(!button(panel, "labelSave")->isEnabled());
+        QVERIFY(!buttonNamed(panel, "labelSave")->isEnabled());
         const auto rows = logRows();
         QCOMPARE(rows.back().action, QStringLiteral("save_setup"));
         QCOMPARE(rows.back().outcome, QStringLiteral("ok"));
@@ -492,15 +477,15 @@ private slots:
     {
         store(network(QStringLiteral("192.168.1.50")));
         LabelPrinterPanel* panel = open();
-        pick(panel, "labelMedia", 1);
+        pickSetting(panel, "labelMedia", 1);
         const LabelPrinterSetup draft = panel->shown();
         m_storeFails = true;
-        QTest::mouseClick(button(panel, "labelSave"), Qt::LeftButton);
+        QTest::mouseClick(buttonNamed(panel, "labelSave"), Qt::LeftButton);
         QTRY_VERIFY(!panel->isBusy());
-        QCOMPARE(message(panel),
+        QCOMPARE(labelPanelMessage(panel),
             QStringLiteral("Something went wrong in the till. Copy the details and send them to your developer."));
         QVERIFY(messageIsRed(panel));
-        QVERIFY(button(panel, "labelSave")->isEnabled());
+        QVERIFY(buttonNamed(panel, "labelSave")->isEnabled());
         QCOMPARE(panel->shown(), draft);
         QCOMPARE(m_c->read(labelPrinterSetupProvider)->state().value->media, LabelMedia::printer);
         const auto rows = logRows();
@@ -511,5 +496,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(LabelPrinterPanelTest)
+POS_TEST_MAIN(LabelPrinterPanelTest)
 #include "label_printer_panel_test.moc"

@@ -4,13 +4,15 @@
 
 #include <QTest>
 
+#include "support/test_main.h"
+
 using namespace pos;
 
 Q_DECLARE_METATYPE(pos::ReceiptPaper)
 
 namespace {
 
-QStringList labelsOf(const std::vector<PickerEntry>& entries)
+QStringList receiptPanelRulesLabelsOf(const std::vector<PickerEntry>& entries)
 {
     QStringList out;
     for (const PickerEntry& e : entries) {
@@ -19,7 +21,7 @@ QStringList labelsOf(const std::vector<PickerEntry>& entries)
     return out;
 }
 
-PrinterStatus listed(std::vector<PrinterDevice> printers) { return PrinterStatus{true, std::move(printers), std::nullopt}; }
+PrinterStatus receiptPanelRulesListed(std::vector<PrinterDevice> printers) { return PrinterStatus{true, std::move(printers), std::nullopt}; }
 
 } // namespace
 
@@ -178,8 +180,8 @@ private slots:
             {QStringLiteral("Microsoft Print to PDF"), QStringLiteral("pdf"), false},
             {QStringLiteral("POS-80 Printer"), QStringLiteral("pos80"), false}};
         ComputerPickerView view = computerPickerView(
-            PrinterPickerKind::receipts, listed(printers), QStringLiteral("gone"), QStringLiteral("TM-T82"), false, true);
-        QCOMPARE(labelsOf(view.entries),
+            PrinterPickerKind::receipts, receiptPanelRulesListed(printers), QStringLiteral("gone"), QStringLiteral("TM-T82"), false, true);
+        QCOMPARE(receiptPanelRulesLabelsOf(view.entries),
             (QStringList{" = Automatic (now POS-80 Printer)", "laser = Office Laser", "pos80 = POS-80 Printer (receipt printer)",
                 "pdf = Microsoft Print to PDF (saves a file, prints nothing)", "gone = TM-T82 (not found)"}));
         QVERIFY(view.missing);
@@ -188,18 +190,18 @@ private slots:
         QCOMPARE(view.placeholder, QStringLiteral("Pick the receipt printer"));
 
         // Picking: the automatic entry is none, a missing one keeps its name.
-        QVERIFY(!computerPickerChoice(listed(printers), QString(), QString(), false));
-        QCOMPARE(computerPickerChoice(listed(printers), QStringLiteral("pos80"), QString(), false)->name,
+        QVERIFY(!computerPickerChoice(receiptPanelRulesListed(printers), QString(), QString(), false));
+        QCOMPARE(computerPickerChoice(receiptPanelRulesListed(printers), QStringLiteral("pos80"), QString(), false)->name,
             QStringLiteral("POS-80 Printer"));
-        QCOMPARE(*computerPickerChoice(listed(printers), QStringLiteral("gone"), QStringLiteral("TM-T82"), false),
+        QCOMPARE(*computerPickerChoice(receiptPanelRulesListed(printers), QStringLiteral("gone"), QStringLiteral("TM-T82"), false),
             (PrinterDevice{QStringLiteral("TM-T82"), QStringLiteral("gone"), false}));
 
         // Labels keyed by name, without the automatic entry; only files.
-        view = computerPickerView(PrinterPickerKind::labels, listed({printers[1]}), QString(), QString(), true, false);
-        QCOMPARE(labelsOf(view.entries),
+        view = computerPickerView(PrinterPickerKind::labels, receiptPanelRulesListed({printers[1]}), QString(), QString(), true, false);
+        QCOMPARE(receiptPanelRulesLabelsOf(view.entries),
             QStringList{"Microsoft Print to PDF = Microsoft Print to PDF (saves a file, prints nothing)"});
         QVERIFY(!view.missing);
-        view = computerPickerView(PrinterPickerKind::labels, listed({printers[1]}), QString(), QString(), true, true);
+        view = computerPickerView(PrinterPickerKind::labels, receiptPanelRulesListed({printers[1]}), QString(), QString(), true, true);
         QCOMPARE(view.entries.front().label, QStringLiteral("Automatic (no printer found)"));
 
         // Not listed: the fallback; still loading: nothing is missing yet.
@@ -214,14 +216,14 @@ private slots:
         AsyncState<std::vector<UsbPrinterPort>> ports;
         ports.value = std::vector<UsbPrinterPort>{
             {QStringLiteral("/dev/usb/lp0#vid_0416&pid_5011"), QStringLiteral("POS-80, VID_0416 PID_5011")}};
-        const PrinterStatus queues = listed({{QStringLiteral("EPSON TM-T82"), QStringLiteral("q1"), false},
+        const PrinterStatus queues = receiptPanelRulesListed({{QStringLiteral("EPSON TM-T82"), QStringLiteral("q1"), false},
             {QStringLiteral("Office Laser"), QStringLiteral("q2"), false}, {QStringLiteral("Fax"), QStringLiteral("q3"), false}});
         ReceiptPrinterSetup s;
         s.connection = ReceiptConnection::queue;
         s.queue = QStringLiteral("\\\\?\\usb#vid_0519&pid_2013#old");
         s.printerName = QStringLiteral("TVS RP 3160");
         UsbPickerView view = usbPickerView(ports, queues, s);
-        QCOMPARE(labelsOf(view.entries),
+        QCOMPARE(receiptPanelRulesLabelsOf(view.entries),
             (QStringList{"/dev/usb/lp0#vid_0416&pid_5011 = POS-80, VID_0416 PID_5011 (USB, no driver needed)",
                 "EPSON TM-T82 = EPSON TM-T82 (receipt printer)", "Office Laser = Office Laser",
                 "\\\\?\\usb#vid_0519&pid_2013#old = TVS RP 3160 (not plugged in now)"}));
@@ -252,5 +254,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ReceiptPanelRulesTest)
+POS_TEST_GUILESS_MAIN(ReceiptPanelRulesTest)
 #include "receipt_panel_rules_test.moc"

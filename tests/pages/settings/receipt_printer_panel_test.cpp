@@ -29,17 +29,20 @@
 #include "support/logged_rows.h"
 #include "support/printer_fakes.h"
 #include "support/recording_usb_ports.h"
+#include "support/setting_rows.h"
+#include "support/signal_gate.h"
+#include "support/test_main.h"
 
 using namespace pos;
 using pos::test::await;
+using pos::test::buttonNamed;
+using pos::test::pickSetting;
+using pos::test::settingDropdown;
+using pos::test::settingEdit;
+using pos::test::settingSwitch;
+using pos::test::SignalGate;
 
 // Lets a held print dialog answer.
-class DialogGate : public QObject {
-    Q_OBJECT
-signals:
-    void opened();
-};
-
 namespace {
 
 // The print service of the card's tests: its printers, the print dialog's
@@ -50,7 +53,7 @@ public:
     std::vector<PrinterDevice> printers{{QStringLiteral("Office Laser"), QStringLiteral("laser"), true}};
     std::optional<QString> directFails;
     bool dialogAnswer = true;
-    DialogGate* gate = nullptr;
+    SignalGate* gate = nullptr;
     bool held = false;
     int jobs = 0;
 
@@ -70,46 +73,17 @@ public:
     }
     QCoro::Task<bool> showDialog(QByteArray, QPageLayout, QString) override
     {
-        if (DialogGate* waitFor = gate) {
+        if (SignalGate* waitFor = gate) {
             held = true;
-            co_await qCoro(waitFor, &DialogGate::opened);
+            co_await qCoro(waitFor, &SignalGate::opened);
         }
         co_return dialogAnswer;
     }
 };
 
-Dropdown* boxOf(QWidget* root, const char* name)
-{
-    QWidget* row = root->findChild<QWidget*>(QString::fromUtf8(name));
-    return row ? row->findChild<Dropdown*>(QStringLiteral("dropdownSettingBox")) : nullptr;
-}
-
-void pick(QWidget* root, const char* name, int index)
-{
-    Dropdown* box = boxOf(root, name);
-    QVERIFY(box);
-    box->openMenu();
-    QVERIFY(box->menu());
-    QMenu* menu = box->menu();
-    menu->actions().at(index)->trigger();
-    menu->close();
-}
-
-QAbstractButton* switchOf(QWidget* root, const char* name)
-{
-    return root->findChild<QWidget*>(QString::fromUtf8(name))->findChild<QAbstractButton*>(QStringLiteral("switchSettingToggle"));
-}
-
-QLineEdit* editOf(QWidget* root, const char* name)
-{
-    return root->findChild<QWidget*>(QString::fromUtf8(name))->findChild<QLineEdit*>(QStringLiteral("textSettingEdit"));
-}
-
-QPushButton* button(QWidget* root, const char* name) { return root->findChild<QPushButton*>(QString::fromUtf8(name)); }
-
 QString statusLine(QWidget* root) { return root->findChild<QLabel*>(QStringLiteral("receiptPrinterStatus"))->text(); }
 
-QString message(QWidget* root)
+QString receiptPanelMessage(QWidget* root)
 {
     auto* label = root->findChild<QLabel*>(QStringLiteral("receiptPrinterMessage"));
     return label ? label->text() : QString();
@@ -191,16 +165,16 @@ private slots:
     {
         ReceiptPrinterPanel* panel = open();
         QCOMPARE(statusLine(panel), QStringLiteral("Not set up yet: bills do not print by themselves until it is saved."));
-        QVERIFY(button(panel, "receiptSave")->isEnabled());
-        QVERIFY(button(panel, "receiptTestBill")->isEnabled());
-        QVERIFY(!button(panel, "receiptOpenDrawerNow")->isVisibleTo(panel));
+        QVERIFY(buttonNamed(panel, "receiptSave")->isEnabled());
+        QVERIFY(buttonNamed(panel, "receiptTestBill")->isEnabled());
+        QVERIFY(!buttonNamed(panel, "receiptOpenDrawerNow")->isVisibleTo(panel));
 
-        QTest::mouseClick(button(panel, "receiptSave"), Qt::LeftButton);
+        QTest::mouseClick(buttonNamed(panel, "receiptSave"), Qt::LeftButton);
         const QString describe = ReceiptPrinterSetup{}.describe();
-        QTRY_COMPARE(message(panel), QStringLiteral("Saved. Bills now print on ") + describe + QStringLiteral("."));
+        QTRY_COMPARE(receiptPanelMessage(panel), QStringLiteral("Saved. Bills now print on ") + describe + QStringLiteral("."));
         QVERIFY(panel->messageOk());
         QCOMPARE(statusLine(panel), QStringLiteral("Now: ") + describe + QStringLiteral(". Saved on this till only."));
-        QVERIFY(!button(panel, "receiptSave")->isEnabled());
+        QVERIFY(!buttonNamed(panel, "receiptSave")->isEnabled());
         const auto stored = m_c->read(receiptPrinterSetupProvider)->state().value;
         QVERIFY(stored && stored->saved);
 
@@ -218,20 +192,20 @@ private slots:
     {
         store(ReceiptPrinterSetup{});
         ReceiptPrinterPanel* panel = open();
-        QVERIFY(!button(panel, "receiptSave")->isEnabled());
-        pick(panel, "receiptCopies", 1);
+        QVERIFY(!buttonNamed(panel, "receiptSave")->isEnabled());
+        pickSetting(panel, "receiptCopies", 1);
         QCOMPARE(panel->draft()->copies, 2);
-        QVERIFY(button(panel, "receiptSave")->isEnabled());
-        pick(panel, "receiptCopies", 0);
-        QVERIFY(!button(panel, "receiptSave")->isEnabled());
+        QVERIFY(buttonNamed(panel, "receiptSave")->isEnabled());
+        pickSetting(panel, "receiptCopies", 0);
+        QVERIFY(!buttonNamed(panel, "receiptSave")->isEnabled());
         // After a change, a save, and Save is off again; the draft stays.
-        switchOf(panel, "receiptBarcode")->click();
+        settingSwitch(panel, "receiptBarcode")->click();
         QVERIFY(!panel->draft()->printBarcode);
-        QTest::mouseClick(button(panel, "receiptSave"), Qt::LeftButton);
+        QTest::mouseClick(buttonNamed(panel, "receiptSave"), Qt::LeftButton);
         QTRY_VERIFY(!m_c->read(receiptPrinterSetupProvider)->state().value->printBarcode);
         QTRY_VERIFY(!panel->isBusy());
-        QVERIFY(!button(panel, "receiptSave")->isEnabled());
-        QVERIFY(!switchOf(panel, "receiptBarcode")->isChecked());
+        QVERIFY(!buttonNamed(panel, "receiptSave")->isEnabled());
+        QVERIFY(!settingSwitch(panel, "receiptBarcode")->isChecked());
     }
 
     void a4LeavesOnlyTheDriver()
@@ -242,18 +216,18 @@ private slots:
         s.openDrawer = true;
         store(s);
         ReceiptPrinterPanel* panel = open();
-        QVERIFY(switchOf(panel, "receiptOpenDrawer")->isChecked());
-        QVERIFY(button(panel, "receiptOpenDrawerNow")->isVisibleTo(panel));
-        QCOMPARE(boxOf(panel, "receiptConnection")->entries().size(), 3);
+        QVERIFY(settingSwitch(panel, "receiptOpenDrawer")->isChecked());
+        QVERIFY(buttonNamed(panel, "receiptOpenDrawerNow")->isVisibleTo(panel));
+        QCOMPARE(settingDropdown(panel, "receiptConnection")->entries().size(), 3);
 
-        pick(panel, "receiptPaper", 2);
+        pickSetting(panel, "receiptPaper", 2);
         QCOMPARE(panel->draft()->paper, ReceiptPaper::a4);
         QCOMPARE(panel->draft()->connection, ReceiptConnection::system);
-        QCOMPARE(boxOf(panel, "receiptConnection")->entries(),
+        QCOMPARE(settingDropdown(panel, "receiptConnection")->entries(),
             QStringList{QStringLiteral("Through the printer driver (any printer)")});
         QVERIFY(!panel->findChild<QWidget*>(QStringLiteral("receiptChars")));
-        QVERIFY(!button(panel, "receiptOpenDrawerNow")->isVisibleTo(panel));
-        QAbstractButton* drawer = switchOf(panel, "receiptOpenDrawer");
+        QVERIFY(!buttonNamed(panel, "receiptOpenDrawerNow")->isVisibleTo(panel));
+        QAbstractButton* drawer = settingSwitch(panel, "receiptOpenDrawer");
         QVERIFY(!drawer->isChecked());
         QVERIFY(!drawer->isEnabled());
         QVERIFY(panel->findChild<QWidget*>(QStringLiteral("computerPrinterPicker")));
@@ -263,7 +237,7 @@ private slots:
     void charactersPerLine()
     {
         ReceiptPrinterPanel* panel = open();
-        pick(panel, "receiptPaper", 0);
+        pickSetting(panel, "receiptPaper", 0);
         auto* chars = panel->findChild<RangeToggle*>(QStringLiteral("receiptChars"));
         QVERIFY(chars);
         QCOMPARE(chars->selected(), 0);
@@ -281,20 +255,20 @@ private slots:
     void networkAddressAndPort()
     {
         ReceiptPrinterPanel* panel = open();
-        pick(panel, "receiptConnection", 2);
+        pickSetting(panel, "receiptConnection", 2);
         QCOMPARE(panel->draft()->connection, ReceiptConnection::network);
         for (const char* name : {"receiptTestBill", "receiptOpenDrawerNow", "receiptSave"}) {
-            QVERIFY2(!button(panel, name)->isEnabled(), name);
+            QVERIFY2(!buttonNamed(panel, name)->isEnabled(), name);
         }
-        QLineEdit* host = editOf(panel, "receipt-host");
+        QLineEdit* host = settingEdit(panel, "receipt-host");
         host->setFocus();
         QTest::keyClicks(host, QStringLiteral(" 192.168.1.60 "));
-        QCOMPARE(editOf(panel, "receipt-host"), host);
+        QCOMPARE(settingEdit(panel, "receipt-host"), host);
         QCOMPARE(panel->draft()->host, QStringLiteral("192.168.1.60"));
         for (const char* name : {"receiptTestBill", "receiptOpenDrawerNow", "receiptSave"}) {
-            QVERIFY2(button(panel, name)->isEnabled(), name);
+            QVERIFY2(buttonNamed(panel, name)->isEnabled(), name);
         }
-        QLineEdit* port = editOf(panel, "receipt-port");
+        QLineEdit* port = settingEdit(panel, "receipt-port");
         QCOMPARE(port->text(), QStringLiteral("9100"));
         // Each text arrives as one edit, as a paste does.
         const auto type = [port](const QString& text) {
@@ -320,15 +294,15 @@ private slots:
         ReceiptPrinterPanel* panel = open();
         auto* picker = panel->findChild<QWidget*>(QStringLiteral("usbPrinterPicker"));
         QVERIFY(picker);
-        QTRY_VERIFY(boxOf(picker, "printerPicker") && boxOf(picker, "printerPicker")->entries().size() == 3);
-        const QStringList entries = boxOf(picker, "printerPicker")->entries();
+        QTRY_VERIFY(settingDropdown(picker, "printerPicker") && settingDropdown(picker, "printerPicker")->entries().size() == 3);
+        const QStringList entries = settingDropdown(picker, "printerPicker")->entries();
         QCOMPARE(entries,
             (QStringList{QStringLiteral("POS-80, VID_0416 PID_5011 (USB, no driver needed)"), QStringLiteral("Office Laser"),
                 QStringLiteral("TVS RP 3160 (not plugged in now)")}));
-        QCOMPARE(boxOf(picker, "printerPicker")->shownText(), QStringLiteral("TVS RP 3160 (not plugged in now)"));
+        QCOMPARE(settingDropdown(picker, "printerPicker")->shownText(), QStringLiteral("TVS RP 3160 (not plugged in now)"));
 
         // Picking the plugged-in one takes its path and name.
-        pick(picker, "printerPicker", 0);
+        pickSetting(picker, "printerPicker", 0);
         QCOMPARE(panel->draft()->queue, QStringLiteral("/dev/usb/lp0"));
         QCOMPARE(panel->draft()->printerName, QStringLiteral("POS-80, VID_0416 PID_5011"));
     }
@@ -341,9 +315,9 @@ private slots:
         s.copies = 3;
         store(s);
         ReceiptPrinterPanel* panel = open();
-        QTest::mouseClick(button(panel, "receiptTestBill"), Qt::LeftButton);
+        QTest::mouseClick(buttonNamed(panel, "receiptTestBill"), Qt::LeftButton);
         QTRY_VERIFY(!panel->isBusy());
-        QCOMPARE(message(panel),
+        QCOMPARE(receiptPanelMessage(panel),
             QStringLiteral("Test bill sent. The line of digits must fill exactly one line: if it wraps or stops short, change "
                            "\"Characters per line\"."));
         const QByteArray ruler = digitRuler(42).toLatin1();
@@ -361,15 +335,15 @@ private slots:
         m_gateway->canList = false;
         m_gateway->dialogAnswer = false;
         ReceiptPrinterPanel* panel = open();
-        QTest::mouseClick(button(panel, "receiptTestBill"), Qt::LeftButton);
-        QTRY_COMPARE(message(panel), QStringLiteral("Cancelled."));
+        QTest::mouseClick(buttonNamed(panel, "receiptTestBill"), Qt::LeftButton);
+        QTRY_COMPARE(receiptPanelMessage(panel), QStringLiteral("Cancelled."));
         QVERIFY(panel->messageOk());
         auto* label = panel->findChild<QLabel*>(QStringLiteral("receiptPrinterMessage"));
         QCOMPARE(label->palette().color(QPalette::WindowText), QColor(0x10, 0xB9, 0x81));
         QCOMPARE(logRows().back().outcome, QStringLiteral("cancelled"));
         // The next change clears the line.
-        pick(panel, "receiptCopies", 1);
-        QCOMPARE(message(panel), QString());
+        pickSetting(panel, "receiptCopies", 1);
+        QCOMPARE(receiptPanelMessage(panel), QString());
     }
 
     // A printer's failure keeps its sentence, in red, with its detail.
@@ -377,12 +351,12 @@ private slots:
     {
         m_gateway->directFails = QStringLiteral("spooler stopped");
         ReceiptPrinterPanel* panel = open();
-        QTest::mouseClick(button(panel, "receiptTestBill"), Qt::LeftButton);
-        QTRY_VERIFY(!message(panel).isEmpty());
+        QTest::mouseClick(buttonNamed(panel, "receiptTestBill"), Qt::LeftButton);
+        QTRY_VERIFY(!receiptPanelMessage(panel).isEmpty());
         QVERIFY(!panel->messageOk());
         QVERIFY(panel->findChild<ProblemDetails*>());
         QCOMPARE(logRows().back().outcome, QStringLiteral("failed"));
-        QCOMPARE(logRows().back().message, message(panel));
+        QCOMPARE(logRows().back().message, receiptPanelMessage(panel));
     }
 
     // The print service's printers, with the automatic pick; "Look for
@@ -393,8 +367,8 @@ private slots:
             {QStringLiteral("Microsoft Print to PDF"), QStringLiteral("pdf"), false}};
         ReceiptPrinterPanel* panel = open();
         auto* picker = panel->findChild<QWidget*>(QStringLiteral("computerPrinterPicker"));
-        QTRY_VERIFY(boxOf(picker, "printerPicker"));
-        QCOMPARE(boxOf(picker, "printerPicker")->entries(),
+        QTRY_VERIFY(settingDropdown(picker, "printerPicker"));
+        QCOMPARE(settingDropdown(picker, "printerPicker")->entries(),
             (QStringList{QStringLiteral("Automatic (now Office Laser)"), QStringLiteral("Office Laser"),
                 QStringLiteral("Microsoft Print to PDF (saves a file, prints nothing)")}));
 
@@ -402,16 +376,16 @@ private slots:
         auto* refresh = picker->findChild<QPushButton*>(QStringLiteral("printerPickerRefresh"));
         QCOMPARE(refresh->toolTip(), QStringLiteral("Look for printers again"));
         QTest::mouseClick(refresh, Qt::LeftButton);
-        QTRY_COMPARE(boxOf(picker, "printerPicker")->entries().size(), 4);
-        QCOMPARE(boxOf(picker, "printerPicker")->entries().front(), QStringLiteral("Automatic (now EPSON TM-T82)"));
-        QCOMPARE(boxOf(picker, "printerPicker")->entries().at(2), QStringLiteral("EPSON TM-T82 (receipt printer)"));
+        QTRY_COMPARE(settingDropdown(picker, "printerPicker")->entries().size(), 4);
+        QCOMPARE(settingDropdown(picker, "printerPicker")->entries().front(), QStringLiteral("Automatic (now EPSON TM-T82)"));
+        QCOMPARE(settingDropdown(picker, "printerPicker")->entries().at(2), QStringLiteral("EPSON TM-T82 (receipt printer)"));
 
-        pick(picker, "printerPicker", 2);
+        pickSetting(picker, "printerPicker", 2);
         QCOMPARE(panel->draft()->printerId, QStringLiteral("tm82"));
         QCOMPARE(panel->draft()->printerName, QStringLiteral("EPSON TM-T82"));
         picker = panel->findChild<QWidget*>(QStringLiteral("computerPrinterPicker"));
-        QTRY_VERIFY(boxOf(picker, "printerPicker"));
-        pick(picker, "printerPicker", 0);
+        QTRY_VERIFY(settingDropdown(picker, "printerPicker"));
+        pickSetting(picker, "printerPicker", 0);
         QCOMPARE(panel->draft()->printerId, QString());
         QCOMPARE(panel->draft()->printerName, QString());
     }
@@ -424,7 +398,7 @@ private slots:
         QTRY_VERIFY(panel->findChild<QLabel*>(QStringLiteral("printerDialogLine")));
         QCOMPARE(panel->findChild<QLabel*>(QStringLiteral("printerDialogLine"))->text(),
             QStringLiteral("This device chooses the printer in its own print dialog each time."));
-        QVERIFY(!boxOf(panel, "printerPicker"));
+        QVERIFY(!settingDropdown(panel, "printerPicker"));
     }
 
     // A save that cannot be stored says so in red, logs nothing and leaves
@@ -436,8 +410,8 @@ private slots:
         failing->build();
         m_c->overrideWith(receiptPrinterSetupProvider, failing);
         ReceiptPrinterPanel* panel = open();
-        QTest::mouseClick(button(panel, "receiptSave"), Qt::LeftButton);
-        QTRY_COMPARE(message(panel),
+        QTest::mouseClick(buttonNamed(panel, "receiptSave"), Qt::LeftButton);
+        QTRY_COMPARE(receiptPanelMessage(panel),
             QStringLiteral("Something went wrong in the till. Copy the details and send them to your developer."));
         QVERIFY(!panel->messageOk());
         QVERIFY(panel->findChild<ProblemDetails*>());
@@ -449,17 +423,17 @@ private slots:
     // closing the screen meanwhile leaves no error behind.
     void closingWhileAnActionRuns()
     {
-        DialogGate gate;
+        SignalGate gate;
         m_gateway->canList = false;
         m_gateway->gate = &gate;
         ReceiptPrinterPanel* panel = open();
-        QTest::mouseClick(button(panel, "receiptTestBill"), Qt::LeftButton);
+        QTest::mouseClick(buttonNamed(panel, "receiptTestBill"), Qt::LeftButton);
         QVERIFY(panel->isBusy());
         QTRY_VERIFY(m_gateway->held);
-        QCOMPARE(button(panel, "receiptSave")->text(), QStringLiteral("Working…"));
-        QVERIFY(!button(panel, "receiptSave")->isEnabled());
-        QVERIFY(!button(panel, "receiptTestBill")->isEnabled());
-        QTest::mouseClick(button(panel, "receiptTestBill"), Qt::LeftButton);
+        QCOMPARE(buttonNamed(panel, "receiptSave")->text(), QStringLiteral("Working…"));
+        QVERIFY(!buttonNamed(panel, "receiptSave")->isEnabled());
+        QVERIFY(!buttonNamed(panel, "receiptTestBill")->isEnabled());
+        QTest::mouseClick(buttonNamed(panel, "receiptTestBill"), Qt::LeftButton);
         delete panel;
         emit gate.opened();
         QTRY_COMPARE(logRows().size(), size_t(1));
@@ -467,5 +441,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ReceiptPrinterPanelTest)
+POS_TEST_MAIN(ReceiptPrinterPanelTest)
 #include "receipt_printer_panel_test.moc"

@@ -30,6 +30,7 @@
 #include <QtTest>
 
 #include "core/db/sales/sale_fixture.h"
+#include "support/test_main.h"
 #include "support/till_fixture.h"
 
 using namespace pos;
@@ -42,7 +43,7 @@ const QString kManage = QStringLiteral("terminals:manage");
 
 // Visible widgets of a kind under a root: a remade form leaves none behind.
 template <class W>
-QList<W*> shown(QWidget* root, const QString& name = {})
+QList<W*> settingsPageShown(QWidget* root, const QString& name = {})
 {
     QList<W*> out;
     for (W* w : root->findChildren<W*>(name)) {
@@ -66,7 +67,7 @@ QString infoValue(QWidget* root, const QString& name)
 }
 
 // Opens a dropdown's menu and picks the entry with this label.
-void choose(QWidget* dropdownSetting, const QString& label)
+void settingsPageChoose(QWidget* dropdownSetting, const QString& label)
 {
     auto* box = dropdownSetting->findChild<Dropdown*>(QStringLiteral("dropdownSettingBox"));
     QVERIFY(box);
@@ -107,11 +108,11 @@ class SettingsPageTest : public QObject {
     {
         settings()->showSection(section);
         QWidget* body = settings()->body();
-        if (!QTest::qWaitFor([body] { return !shown<QWidget>(body, QStringLiteral("settingsFormCard")).isEmpty(); })) {
+        if (!QTest::qWaitFor([body] { return !settingsPageShown<QWidget>(body, QStringLiteral("settingsFormCard")).isEmpty(); })) {
             qWarning("the form never showed");
             return body;
         }
-        return shown<QWidget>(body, QStringLiteral("settingsFormCard")).first();
+        return settingsPageShown<QWidget>(body, QStringLiteral("settingsFormCard")).first();
     }
     std::shared_ptr<SettingsController> controller() { return till->container.read(settingsControllerProvider); }
 
@@ -286,7 +287,7 @@ private slots:
         QVERIFY(!every->isChoosable());
         QVERIFY(!every->box()->isEnabled());
         toggleOf(card, QStringLiteral("syncAuto"))->click();
-        choose(every, QStringLiteral("1 minute"));
+        settingsPageChoose(every, QStringLiteral("1 minute"));
         part<QAbstractButton>(card, QStringLiteral("settingsSave"))->click();
         QTRY_COMPARE(controller()->state().value->sync.intervalMinutes, 1);
         QCOMPARE(SyncController::kCycleEvery, std::chrono::seconds(900));
@@ -480,8 +481,9 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
-{
+// The page and the sync log card run as one test.
+namespace {
+const bool settingsPageTestEntry = pos::test::registerTestEntry(__FILE__, [](int argc, char** argv) -> int {
     QApplication app(argc, argv);
     int status = 0;
     {
@@ -493,6 +495,7 @@ int main(int argc, char** argv)
         status |= QTest::qExec(&log, argc, argv);
     }
     return status;
+});
 }
 
 #include "settings_page_test.moc"

@@ -13,6 +13,8 @@
 
 #include <QtTest>
 
+#include "support/test_main.h"
+
 using namespace pos;
 
 namespace {
@@ -192,5 +194,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SettingsRulesTest)
+POS_TEST_MAIN(SettingsRulesTest)
 #include "settings_rules_test.moc"

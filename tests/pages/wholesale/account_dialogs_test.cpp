@@ -9,6 +9,8 @@
 
 #include "wholesale_till.h"
 
+#include "support/test_main.h"
+
 using namespace pos;
 using pos::test::WholesaleTill;
 
@@ -241,5 +243,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(AccountDialogsTest)
+POS_TEST_MAIN(AccountDialogsTest)
 #include "account_dialogs_test.moc"

@@ -13,15 +13,17 @@
 
 #include "wholesale_till.h"
 
+#include "support/test_main.h"
+
 using namespace pos;
 using pos::test::WholesaleTill;
 
 namespace {
 
-const std::string kList = "/terminal/customer-accounts";
+const std::string kBusinessCustomersPageList = "/terminal/customer-accounts";
 
-struct PageTill : WholesaleTill {
-    explicit PageTill(const QStringList& permissions = test::kAccountManager) : WholesaleTill(permissions)
+struct BusinessCustomersPagePageTill : WholesaleTill {
+    explicit BusinessCustomersPagePageTill(const QStringList& permissions = test::kAccountManager) : WholesaleTill(permissions)
     {
         // A paired till, so that an asked-for sync runs a cycle.
         const std::shared_ptr<AppDb> db = container.read(dbProvider);
@@ -95,7 +97,7 @@ class BusinessCustomersPageTest : public QObject {
 private slots:
     void theTappedAccountComesBackWithItsFilter()
     {
-        PageTill till;
+        BusinessCustomersPagePageTill till;
         till.open();
         QTRY_COMPARE(till.titles().size(), 4);
         // Nothing chosen: the first account is shown.
@@ -106,10 +108,10 @@ private slots:
         till.chip(QStringLiteral("Inactive"));
         QTRY_COMPARE(till.titles(), (QStringList{QStringLiteral("Chetan Traders"), QStringLiteral("Dhruv Agencies")}));
         QTRY_COMPARE(till.detailTitle(), QStringLiteral("Chetan Traders"));
-        QCOMPARE(till.sent("GET", kList).back().queryValue("status"), std::optional<std::string>("inactive"));
+        QCOMPARE(till.sent("GET", kBusinessCustomersPageList).back().queryValue("status"), std::optional<std::string>("inactive"));
         till.chip(QStringLiteral("All"));
         QTRY_COMPARE(till.detailTitle(), QStringLiteral("Bharat Stores"));
-        QCOMPARE(till.sent("GET", kList).back().query.size(), std::size_t(0));
+        QCOMPARE(till.sent("GET", kBusinessCustomersPageList).back().query.size(), std::size_t(0));
         // A null limit: no amount, and the customer pays at billing.
         QTRY_COMPARE(till.line(QStringLiteral("Credit")), QStringLiteral("Pays at billing"));
         QCOMPARE(till.line(QStringLiteral("GSTIN")), QStringLiteral("Unregistered"));
@@ -117,28 +119,28 @@ private slots:
 
     void searchWaitsForThePause()
     {
-        PageTill till;
+        BusinessCustomersPagePageTill till;
         till.open();
         QTRY_COMPARE(till.titles().size(), 4);
-        const int before = till.calls("GET", kList);
+        const int before = till.calls("GET", kBusinessCustomersPageList);
         till.type(QStringLiteral("accountSearch"), QStringLiteral("   "));
         till.fx.clock.advanceMs(400);
         QTest::qWait(20);
-        QCOMPARE(till.calls("GET", kList), before);
+        QCOMPARE(till.calls("GET", kBusinessCustomersPageList), before);
 
         till.type(QStringLiteral("accountSearch"), QStringLiteral(" bha"));
         till.fx.clock.advanceMs(299);
         QTest::qWait(20);
-        QCOMPARE(till.calls("GET", kList), before);
+        QCOMPARE(till.calls("GET", kBusinessCustomersPageList), before);
         till.fx.clock.advanceMs(1);
         QTRY_COMPARE(till.titles(), QStringList{QStringLiteral("Bharat Stores")});
-        QCOMPARE(till.calls("GET", kList), before + 1);
-        QCOMPARE(till.sent("GET", kList).back().queryValue("q"), std::optional<std::string>("bha"));
+        QCOMPARE(till.calls("GET", kBusinessCustomersPageList), before + 1);
+        QCOMPARE(till.sent("GET", kBusinessCustomersPageList).back().queryValue("q"), std::optional<std::string>("bha"));
     }
 
     void theStatementShowsTheLastThirty()
     {
-        PageTill till;
+        BusinessCustomersPagePageTill till;
         till.fx.backend.update([](fakebackend::BackendState& s) {
             for (int i = 1; i <= 45; ++i) {
                 s.accountStatements["acc_lakshmi"].push_back({{"at", "2026-12-01T10:00:00Z"}, {"kind", "invoice"},
@@ -161,14 +163,14 @@ private slots:
 
     void buttonsFollowThePermissions()
     {
-        PageTill till(QStringList{});
+        BusinessCustomersPagePageTill till(QStringList{});
         till.open();
         QTRY_COMPARE(till.detailTitle(), QStringLiteral("Lakshmi Hotel & Caterers"));
         QVERIFY(!till.visible(QStringLiteral("addBusinessCustomer")));
         QVERIFY(!till.page->findChild<QWidget*>(QStringLiteral("account-pay")));
         QVERIFY(!till.page->findChild<QWidget*>(QStringLiteral("account-edit")));
 
-        PageTill manager;
+        BusinessCustomersPagePageTill manager;
         manager.open();
         QTRY_VERIFY(manager.visible(QStringLiteral("account-pay")));
         QVERIFY(manager.visible(QStringLiteral("account-edit")));
@@ -177,12 +179,12 @@ private slots:
 
     void aPaymentReadsEverythingAgainAndAsksForASync()
     {
-        PageTill till;
+        BusinessCustomersPagePageTill till;
         till.open();
         QTRY_VERIFY(till.visible(QStringLiteral("account-pay")));
         QCOMPARE(till.line(QStringLiteral("They owe")), QStringLiteral("₹0.00"));
-        const int lists = till.calls("GET", kList);
-        const int details = till.calls("GET", kList + "/acc_lakshmi");
+        const int lists = till.calls("GET", kBusinessCustomersPageList);
+        const int details = till.calls("GET", kBusinessCustomersPageList + "/acc_lakshmi");
         const int syncs = till.calls("GET", "/terminal/me");
         QTest::mouseClick(till.page->findChild<QWidget*>(QStringLiteral("account-pay")), Qt::LeftButton);
         QWidget* dialog = till.opened(QStringLiteral("recordPayment"));
@@ -191,15 +193,15 @@ private slots:
         QTest::mouseClick(dialog->findChild<QWidget*>(QStringLiteral("save-receipt")), Qt::LeftButton);
         QTRY_COMPARE(shownMessage(&till.window), QStringLiteral("Receipt RCP-0001 recorded."));
         QTRY_COMPARE(till.line(QStringLiteral("They owe")), QStringLiteral("-₹500.00"));
-        QCOMPARE(till.calls("GET", kList), lists + 1);
-        QCOMPARE(till.calls("GET", kList + "/acc_lakshmi"), details + 1);
+        QCOMPARE(till.calls("GET", kBusinessCustomersPageList), lists + 1);
+        QCOMPARE(till.calls("GET", kBusinessCustomersPageList + "/acc_lakshmi"), details + 1);
         QTRY_COMPARE(till.calls("GET", "/terminal/me"), syncs + 1);
         QCOMPARE(till.fx.backend.snapshot().accountReceipts.size(), std::size_t(1));
     }
 
     void offlineTheListSaysSo()
     {
-        PageTill till;
+        BusinessCustomersPagePageTill till;
         till.fx.backend.stop();
         till.open();
         QTRY_COMPARE(till.page->findChild<QLabel*>(QStringLiteral("statePaneMessage"))->text(),
@@ -209,13 +211,13 @@ private slots:
 
     void aRefusalIsWordedByTheServer()
     {
-        PageTill till;
-        till.fx.backend.forceAnswer("GET", kList, 403, Json::parse(R"({"error":{"message":"Not for your role."}})"), -1);
+        BusinessCustomersPagePageTill till;
+        till.fx.backend.forceAnswer("GET", kBusinessCustomersPageList, 403, Json::parse(R"({"error":{"message":"Not for your role."}})"), -1);
         till.open();
         QTRY_COMPARE(
             till.page->findChild<QLabel*>(QStringLiteral("statePaneMessage"))->text(), QStringLiteral("Not for your role."));
     }
 };
 
-QTEST_MAIN(BusinessCustomersPageTest)
+POS_TEST_MAIN(BusinessCustomersPageTest)
 #include "business_customers_page_test.moc"

@@ -10,6 +10,8 @@
 
 #include "wholesale_till.h"
 
+#include "support/test_main.h"
+
 using namespace pos;
 using pos::test::WholesaleTill;
 
@@ -26,7 +28,7 @@ fakebackend::Json invoice(const char* id, fakebackend::Json number, const char* 
         {"paid_minor", 10000 - balance}, {"balance_minor", balance}, {"payment_state", state}};
 }
 
-QStringList texts(QWidget* page, const QString& tableName, int role = Qt::DisplayRole)
+QStringList wholesalePagesTexts(QWidget* page, const QString& tableName, int role = Qt::DisplayRole)
 {
     auto* table = page->findChild<QTableView*>(tableName);
     QStringList out;
@@ -43,7 +45,7 @@ QString detailTitle(QWidget* page, const QString& name)
     return title ? title->text() : QString();
 }
 
-QStringList labelsOf(QWidget* page, const QString& name)
+QStringList wholesalePagesLabelsOf(QWidget* page, const QString& name)
 {
     QStringList out;
     if (QWidget* detail = page->findChild<QWidget*>(name)) {
@@ -70,10 +72,10 @@ private slots:
         auto* page = new WholesaleInvoicesPage(till.container, &till.window);
         page->resize(till.window.size());
         page->show();
-        QTRY_COMPARE(texts(page, QStringLiteral("wholesaleInvoicesTable")).size(), 3);
+        QTRY_COMPARE(wholesalePagesTexts(page, QStringLiteral("wholesaleInvoicesTable")).size(), 3);
         QCOMPARE(till.sent("GET", kInvoices).back().query.size(), std::size_t(0));
         QTRY_COMPARE(detailTitle(page, QStringLiteral("wholesaleInvoicesDetail")), QStringLiteral("WINV-1"));
-        const QStringList paid = labelsOf(page, QStringLiteral("wholesaleInvoicesDetail"));
+        const QStringList paid = wholesalePagesLabelsOf(page, QStringLiteral("wholesaleInvoicesDetail"));
         QVERIFY(paid.contains(QStringLiteral("Counter bill")));
         QVERIFY(paid.contains(QStringLiteral("2026-12-31"))); // the due date stays in the detail
         QVERIFY(!paid.contains(QStringLiteral("Returned (credit notes)")));
@@ -84,7 +86,7 @@ private slots:
         QCOMPARE(till.calls("GET", kInvoices), reads); // the same key again
 
         QTest::mouseClick(page->findChild<FilterChips*>()->chip(QStringLiteral("Part paid")), Qt::LeftButton);
-        QTRY_COMPARE(texts(page, QStringLiteral("wholesaleInvoicesTable")), QStringList{QStringLiteral("ORD-1 · Bharat Stores")});
+        QTRY_COMPARE(wholesalePagesTexts(page, QStringLiteral("wholesaleInvoicesTable")), QStringList{QStringLiteral("ORD-1 · Bharat Stores")});
         QCOMPARE(till.sent("GET", kInvoices).back().queryValue("status"), std::optional<std::string>("part_paid"));
     }
 
@@ -100,9 +102,9 @@ private slots:
         page->resize(till.window.size());
         page->show();
         QTRY_COMPARE(
-            texts(page, QStringLiteral("paymentsReceivedTable")), QStringList{QStringLiteral("RCP-0001 · Bharat Stores")});
+            wholesalePagesTexts(page, QStringLiteral("paymentsReceivedTable")), QStringList{QStringLiteral("RCP-0001 · Bharat Stores")});
         QTRY_COMPARE(detailTitle(page, QStringLiteral("paymentsReceivedDetail")), QStringLiteral("RCP-0001"));
-        const QStringList lines = labelsOf(page, QStringLiteral("paymentsReceivedDetail"));
+        const QStringList lines = wholesalePagesLabelsOf(page, QStringLiteral("paymentsReceivedDetail"));
         QVERIFY(lines.contains(QStringLiteral("bank transfer")));
         QVERIFY(!lines.contains(QStringLiteral("Reference")));
         QVERIFY(!lines.contains(QStringLiteral("Kept as their credit")));
@@ -126,11 +128,11 @@ private slots:
         auto* lists = new PriceListsPage(till.container, &till.window);
         lists->resize(till.window.size());
         lists->show();
-        QTRY_COMPARE(texts(lists, QStringLiteral("priceListTable")), QStringList{QStringLiteral("Trade")});
+        QTRY_COMPARE(wholesalePagesTexts(lists, QStringLiteral("priceListTable")), QStringList{QStringLiteral("Trade")});
         QTRY_COMPARE(detailTitle(lists, QStringLiteral("priceListDetail")), QStringLiteral("Trade"));
-        QTRY_VERIFY(labelsOf(lists, QStringLiteral("priceListDetail")).contains(QStringLiteral("No prices in this list.")));
+        QTRY_VERIFY(wholesalePagesLabelsOf(lists, QStringLiteral("priceListDetail")).contains(QStringLiteral("No prices in this list.")));
     }
 };
 
-QTEST_MAIN(WholesalePagesTest)
+POS_TEST_MAIN(WholesalePagesTest)
 #include "wholesale_pages_test.moc"

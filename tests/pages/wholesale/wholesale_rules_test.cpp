@@ -4,6 +4,8 @@
 
 #include <QtTest>
 
+#include "support/test_main.h"
+
 using namespace pos;
 using namespace pos::wholesale;
 using Kind = DetailLine::Kind;
@@ -441,5 +443,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(WholesaleRulesTest)
+POS_TEST_GUILESS_MAIN(WholesaleRulesTest)
 #include "wholesale_rules_test.moc"

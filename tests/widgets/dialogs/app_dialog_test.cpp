@@ -1,5 +1,7 @@
 #include "models/transfer/pos_branding.h"
 #include "support/await.h"
+#include "support/signal_gate.h"
+#include "support/test_main.h"
 #include "theme/app_theme.h"
 #include "utils/user_facing_exception.h"
 #include "widgets/controls/busy_button.h"
@@ -16,18 +18,13 @@
 #include <QToolButton>
 
 using namespace pos;
+using pos::test::SignalGate;
 
 namespace {
 
 // What the primary's work waits on, so a test decides when it ends.
-class Gate : public QObject {
-    Q_OBJECT
-signals:
-    void opened();
-};
-
 struct Work {
-    Gate gate;
+    SignalGate gate;
     int started = 0;
     bool fail = false;
 };
@@ -35,7 +32,7 @@ struct Work {
 QCoro::Task<void> waitForGate(std::shared_ptr<Work> work)
 {
     ++work->started;
-    co_await qCoro(&work->gate, &Gate::opened);
+    co_await qCoro(&work->gate, &SignalGate::opened);
     if (work->fail) {
         throw UserFacingException(QStringLiteral("The order was not saved."), QStringLiteral("HTTP 500"));
     }
@@ -288,5 +285,5 @@ private:
     std::unique_ptr<QWidget> m_window;
 };
 
-QTEST_MAIN(AppDialogTest)
+POS_TEST_MAIN(AppDialogTest)
 #include "app_dialog_test.moc"

@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "support/test_main.h"
+
 using namespace pos;
 
 Q_DECLARE_METATYPE(pos::DateRange)
@@ -110,5 +112,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(DateRangeDialogTest)
+POS_TEST_MAIN(DateRangeDialogTest)
 #include "date_range_dialog_test.moc"

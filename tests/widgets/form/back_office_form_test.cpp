@@ -8,6 +8,9 @@
 #include <QMenu>
 #include <QTest>
 
+#include "support/std_metatypes.h"
+#include "support/test_main.h"
+
 using namespace pos;
 
 namespace {
@@ -19,8 +22,6 @@ const QString kKarnataka = QStringLiteral("29ABCDE1234F1Z5");
 const QString kMaharashtra = QStringLiteral("27ABCDE1234F1Z5");
 
 } // namespace
-
-Q_DECLARE_METATYPE(OptText)
 
 class BackOfficeFormTest : public QObject {
     Q_OBJECT
@@ -146,5 +147,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(BackOfficeFormTest)
+POS_TEST_MAIN(BackOfficeFormTest)
 #include "back_office_form_test.moc"

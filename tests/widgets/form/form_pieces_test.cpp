@@ -10,10 +10,10 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-using namespace pos;
+#include "support/std_metatypes.h"
+#include "support/test_main.h"
 
-Q_DECLARE_METATYPE(std::optional<qint64>)
-Q_DECLARE_METATYPE(std::optional<QString>)
+using namespace pos;
 
 namespace {
 
@@ -206,5 +206,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(FormPiecesTest)
+POS_TEST_MAIN(FormPiecesTest)
 #include "form_pieces_test.moc"

@@ -10,6 +10,8 @@
 #include <QSlider>
 #include <QtTest>
 
+#include "support/test_main.h"
+
 using namespace pos;
 
 namespace {
@@ -25,8 +27,8 @@ LabelSize sizeOf(double w, double h, int across = 1, double gap = 2)
 }
 
 // The editor as its parent uses it: every reported size is set back.
-struct Editor {
-    explicit Editor(const LabelSize& start) :
+struct SizeEditor {
+    explicit SizeEditor(const LabelSize& start) :
         fields(start, [this](const LabelSize& s) {
             reported.append(s);
             fields.setSize(s);
@@ -108,12 +110,12 @@ private slots:
 
     void opensOnPresetOrCustom()
     {
-        Editor preset(sizeOf(50, 25));
+        SizeEditor preset(sizeOf(50, 25));
         QCOMPARE(preset.picker()->value(), std::optional<QString>("p0"));
         QCOMPARE(preset.shownLabel(), QStringLiteral("50 × 25 mm"));
         QVERIFY(!preset.customShown());
 
-        Editor custom(sizeOf(60, 40));
+        SizeEditor custom(sizeOf(60, 40));
         QCOMPARE(custom.shownLabel(), QStringLiteral("Custom size (type your own)"));
         QVERIFY(custom.customShown());
         QCOMPARE(custom.edit("label-width")->text(), QStringLiteral("60"));
@@ -122,7 +124,7 @@ private slots:
 
     void typingTheSize()
     {
-        Editor e(sizeOf(60, 40));
+        SizeEditor e(sizeOf(60, 40));
         e.type("label-width", "50,5");
         QCOMPARE(e.reported.last(), sizeOf(50.5, 40));
         const int before = e.reported.size();
@@ -147,7 +149,7 @@ private slots:
 
     void pickingFromTheList()
     {
-        Editor e(sizeOf(50, 25, 2, 3));
+        SizeEditor e(sizeOf(50, 25, 2, 3));
         e.choose(3); // 100 x 50
         QCOMPARE(e.reported, QList<LabelSize>{sizeOf(100, 50, 2, 3)});
         e.choose(5); // custom: nothing reported, the fields show
@@ -159,7 +161,7 @@ private slots:
 
     void acrossGapAndWarning()
     {
-        Editor e(sizeOf(50, 25, 2, 10));
+        SizeEditor e(sizeOf(50, 25, 2, 10));
         QVERIFY(e.warning()->isVisibleTo(&e.fields));
         QVERIFY(e.warning()->text().contains("110 mm"));
         auto* gap = e.fields.findChild<QSlider*>("labelGap");
@@ -177,16 +179,16 @@ private slots:
 
     void oneAcrossHidesTheGapButKeepsIt()
     {
-        Editor e(sizeOf(50, 25, 2, 3));
+        SizeEditor e(sizeOf(50, 25, 2, 3));
         auto* across = e.fields.findChild<RangeToggle*>("labelAcross");
         QTest::mouseClick(across, Qt::LeftButton, {}, across->segmentRect(0).center().toPoint());
         QCOMPARE(e.reported, QList<LabelSize>{sizeOf(50, 25, 1, 3)});
         QVERIFY(!e.fields.findChild<QSlider*>("labelGap")->isVisibleTo(&e.fields));
         QCOMPARE(e.fields.shownSize().acrossGapMm, 3.0);
-        Editor wide(sizeOf(108, 25));
+        SizeEditor wide(sizeOf(108, 25));
         QVERIFY(!wide.warning()->isVisibleTo(&wide.fields));
     }
 };
 
-QTEST_MAIN(LabelSizeFieldsTest)
+POS_TEST_MAIN(LabelSizeFieldsTest)
 #include "label_size_fields_test.moc"

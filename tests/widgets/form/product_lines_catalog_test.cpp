@@ -1,3 +1,4 @@
+#include "support/test_main.h"
 #include "support/till_fixture.h"
 #include "widgets/form/product_lines_editor.h"
 
@@ -39,5 +40,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ProductLinesCatalogTest)
+POS_TEST_MAIN(ProductLinesCatalogTest)
 #include "product_lines_catalog_test.moc"

@@ -6,6 +6,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "support/test_main.h"
+
 using namespace pos;
 
 namespace {
@@ -250,5 +252,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ProductLinesEditorTest)
+POS_TEST_MAIN(ProductLinesEditorTest)
 #include "product_lines_editor_test.moc"

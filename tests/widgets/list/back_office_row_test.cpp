@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+#include "support/test_main.h"
+
 using namespace pos;
 
 class BackOfficeRowTest : public QObject {
@@ -81,5 +83,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(BackOfficeRowTest)
+POS_TEST_MAIN(BackOfficeRowTest)
 #include "back_office_row_test.moc"

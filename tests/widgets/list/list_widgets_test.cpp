@@ -1,5 +1,7 @@
 #include "core/api/request_failure.h"
 #include "support/fake_clock.h"
+#include "support/std_metatypes.h"
+#include "support/test_main.h"
 #include "theme/app_theme.h"
 #include "utils/user_facing_exception.h"
 #include "widgets/list/filter_chips.h"
@@ -23,7 +25,6 @@ using namespace pos;
 Q_DECLARE_METATYPE(pos::PaneFacts)
 Q_DECLARE_METATYPE(pos::PaneView)
 Q_DECLARE_METATYPE(pos::PaneKind)
-Q_DECLARE_METATYPE(pos::FilterChips::Value)
 
 namespace {
 
@@ -454,5 +455,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ListWidgetsTest)
+POS_TEST_MAIN(ListWidgetsTest)
 #include "list_widgets_test.moc"

@@ -7,6 +7,8 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include "support/test_main.h"
+
 using namespace pos;
 
 namespace {
@@ -135,5 +137,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PageLayoutTest)
+POS_TEST_MAIN(PageLayoutTest)
 #include "page_layout_test.moc"

@@ -17,20 +17,17 @@
 
 #include "support/fake_clock.h"
 #include "support/pending_task.h"
+#include "support/signal_gate.h"
+#include "support/test_main.h"
 
 using namespace pos;
+using pos::test::SignalGate;
 
 namespace {
 
 // What a save waits on, so a test decides when it ends.
-class SaveGate : public QObject {
-    Q_OBJECT
-signals:
-    void opened();
-};
-
 struct Saves {
-    SaveGate gate;
+    SignalGate gate;
     bool hold = false;
     bool fail = false;
     QList<InvoiceSettings> stored;
@@ -39,7 +36,7 @@ struct Saves {
 QCoro::Task<void> storeInvoice(std::shared_ptr<Saves> saves, InvoiceSettings value)
 {
     if (saves->hold) {
-        co_await qCoro(&saves->gate, &SaveGate::opened);
+        co_await qCoro(&saves->gate, &SignalGate::opened);
     }
     if (saves->fail) {
         throw std::runtime_error("disk full");
@@ -64,14 +61,14 @@ public:
         if (m_fail) {
             throw std::runtime_error("no settings");
         }
-        co_await qCoro(&m_never, &SaveGate::opened);
+        co_await qCoro(&m_never, &SignalGate::opened);
         co_return AppSettings{};
     }
     QCoro::Task<void> save(AppSettings) override { co_return; }
 
 private:
     bool m_fail;
-    SaveGate m_never;
+    SignalGate m_never;
 };
 
 } // namespace
@@ -320,5 +317,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SettingsFormTest)
+POS_TEST_MAIN(SettingsFormTest)
 #include "settings_form_test.moc"

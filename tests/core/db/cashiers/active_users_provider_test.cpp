@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "support/await.h"
+#include "support/test_main.h"
 
 using namespace pos;
 
@@ -63,5 +64,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ActiveUsersProviderTest)
+POS_TEST_GUILESS_MAIN(ActiveUsersProviderTest)
 #include "active_users_provider_test.moc"

@@ -9,6 +9,7 @@
 
 #include "support/db_support.h"
 #include "support/fake_clock.h"
+#include "support/test_main.h"
 
 using namespace pos;
 using pos::test::await;
@@ -16,7 +17,7 @@ using pos::test::runNow;
 
 namespace {
 
-ServerCashier cashier(const QString& id, const QString& name, qint64 pinVersion, QStringList roles = {QStringLiteral("cashier")})
+ServerCashier cashierStoreCashier(const QString& id, const QString& name, qint64 pinVersion, QStringList roles = {QStringLiteral("cashier")})
 {
     ServerCashier s;
     s.id = id;
@@ -29,7 +30,7 @@ ServerCashier cashier(const QString& id, const QString& name, qint64 pinVersion,
     return s;
 }
 
-QStringList names(const std::vector<AppUser>& rows) { return pos::test::pluck(rows, &AppUser::name); }
+QStringList cashierStoreNames(const std::vector<AppUser>& rows) { return pos::test::pluck(rows, &AppUser::name); }
 
 } // namespace
 
@@ -116,7 +117,7 @@ private slots:
 
     void replaceWritesEveryColumn()
     {
-        await(m_db->replaceCashiers({cashier("u1", "Asha", 4, {"cashier", "store_manager"})}));
+        await(m_db->replaceCashiers({cashierStoreCashier("u1", "Asha", 4, {"cashier", "store_manager"})}));
         AppUser expected;
         expected.id = "u1";
         expected.name = "Asha";
@@ -135,7 +136,7 @@ private slots:
 
         // A later replacement overwrites all of it, the active flag included.
         runNow(*m_db, [](Connection& c) { c.execute(QStringLiteral("UPDATE users SET is_active = 0")); });
-        auto changed = cashier("u1", "Asha R", 4, {});
+        auto changed = cashierStoreCashier("u1", "Asha R", 4, {});
         changed.permissions = {};
         await(m_db->replaceCashiers({changed}));
         const auto again = await(m_db->findActiveUser("u1"));
@@ -147,7 +148,7 @@ private slots:
 
     void replaceKeepsOrClearsFailedEntries()
     {
-        await(m_db->replaceCashiers({cashier("a", "Amit", 1), cashier("b", "Bina", 1)}));
+        await(m_db->replaceCashiers({cashierStoreCashier("a", "Amit", 1), cashierStoreCashier("b", "Bina", 1)}));
         const QDateTime lock = m_clock.now().addSecs(30);
         await(m_db->savePinAttempts("a", 5, lock));
         await(m_db->savePinAttempts("b", 2, lock));
@@ -156,7 +157,7 @@ private slots:
         // Only a's PIN changed: a starts clean, b keeps its count and lock
         // across replacements, and the stray record goes.
         for (int i = 0; i < 2; ++i) {
-            await(m_db->replaceCashiers({cashier("a", "Amit", 2), cashier("b", "Bina K", 1)}));
+            await(m_db->replaceCashiers({cashierStoreCashier("a", "Amit", 2), cashierStoreCashier("b", "Bina K", 1)}));
         }
         QCOMPARE(attemptIds(), (QStringList{"b"}));
         const auto b = await(m_db->pinAttemptsFor("b"));
@@ -166,7 +167,7 @@ private slots:
 
         // A cashier dropped from the list goes with its record.
         await(m_db->savePinAttempts("a", 1));
-        await(m_db->replaceCashiers({cashier("b", "Bina K", 1)}));
+        await(m_db->replaceCashiers({cashierStoreCashier("b", "Bina K", 1)}));
         QCOMPARE(userIds(), (QStringList{"b"}));
         QCOMPARE(attemptIds(), (QStringList{"b"}));
 
@@ -177,27 +178,27 @@ private slots:
 
     void replaceWithTheSameIdTwiceKeepsTheLaterEntry()
     {
-        await(m_db->replaceCashiers({cashier("a", "First", 1), cashier("a", "Second", 1)}));
+        await(m_db->replaceCashiers({cashierStoreCashier("a", "First", 1), cashierStoreCashier("a", "Second", 1)}));
         QCOMPARE(userIds(), (QStringList{"a"}));
         QCOMPARE(await(m_db->findActiveUser("a"))->name, QStringLiteral("Second"));
     }
 
     void failedReplaceKeepsThePreviousList()
     {
-        await(m_db->replaceCashiers({cashier("a", "Amit", 1), cashier("b", "Bina", 1)}));
+        await(m_db->replaceCashiers({cashierStoreCashier("a", "Amit", 1), cashierStoreCashier("b", "Bina", 1)}));
         await(m_db->savePinAttempts("a", 3));
         runNow(*m_db, [](Connection& c) {
             c.execute(QStringLiteral(
                 "CREATE TRIGGER refuse BEFORE INSERT ON users WHEN NEW.id = 'bad' BEGIN SELECT RAISE(FAIL, 'refused'); END"));
         });
         QVERIFY_THROWS_EXCEPTION(
-            DatabaseException, await(m_db->replaceCashiers({cashier("a", "Amit", 2), cashier("bad", "Bad", 1)})));
+            DatabaseException, await(m_db->replaceCashiers({cashierStoreCashier("a", "Amit", 2), cashierStoreCashier("bad", "Bad", 1)})));
         QCOMPARE(userIds(), (QStringList{"a", "b"}));
         QCOMPARE(await(m_db->pinAttemptsFor("a"))->failed, qint64(3));
 
         // Nested in a caller's transaction, it goes when the caller fails.
         const auto failingCycle = [](Connection& c) {
-            CashierStore::replaceCashiersIn(c, {cashier("c", "Chetan", 1)});
+            CashierStore::replaceCashiersIn(c, {cashierStoreCashier("c", "Chetan", 1)});
             throw DatabaseException(QStringLiteral("catalog pull failed"));
         };
         QVERIFY_THROWS_EXCEPTION(DatabaseException, pos::test::transactNow(*m_db, failingCycle));
@@ -206,7 +207,7 @@ private slots:
 
     void findActiveUserSkipsInactiveAndUnknown()
     {
-        await(m_db->replaceCashiers({cashier("a", "Amit", 1), cashier("b", "Bina", 1)}));
+        await(m_db->replaceCashiers({cashierStoreCashier("a", "Amit", 1), cashierStoreCashier("b", "Bina", 1)}));
         runNow(*m_db, [](Connection& c) { c.execute(QStringLiteral("UPDATE users SET is_active = 0 WHERE id = 'b'")); });
         QVERIFY(await(m_db->findActiveUser("a")));
         QVERIFY(!await(m_db->findActiveUser("b")));
@@ -234,18 +235,18 @@ private slots:
         auto watch = m_db->watchActiveUsers();
         QSignalSpy updates(watch.get(), &QueryWatchBase::updated);
         QVERIFY(updates.wait());
-        QCOMPARE(names(*watch->value()), QStringList());
+        QCOMPARE(cashierStoreNames(*watch->value()), QStringList());
 
-        await(m_db->replaceCashiers({cashier("1", "amit", 1), cashier("2", "Zara", 1), cashier("3", "Bina", 1)}));
-        QTRY_COMPARE(names(*watch->value()), (QStringList{"Bina", "Zara", "amit"}));
+        await(m_db->replaceCashiers({cashierStoreCashier("1", "amit", 1), cashierStoreCashier("2", "Zara", 1), cashierStoreCashier("3", "Bina", 1)}));
+        QTRY_COMPARE(cashierStoreNames(*watch->value()), (QStringList{"Bina", "Zara", "amit"}));
 
         runNow(*m_db, [](Connection& c) { c.execute(QStringLiteral("UPDATE users SET is_active = 0 WHERE id = '2'")); });
-        QTRY_COMPARE(names(*watch->value()), (QStringList{"Bina", "amit"}));
+        QTRY_COMPARE(cashierStoreNames(*watch->value()), (QStringList{"Bina", "amit"}));
 
         await(m_db->replaceCashiers({}));
-        QTRY_COMPARE(names(*watch->value()), QStringList());
+        QTRY_COMPARE(cashierStoreNames(*watch->value()), QStringList());
     }
 };
 
-QTEST_GUILESS_MAIN(CashierStoreTest)
+POS_TEST_GUILESS_MAIN(CashierStoreTest)
 #include "cashier_store_test.moc"

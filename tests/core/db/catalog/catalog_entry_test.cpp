@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include "support/test_main.h"
+
 using namespace pos;
 
 Q_DECLARE_METATYPE(pos::CatalogRow)
@@ -115,5 +117,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(CatalogEntryTest)
+POS_TEST_GUILESS_MAIN(CatalogEntryTest)
 #include "catalog_entry_test.moc"

@@ -7,6 +7,7 @@
 
 #include "support/db_support.h"
 #include "support/fake_clock.h"
+#include "support/test_main.h"
 
 using namespace pos;
 using pos::test::await;
@@ -565,7 +566,7 @@ private slots:
             return CatalogStore::entriesByIdIn(c, {QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("zz"), QStringLiteral("a")});
         });
         QCOMPARE(found.size(), 2);
-        for (const QString id : {QStringLiteral("a"), QStringLiteral("b")}) {
+        for (const QString& id : {QStringLiteral("a"), QStringLiteral("b")}) {
             const std::optional<CatalogEntry> one = byId(id);
             QCOMPARE(found.value(id).unsent(), one->unsent());
             QCOMPARE(found.value(id).sellable(), one->sellable());
@@ -692,5 +693,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(CatalogStoreTest)
+POS_TEST_GUILESS_MAIN(CatalogStoreTest)
 #include "catalog_store_test.moc"

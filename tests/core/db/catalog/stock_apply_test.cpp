@@ -7,6 +7,7 @@
 
 #include "support/db_support.h"
 #include "support/fake_clock.h"
+#include "support/test_main.h"
 
 using namespace pos;
 using pos::test::await;
@@ -14,7 +15,7 @@ using pos::test::runNow;
 
 namespace {
 
-const QDateTime kAt = QDateTime::fromSecsSinceEpoch(1767000000);
+const QDateTime kAppliedAt = QDateTime::fromSecsSinceEpoch(1767000000);
 
 QList<StockLevel> levels(int count, qint64 available)
 {
@@ -24,7 +25,7 @@ QList<StockLevel> levels(int count, qint64 available)
         StockLevel s;
         s.variantId = QStringLiteral("var_%1").arg(i, 6, 10, QLatin1Char('0'));
         s.available = available + i;
-        s.updatedAt = kAt;
+        s.updatedAt = kAppliedAt;
         out.append(s);
     }
     return out;
@@ -52,7 +53,7 @@ private slots:
         info.tenantId = QStringLiteral("ten");
         info.branchId = QStringLiteral("br");
         info.branchName = QStringLiteral("Main");
-        await(m_db->saveTerminal(info, QStringLiteral("inst"), kAt, kAt));
+        await(m_db->saveTerminal(info, QStringLiteral("inst"), kAppliedAt, kAppliedAt));
     }
     void cleanup() { m_db.reset(); }
 
@@ -68,7 +69,7 @@ private slots:
     {
         QFETCH(bool, full);
         constexpr int kRows = 10000;
-        await(m_db->applyStock(levels(kRows, 1), true, kAt));
+        await(m_db->applyStock(levels(kRows, 1), true, kAppliedAt));
 
         const QList<StockLevel> next = levels(kRows, 100);
         const QDateTime now = m_clock.now();
@@ -76,7 +77,7 @@ private slots:
         sqlite3_int64 peak = 0;
         const auto apply = [&](Connection& c) {
             sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &before, &peak, 1);
-            CatalogStore::applyStockIn(c, next, full, kAt.addSecs(60), now);
+            CatalogStore::applyStockIn(c, next, full, kAppliedAt.addSecs(60), now);
             sqlite3_int64 current = 0;
             sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &current, &peak, 0);
         };
@@ -92,5 +93,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(StockApplyTest)
+POS_TEST_GUILESS_MAIN(StockApplyTest)
 #include "stock_apply_test.moc"

@@ -7,6 +7,7 @@
 
 #include "support/db_support.h"
 #include "support/fake_clock.h"
+#include "support/test_main.h"
 
 using namespace pos;
 using pos::test::await;
@@ -129,5 +130,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(DeviceLogStoreTest)
+POS_TEST_GUILESS_MAIN(DeviceLogStoreTest)
 #include "device_log_store_test.moc"

@@ -8,6 +8,7 @@
 
 #include "support/db_support.h"
 #include "support/fake_clock.h"
+#include "support/test_main.h"
 
 using namespace pos;
 using pos::test::await;
@@ -99,5 +100,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(HeldBillStoreTest)
+POS_TEST_GUILESS_MAIN(HeldBillStoreTest)
 #include "held_bill_store_test.moc"

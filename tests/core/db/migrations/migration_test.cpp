@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "support/db_support.h"
+#include "support/test_main.h"
 
 using namespace pos;
 using pos::test::runNow;
@@ -362,5 +363,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(MigrationTest)
+POS_TEST_GUILESS_MAIN(MigrationTest)
 #include "migration_test.moc"

@@ -7,6 +7,8 @@
 
 #include "core/db/sales/sale_fixture.h"
 
+#include "support/test_main.h"
+
 using namespace pos;
 using pos::test::await;
 using pos::test::runNow;
@@ -311,5 +313,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(OutboxStoreTest)
+POS_TEST_GUILESS_MAIN(OutboxStoreTest)
 #include "outbox_store_test.moc"

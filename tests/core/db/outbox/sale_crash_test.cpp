@@ -12,19 +12,20 @@
 #include <QTimer>
 
 #include "support/db_support.h"
+#include "support/test_main.h"
 
 using namespace pos;
 using pos::test::runNow;
 
 namespace {
 
-const QString kKey = QStringLiteral("0123456789abcdef0123456789abcdef");
+const QString kSaleCrashKey = QStringLiteral("0123456789abcdef0123456789abcdef");
 constexpr int kKills = 30;
 
 std::unique_ptr<AppDb> openDb(const QString& folder)
 {
     auto secrets = std::make_shared<MemorySecretBackend>();
-    secrets->entries.insert(QStringLiteral("db_key"), kKey);
+    secrets->entries.insert(QStringLiteral("db_key"), kSaleCrashKey);
     return AppDb::encrypted(std::make_shared<SecureStore>(secrets), folder);
 }
 
@@ -126,7 +127,7 @@ private slots:
             QSignalSpy finished(&child, &QProcess::finished);
             QElapsedTimer sinceStart;
             sinceStart.start();
-            child.start(QStringLiteral(SALE_CRASH_CHILD), {dir.path(), kKey});
+            child.start(QStringLiteral(SALE_CRASH_CHILD), {dir.path(), kSaleCrashKey});
             QVERIFY2(child.waitForStarted(5000), qPrintable(child.errorString()));
             if (warmupMs < 0) {
                 QSignalSpy saved(&child, &QProcess::readyReadStandardOutput);
@@ -162,5 +163,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(SaleCrashTest)
+POS_TEST_GUILESS_MAIN(SaleCrashTest)
 #include "sale_crash_test.moc"

@@ -4,6 +4,8 @@
 
 #include "core/db/sales/sale_fixture.h"
 
+#include "support/test_main.h"
+
 using namespace pos;
 using pos::test::saleLine;
 using pos::test::walkInSale;
@@ -128,5 +130,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(SalePayloadTest)
+POS_TEST_GUILESS_MAIN(SalePayloadTest)
 #include "sale_payload_test.moc"

@@ -10,6 +10,8 @@
 
 #include "core/db/sales/sale_fixture.h"
 
+#include "support/test_main.h"
+
 using namespace pos;
 using pos::test::accountSale;
 using pos::test::await;
@@ -411,5 +413,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(SalesStoreTest)
+POS_TEST_GUILESS_MAIN(SalesStoreTest)
 #include "sales_store_test.moc"

@@ -10,6 +10,7 @@
 
 #include "support/db_support.h"
 #include "support/fake_clock.h"
+#include "support/test_main.h"
 
 using namespace pos;
 using pos::test::await;
@@ -17,7 +18,7 @@ using pos::test::runNow;
 
 namespace {
 
-const QDateTime kPaired = QDateTime::fromSecsSinceEpoch(1767000000);
+const QDateTime kTerminalConfigStorePaired = QDateTime::fromSecsSinceEpoch(1767000000);
 const QDateTime kSync = QDateTime::fromSecsSinceEpoch(1767100000);
 
 TerminalInfo info(const QString& terminalId = QStringLiteral("term-1"))
@@ -76,12 +77,12 @@ private slots:
         QVERIFY(!await(m_db->getConfig()));
         auto i = info();
         i.lastInvoiceSeq = 42;
-        save(i, kPaired, kPaired);
+        save(i, kTerminalConfigStorePaired, kTerminalConfigStorePaired);
         const TerminalConfig r = row();
         QCOMPARE(r.id, qint64(1));
         QCOMPARE(r.terminalId, QStringLiteral("term-1"));
-        QCOMPARE(r.pairedAt, kPaired);
-        QCOMPARE(r.lastSyncAt, kPaired);
+        QCOMPARE(r.pairedAt, kTerminalConfigStorePaired);
+        QCOMPARE(r.lastSyncAt, kTerminalConfigStorePaired);
         QCOMPARE(r.installId, QStringLiteral("install-1"));
         QCOMPARE(r.legalName, QStringLiteral("Green Leaf Foods Pvt Ltd"));
         QCOMPARE(r.invoiceCounter, qint64(42));
@@ -137,12 +138,12 @@ private slots:
     {
         QFETCH(qint64, serverSeq);
         QFETCH(qint64, expected);
-        save(info(), kPaired, kPaired);
+        save(info(), kTerminalConfigStorePaired, kTerminalConfigStorePaired);
         setColumns(TerminalConfigsCompanion()
                        .set(&TerminalConfig::invoiceCounter, qint64(57))
                        .set(&TerminalConfig::catalogVersion, qint64(9))
-                       .set(&TerminalConfig::stockSince, kPaired)
-                       .set(&TerminalConfig::stockFullAt, kPaired)
+                       .set(&TerminalConfig::stockSince, kTerminalConfigStorePaired)
+                       .set(&TerminalConfig::stockFullAt, kTerminalConfigStorePaired)
                        .set(&TerminalConfig::wholesaleVersion, QStringLiteral("v3"))
                        .set(&TerminalConfig::logoPath, QStringLiteral("/brand/logo_1")));
 
@@ -155,24 +156,24 @@ private slots:
 
         const TerminalConfig r = row();
         QCOMPARE(r.invoiceCounter, expected);
-        QCOMPARE(r.pairedAt, kPaired);
+        QCOMPARE(r.pairedAt, kTerminalConfigStorePaired);
         QCOMPARE(r.lastSyncAt, later);
         QCOMPARE(r.name, QStringLiteral("Counter Two"));
         QCOMPARE(r.catalogVersion, qint64(9));
-        QCOMPARE(r.stockSince, kPaired);
-        QCOMPARE(r.stockFullAt, kPaired);
+        QCOMPARE(r.stockSince, kTerminalConfigStorePaired);
+        QCOMPARE(r.stockFullAt, kTerminalConfigStorePaired);
         QCOMPARE(r.wholesaleVersion, QStringLiteral("v3"));
         QCOMPARE(r.logoPath, QStringLiteral("/brand/logo_1"));
     }
 
     void anotherTerminalClearsCursorsAndTakesServerCounter()
     {
-        save(info(), kPaired, kPaired);
+        save(info(), kTerminalConfigStorePaired, kTerminalConfigStorePaired);
         setColumns(TerminalConfigsCompanion()
                        .set(&TerminalConfig::invoiceCounter, qint64(57))
                        .set(&TerminalConfig::catalogVersion, qint64(9))
-                       .set(&TerminalConfig::stockSince, kPaired)
-                       .set(&TerminalConfig::stockFullAt, kPaired)
+                       .set(&TerminalConfig::stockSince, kTerminalConfigStorePaired)
+                       .set(&TerminalConfig::stockFullAt, kTerminalConfigStorePaired)
                        .set(&TerminalConfig::wholesaleVersion, QStringLiteral("v3")));
         auto other = info(QStringLiteral("term-2"));
         other.lastInvoiceSeq = 5;
@@ -227,14 +228,14 @@ private slots:
         QFETCH(QStringList, stored);
         QFETCH(qint64, serverSeq);
         QFETCH(QString, next);
-        save(info(), kPaired, kPaired);
+        save(info(), kTerminalConfigStorePaired, kTerminalConfigStorePaired);
         setColumns(TerminalConfigsCompanion().set(&TerminalConfig::invoiceCounter, qint64(57)));
         const auto insert = [stored](Connection& c) {
             for (const QString& number : stored) {
                 SaleRow sale;
                 sale.id = number;
                 sale.invoiceNumber = number;
-                sale.createdAt = kPaired;
+                sale.createdAt = kTerminalConfigStorePaired;
                 c.insert(SalesCompanion::fromRow(sale));
             }
         };
@@ -261,7 +262,7 @@ private slots:
     {
         auto first = info();
         first.lastInvoiceSeq = 7;
-        save(first, kPaired, kPaired);
+        save(first, kTerminalConfigStorePaired, kTerminalConfigStorePaired);
         const TerminalConfig before = row();
         auto other = info(QStringLiteral("term-2"));
         other.lastInvoiceSeq = 99;
@@ -333,5 +334,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TerminalConfigStoreTest)
+POS_TEST_GUILESS_MAIN(TerminalConfigStoreTest)
 #include "terminal_config_store_test.moc"

@@ -6,6 +6,7 @@
 
 #include "support/db_support.h"
 #include "support/fake_clock.h"
+#include "support/test_main.h"
 
 using namespace pos;
 using pos::test::await;
@@ -13,7 +14,7 @@ using pos::test::runNow;
 
 namespace {
 
-BusinessAccount account(const QString& id, const QString& legalName)
+BusinessAccount wholesaleStoreAccount(const QString& id, const QString& legalName)
 {
     BusinessAccount a;
     a.id = id;
@@ -33,7 +34,7 @@ WholesaleFeed feed(std::optional<QString> version = QStringLiteral("v7"))
     WholesaleFeed f;
     f.enabled = true;
     f.version = std::move(version);
-    f.accounts = {account("a1", "Anand Stores"), account("a2", "Bharat Traders")};
+    f.accounts = {wholesaleStoreAccount("a1", "Anand Stores"), wholesaleStoreAccount("a2", "Bharat Traders")};
     f.priceLists = {PriceListInfo{QStringLiteral("pl1"), QStringLiteral("Trade"), true}};
     f.prices = {price("pl1", "v1", 1, 900), price("pl1", "v1", 10, 850), price("pl1", "v2", 5, 400)};
     return f;
@@ -95,10 +96,10 @@ private slots:
     void enabledFeedReplacesEverything()
     {
         auto old = feed(QStringLiteral("v6"));
-        old.accounts.append(account("gone", "Old Account"));
+        old.accounts.append(wholesaleStoreAccount("gone", "Old Account"));
         await(m_db->applyWholesale(old));
 
-        BusinessAccount full = account("a3", "Chawla & Sons");
+        BusinessAccount full = wholesaleStoreAccount("a3", "Chawla & Sons");
         full.gstin = QStringLiteral("29ABCDE1234F1Z5");
         full.billingStateCode = QStringLiteral("29");
         full.priceListId = QStringLiteral("pl1");
@@ -109,7 +110,7 @@ private slots:
         full.customerName = QStringLiteral("Ravi");
         full.phone = QStringLiteral("+919876543210");
         auto next = feed();
-        next.accounts = {account("a1", "Anand Stores"), full};
+        next.accounts = {wholesaleStoreAccount("a1", "Anand Stores"), full};
         await(m_db->applyWholesale(next));
 
         QCOMPARE(accountIds(await(m_db->searchAccounts({}))), (QStringList{"a1", "a3"}));
@@ -130,7 +131,7 @@ private slots:
         const QString before = snapshot();
         auto unchanged = feed(QStringLiteral("v8"));
         unchanged.unchanged = true;
-        unchanged.accounts = {account("x", "Other")};
+        unchanged.accounts = {wholesaleStoreAccount("x", "Other")};
         await(m_db->applyWholesale(unchanged));
         QCOMPARE(snapshot(), before);
     }
@@ -174,7 +175,7 @@ private slots:
         auto bad = feed(QStringLiteral("v8"));
         bad.prices = {price("pl2", "v9", 1, 100)};
         if (duplicateAccount) {
-            bad.accounts = {account("b1", "One"), account("b1", "Two")};
+            bad.accounts = {wholesaleStoreAccount("b1", "One"), wholesaleStoreAccount("b1", "Two")};
         } else {
             bad.priceLists.append(PriceListInfo{QStringLiteral("pl1"), QStringLiteral("Again"), false});
         }
@@ -232,15 +233,15 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QStringList, found);
         WholesaleFeed f = feed();
-        BusinessAccount k1 = account("k1", "ACME Retail");
-        BusinessAccount k2 = account("k2", "Kiran Mart");
+        BusinessAccount k1 = wholesaleStoreAccount("k1", "ACME Retail");
+        BusinessAccount k2 = wholesaleStoreAccount("k2", "Kiran Mart");
         k2.gstin = QStringLiteral("29GSTXX1234F1Z5");
-        BusinessAccount k3 = account("k3", "Lakshmi Store");
+        BusinessAccount k3 = wholesaleStoreAccount("k3", "Lakshmi Store");
         k3.phone = QStringLiteral("+919876543210");
-        BusinessAccount k4 = account("k4", "Noor Foods");
+        BusinessAccount k4 = wholesaleStoreAccount("k4", "Noor Foods");
         k4.customerName = QStringLiteral("Meera Iyer");
-        BusinessAccount k5 = account("k5", "100% Fresh");
-        BusinessAccount k6 = account("k6", "Ram_Kumar Agencies");
+        BusinessAccount k5 = wholesaleStoreAccount("k5", "100% Fresh");
+        BusinessAccount k6 = wholesaleStoreAccount("k6", "Ram_Kumar Agencies");
         k6.customerName = QStringLiteral("R\\K");
         f.accounts = {k1, k2, k3, k4, k5, k6};
         await(m_db->applyWholesale(f));
@@ -252,9 +253,9 @@ private slots:
         auto f = feed();
         f.accounts.clear();
         for (int i = 0; i < 35; ++i) {
-            f.accounts.append(account(QStringLiteral("id%1").arg(i), QStringLiteral("shop %1").arg(i, 2, 10, QLatin1Char('0'))));
+            f.accounts.append(wholesaleStoreAccount(QStringLiteral("id%1").arg(i), QStringLiteral("shop %1").arg(i, 2, 10, QLatin1Char('0'))));
         }
-        f.accounts.append(account("upper", "Zed Traders"));
+        f.accounts.append(wholesaleStoreAccount("upper", "Zed Traders"));
         await(m_db->applyWholesale(f));
         const auto rows = await(m_db->searchAccounts(QStringLiteral("  ")));
         QCOMPARE(rows.size(), 30);
@@ -265,5 +266,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(WholesaleStoreTest)
+POS_TEST_GUILESS_MAIN(WholesaleStoreTest)
 #include "wholesale_store_test.moc"
