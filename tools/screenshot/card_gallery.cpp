@@ -138,7 +138,7 @@ QWidget* allCards()
     return out;
 }
 
-const std::map<QString, std::function<QWidget*()>>& makers()
+const std::map<QString, std::function<QWidget*()>>& cardMakers()
 {
     static const std::map<QString, std::function<QWidget*()>> all{
         {QStringLiteral("cards"), allCards},
@@ -164,7 +164,7 @@ const std::map<QString, std::function<QWidget*()>>& makers()
 QStringList cardGalleryNames()
 {
     QStringList names;
-    for (const auto& [name, make] : makers()) {
+    for (const auto& [name, make] : cardMakers()) {
         names << name;
     }
     return names;
@@ -172,8 +172,8 @@ QStringList cardGalleryNames()
 
 QWidget* makeCardGalleryWidget(const QString& name)
 {
-    const auto it = makers().find(name);
-    return it == makers().end() ? nullptr : it->second();
+    const auto it = cardMakers().find(name);
+    return it == cardMakers().end() ? nullptr : it->second();
 }
 
 } // namespace pos

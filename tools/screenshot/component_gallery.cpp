@@ -132,7 +132,7 @@ QWidget* gallery()
     return out;
 }
 
-const std::map<QString, std::function<QWidget*()>>& makers()
+const std::map<QString, std::function<QWidget*()>>& componentMakers()
 {
     static const std::map<QString, std::function<QWidget*()>> all{
         {QStringLiteral("gallery"), gallery},
@@ -181,7 +181,7 @@ const std::map<QString, std::function<QWidget*()>>& makers()
 QStringList galleryNames()
 {
     QStringList names;
-    for (const auto& [name, make] : makers()) {
+    for (const auto& [name, make] : componentMakers()) {
         names << name;
     }
     return names;
@@ -189,8 +189,8 @@ QStringList galleryNames()
 
 QWidget* makeGalleryWidget(const QString& name)
 {
-    const auto it = makers().find(name);
-    return it == makers().end() ? nullptr : it->second();
+    const auto it = componentMakers().find(name);
+    return it == componentMakers().end() ? nullptr : it->second();
 }
 
 } // namespace pos

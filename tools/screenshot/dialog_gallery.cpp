@@ -28,7 +28,7 @@ QWidget* framed(AppDialog* dialog)
     return out;
 }
 
-const std::map<QString, std::function<QWidget*()>>& makers()
+const std::map<QString, std::function<QWidget*()>>& dialogMakers()
 {
     static const std::map<QString, std::function<QWidget*()>> all{
         {QStringLiteral("appDialog"),
@@ -59,7 +59,7 @@ const std::map<QString, std::function<QWidget*()>>& makers()
 QStringList dialogGalleryNames()
 {
     QStringList names;
-    for (const auto& [name, make] : makers()) {
+    for (const auto& [name, make] : dialogMakers()) {
         names << name;
     }
     return names;
@@ -67,8 +67,8 @@ QStringList dialogGalleryNames()
 
 QWidget* makeDialogGalleryWidget(const QString& name)
 {
-    const auto it = makers().find(name);
-    return it == makers().end() ? nullptr : it->second();
+    const auto it = dialogMakers().find(name);
+    return it == dialogMakers().end() ? nullptr : it->second();
 }
 
 } // namespace pos

@@ -204,7 +204,7 @@ QWidget* labelSizeFields()
     return out;
 }
 
-const std::map<QString, std::function<QWidget*()>>& makers()
+const std::map<QString, std::function<QWidget*()>>& formsMakers()
 {
     static const std::map<QString, std::function<QWidget*()>> all{
         {QStringLiteral("form-pieces"), formPieces},
@@ -222,7 +222,7 @@ const std::map<QString, std::function<QWidget*()>>& makers()
 QStringList formsGalleryNames()
 {
     QStringList names;
-    for (const auto& [name, make] : makers()) {
+    for (const auto& [name, make] : formsMakers()) {
         names << name;
     }
     return names;
@@ -230,8 +230,8 @@ QStringList formsGalleryNames()
 
 QWidget* makeFormsGalleryWidget(const QString& name)
 {
-    const auto it = makers().find(name);
-    return it == makers().end() ? nullptr : it->second();
+    const auto it = formsMakers().find(name);
+    return it == formsMakers().end() ? nullptr : it->second();
 }
 
 } // namespace pos

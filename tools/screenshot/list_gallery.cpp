@@ -191,7 +191,7 @@ QWidget* listAndDetail()
     return holder;
 }
 
-const std::map<QString, std::function<QWidget*()>>& makers()
+const std::map<QString, std::function<QWidget*()>>& listMakers()
 {
     static const std::map<QString, std::function<QWidget*()>> all{
         {QStringLiteral("state-pane"), statePanes},
@@ -206,7 +206,7 @@ const std::map<QString, std::function<QWidget*()>>& makers()
 QStringList listGalleryNames()
 {
     QStringList names;
-    for (const auto& [name, make] : makers()) {
+    for (const auto& [name, make] : listMakers()) {
         names << name;
     }
     return names;
@@ -214,8 +214,8 @@ QStringList listGalleryNames()
 
 QWidget* makeListGalleryWidget(const QString& name)
 {
-    const auto it = makers().find(name);
-    return it == makers().end() ? nullptr : it->second();
+    const auto it = listMakers().find(name);
+    return it == listMakers().end() ? nullptr : it->second();
 }
 
 } // namespace pos

@@ -334,11 +334,11 @@ void FakeBackendTest::newSalesOrdersAreKeyed()
 
     const std::string id = created["id"];
     auto confirmed = settle(f.api->backOffice("POST", QString::fromStdString("/sales-orders/" + id + "/confirm"),
-        BackOfficeRequest{.body = Json{{"cashier_id", "usr_1"}}}));
+        BackOfficeRequest{.query = std::nullopt, .body = Json{{"cashier_id", "usr_1"}}, .idempotencyKey = std::nullopt}));
     QVERIFY(*confirmed.value() == Json::object());
     QCOMPARE(f.backend.snapshot().salesOrders.back()["status"].get<std::string>(), std::string("CONFIRMED"));
     auto refused = settle(f.api->backOffice("POST", QString::fromStdString("/sales-orders/" + id + "/close-short"),
-        BackOfficeRequest{.body = Json{{"cashier_id", "usr_1"}}}));
+        BackOfficeRequest{.query = std::nullopt, .body = Json{{"cashier_id", "usr_1"}}, .idempotencyKey = std::nullopt}));
     QCOMPARE(refused.failure<RequestFailure>()->status(), std::optional<int>(422));
 }
 

@@ -46,7 +46,7 @@ private slots:
     {
         QFETCH(std::optional<QString>, selected);
         QFETCH(int, index);
-        const QList<BackOfficeRow> rows{{.id = "a", .title = "A"}, {.id = "b", .title = "B"}, {.id = "", .title = "C"}};
+        const QList<BackOfficeRow> rows{{.id = "a", .title = "A", .subtitle = {}}, {.id = "b", .title = "B", .subtitle = {}}, {.id = "", .title = "C", .subtitle = {}}};
         QCOMPARE(BackOfficeRow::indexOfId(rows, selected), index);
     }
 
