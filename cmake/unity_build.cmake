@@ -9,8 +9,8 @@
 
 option(VANTREL_UNITY "Compile each target in batches of files" ON)
 set(VANTREL_UNITY_BATCH 16 CACHE STRING "Files per batch of an app layer")
-# Test files share far more than they hold: a batch of 32 compiles in about
-# the time of one batch of 8 per 16 files.
+# Test files share far more code than they hold of their own: two batches
+# of eight took a quarter to a half longer than one batch of the same sixteen.
 set(VANTREL_TEST_UNITY_BATCH 32 CACHE STRING "Files per batch of a test program")
 
 function(vantrel_unity target batch)
