@@ -16,7 +16,6 @@ using pos::test::SignalGate;
 
 namespace {
 
-// What an action waits on, so a test decides when it finishes.
 // What an action shares with the test; it outlives any widget.
 struct Run {
     SignalGate gate;

@@ -26,7 +26,7 @@ namespace {
 
 const std::string kSalesOrdersPageList = "/terminal/sales-orders";
 
-struct SalesOrdersPagePageTill : SalesOrderTill {
+struct SalesOrdersTill : SalesOrderTill {
     using SalesOrderTill::SalesOrderTill;
 
     SalesOrdersPage* open()
@@ -85,7 +85,7 @@ class SalesOrdersPageTest : public QObject {
 private slots:
     void opensOnTheOpenOrdersWithCounts()
     {
-        SalesOrdersPagePageTill till;
+        SalesOrdersTill till;
         till.open();
         QTRY_COMPARE(till.titles(),
             (QStringList{QStringLiteral("SO-2026-0001 · Lakshmi Hotel & Caterers"),
@@ -113,7 +113,7 @@ private slots:
 
     void onlyCountedTabsShowACount()
     {
-        SalesOrdersPagePageTill till;
+        SalesOrdersTill till;
         till.fx.backend.forceAnswer("GET", kSalesOrdersPageList, 200, Json::parse(R"({"sales_orders":[],"counts":{"open":3}})"));
         till.open();
         QTRY_VERIFY(till.chip(QStringLiteral("To hand over (3)")));
@@ -136,7 +136,7 @@ private slots:
     {
         QFETCH(int, status);
         QFETCH(QString, text);
-        SalesOrdersPagePageTill till;
+        SalesOrdersTill till;
         till.fx.backend.forceAnswer("GET", kSalesOrdersPageList, status, Json::parse(R"({"error":{"message":"No."}})"), -1);
         till.open();
         QTRY_COMPARE(till.page->findChild<QLabel*>(QStringLiteral("statePaneMessage"))->text(), text);
@@ -145,7 +145,7 @@ private slots:
     // Without the right to hand over, an open order says who may.
     void handingOverNeedsTheRight()
     {
-        SalesOrdersPagePageTill till({QStringLiteral("wholesale:approve")});
+        SalesOrdersTill till({QStringLiteral("wholesale:approve")});
         till.open();
         QTRY_COMPARE(till.detailTitle(), QStringLiteral("SO-2026-0001"));
         QWidget* handOver = till.detail()->findChild<QWidget*>(QStringLiteral("hand-over"));
@@ -159,7 +159,7 @@ private slots:
 
     void theDetailShowsTermsItemsAndInvoices()
     {
-        SalesOrdersPagePageTill till;
+        SalesOrdersTill till;
         till.fx.backend.update([](fakebackend::BackendState& s) {
             Json& so = s.salesOrders[1]; // partly handed over, 12 of which 4 went
             so["items"][0]["reserved_quantity"] = 2;
@@ -187,7 +187,7 @@ private slots:
     // The server's reason shows, and list and order are read again.
     void aFailedConfirmSaysWhyAndReadsAgain()
     {
-        SalesOrdersPagePageTill till;
+        SalesOrdersTill till;
         till.open();
         QTest::mouseClick(till.chip(QStringLiteral("Quotations & drafts")), Qt::LeftButton);
         QTRY_COMPARE(till.detailTitle(), QStringLiteral("QT-2026-0007"));
@@ -211,7 +211,7 @@ private slots:
 
     void cancelAsksWhy()
     {
-        SalesOrdersPagePageTill till;
+        SalesOrdersTill till;
         till.open();
         QTRY_COMPARE(till.detailTitle(), QStringLiteral("SO-2026-0001"));
         QTest::mouseClick(till.detail()->findChild<QWidget*>(QStringLiteral("so-cancel")), Qt::LeftButton);
@@ -233,7 +233,7 @@ private slots:
     // A quotation made, confirmed and handed over, all from the page.
     void aQuotationFromStartToHandover()
     {
-        SalesOrdersPagePageTill till;
+        SalesOrdersTill till;
         till.open();
         QTRY_COMPARE(till.titles().size(), 2);
         QTest::mouseClick(till.page->findChild<QWidget*>(QStringLiteral("newSalesOrder")), Qt::LeftButton);
@@ -274,7 +274,7 @@ private slots:
 
     void theShellShowsThePage()
     {
-        SalesOrdersPagePageTill till;
+        SalesOrdersTill till;
         std::unique_ptr<QWidget> page(makeRoutePage(AppRoute::salesOrders, till.container));
         QVERIFY(qobject_cast<SalesOrdersPage*>(page.get()));
     }

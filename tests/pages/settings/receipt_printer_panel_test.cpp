@@ -42,7 +42,6 @@ using pos::test::settingEdit;
 using pos::test::settingSwitch;
 using pos::test::SignalGate;
 
-// Lets a held print dialog answer.
 namespace {
 
 // The print service of the card's tests: its printers, the print dialog's

@@ -22,8 +22,8 @@ namespace {
 
 const std::string kBusinessCustomersPageList = "/terminal/customer-accounts";
 
-struct BusinessCustomersPagePageTill : WholesaleTill {
-    explicit BusinessCustomersPagePageTill(const QStringList& permissions = test::kAccountManager) : WholesaleTill(permissions)
+struct BusinessCustomersTill : WholesaleTill {
+    explicit BusinessCustomersTill(const QStringList& permissions = test::kAccountManager) : WholesaleTill(permissions)
     {
         // A paired till, so that an asked-for sync runs a cycle.
         const std::shared_ptr<AppDb> db = container.read(dbProvider);
@@ -97,7 +97,7 @@ class BusinessCustomersPageTest : public QObject {
 private slots:
     void theTappedAccountComesBackWithItsFilter()
     {
-        BusinessCustomersPagePageTill till;
+        BusinessCustomersTill till;
         till.open();
         QTRY_COMPARE(till.titles().size(), 4);
         // Nothing chosen: the first account is shown.
@@ -119,7 +119,7 @@ private slots:
 
     void searchWaitsForThePause()
     {
-        BusinessCustomersPagePageTill till;
+        BusinessCustomersTill till;
         till.open();
         QTRY_COMPARE(till.titles().size(), 4);
         const int before = till.calls("GET", kBusinessCustomersPageList);
@@ -140,7 +140,7 @@ private slots:
 
     void theStatementShowsTheLastThirty()
     {
-        BusinessCustomersPagePageTill till;
+        BusinessCustomersTill till;
         till.fx.backend.update([](fakebackend::BackendState& s) {
             for (int i = 1; i <= 45; ++i) {
                 s.accountStatements["acc_lakshmi"].push_back({{"at", "2026-12-01T10:00:00Z"}, {"kind", "invoice"},
@@ -163,14 +163,14 @@ private slots:
 
     void buttonsFollowThePermissions()
     {
-        BusinessCustomersPagePageTill till(QStringList{});
+        BusinessCustomersTill till(QStringList{});
         till.open();
         QTRY_COMPARE(till.detailTitle(), QStringLiteral("Lakshmi Hotel & Caterers"));
         QVERIFY(!till.visible(QStringLiteral("addBusinessCustomer")));
         QVERIFY(!till.page->findChild<QWidget*>(QStringLiteral("account-pay")));
         QVERIFY(!till.page->findChild<QWidget*>(QStringLiteral("account-edit")));
 
-        BusinessCustomersPagePageTill manager;
+        BusinessCustomersTill manager;
         manager.open();
         QTRY_VERIFY(manager.visible(QStringLiteral("account-pay")));
         QVERIFY(manager.visible(QStringLiteral("account-edit")));
@@ -179,7 +179,7 @@ private slots:
 
     void aPaymentReadsEverythingAgainAndAsksForASync()
     {
-        BusinessCustomersPagePageTill till;
+        BusinessCustomersTill till;
         till.open();
         QTRY_VERIFY(till.visible(QStringLiteral("account-pay")));
         QCOMPARE(till.line(QStringLiteral("They owe")), QStringLiteral("₹0.00"));
@@ -201,7 +201,7 @@ private slots:
 
     void offlineTheListSaysSo()
     {
-        BusinessCustomersPagePageTill till;
+        BusinessCustomersTill till;
         till.fx.backend.stop();
         till.open();
         QTRY_COMPARE(till.page->findChild<QLabel*>(QStringLiteral("statePaneMessage"))->text(),
@@ -211,7 +211,7 @@ private slots:
 
     void aRefusalIsWordedByTheServer()
     {
-        BusinessCustomersPagePageTill till;
+        BusinessCustomersTill till;
         till.fx.backend.forceAnswer("GET", kBusinessCustomersPageList, 403, Json::parse(R"({"error":{"message":"Not for your role."}})"), -1);
         till.open();
         QTRY_COMPARE(

@@ -22,7 +22,7 @@ using pos::test::SignalGate;
 
 namespace {
 
-// What the primary's work waits on, so a test decides when it ends.
+// The primary's work; it waits on the gate, so a test decides when it ends.
 struct Work {
     SignalGate gate;
     int started = 0;

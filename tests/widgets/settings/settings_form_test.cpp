@@ -25,7 +25,7 @@ using pos::test::SignalGate;
 
 namespace {
 
-// What a save waits on, so a test decides when it ends.
+// The saves made; while `hold`, a save waits on the gate, so a test decides when it ends.
 struct Saves {
     SignalGate gate;
     bool hold = false;
