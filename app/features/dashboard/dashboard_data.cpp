@@ -79,16 +79,6 @@ QList<SalesPoint> rebuilt(const QList<SalesPoint>& points, const QList<qint64>& 
     return out;
 }
 
-QList<qint64> amountsOf(const QList<SalesPoint>& points)
-{
-    QList<qint64> out;
-    out.reserve(points.size());
-    for (const SalesPoint& p : points) {
-        out.append(p.salesMinor);
-    }
-    return out;
-}
-
 void addTo(QList<PaymentShare>& payments, PaymentMethod method, qint64 amount)
 {
     for (PaymentShare& p : payments) {
@@ -220,9 +210,9 @@ DashboardData DashboardData::withSales(const QList<LocalSale>& sales) const
         return *this;
     }
     DashboardData out = *this;
-    QList<qint64> daySums = amountsOf(daily);
-    QList<qint64> weekSums = amountsOf(weekly);
-    QList<qint64> monthSums = amountsOf(monthly);
+    QList<qint64> daySums = salesAmountsOf(daily);
+    QList<qint64> weekSums = salesAmountsOf(weekly);
+    QList<qint64> monthSums = salesAmountsOf(monthly);
     const QHash<qint64, qsizetype> dayAt = indexOf(daily);
     const QHash<qint64, qsizetype> weekAt = indexOf(weekly);
     const QHash<qint64, qsizetype> monthAt = indexOf(monthly);
@@ -324,6 +314,16 @@ DashboardData DashboardData::withSales(const QList<LocalSale>& sales) const
     out.daily = rebuilt(daily, daySums);
     out.weekly = rebuilt(weekly, weekSums);
     out.monthly = rebuilt(monthly, monthSums);
+    return out;
+}
+
+QList<qint64> salesAmountsOf(const QList<SalesPoint>& points)
+{
+    QList<qint64> out;
+    out.reserve(points.size());
+    for (const SalesPoint& p : points) {
+        out.append(p.salesMinor);
+    }
     return out;
 }
 

@@ -102,4 +102,7 @@ std::optional<PaymentMethod> paymentMethodOf(const std::optional<QString>& code)
 // method, or split for two codes or more.
 std::optional<PaymentMethod> paymentMethodOf(const QList<LocalPayment>& payments);
 
+// Each point's sales, in order: the sums a series is added up in.
+QList<qint64> salesAmountsOf(const QList<SalesPoint>& points);
+
 } // namespace pos

@@ -59,16 +59,6 @@ private:
     QHash<qint64, qsizetype> m_monthly;
 };
 
-QList<qint64> dashAmounts(const QList<SalesPoint>& points)
-{
-    QList<qint64> out;
-    out.reserve(points.size());
-    for (const SalesPoint& p : points) {
-        out.append(p.salesMinor);
-    }
-    return out;
-}
-
 void dashSetAmounts(QList<SalesPoint>& points, const QList<qint64>& sums)
 {
     for (qsizetype i = 0; i < points.size(); ++i) {
@@ -152,9 +142,9 @@ void LocalDashboard::addSeriesIn(Connection& c, DashboardData& d, const QDateTim
     }
     // Sales outside the table (dated after today by a wrong clock): by day.
     QHash<qint64, DashSeriesSlots> otherDays;
-    QList<qint64> daySums = dashAmounts(d.daily);
-    QList<qint64> weekSums = dashAmounts(d.weekly);
-    QList<qint64> monthSums = dashAmounts(d.monthly);
+    QList<qint64> daySums = salesAmountsOf(d.daily);
+    QList<qint64> weekSums = salesAmountsOf(d.weekly);
+    QList<qint64> monthSums = salesAmountsOf(d.monthly);
     std::size_t last = 0; // sales come mostly in time order
     c.query(QStringLiteral("SELECT sa.\"created_at\", sa.\"total_minor\" FROM \"sales\" sa INDEXED BY \"sales_created_total\" "
                            "CROSS JOIN \"sync_outbox\" o ON o.\"id\" = sa.\"outbox_id\" "
