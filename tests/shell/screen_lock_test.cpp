@@ -21,7 +21,6 @@ using pos::test::part;
 
 namespace {
 
-constexpr int kLockWait = 15000;
 
 CatalogItem tea()
 {
@@ -84,7 +83,7 @@ class ScreenLockTest : public QObject {
         m_gate->show();
         QVERIFY(QTest::qWaitForWindowActive(m_gate.get()));
         QCOMPARE(m_gate->screen(), GateScreen::shell);
-        QTRY_VERIFY_WITH_TIMEOUT(search() && search()->hasFocus(), kLockWait);
+        QTRY_VERIFY(search() && search()->hasFocus());
         auto* card = part<CartCard>(m_gate.get(), QStringLiteral("cartCard"));
         QSignalSpy handled(card, &CartCard::codeHandled);
         test::typeScan(search(), clock(), QStringLiteral("8901000000017"));
@@ -107,7 +106,7 @@ class ScreenLockTest : public QObject {
         test::typeByHand(QApplication::focusWidget(), clock(), QStringLiteral("123456"));
         clock().advanceMs(150);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
-        QTRY_COMPARE_WITH_TIMEOUT(m_gate->screen(), GateScreen::shell, kLockWait);
+        QTRY_COMPARE(m_gate->screen(), GateScreen::shell);
     }
 
 private slots:

@@ -4,6 +4,7 @@
 // the chosen switches, cashiers with the chosen rights (PIN 123456) and a
 // sync loop that is never started, whose cycles are counted.
 
+#include "support/test_waits.h"
 #include "core/db/terminal_config_provider.h"
 #include "features/auth/session_controller_provider.h"
 #include "features/sync/sync_providers.h"

@@ -1,4 +1,5 @@
 #include "support/cupsd_fixture.h"
+#include "support/test_waits.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -139,12 +140,12 @@ bool CupsdFixture::start(const QList<Queue>& queues)
     m_cupsd->start(cupsd,
         {QStringLiteral("-f"), QStringLiteral("-c"), root + QStringLiteral("/conf/cupsd.conf"), QStringLiteral("-s"),
             root + QStringLiteral("/conf/cups-files.conf")});
-    if (!m_cupsd->waitForStarted(5000)) {
+    if (!m_cupsd->waitForStarted(pos::test::kWaitMs)) {
         m_skipReason = QStringLiteral("cupsd could not be started: ") + m_cupsd->errorString();
         return false;
     }
     // Up once it takes connections on its port.
-    const QDeadlineTimer deadline(15000);
+    const QDeadlineTimer deadline(pos::test::kWaitMs);
     while (!deadline.hasExpired()) {
         if (m_cupsd->state() == QProcess::NotRunning) {
             m_skipReason = QStringLiteral("cupsd stopped at start: ") + QString::fromUtf8(m_cupsd->readAll()) + errorLog();

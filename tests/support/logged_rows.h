@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/test_waits.h"
 #include "core/db/app_db.h"
 #include "hardware/log/hardware_log.h"
 #include "support/await.h"
@@ -16,7 +17,7 @@ inline std::vector<HardwareEventRow> loggedRows(HardwareLog& log, AppDb& db)
 {
     if (log.isBusy()) {
         QSignalSpy idle(&log, &HardwareLog::idle);
-        [&] { QVERIFY(idle.wait()); }();
+        [&] { QVERIFY(idle.wait(pos::test::kWaitMs)); }();
     }
     auto rows = await(db.hardwareEventsNow());
     std::reverse(rows.begin(), rows.end());

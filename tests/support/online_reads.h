@@ -4,6 +4,7 @@
 // whose container runs on the fixture's fake clock, with the requests the
 // backend received at hand.
 
+#include "support/test_waits.h"
 #include "core/api/device_reporter_provider.h"
 #include "core/db/app_db.h"
 #include "core/db/db_provider.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/test_waits.h"
 #include <QCoroTask>
 #include <QTest>
 #include <exception>
@@ -26,7 +27,7 @@ public:
 
     bool finished() const { return m_state->finished; }
     // Spins the event loop until the coroutine is done; false on time-out.
-    bool wait(int timeoutMs = 20000) const
+    bool wait(int timeoutMs = kWaitMs) const
     {
         return QTest::qWaitFor([this] { return finished(); }, timeoutMs);
     }
@@ -78,7 +79,7 @@ private:
 
 // Waits for the task and gives it back settled.
 template <typename T>
-PendingTask<T> settle(QCoro::Task<T> task, int timeoutMs = 20000)
+PendingTask<T> settle(QCoro::Task<T> task, int timeoutMs = kWaitMs)
 {
     PendingTask<T> pending(std::move(task));
     if (!pending.wait(timeoutMs)) {

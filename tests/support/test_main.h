@@ -6,6 +6,8 @@
 // POS_TEST_APPLESS_MAIN where QtTest would have QTEST_MAIN and its kin;
 // the program's main (test_main.cpp) picks the entry by the file's name.
 
+#include "support/test_waits.h"
+
 #include <QtTest/qtest.h>
 
 namespace pos::test {

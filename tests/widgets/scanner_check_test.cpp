@@ -83,7 +83,7 @@ class ScannerCheckTest : public QObject {
     {
         if (m_log->isBusy()) {
             QSignalSpy idle(m_log.get(), &HardwareLog::idle);
-            idle.wait();
+            idle.wait(pos::test::kWaitMs);
         }
         QStringList out;
         for (const HardwareEventRow& r : await(m_db->hardwareEventsNow())) {

@@ -75,7 +75,7 @@ void AuthInterceptorTest::concurrentRefusalsShareOneRefresh()
 
     PendingTask<TerminalInfo> first(f.api->me());
     PendingTask<CashierSync> second(f.api->cashiers());
-    QVERIFY(first.wait() && second.wait());
+    QVERIFY(first.wait(pos::test::kWaitMs) && second.wait(pos::test::kWaitMs));
     QCOMPARE(first.value().terminalId, QString::fromLatin1(fakebackend::FakeBackend::kTerminalId));
     try {
         second.value();
@@ -203,7 +203,7 @@ void AuthInterceptorTest::refusedRefresh()
 
     PendingTask<TerminalInfo> first(f.api->me());
     PendingTask<TerminalInfo> second(f.api->me());
-    QVERIFY(first.wait() && second.wait());
+    QVERIFY(first.wait(pos::test::kWaitMs) && second.wait(pos::test::kWaitMs));
     // Each waiting request gets its own first refusal; the verdict is told once.
     QCOMPARE(first.failure<RequestFailure>()->status(), 401);
     QCOMPARE(second.failure<RequestFailure>()->status(), 401);

@@ -229,7 +229,7 @@ private slots:
         auto watch = m_db->watch<qint64>({QStringLiteral("held_bills")},
             [](Connection& c) { return c.scalar(QStringLiteral("SELECT count(*) FROM held_bills"))->toInteger(); });
         QSignalSpy spy(watch.get(), &QueryWatchBase::updated);
-        QVERIFY(spy.wait());
+        QVERIFY(spy.wait(pos::test::kWaitMs));
         QCOMPARE(*watch->value(), qint64(0));
 
         // A committed write to the table: exactly one re-run.
@@ -265,7 +265,7 @@ private slots:
         // A marker write queued behind them proves their notifications (if any) arrived.
         auto marker = m_db->watch<qint64>({QStringLiteral("users")}, [](Connection&) { return qint64(1); });
         QSignalSpy markerSpy(marker.get(), &QueryWatchBase::updated);
-        QVERIFY(markerSpy.wait());
+        QVERIFY(markerSpy.wait(pos::test::kWaitMs));
         QCOMPARE(spy.count(), 3);
         QCOMPARE(watch->runs(), 3);
     }
@@ -279,7 +279,7 @@ private slots:
             return c.scalar(QStringLiteral("SELECT count(*) FROM held_bills"))->toInteger();
         });
         QSignalSpy spy(watch.get(), &QueryWatchBase::updated);
-        QVERIFY(spy.wait());
+        QVERIFY(spy.wait(pos::test::kWaitMs));
         QVERIFY(m_db->hasReadConnection());
 
         // A write starts a re-run, held on its thread.

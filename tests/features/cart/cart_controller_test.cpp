@@ -254,7 +254,7 @@ private slots:
         await(f->db->applyWholesale(test::wholesale()));
         test::PendingTask<void> attach(f->cart->setAccount(QStringLiteral("acct-1")));
         f->cart->setCustomer(QStringLiteral("Ravi"));
-        QVERIFY(attach.wait());
+        QVERIFY(attach.wait(pos::test::kWaitMs));
         await(f->cart->addById(QStringLiteral("tea")));
         QCOMPARE(f->lines(), QStringList{"teax1@900-0"});
         QCOMPARE(f->state().customerName, QStringLiteral("Ravi"));

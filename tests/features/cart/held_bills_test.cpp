@@ -255,7 +255,7 @@ private slots:
         QCOMPARE(f->lines(), QStringList{"teax1@900-0"});
 
         emit m_api.answer.changed();
-        QVERIFY(paying.wait());
+        QVERIFY(paying.wait(pos::test::kWaitMs));
         QVERIFY(!paying.failed());
         QCOMPARE(paying.value().sale.items.size(), qsizetype(1));
         QVERIFY(f->state().isEmpty());
@@ -274,7 +274,7 @@ private slots:
         QCOMPARE(f->cart->work().state(), CartWork::parking);
         QCOMPARE(refusal(test::settle(f->cart->hold())), kWaitForParking);
         QCOMPARE(refusal(test::settle(f->cart->checkout({}))), kWaitForParking);
-        QVERIFY(first.wait());
+        QVERIFY(first.wait(pos::test::kWaitMs));
         QVERIFY(!first.failed());
         QCOMPARE(held().size(), size_t(1));
         QVERIFY(f->state().isEmpty());
@@ -282,7 +282,7 @@ private slots:
         const HeldBillRow row = held().front();
         test::PendingTask<void> recalling(f->cart->recall(row));
         QCOMPARE(refusal(test::settle(f->cart->recall(row))), kWaitForParking);
-        QVERIFY(recalling.wait());
+        QVERIFY(recalling.wait(pos::test::kWaitMs));
         QVERIFY(!recalling.failed());
         QCOMPARE(f->lines(), QStringList{"teax1@1000-0"});
         QVERIFY(held().empty());

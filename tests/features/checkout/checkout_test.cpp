@@ -305,7 +305,7 @@ private slots:
         await(gated.cart->addById(QStringLiteral("oil"))); // the next customer's first scan
         await(gated.cart->addById(QStringLiteral("tea"))); // and another tea
         emit api.gate.opened();
-        QVERIFY(paying.wait());
+        QVERIFY(paying.wait(pos::test::kWaitMs));
         const SavedSale saved = paying.value();
 
         QCOMPARE(saved.sale.items.size(), 2);

@@ -281,7 +281,7 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(!*finished);
         m_till->fx->clock.advanceMs(1);
-        QTRY_VERIFY_WITH_TIMEOUT(*finished, 1000);
+        QTRY_VERIFY(*finished);
         test::await(std::move(task));
         // Too late: the block stays.
         emit api->release.changed();

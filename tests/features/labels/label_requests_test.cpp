@@ -84,7 +84,7 @@ class LabelRequestsTest : public QObject {
     {
         if (n.state().isLoading() || n.state().refreshing) {
             QSignalSpy spy(&n, &Notifier::changed);
-            [&] { QTRY_VERIFY_WITH_TIMEOUT(!n.state().isLoading() && !n.state().refreshing, 10000); }();
+            [&] { QTRY_VERIFY(!n.state().isLoading() && !n.state().refreshing); }();
         }
         return n.state();
     }
@@ -283,7 +283,7 @@ private slots:
         signIn();
         backend().setDelay("POST", kPrinted, std::chrono::milliseconds(1200));
         QCOMPARE(test::await(reports()->report(reportOf("lr_1", 4))), false);
-        QTRY_COMPARE_WITH_TIMEOUT(printedOf("lr_1"), 4LL, 5000);
+        QTRY_COMPARE(printedOf("lr_1"), 4LL);
         backend().setDelay("POST", kPrinted, std::chrono::milliseconds(0));
         test::await(reports()->flush());
         QVERIFY(reports()->state().isEmpty());

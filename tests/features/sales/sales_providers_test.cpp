@@ -93,7 +93,7 @@ private slots:
         QTRY_COMPARE(t.calls(kOrders), 1);
         t.fx.backend.setDelay("GET", kOrders, std::chrono::milliseconds(900));
         filter->setPeriod(QStringLiteral("7d"));
-        QTRY_VERIFY_WITH_TIMEOUT(sales->state().hasValue(), 10000);
+        QTRY_VERIFY(sales->state().hasValue());
         QCOMPARE(sales->state().value->stats.totalOrders, 0);
         QVERIFY(!sawOld);
     }

@@ -80,7 +80,7 @@ class SettingsControllerTest : public QObject {
     std::shared_ptr<SettingsController> loaded()
     {
         auto controller = m_c->read(settingsControllerProvider);
-        if (!QTest::qWaitFor([&] { return controller->state().hasValue() || controller->state().hasError(); })) {
+        if (!QTest::qWaitFor([&] { return controller->state().hasValue() || controller->state().hasError(); }, pos::test::kWaitMs)) {
             qWarning("settings never loaded");
         }
         return controller;

@@ -129,7 +129,7 @@ private slots:
 
             const auto devices = [&c]() -> std::vector<DeviceInfo> {
                 auto notifier = c.read(devicesProvider);
-                if (!QTest::qWaitFor([&] { return notifier->state().value.has_value(); })) {
+                if (!QTest::qWaitFor([&] { return notifier->state().value.has_value(); }, pos::test::kWaitMs)) {
                     return {};
                 }
                 return *notifier->state().value;

@@ -48,7 +48,7 @@ private slots:
             HardwareDevice::labelPrinter, QStringLiteral("calibrate"), HardwareOutcome::cancelled, QStringLiteral("Stopped"));
         // Nothing is written inside record(): the caller never waits.
         QVERIFY(log.isBusy());
-        QVERIFY(idle.wait());
+        QVERIFY(idle.wait(pos::test::kWaitMs));
 
         const auto all = rows();
         QCOMPARE(all.size(), std::size_t(3));
@@ -90,11 +90,11 @@ private slots:
         HardwareLog log([this] { return m_db; }, m_clock);
         QSignalSpy idle(&log, &HardwareLog::idle);
         log.record(HardwareDevice::scanner, QStringLiteral("scanner_test"), HardwareOutcome::ok, QStringLiteral("old"));
-        QVERIFY(idle.wait());
+        QVERIFY(idle.wait(pos::test::kWaitMs));
         m_clock.advanceSecs(30 * 24 * 3600 + 1);
         QCOMPARE(rows().size(), std::size_t(1));
         log.record(HardwareDevice::scanner, QStringLiteral("scanner_test"), HardwareOutcome::ok, QStringLiteral("new"));
-        QVERIFY(idle.wait());
+        QVERIFY(idle.wait(pos::test::kWaitMs));
         const auto all = rows();
         QCOMPARE(all.size(), std::size_t(1));
         QCOMPARE(all[0].message, QStringLiteral("new"));
@@ -108,7 +108,7 @@ private slots:
         QSignalSpy idle(log.get(), &HardwareLog::idle);
         log->record(
             HardwareDevice::receiptPrinter, QStringLiteral("drawer"), HardwareOutcome::ok, QStringLiteral("Drawer opened"));
-        QVERIFY(idle.wait());
+        QVERIFY(idle.wait(pos::test::kWaitMs));
         QCOMPARE(rows().size(), std::size_t(1));
         QCOMPARE(rows()[0].action, QStringLiteral("drawer"));
     }
@@ -121,7 +121,7 @@ private slots:
         log.record(HardwareDevice::receiptPrinter, QStringLiteral("print"), HardwareOutcome::ok, QStringLiteral("a"));
         log.record(HardwareDevice::receiptPrinter, QStringLiteral("print"), HardwareOutcome::failed, QStringLiteral("b"));
         log.record(HardwareDevice::receiptPrinter, QStringLiteral("print"), HardwareOutcome::cancelled, QStringLiteral("c"));
-        QVERIFY(idle.wait());
+        QVERIFY(idle.wait(pos::test::kWaitMs));
 
         HardwareEventsNotifier events(m_db, filter);
         const auto messages = [&events] {

@@ -133,7 +133,7 @@ class LabelPrinterTest : public QObject {
     {
         if (m_log->isBusy()) {
             QSignalSpy idle(m_log.get(), &HardwareLog::idle);
-            [&] { QVERIFY(idle.wait()); }();
+            [&] { QVERIFY(idle.wait(pos::test::kWaitMs)); }();
         }
         auto all = await(m_db->hardwareEventsNow());
         std::reverse(all.begin(), all.end());
@@ -159,7 +159,7 @@ private slots:
     {
         if (m_log->isBusy()) {
             QSignalSpy idle(m_log.get(), &HardwareLog::idle);
-            idle.wait();
+            idle.wait(pos::test::kWaitMs);
         }
         m_log.reset();
         m_db.reset();
@@ -480,7 +480,7 @@ private slots:
         qputenv("CUPS_SERVER", QStringLiteral("127.0.0.1:%1").arg(cups.port()).toLatin1());
         auto gateway = std::make_shared<SystemPrintingGateway>(std::make_shared<CupsPrintService>(cups.host(), cups.port()));
         QVERIFY(await(logged(systemSetup("tsc", "TSC TE244"), gateway).print(labelPrinterTeaJob())));
-        QTRY_VERIFY_WITH_TIMEOUT(listener.received.contains("%%EOF"), 30000);
+        QTRY_VERIFY(listener.received.contains("%%EOF"));
         QVERIFY(listener.received.startsWith("%PDF"));
 
         listener.received.clear();
@@ -489,7 +489,7 @@ private slots:
         const auto spooler = std::make_shared<CupsSpooler>(cups.host(), cups.port());
         QVERIFY(await(logged(queue, gateway, spooler).print(labelPrinterTeaJob())));
         const QByteArray want = labelCommands(labelPrinterTeaJob(), queue);
-        QTRY_COMPARE_WITH_TIMEOUT(listener.received.size(), want.size(), 30000);
+        QTRY_COMPARE(listener.received.size(), want.size());
         QCOMPARE(listener.received, want);
         QCOMPARE(rows().size(), std::size_t(2));
     }

@@ -82,7 +82,7 @@ private slots:
         m_c.reset();
         if (m_log->isBusy()) {
             QSignalSpy idle(m_log.get(), &HardwareLog::idle);
-            idle.wait();
+            idle.wait(pos::test::kWaitMs);
         }
         m_log.reset();
         m_db.reset();
@@ -156,7 +156,7 @@ private slots:
 
         if (m_log->isBusy()) {
             QSignalSpy idle(m_log.get(), &HardwareLog::idle);
-            QVERIFY(idle.wait());
+            QVERIFY(idle.wait(pos::test::kWaitMs));
         }
         const auto rows = await(m_db->hardwareEventsNow());
         QCOMPARE(int(rows.size()), 1);

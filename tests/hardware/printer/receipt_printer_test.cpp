@@ -155,7 +155,7 @@ class ReceiptPrinterTest : public QObject {
     {
         if (m_log->isBusy()) {
             QSignalSpy idle(m_log.get(), &HardwareLog::idle);
-            [&] { QVERIFY(idle.wait()); }();
+            [&] { QVERIFY(idle.wait(pos::test::kWaitMs)); }();
         }
         auto all = await(m_db->hardwareEventsNow());
         std::reverse(all.begin(), all.end());
@@ -182,7 +182,7 @@ private slots:
     {
         if (m_log->isBusy()) {
             QSignalSpy idle(m_log.get(), &HardwareLog::idle);
-            idle.wait();
+            idle.wait(pos::test::kWaitMs);
         }
         m_log.reset();
         m_db.reset();
@@ -326,7 +326,7 @@ private slots:
         QCOMPARE(asked, 1);
         printer.reset();
         emit loaded->changed();
-        QVERIFY(printing.wait());
+        QVERIFY(printing.wait(pos::test::kWaitMs));
         QVERIFY(printing.value());
 
         const QByteArray want = escposReceipt(
@@ -525,7 +525,7 @@ private slots:
         system.printerId = QStringLiteral("pos80");
         system.printerName = QStringLiteral("POS-80 Thermal");
         QVERIFY(await(printer(system, gateway).print(bill(), QStringLiteral("print"))));
-        QTRY_VERIFY_WITH_TIMEOUT(listener.received.contains("%%EOF"), 30000);
+        QTRY_VERIFY(listener.received.contains("%%EOF"));
         QVERIFY(listener.received.startsWith("%PDF"));
 
         listener.received.clear();
@@ -534,7 +534,7 @@ private slots:
         const auto spooler = std::make_shared<CupsSpooler>(cups.host(), cups.port());
         QVERIFY(await(printer(queue, gateway, spooler).print(bill(), QStringLiteral("print"), 1, true)));
         const QByteArray want = escposReceipt(receiptLayout(bill(), true, 48), 1, kDots80mm, std::nullopt, true, 48);
-        QTRY_COMPARE_WITH_TIMEOUT(listener.received.size(), want.size(), 30000);
+        QTRY_COMPARE(listener.received.size(), want.size());
         QCOMPARE(listener.received, want);
 
         queue.queue = QStringLiteral("missing");

@@ -145,7 +145,7 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(!sending.finished());
         m_clock.advanceMs(1);
-        QVERIFY(sending.wait(5000));
+        QVERIFY(sending.wait(pos::test::kWaitMs));
         if (noPrinter) {
             const auto e = sending.failure<NoPrinterException>();
             QVERIFY(e);
@@ -176,16 +176,16 @@ private slots:
         std::vector<std::unique_ptr<PendingTask<void>>> sends;
         for (int i = 0; i < count; ++i)
             sends.push_back(std::make_unique<PendingTask<void>>(usb.send("x")));
-        QTRY_COMPARE_WITH_TIMEOUT(stall->entered.load(), count, 10000);
+        QTRY_COMPARE(stall->entered.load(), count);
 
         const auto pinCheck = [] { return 42; };
         QFuture<int> hashed = QtConcurrent::run(pinCheck);
-        QTRY_VERIFY_WITH_TIMEOUT(hashed.isFinished(), 5000);
+        QTRY_VERIFY(hashed.isFinished());
         QCOMPARE(hashed.result(), 42);
 
         m_clock.advanceMs(20000);
         for (const auto& s : sends) {
-            QVERIFY(s->wait(5000));
+            QVERIFY(s->wait(pos::test::kWaitMs));
             QVERIFY(s->failure<PrintFailedException>());
         }
         stall->release();

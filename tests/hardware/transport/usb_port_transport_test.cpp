@@ -173,7 +173,7 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(!sending.finished());
         clock.advanceMs(1);
-        const bool ended = sending.wait(5000);
+        const bool ended = sending.wait(pos::test::kWaitMs);
         qint64 drained = 0;
         QByteArray chunk(64 * 1024, '\0');
         const auto drain = [&] {

@@ -35,7 +35,7 @@ struct PendingSearch : Notifier {
     void deliver()
     {
         emit changed();
-        QVERIFY(QTest::qWaitFor([this] { return taken; }));
+        QVERIFY(QTest::qWaitFor([this] { return taken; }, pos::test::kWaitMs));
         QCoreApplication::processEvents();
     }
 
@@ -214,7 +214,7 @@ private slots:
         } else {
             QTest::mouseClick(picker->findChild<QPushButton*>(QStringLiteral("pickerCancel")), Qt::LeftButton);
         }
-        QVERIFY(picked.wait());
+        QVERIFY(picked.wait(pos::test::kWaitMs));
         QCOMPARE(picked.value(), std::nullopt);
     }
 };

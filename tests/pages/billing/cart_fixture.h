@@ -4,6 +4,7 @@
 // small catalog, a fake clock for the double-read rule and a signed-in
 // cashier whose permissions each test chooses.
 
+#include "support/test_waits.h"
 #include "core/db/app_db.h"
 #include "core/db/db_provider.h"
 #include "features/auth/session_controller_provider.h"
@@ -97,7 +98,7 @@ public:
         std::shared_ptr<HardwareLog> log = till.container.read(hardwareLogProvider);
         if (log->isBusy()) {
             QSignalSpy idle(log.get(), &HardwareLog::idle);
-            idle.wait(5000);
+            idle.wait(pos::test::kWaitMs);
         }
         QStringList out;
         for (const HardwareEventRow& r : await(db->hardwareEventsNow())) {

@@ -90,7 +90,7 @@ private slots:
 
         retype(QStringLiteral("49.5"));
         submit();
-        QVERIFY(result.wait());
+        QVERIFY(result.wait(pos::test::kWaitMs));
         QCOMPARE(result.value(), std::optional<qint64>(4950));
     }
 
@@ -101,7 +101,7 @@ private slots:
             QCOMPARE(field()->text(), QStringLiteral("25.00"));
             retype(QString());
             QTest::keyClick(field(), Qt::Key_Return);
-            QVERIFY(result.wait());
+            QVERIFY(result.wait(pos::test::kWaitMs));
             QCOMPARE(result.value(), std::optional<qint64>(0));
             QTRY_VERIFY(!dialog());
         }
@@ -111,21 +111,21 @@ private slots:
             QCOMPARE(field()->text(), QString());
             QTest::keyClicks(field(), QStringLiteral("10"));
             QTest::mouseClick(dialog()->findChild<QPushButton*>(QStringLiteral("discountCancel")), Qt::LeftButton);
-            QVERIFY(result.wait());
+            QVERIFY(result.wait(pos::test::kWaitMs));
             QCOMPARE(result.value(), std::nullopt);
             QTRY_VERIFY(!dialog());
         }
         {
             PendingTask<std::optional<qint64>> result(showDiscountDialog(m_parent.get(), line()));
             QTest::keyClick(field(), Qt::Key_Escape);
-            QVERIFY(result.wait());
+            QVERIFY(result.wait(pos::test::kWaitMs));
             QCOMPARE(result.value(), std::nullopt);
             QTRY_VERIFY(!dialog());
         }
         // A parent that goes takes the dialog with it.
         PendingTask<std::optional<qint64>> result(showDiscountDialog(m_parent.get(), line()));
         m_parent.reset();
-        QVERIFY(result.wait());
+        QVERIFY(result.wait(pos::test::kWaitMs));
         QCOMPARE(result.value(), std::nullopt);
     }
 };

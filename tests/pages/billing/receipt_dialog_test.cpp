@@ -157,7 +157,7 @@ private slots:
         m_c.reset();
         if (m_log->isBusy()) {
             QSignalSpy idle(m_log.get(), &HardwareLog::idle);
-            idle.wait();
+            idle.wait(pos::test::kWaitMs);
         }
         m_log.reset();
         m_db.reset();
@@ -348,7 +348,7 @@ private slots:
         const SavedSale saved = await(m_db->saveSale(saleOf({pay("cash", 64000)})));
 
         PendingTask<void> missing(showBillReprint(m_parent.get(), *m_c, QStringLiteral("BLR01-T2/00999")));
-        QVERIFY(missing.wait());
+        QVERIFY(missing.wait(pos::test::kWaitMs));
         QVERIFY(!m_parent->findChild<ReceiptDialog*>());
         auto* bar = m_parent->findChild<MessageBar*>(QStringLiteral("messageBar"));
         QVERIFY(bar && bar->isVisible());
@@ -377,7 +377,7 @@ private slots:
                 + m_c->read(receiptPrinterSetupProvider)->state().value->describe() + QLatin1Char('.'));
 
         QTest::mouseClick(button(dialog, "receiptClose"), Qt::LeftButton);
-        QVERIFY(reprint.wait());
+        QVERIFY(reprint.wait(pos::test::kWaitMs));
     }
 };
 

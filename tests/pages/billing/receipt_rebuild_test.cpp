@@ -141,7 +141,7 @@ private slots:
         m_c.reset();
         if (m_log->isBusy()) {
             QSignalSpy idle(m_log.get(), &HardwareLog::idle);
-            idle.wait();
+            idle.wait(pos::test::kWaitMs);
         }
         m_log.reset();
         m_db.reset();

@@ -114,7 +114,7 @@ private slots:
             {QStringLiteral("c"), QStringLiteral("Chai"), 1, QStringLiteral("Drinks")},
             {QStringLiteral("d"), QStringLiteral("Dal"), -4, QStringLiteral("Grocery"), 2}});
         auto page = openInventory(till);
-        QTRY_COMPARE_WITH_TIMEOUT(rowsOf(page.get())->rowCount(), 4, 30000);
+        QTRY_COMPARE(rowsOf(page.get())->rowCount(), 4);
         QCOMPARE(stat(page.get(), "statAvailable"), QStringLiteral("8"));
         QCOMPARE(stat(page.get(), "statReserved"), QStringLiteral("5"));
         QCOMPARE(stat(page.get(), "statInTransit"), QStringLiteral("1"));
@@ -167,7 +167,7 @@ private slots:
         till.stock({{QStringLiteral("a"), QStringLiteral("Atta"), 5, QStringLiteral("Grocery"), 5},
             {QStringLiteral("b"), QStringLiteral("Besan"), 60, QStringLiteral("Grocery")}});
         auto page = openInventory(till);
-        QTRY_COMPARE_WITH_TIMEOUT(rowsOf(page.get())->rowCount(), 2, 30000);
+        QTRY_COMPARE(rowsOf(page.get())->rowCount(), 2);
         auto* note = part<QLabel>(page.get(), QStringLiteral("inventoryFilterNote"));
         QCOMPARE(note->text(), QStringLiteral("Showing every product."));
         choose(part<Dropdown>(page.get(), QStringLiteral("inventoryStatusBox")), 2); // "Low Stock"

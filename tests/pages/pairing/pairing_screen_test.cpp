@@ -13,7 +13,6 @@ using namespace pos;
 
 namespace {
 
-constexpr int kPairingWait = 15000;
 
 } // namespace
 
@@ -38,7 +37,7 @@ class PairingScreenTest : public QObject {
         QTest::keyClicks(field, code);
         QTest::keyClick(field, Qt::Key_Return);
         std::shared_ptr<PairingController> pairing = m_till->container.read(pairingControllerProvider);
-        if (!QTest::qWaitFor([&] { return !pairing->state().busy; }, kPairingWait)) {
+        if (!QTest::qWaitFor([&] { return !pairing->state().busy; }, pos::test::kWaitMs)) {
             return QStringLiteral("(still busy)");
         }
         auto* error = test::part<QLabel>(&s, QStringLiteral("pairingError"));
@@ -59,7 +58,7 @@ private slots:
         QTest::mouseClick(pair, Qt::LeftButton);
         QTest::mouseClick(pair, Qt::LeftButton);
         std::shared_ptr<PairingController> pairing = m_till->container.read(pairingControllerProvider);
-        QVERIFY(QTest::qWaitFor([&] { return !pairing->state().busy; }, kPairingWait));
+        QVERIFY(QTest::qWaitFor([&] { return !pairing->state().busy; }, pos::test::kWaitMs));
         int pairs = 0;
         for (const auto& request : m_till->fx.backend.requests()) {
             pairs += request.segments.size() == 2 && request.segments[1] == "pair" ? 1 : 0;
@@ -170,7 +169,7 @@ private slots:
 
         QCOMPARE(submit(*s, QStringLiteral("OTHER-1")), QString());
         QTest::mouseClick(test::part<QPushButton>(s.get(), QStringLiteral("pairingLossWipe")), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(test::await(db->getConfig())->terminalId, QStringLiteral("term_other"), kPairingWait);
+        QTRY_COMPARE(test::await(db->getConfig())->terminalId, QStringLiteral("term_other"));
         QCOMPARE(test::await(db->queueReport()).unsent, qint64(0));
     }
 };

@@ -81,7 +81,7 @@ private slots:
         d.till.type(QStringLiteral("po-notes"), QStringLiteral(" Before Diwali "));
         d.save();
         d.save();
-        QVERIFY(d.task.wait());
+        QVERIFY(d.task.wait(pos::test::kWaitMs));
         QCOMPARE(till.fx.backend.callCount("POST", kCreate), 1);
         const fakebackend::LoggedRequest sent = till.fx.backend.requestsTo("POST", kCreate)[0];
         QCOMPARE(sent.json().dump(),
@@ -110,7 +110,7 @@ private slots:
         QVERIFY(!d.dialog->linesEditor()->isEnabled());
         QVERIFY(d.till.window.findChild<QLineEdit*>(QStringLiteral("po-freight"))->isReadOnly());
         d.save();
-        QVERIFY(d.task.wait());
+        QVERIFY(d.task.wait(pos::test::kWaitMs));
         QVERIFY(d.task.value());
         const auto sent = till.fx.backend.requestsTo("POST", kCreate);
         QCOMPARE(sent.size(), std::size_t(2));
@@ -132,7 +132,7 @@ private slots:
         QVERIFY(d.dialog->linesEditor()->isEnabled());
         d.till.type(QStringLiteral("po-freight"), QStringLiteral("150.50"));
         d.save();
-        QVERIFY(d.task.wait());
+        QVERIFY(d.task.wait(pos::test::kWaitMs));
         const auto sent = till.fx.backend.requestsTo("POST", kCreate);
         QCOMPARE(sent.size(), std::size_t(2));
         QVERIFY(sent[0].header("idempotency-key") != sent[1].header("idempotency-key"));
@@ -151,7 +151,7 @@ private slots:
         d.save();
         QTRY_COMPARE(d.error(), QStringLiteral("Pick a supplier."));
         QTest::mouseClick(d.dialog->findChild<QWidget*>(QStringLiteral("appDialogCancel")), Qt::LeftButton);
-        QVERIFY(d.task.wait());
+        QVERIFY(d.task.wait(pos::test::kWaitMs));
         QVERIFY(!d.task.value());
         QCOMPARE(till.fx.backend.callCount("POST", kCreate), 0);
     }

@@ -64,7 +64,7 @@ struct GoodsInTill : TillFixture {
         const bool shown = QTest::qWaitFor([&] {
             found = window.findChild<W*>(name);
             return found && found->isVisible();
-        });
+        }, pos::test::kWaitMs);
         return shown ? found : nullptr;
     }
 
@@ -111,7 +111,7 @@ private slots:
         till.type(QStringLiteral("recv-freight"), QStringLiteral("1,250.5"));
         QTest::mouseClick(save, Qt::LeftButton);
         QTest::mouseClick(save, Qt::LeftButton);
-        QVERIFY(task.wait());
+        QVERIFY(task.wait(pos::test::kWaitMs));
         QCOMPARE(till.fx.backend.callCount("POST", kReceive), 1);
         const Json body = till.fx.backend.requestsTo("POST", kReceive)[0].json();
         QCOMPARE(body["lines"][1]["serial_numbers"].dump(), std::string(R"(["A1","A2","A3"])"));
@@ -144,7 +144,7 @@ private slots:
         QVERIFY(!qty->isReadOnly());
         till.type(QStringLiteral("recv-po_demo_1_l1"), QStringLiteral("5"));
         QTest::mouseClick(save, Qt::LeftButton);
-        QVERIFY(task.wait());
+        QVERIFY(task.wait(pos::test::kWaitMs));
         QVERIFY(task.value());
         const auto sent = till.fx.backend.requestsTo("POST", kReceive);
         QCOMPARE(sent.size(), std::size_t(2));
@@ -168,7 +168,7 @@ private slots:
         QVERIFY(till.window.findChild<QLineEdit*>(QStringLiteral("recv-po_demo_1_l1"))->isReadOnly());
         QVERIFY(till.window.findChild<QLineEdit*>(QStringLiteral("recv-invoice"))->isReadOnly());
         QTest::mouseClick(save, Qt::LeftButton);
-        QVERIFY(task.wait());
+        QVERIFY(task.wait(pos::test::kWaitMs));
         QVERIFY(task.value());
         const auto sent = till.fx.backend.requestsTo("POST", kReceive);
         QCOMPARE(sent.size(), std::size_t(2));
@@ -187,7 +187,7 @@ private slots:
         auto* save = till.opened<BusyButton>(QStringLiteral("save-receipt"));
         till.type(QStringLiteral("recv-po_demo_1_l2"), QStringLiteral("0"));
         QTest::mouseClick(save, Qt::LeftButton);
-        QVERIFY(task.wait());
+        QVERIFY(task.wait(pos::test::kWaitMs));
         QVERIFY(task.value() == std::optional<Json>(Json{{"ok", true}}));
     }
 
@@ -200,7 +200,7 @@ private slots:
         QTest::mouseClick(till.window.findChild<QWidget*>(QStringLiteral("save-receipt")), Qt::LeftButton);
         QTRY_COMPARE(till.errorText(), QStringLiteral("Tata Salt 1kg: enter 0 to 20."));
         QTest::mouseClick(cancel, Qt::LeftButton);
-        QVERIFY(task.wait());
+        QVERIFY(task.wait(pos::test::kWaitMs));
         QVERIFY(!task.value());
         QCOMPARE(till.fx.backend.callCount("POST", kReceive), 0);
     }
@@ -225,7 +225,7 @@ private slots:
         till.type(QStringLiteral("ret-reason"), QStringLiteral("Damaged in transit"));
         QTest::mouseClick(save, Qt::LeftButton);
         QTest::mouseClick(save, Qt::LeftButton);
-        QVERIFY(task.wait());
+        QVERIFY(task.wait(pos::test::kWaitMs));
         QCOMPARE((*task.value())["id"].get<std::string>(), std::string("po_demo_1"));
         const std::string path = "/terminal/goods-receipts/grn_a/returns";
         QCOMPARE(till.fx.backend.callCount("POST", path), 1);
@@ -243,7 +243,7 @@ private slots:
         QVERIFY(till.opened(QStringLiteral("returnGoodsNone")));
         QVERIFY(!till.window.findChild<QWidget*>(QStringLiteral("save-return"))->isEnabled());
         QTest::mouseClick(till.window.findChild<QWidget*>(QStringLiteral("appDialogCancel")), Qt::LeftButton);
-        QVERIFY(task.wait());
+        QVERIFY(task.wait(pos::test::kWaitMs));
         QVERIFY(!task.value());
     }
 
@@ -255,7 +255,7 @@ private slots:
         QTRY_COMPARE(till.errorText(), QStringLiteral("The goods receipt was not found."));
         QVERIFY(!till.window.findChild<QWidget*>(QStringLiteral("save-return"))->isEnabled());
         QTest::mouseClick(till.window.findChild<QWidget*>(QStringLiteral("appDialogCancel")), Qt::LeftButton);
-        QVERIFY(task.wait());
+        QVERIFY(task.wait(pos::test::kWaitMs));
     }
 
     void payOffersEveryOpenBillInFull()
@@ -286,7 +286,7 @@ private slots:
         till.type(QStringLiteral("pay-reference"), QStringLiteral("UTR998"));
         QTest::mouseClick(pay, Qt::LeftButton);
         QTest::mouseClick(pay, Qt::LeftButton);
-        QVERIFY(task.wait());
+        QVERIFY(task.wait(pos::test::kWaitMs));
         QVERIFY(task.value());
         QCOMPARE(till.fx.backend.callCount("POST", kPay), 1);
         const Json body = till.fx.backend.requestsTo("POST", kPay)[0].json();
@@ -305,7 +305,7 @@ private slots:
         QVERIFY(till.opened(QStringLiteral("payBillsNone")));
         QVERIFY(!till.window.findChild<QWidget*>(QStringLiteral("save-payment"))->isEnabled());
         QTest::mouseClick(till.window.findChild<QWidget*>(QStringLiteral("appDialogCancel")), Qt::LeftButton);
-        QVERIFY(task.wait());
+        QVERIFY(task.wait(pos::test::kWaitMs));
         QVERIFY(!task.value());
     }
 };

@@ -3,6 +3,7 @@
 // A signed-in till over the fake backend's demo purchases, with a window
 // for the purchases screens to open over.
 
+#include "support/test_waits.h"
 #include "core/providers/clock_provider.h"
 #include "support/till_fixture.h"
 #include "utils/json.h"
@@ -55,7 +56,7 @@ struct PurchaseTill : TillFixture {
         const bool shown = QTest::qWaitFor([&] {
             found = window.findChild<W*>(name);
             return found && found->isVisible();
-        });
+        }, pos::test::kWaitMs);
         return shown ? found : nullptr;
     }
 

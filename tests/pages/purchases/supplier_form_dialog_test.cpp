@@ -73,7 +73,7 @@ private slots:
         till.type(QStringLiteral("supplier-phone"), QStringLiteral("080 2345 6789"));
         till.type(QStringLiteral("supplier-gstin"), QStringLiteral("27aapfu0939f1zv"));
         f.pressSave();
-        QVERIFY(f.task.wait());
+        QVERIFY(f.task.wait(pos::test::kWaitMs));
         const std::optional<Json> closed = f.task.value();
         QVERIFY(closed);
         const auto sent = till.fx.backend.requestsTo("POST", kSupplierFormPath);
@@ -100,7 +100,7 @@ private slots:
         QTRY_VERIFY(f.save()->isEnabled());
         QTest::mouseClick(f.save(), Qt::LeftButton);
         QTest::mouseClick(f.save(), Qt::LeftButton);
-        QVERIFY(f.task.wait());
+        QVERIFY(f.task.wait(pos::test::kWaitMs));
         QCOMPARE(till.fx.backend.callCount("POST", kSupplierFormPath), 1);
     }
 
@@ -117,7 +117,7 @@ private slots:
         QCOMPARE(f.field("supplier-terms")->text(), QStringLiteral("45"));
         till.type(QStringLiteral("supplier-email"), QString());
         f.pressSave();
-        QVERIFY(f.task.wait());
+        QVERIFY(f.task.wait(pos::test::kWaitMs));
         const auto sent = till.fx.backend.requestsTo("PATCH", kOne);
         QCOMPARE(sent.size(), std::size_t(1));
         QVERIFY(!sent[0].header("idempotency-key"));
@@ -146,7 +146,7 @@ private slots:
         QVERIFY(f.error().isEmpty());
         QVERIFY(!reload->isVisible());
         f.pressSave();
-        QVERIFY(f.task.wait());
+        QVERIFY(f.task.wait(pos::test::kWaitMs));
         const Json body = till.fx.backend.requestsTo("PATCH", kOne).at(0).json();
         QCOMPARE(body["email"], Json("ravi@deccan.in"));
         QCOMPARE(body["payment_terms_days"], Json(45));
@@ -159,7 +159,7 @@ private slots:
         OpenForm f(till, QStringLiteral("sup_po_demo_2"));
         QTRY_VERIFY(f.dialog->isLoaded());
         f.pressSave();
-        QVERIFY(f.task.wait());
+        QVERIFY(f.task.wait(pos::test::kWaitMs));
         QCOMPARE(till.fx.backend.requestsTo("PATCH", kOne).at(0).json()["status"], Json("blocked"));
     }
 
@@ -176,7 +176,7 @@ private slots:
         QTRY_VERIFY(!f.dialog->isBusy());
         QVERIFY(f.field("supplier-name")->isReadOnly());
         f.pressSave();
-        QVERIFY(f.task.wait());
+        QVERIFY(f.task.wait(pos::test::kWaitMs));
         QVERIFY(f.task.value());
         const auto sent = till.fx.backend.requestsTo("POST", kSupplierFormPath);
         QCOMPARE(sent.size(), std::size_t(2));
@@ -196,7 +196,7 @@ private slots:
         QVERIFY(!f.field("supplier-name")->isReadOnly());
         till.type(QStringLiteral("supplier-name"), QStringLiteral("Deccan Mobiles 2"));
         f.pressSave();
-        QVERIFY(f.task.wait());
+        QVERIFY(f.task.wait(pos::test::kWaitMs));
         const auto sent = till.fx.backend.requestsTo("POST", kSupplierFormPath);
         QCOMPARE(sent.size(), std::size_t(2));
         QVERIFY(sent[0].header("idempotency-key") != sent[1].header("idempotency-key"));

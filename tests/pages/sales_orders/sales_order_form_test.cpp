@@ -81,7 +81,7 @@ private slots:
         till.fx.clock.advanceMs(1000);
         QCOMPARE(till.fx.backend.callCount("POST", kQuote), 0);
         form.dialog->reject();
-        QVERIFY(form.task.wait());
+        QVERIFY(form.task.wait(pos::test::kWaitMs));
         QCOMPARE(form.task.value(), std::nullopt);
     }
 
@@ -99,7 +99,7 @@ private slots:
         QCOMPARE(labelText(form.dialog, QStringLiteral("soAccountLine")),
             QStringLiteral("29ABCDE1234F1Z5 · credit ₹1,00,000.00, 15 days"));
         form.dialog->reject();
-        QVERIFY(form.task.wait());
+        QVERIFY(form.task.wait(pos::test::kWaitMs));
     }
 
     // Typing a quantity asks once, 400 ms after the last key, and shows the
@@ -141,7 +141,7 @@ private slots:
         QVERIFY(!quote->isVisible());
         QCOMPARE(till.fx.backend.callCount("POST", kQuote), 1);
         form.dialog->reject();
-        QVERIFY(form.task.wait());
+        QVERIFY(form.task.wait(pos::test::kWaitMs));
     }
 
     // A slow answer to an older request never replaces the newer quote.
@@ -161,7 +161,7 @@ private slots:
         QTest::qWait(900); // the first answer arrives meanwhile
         QCOMPARE((*form.dialog->quote())["lines"][0]["quantity"].get<int>(), 2);
         form.dialog->reject();
-        QVERIFY(form.task.wait());
+        QVERIFY(form.task.wait(pos::test::kWaitMs));
     }
 
     void checksStopTheSaveInOrder()
@@ -179,7 +179,7 @@ private slots:
         QTRY_COMPARE(form.error(), QStringLiteral("Every line needs a quantity."));
         QCOMPARE(till.fx.backend.callCount("POST", kSalesOrderFormCreate), 0);
         form.dialog->reject();
-        QVERIFY(form.task.wait());
+        QVERIFY(form.task.wait(pos::test::kWaitMs));
     }
 
     // The answer was lost after the server made the order: the form locks
@@ -199,7 +199,7 @@ private slots:
         QVERIFY(!form.dialog->linesEditor()->isEnabled());
         QVERIFY(form.dialog->findChild<QWidget*>(QStringLiteral("appDialogCancel"))->isEnabled());
         QTest::mouseClick(form.save, Qt::LeftButton);
-        QVERIFY(form.task.wait());
+        QVERIFY(form.task.wait(pos::test::kWaitMs));
         const std::optional<Json> created = form.task.value();
         QVERIFY(created);
         QCOMPARE((*created)["status"].get<std::string>(), std::string("QUOTATION"));
@@ -229,7 +229,7 @@ private slots:
         auto* kind = form.dialog->findChild<RangeToggle*>(QStringLiteral("soKind"));
         QTest::mouseClick(kind, Qt::LeftButton, {}, kind->segmentRect(1).center().toPoint());
         QTest::mouseClick(form.save, Qt::LeftButton);
-        QVERIFY(form.task.wait());
+        QVERIFY(form.task.wait(pos::test::kWaitMs));
         QCOMPARE((*form.task.value())["status"].get<std::string>(), std::string("DRAFT"));
         const auto sent = till.fx.backend.requestsTo("POST", kSalesOrderFormCreate);
         QCOMPARE(sent.size(), std::size_t(2));
@@ -255,7 +255,7 @@ private slots:
         QTRY_COMPARE(validity->text(), QStringLiteral("Valid until ") + today.addDays(15).toString(QStringLiteral("yyyy-MM-dd")));
         QCOMPARE(form.dialog->draft().validUntil, std::optional<QDate>(today.addDays(15)));
         form.dialog->reject();
-        QVERIFY(form.task.wait());
+        QVERIFY(form.task.wait(pos::test::kWaitMs));
     }
 };
 

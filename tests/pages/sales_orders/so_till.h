@@ -3,6 +3,7 @@
 // A till with a manager at it, over the fake backend's demo sales orders,
 // its timers on a fake clock.
 
+#include "support/test_waits.h"
 #include "core/providers/clock_provider.h"
 #include "support/till_fixture.h"
 
@@ -54,7 +55,7 @@ struct SalesOrderTill : TillFixture {
             const auto all = window.findChildren<W*>(name);
             found = all.isEmpty() ? nullptr : all.last();
             return found && found->isVisible();
-        });
+        }, pos::test::kWaitMs);
         return shown ? found : nullptr;
     }
 

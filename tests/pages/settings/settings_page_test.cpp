@@ -108,7 +108,7 @@ class SettingsPageTest : public QObject {
     {
         settings()->showSection(section);
         QWidget* body = settings()->body();
-        if (!QTest::qWaitFor([body] { return !settingsPageShown<QWidget>(body, QStringLiteral("settingsFormCard")).isEmpty(); })) {
+        if (!QTest::qWaitFor([body] { return !settingsPageShown<QWidget>(body, QStringLiteral("settingsFormCard")).isEmpty(); }, pos::test::kWaitMs)) {
             qWarning("the form never showed");
             return body;
         }

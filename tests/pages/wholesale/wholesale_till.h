@@ -4,6 +4,7 @@
 // customer and three more, the shop's price list in the till's copy, and
 // the timers on a fake clock.
 
+#include "support/test_waits.h"
 #include "core/providers/clock_provider.h"
 #include "support/till_fixture.h"
 
@@ -43,7 +44,7 @@ struct WholesaleTill : TillFixture {
             const auto all = window.findChildren<W*>(name);
             found = all.isEmpty() ? nullptr : all.last();
             return found && found->isVisible();
-        });
+        }, pos::test::kWaitMs);
         return shown ? found : nullptr;
     }
 

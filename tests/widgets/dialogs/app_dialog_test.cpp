@@ -45,7 +45,7 @@ T* openedChild(QWidget* window, const QString& name)
     const bool opened = QTest::qWaitFor([&] {
         found = window->findChild<T*>(name);
         return found && found->isVisible();
-    });
+    }, pos::test::kWaitMs);
     return opened ? found : nullptr;
 }
 

@@ -310,7 +310,7 @@ private slots:
             return s.copyWith({.devices = s.devices.copyWith({.scannerId = std::optional<QString>("HID-1")})});
         };
         pos::test::PendingTask<void> applying(controller->apply(pick));
-        QVERIFY(applying.wait());
+        QVERIFY(applying.wait(pos::test::kWaitMs));
         QCOMPARE(made, 1);
         QCOMPARE(followed.size(), 1);
         QCOMPARE(followed.first().devices.scannerId, std::optional<QString>("HID-1"));

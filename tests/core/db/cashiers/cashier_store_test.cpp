@@ -234,7 +234,7 @@ private slots:
     {
         auto watch = m_db->watchActiveUsers();
         QSignalSpy updates(watch.get(), &QueryWatchBase::updated);
-        QVERIFY(updates.wait());
+        QVERIFY(updates.wait(pos::test::kWaitMs));
         QCOMPARE(cashierStoreNames(*watch->value()), QStringList());
 
         await(m_db->replaceCashiers({cashierStoreCashier("1", "amit", 1), cashierStoreCashier("2", "Zara", 1), cashierStoreCashier("3", "Bina", 1)}));

@@ -540,7 +540,7 @@ private slots:
         pair();
         auto watch = m_db->watchCatalog();
         QSignalSpy spy(watch.get(), &QueryWatchBase::updated);
-        QVERIFY(spy.wait());
+        QVERIFY(spy.wait(pos::test::kWaitMs));
         QVERIFY(watch->value()->isEmpty());
 
         // The writes below run nested event loops, so a re-run may already
@@ -584,7 +584,7 @@ private slots:
         await(m_db->applyStock({level("a", 9), level("b", 9), level("c", 9)}, true, kAt));
         auto watch = m_db->watchCatalog();
         QSignalSpy spy(watch.get(), &QueryWatchBase::updated);
-        QVERIFY(spy.wait());
+        QVERIFY(spy.wait(pos::test::kWaitMs));
 
         const auto unsentOf = [](const CatalogList& list) {
             QStringList out;
@@ -660,7 +660,7 @@ private slots:
         await(m_db->applyStock({level("a", 9), level("b", 4)}, true, kAt));
         auto watch = m_db->watchCatalog();
         QSignalSpy spy(watch.get(), &QueryWatchBase::updated);
-        QVERIFY(spy.wait());
+        QVERIFY(spy.wait(pos::test::kWaitMs));
         const CatalogList before = *watch->value();
 
         sell("a", 2, Upload::Pending);

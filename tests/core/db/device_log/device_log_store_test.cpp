@@ -94,7 +94,7 @@ private slots:
 
         auto problems = m_db->watchHardwareEvents(true);
         QSignalSpy updates(problems.get(), &QueryWatchBase::updated);
-        QVERIFY(updates.wait());
+        QVERIFY(updates.wait(pos::test::kWaitMs));
         QCOMPARE(messages(*problems->value()), (QStringList{"four", "one"}));
     }
 
@@ -103,7 +103,7 @@ private slots:
         await(m_db->addHardwareEvent(logRow(m_clock.now(), "cancelled", "x")));
         auto problems = m_db->watchHardwareEvents(true);
         QSignalSpy updates(problems.get(), &QueryWatchBase::updated);
-        QVERIFY(updates.wait());
+        QVERIFY(updates.wait(pos::test::kWaitMs));
         QVERIFY(problems->value()->empty());
 
         await(m_db->addHardwareEvent(logRow(m_clock.now(), "failed", "jam")));
@@ -122,7 +122,7 @@ private slots:
 
         auto live = m_db->watchHardwareEvents(false);
         QSignalSpy updates(live.get(), &QueryWatchBase::updated);
-        QVERIFY(updates.wait());
+        QVERIFY(updates.wait(pos::test::kWaitMs));
         QCOMPARE(live->value()->size(), std::size_t(300));
         QCOMPARE(live->value()->front().message, QStringLiteral("301"));
         QCOMPARE(live->value()->back().message, QStringLiteral("2"));

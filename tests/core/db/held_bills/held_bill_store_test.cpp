@@ -90,7 +90,7 @@ private slots:
     {
         auto watch = m_db->watchHeldBills();
         QSignalSpy updates(watch.get(), &QueryWatchBase::updated);
-        QVERIFY(updates.wait());
+        QVERIFY(updates.wait(pos::test::kWaitMs));
         QVERIFY(watch->value()->empty());
 
         await(m_db->holdBill("a", "{}"));

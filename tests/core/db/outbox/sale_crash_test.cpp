@@ -128,10 +128,10 @@ private slots:
             QElapsedTimer sinceStart;
             sinceStart.start();
             child.start(QStringLiteral(SALE_CRASH_CHILD), {dir.path(), kSaleCrashKey});
-            QVERIFY2(child.waitForStarted(5000), qPrintable(child.errorString()));
+            QVERIFY2(child.waitForStarted(pos::test::kWaitMs), qPrintable(child.errorString()));
             if (warmupMs < 0) {
                 QSignalSpy saved(&child, &QProcess::readyReadStandardOutput);
-                QVERIFY(saved.wait(30000));
+                QVERIFY(saved.wait(pos::test::kWaitMs));
                 warmupMs = sinceStart.elapsed();
             }
             // Some kills land while the file opens and a hot journal is rolled
@@ -139,7 +139,7 @@ private slots:
             // the child slower than the one measured round did.
             const qint64 at = std::max<qint64>(0, rng.bounded(20, int(2 * warmupMs) + 400) - sinceStart.elapsed());
             QTimer::singleShot(int(at), &child, [&child] { child.kill(); });
-            QVERIFY(finished.wait(10000));
+            QVERIFY(finished.wait(pos::test::kWaitMs));
             QVERIFY2(child.exitStatus() == QProcess::CrashExit, child.readAllStandardError().constData());
 
             // Only whole lines: a number printed halfway was not yet seen by anyone.

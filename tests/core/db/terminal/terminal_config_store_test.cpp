@@ -293,7 +293,7 @@ private slots:
     {
         auto watch = m_db->watchConfig();
         QSignalSpy spy(watch.get(), &QueryWatchBase::updated);
-        QVERIFY(spy.wait());
+        QVERIFY(spy.wait(pos::test::kWaitMs));
         QCOMPARE(*watch->value(), std::nullopt);
         save(info());
         QTRY_VERIFY(watch->value()->has_value());
@@ -311,7 +311,7 @@ private slots:
         QVERIFY(modules->state().procurement);
 
         QSignalSpy configSpy(config.get(), &Notifier::changed);
-        QVERIFY(configSpy.wait());
+        QVERIFY(configSpy.wait(pos::test::kWaitMs));
         QVERIFY(config->state().hasValue());
         QCOMPARE(*config->state().value, std::nullopt);
 
