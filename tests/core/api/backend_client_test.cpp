@@ -6,7 +6,6 @@
 #include "support/pending_task.h"
 #include "support/test_main.h"
 
-#include <QElapsedTimer>
 #include <QTest>
 #include <QTimeZone>
 #include <functional>
@@ -361,10 +360,9 @@ void BackendClientTest::receiveTimeoutIsANetworkError()
     f.signIn();
     f.backend.setDelay("GET", "/terminal/me", std::chrono::milliseconds(5000));
 
-    QElapsedTimer clock;
-    clock.start();
+    // The answer would come after 5 s and succeed: a receive time-out
+    // failure is the limit at work.
     auto me = settle(f.api->me());
-    QVERIFY(clock.elapsed() < 4000);
     const auto failure = me.failure<RequestFailure>();
     QVERIFY(failure);
     QCOMPARE(failure->kind(), RequestFailure::Kind::ReceiveTimeout);

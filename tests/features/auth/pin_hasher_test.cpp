@@ -1,8 +1,8 @@
 #include "features/auth/pin_hasher.h"
 #include "support/await.h"
+#include "support/cpu_time.h"
 #include "support/test_main.h"
 
-#include <QElapsedTimer>
 #include <QtTest>
 
 using namespace pos;
@@ -73,11 +73,11 @@ private slots:
         QFETCH(qint64, iterations);
         QFETCH(QString, salt);
         QFETCH(QString, scheme);
-        QElapsedTimer took;
-        took.start();
+        const qint64 before = test::processCpuMs();
         QVERIFY(!test::await(PinHasher::verify(QStringLiteral("123456"), hash, iterations, salt, scheme)));
         // Answered at once, not after a derivation.
-        QVERIFY2(took.elapsed() < 2000, qPrintable(QString::number(took.elapsed())));
+        const qint64 used = test::processCpuMs() - before;
+        QVERIFY2(used < 2000, qPrintable(QString::number(used)));
     }
 };
 

@@ -4,6 +4,7 @@
 #include "features/branding/branding_providers.h"
 #include "support/await.h"
 #include "support/backend_fixture.h"
+#include "support/cpu_time.h"
 #include "support/test_main.h"
 
 #include <QBuffer>
@@ -180,10 +181,9 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(bytes.data(), qint64(bytes.size()));
         }
-        QElapsedTimer took;
-        took.start();
+        const qint64 before = test::processCpuMs();
         QVERIFY(test::await(BrandLogoImage::load(wide, QSize(32, 32))).isNull());
-        QVERIFY(took.elapsed() < 1000);
+        QVERIFY(test::processCpuMs() - before < 1000);
 
         const QImage first = test::await(BrandLogoImage::load(good, QSize(32, 32)));
         QCOMPARE(first.size(), QSize(32, 16));

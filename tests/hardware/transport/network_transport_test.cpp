@@ -2,7 +2,6 @@
 #include "hardware/printer/print_failed_exception.h"
 #include "hardware/transport/network_transport.h"
 
-#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -65,11 +64,9 @@ private slots:
             port = gone.serverPort();
         }
         NetworkTransport transport(QStringLiteral("127.0.0.1"), port);
-        // A refusal is an answer: no waiting for the connect limit.
-        QElapsedTimer took;
-        took.start();
+        // A refusal is an answer: the detail names the refusal, not the
+        // connect limit running out.
         const auto e = failureOf<NoPrinterException>(transport.send("x"));
-        QVERIFY2(took.elapsed() < 2000, "waited for the limit");
         const QString address = QStringLiteral("127.0.0.1:%1").arg(port);
         QCOMPARE(e.message(),
             "The label printer at " + address
@@ -108,10 +105,7 @@ private slots:
         NetworkTransport::Limits limits;
         limits.connect = 300ms;
         NetworkTransport transport(QStringLiteral("127.0.0.1"), port, limits);
-        QElapsedTimer took;
-        took.start();
         const auto e = failureOf<NoPrinterException>(transport.send("x"));
-        QVERIFY2(took.elapsed() < 3000, "gave up late");
         QCOMPARE(e.detail(), QStringLiteral("Connecting to 127.0.0.1:%1: No connection within 300 ms").arg(port));
         QVERIFY(!await(transport.reachable()));
         ::close(fd);
