@@ -81,7 +81,7 @@ class ScreenLockTest : public QObject {
         m_gate = std::make_unique<AppGate>(m_fx->till.container, clock());
         m_gate->resize(1280, 800);
         m_gate->show();
-        QVERIFY(QTest::qWaitForWindowActive(m_gate.get()));
+        QVERIFY(QTest::qWaitForWindowActive(m_gate.get(), pos::test::kWaitMs));
         QCOMPARE(m_gate->screen(), GateScreen::shell);
         QTRY_VERIFY(search() && search()->hasFocus());
         auto* card = part<CartCard>(m_gate.get(), QStringLiteral("cartCard"));

@@ -20,7 +20,7 @@ public:
     {
         const auto job = [gate = m_gate](Connection&) {
             gate->entered.release();
-            gate->released.tryAcquire(1, 20000);
+            gate->released.tryAcquire(1, kWaitMs);
             return 0;
         };
         m_job.emplace(db.run(job));
@@ -28,7 +28,7 @@ public:
     ~BusyWorker() { release(); }
 
     // True once the worker is held.
-    bool held() { return m_gate->entered.tryAcquire(1, 10000); }
+    bool held() { return m_gate->entered.tryAcquire(1, kWaitMs); }
     void release()
     {
         if (!m_released) {

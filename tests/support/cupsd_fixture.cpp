@@ -158,7 +158,7 @@ bool CupsdFixture::start(const QList<Queue>& queues)
         }
         QTest::qWait(50);
     }
-    m_skipReason = QStringLiteral("cupsd did not listen within 15 s: ") + errorLog();
+    m_skipReason = QStringLiteral("cupsd did not listen within %1 s: ").arg(pos::test::kWaitMs / 1000) + errorLog();
     return false;
 }
 

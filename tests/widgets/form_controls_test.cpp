@@ -82,7 +82,7 @@ private slots:
         layout->addWidget(field);
         window.show();
         QApplication::setActiveWindow(&window);
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(QTest::qWaitForWindowActive(&window, pos::test::kWaitMs));
         other->setFocus();
 
         auto* scan = field->findChild<QToolButton*>(QStringLiteral("searchFieldScan"));
@@ -110,7 +110,7 @@ private slots:
         SearchField field(params);
         field.show();
         QApplication::setActiveWindow(&field);
-        QVERIFY(QTest::qWaitForWindowActive(&field));
+        QVERIFY(QTest::qWaitForWindowActive(&field, pos::test::kWaitMs));
         QVERIFY(field.hasFocus());
 
         QTest::keyClicks(&field, QStringLiteral("8901"));
@@ -135,7 +135,7 @@ private slots:
         layout->addWidget(field);
         window.show();
         QApplication::setActiveWindow(&window);
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(QTest::qWaitForWindowActive(&window, pos::test::kWaitMs));
         QVERIFY(other->hasFocus());
         QVERIFY(!field->hasFocus());
 
@@ -170,7 +170,7 @@ private slots:
             QStringLiteral("All Categories"), kCategories, value, [&heard](const std::optional<QString>& v) { heard << v; });
         box.resize(220, 46);
         box.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QVERIFY(QTest::qWaitForWindowExposed(&box, pos::test::kWaitMs));
 
         QTest::mouseClick(&box, Qt::LeftButton);
         QMenu* menu = box.menu();
@@ -190,7 +190,7 @@ private slots:
         FilterBox box(QStringLiteral("All Status"), {QStringLiteral("Active")}, std::nullopt, [&heard](const auto&) { ++heard; });
         box.show();
         QApplication::setActiveWindow(&box);
-        QVERIFY(QTest::qWaitForWindowActive(&box));
+        QVERIFY(QTest::qWaitForWindowActive(&box, pos::test::kWaitMs));
         box.setFocus();
         QTest::keyClick(&box, Qt::Key_Space);
         QMenu* menu = box.menu();
@@ -242,7 +242,7 @@ private slots:
             value, [&heard](const std::optional<int>& v) { heard << v; });
         picker.resize(240, 52);
         picker.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        QVERIFY(QTest::qWaitForWindowExposed(&picker, pos::test::kWaitMs));
         QTEST(picker.shownLabel(), "shown");
         QVERIFY(picker.toolTip().isEmpty());
 
@@ -274,7 +274,7 @@ private slots:
         AppTheme::build(brand).apply(&window);
         window.resize(300, 180);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, pos::test::kWaitMs));
         other->setFocus();
         const auto topBorder = [](FilterBox* box) { return box->grab().toImage().pixelColor(box->width() / 2, 0); };
         QCOMPARE(topBorder(open), QColor(0xE5, 0xE9, 0xF0));

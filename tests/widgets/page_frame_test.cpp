@@ -82,7 +82,7 @@ private slots:
                 new HeaderButton(appIcon(AppIcon::receipt), QStringLiteral("Close Day"), false)});
         card.resize(contentWidth + 42, 200);
         card.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        QVERIFY(QTest::qWaitForWindowExposed(&card, pos::test::kWaitMs));
         QCOMPARE(card.actionsBeside(), beside);
 
         const QRect heading = part(card, "pageHeaderHeading")->geometry();
@@ -175,7 +175,7 @@ private slots:
         bar.setSync(syncOf(true, false, true, 0));
         bar.resize(width, 52);
         bar.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        QVERIFY(QTest::qWaitForWindowExposed(&bar, pos::test::kWaitMs));
 
         QCOMPARE(part<QLabel>(bar, "statusBarLabel")->text(), QStringLiteral("3 items in cart"));
         QCOMPARE(part<QLabel>(bar, "statusBarTotal")->text(), QStringLiteral("Total: ₹1,234.50"));
@@ -298,7 +298,7 @@ private slots:
         header.setLogoPath(file.isEmpty() ? std::nullopt : std::optional(dir.filePath(file)));
         header.resize(500, 60);
         header.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&header));
+        QVERIFY(QTest::qWaitForWindowExposed(&header, pos::test::kWaitMs));
         QTRY_VERIFY(!header.loadingLogo());
 
         QCOMPARE(header.showsLogo(), logo);

@@ -49,7 +49,7 @@ private slots:
             {{QStringLiteral("Tea"), Qt::blue, 300}, {QStringLiteral("Rice"), Qt::green, 100}});
         card.resize(600, 400);
         card.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        QVERIFY(QTest::qWaitForWindowExposed(&card, pos::test::kWaitMs));
         QCOMPARE(shares(card), (QStringList{"75%", "25%"}));
         // Each amount stands inside its legend row, at its right end.
         for (QWidget* amount : card.findChildren<QWidget*>(QStringLiteral("breakdownLegendAmount"))) {
@@ -71,7 +71,7 @@ private slots:
             {{QStringLiteral("Cash"), Qt::blue, 1}, {QStringLiteral("UPI"), Qt::green, 2}, {QStringLiteral("Card"), Qt::red, 3}});
         card.resize(380, 300);
         card.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        QVERIFY(QTest::qWaitForWindowExposed(&card, pos::test::kWaitMs));
         QVERIFY(!card.isSideBySide());
         QVERIFY(card.diameter() >= 120);
         const QWidget* ring = card.findChild<QWidget*>(QStringLiteral("breakdownRing"));
@@ -92,7 +92,7 @@ private slots:
         ChannelSalesCard card(rows);
         card.resize(700, 300);
         card.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        QVERIFY(QTest::qWaitForWindowExposed(&card, pos::test::kWaitMs));
         QStringList texts;
         for (QLabel* l : card.findChildren<QLabel*>(QStringLiteral("channelShareText"))) {
             texts << l->text();

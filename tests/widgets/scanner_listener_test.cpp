@@ -55,7 +55,7 @@ private slots:
         column->addWidget(m_plain);
         m_scope->show();
         QApplication::setActiveWindow(m_scope.get());
-        QVERIFY(QTest::qWaitForWindowActive(m_scope.get()));
+        QVERIFY(QTest::qWaitForWindowActive(m_scope.get(), pos::test::kWaitMs));
         m_button->setFocus();
         m_scans.clear();
         m_reads.clear();

@@ -56,7 +56,7 @@ private slots:
             QStringLiteral("Last 7 days"), trailing);
         full.resize(260, 120);
         full.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&full));
+        QVERIFY(QTest::qWaitForWindowExposed(&full, pos::test::kWaitMs));
         auto* title = full.findChild<QLabel*>(QStringLiteral("cardHeaderTitle"));
         QVERIFY(title->wordWrap());
         QVERIFY(title->height() > title->fontMetrics().height());
@@ -141,7 +141,7 @@ private slots:
         AppCard card(child, {20, 20, 20, 20}, QColor(0xF5, 0xF7, 0xFB), QColor(0xE5, 0xE9, 0xF0));
         card.resize(200, 100);
         card.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        QVERIFY(QTest::qWaitForWindowExposed(&card, pos::test::kWaitMs));
         QCOMPARE(child->geometry().topLeft(), QPoint(21, 21));
         QCOMPARE(card.contentWidth(), 158);
         const QImage image = shapeOf(card);

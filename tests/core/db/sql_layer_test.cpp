@@ -46,7 +46,7 @@ struct Hold {
     {
         if (holding) {
             entered.release();
-            released.tryAcquire(1, 10000);
+            released.tryAcquire(1, pos::test::kWaitMs);
             passed = true;
         }
     }
@@ -331,7 +331,7 @@ private slots:
         auto first = db->run(count);
         auto second = db->run(count);
         if (!inPreparation) {
-            QVERIFY(hold->entered.tryAcquire(1, 10000));
+            QVERIFY(hold->entered.tryAcquire(1, pos::test::kWaitMs));
         }
         if (destroy) {
             db.reset();

@@ -51,7 +51,7 @@ private slots:
         BillingPage page(till.container);
         page.resize(1400, 900);
         page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(QTest::qWaitForWindowExposed(&page, pos::test::kWaitMs));
         auto* card = part<CartCard>(&page, QStringLiteral("cartCard"));
         QVERIFY(card);
         const auto entries = till.container.read(catalogEntriesProvider);

@@ -118,7 +118,7 @@ private slots:
         MainShell shell(till.container);
         shell.resize(window);
         shell.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&shell));
+        QVERIFY(QTest::qWaitForWindowExposed(&shell, pos::test::kWaitMs));
         auto* pay = part<QPushButton>(&shell, QStringLiteral("checkoutPay"));
         auto* total = part<QLabel>(&shell, QStringLiteral("checkoutTotal"));
         QVERIFY(pay && total);
@@ -153,7 +153,7 @@ private slots:
         sale.sale.subtotalMinor = sale.sale.totalMinor = 64000;
         ReceiptDialog receipt(till.container, sale, std::nullopt, true, &shell);
         receipt.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&receipt));
+        QVERIFY(QTest::qWaitForWindowExposed(&receipt, pos::test::kWaitMs));
         QVERIFY2(receipt.height() <= window.height(), qPrintable(QString::number(receipt.height())));
         auto* close = part<QPushButton>(&receipt, QStringLiteral("receiptClose"));
         QVERIFY(receipt.rect().contains(QRect(close->mapTo(&receipt, QPoint(0, 0)), close->size())));

@@ -52,7 +52,7 @@ class CartActionBarTest : public QObject {
         m_bar = new CartActionBar(m_till->till.container, m_host.get());
         m_host->resize(900, 200);
         m_host->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_host.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(m_host.get(), pos::test::kWaitMs));
     }
 
     void addLine(const QString& id) { test::await(m_till->cart()->addById(id)); }

@@ -93,7 +93,7 @@ class CartCardTest : public QObject {
         m_card = std::make_unique<CartCard>(m_till->till.container);
         m_card->resize(900, 620);
         m_card->show();
-        QVERIFY(QTest::qWaitForWindowActive(m_card.get()));
+        QVERIFY(QTest::qWaitForWindowActive(m_card.get(), pos::test::kWaitMs));
         // The catalog has reached the card.
         const auto entries = m_till->till.container.read(catalogEntriesProvider);
         QTRY_VERIFY(entries->state().value && entries->state().value->size() == catalog.size());
@@ -363,7 +363,7 @@ private slots:
         m_card.reset();
         m_card = std::make_unique<CartCard>(m_till->till.container);
         m_card->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_card.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(m_card.get(), pos::test::kWaitMs));
         QCoreApplication::processEvents();
         QCOMPARE(finder->searches, 1);
     }
@@ -376,7 +376,7 @@ private slots:
         QPointer<QDialog> dialog = new QDialog(m_card.get());
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->open();
-        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QVERIFY(QTest::qWaitForWindowExposed(dialog, pos::test::kWaitMs));
         m_card->scanned(QStringLiteral("8901000000017"));
         dialog->close();
         QTRY_VERIFY(!dialog);

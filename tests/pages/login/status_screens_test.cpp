@@ -78,7 +78,7 @@ private slots:
             state, [&] { ++pairAgain; }, [&] { ++tryAgain; }, [&] { ++discard; });
         s.resize(1280, 720);
         s.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&s));
+        QVERIFY(QTest::qWaitForWindowExposed(&s, pos::test::kWaitMs));
         QCOMPARE(s.findChild<QLabel*>(QStringLiteral("authMessage"))->text(), message);
         auto* button = s.findChild<QPushButton*>(QStringLiteral("disabledAction"));
         QCOMPARE(button->text(), label);

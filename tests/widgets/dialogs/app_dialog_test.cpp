@@ -60,7 +60,7 @@ private slots:
         m_window = std::make_unique<QWidget>();
         m_window->resize(1024, 600);
         m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get(), pos::test::kWaitMs));
     }
     void cleanup() { m_window.reset(); }
 
@@ -166,7 +166,7 @@ private slots:
         dialog->setPrimaryWork([work] { return waitForGate(work); });
         const auto accepted = [](const AppDialog& d) { return d.result() == QDialog::Accepted; };
         QCoro::Task<bool> closing = awaitDialog(dialog, accepted);
-        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QVERIFY(QTest::qWaitForWindowExposed(dialog, pos::test::kWaitMs));
         auto* primary = dialog->findChild<BusyButton*>(QStringLiteral("appDialogPrimary"));
         auto* cancel = dialog->findChild<QToolButton*>(QStringLiteral("appDialogCancel"));
 
@@ -222,7 +222,7 @@ private slots:
         }
         auto* dialog = new AppDialog(QStringLiteral("Cancel this order?"), body, QStringLiteral("Cancel order"), m_window.get());
         QCoro::Task<void> closing = awaitDialog(dialog);
-        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QVERIFY(QTest::qWaitForWindowExposed(dialog, pos::test::kWaitMs));
         QVERIFY(dialog->height() <= window.height());
         for (const char* name : {"appDialogPrimary", "appDialogCancel"}) {
             auto* button = dialog->findChild<QWidget*>(QLatin1String(name));
@@ -253,7 +253,7 @@ private slots:
         primary->setBusyLabel(QStringLiteral("Booking…"));
         const auto accepted = [](const AppDialog& d) { return d.result() == QDialog::Accepted; };
         QCoro::Task<bool> closing = awaitDialog(dialog, accepted);
-        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QVERIFY(QTest::qWaitForWindowExposed(dialog, pos::test::kWaitMs));
         QVERIFY(!dialog->findChild<QLabel*>(QStringLiteral("appDialogBody"))->isVisibleTo(dialog));
         QTest::mouseClick(primary, Qt::LeftButton);
         QCOMPARE(primary->text(), QStringLiteral("Booking…"));

@@ -83,7 +83,7 @@ private slots:
         DateRangeDialog dialog(days(QDate(2026, 2, 10), QDate(2026, 2, 20)), kToday, kFirst, kToday);
         dialog.show();
         QApplication::setActiveWindow(&dialog);
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QVERIFY(QTest::qWaitForWindowActive(&dialog, pos::test::kWaitMs));
         auto* seven = dialog.findChild<QPushButton*>("dateRangeQuick1");
         QVERIFY(seven && !seven->isChecked());
         QTest::mouseClick(seven, Qt::LeftButton);

@@ -81,7 +81,7 @@ private slots:
         layout->addWidget(field);
         window.show();
         QApplication::setActiveWindow(&window);
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(QTest::qWaitForWindowActive(&window, pos::test::kWaitMs));
         QCOMPARE(field->findChild<QLabel*>("fieldPrefix")->text(), QStringLiteral("₹ "));
         field->setFocus();
         QCOMPARE(QApplication::focusWidget(), field);
@@ -197,7 +197,7 @@ private slots:
         FormField field(labelled("Credit limit", {}, QStringLiteral("₹ ")), edit);
         field.resize(300, 90);
         field.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&field));
+        QVERIFY(QTest::qWaitForWindowExposed(&field, pos::test::kWaitMs));
         QCOMPARE(field.findChild<QLabel*>("formFieldLabel")->buddy(), edit);
         auto* prefix = edit->findChild<QLabel*>("fieldPrefix");
         QVERIFY(prefix);

@@ -51,7 +51,7 @@ struct Editor {
             shop(), {.lines = &lines, .onChanged = [this] { ++changes; }, .priceLabel = std::move(priceLabel)}, &window);
         window.resize(640, 600);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, pos::test::kWaitMs));
     }
     QLineEdit* search() const { return window.findChild<QLineEdit*>(QStringLiteral("product-search")); }
     QListWidget* options() const { return window.findChild<QListWidget*>(QStringLiteral("productOptions")); }

@@ -78,7 +78,7 @@ private slots:
         RecordTable table(&model, {.columns = BackOfficeRow::recordColumns()});
         table.resize(600, 300);
         table.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        QVERIFY(QTest::qWaitForWindowExposed(&table, pos::test::kWaitMs));
         QVERIFY(!table.grab().isNull()); // paints a written amount
     }
 };

@@ -301,7 +301,7 @@ private slots:
                 .onSelect = [&](int row) { chosen << row; }});
         table.resize(600, 300);
         table.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        QVERIFY(QTest::qWaitForWindowExposed(&table, pos::test::kWaitMs));
         QCOMPARE(table.rowHeight(0), 56);
 
         QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, rowCentre(table, 1));
@@ -346,7 +346,7 @@ private slots:
                 .rowHeight = 64, .minWidth = 900});
         table.resize(600, 300);
         table.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        QVERIFY(QTest::qWaitForWindowExposed(&table, pos::test::kWaitMs));
         table.setMessage(QStringLiteral("Nothing here for this period."));
         auto* message = table.findChild<QLabel*>("recordTableMessage");
         QVERIFY(message->isVisibleTo(&table));

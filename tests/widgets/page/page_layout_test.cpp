@@ -62,7 +62,7 @@ private slots:
         BackOfficeFrame frame({.header = header(), .filters = filters, .list = list, .detail = detail});
         frame.resize(1000, 600);
         frame.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QVERIFY(QTest::qWaitForWindowExposed(&frame, pos::test::kWaitMs));
         QVERIFY(frame.isSideBySide());
         const QRect l = inFrame(list, frame);
         const QRect d = inFrame(detail, frame);
@@ -86,7 +86,7 @@ private slots:
         BackOfficeFrame frame({.header = header(), .list = list, .detail = detail});
         frame.resize(1200, 599);
         frame.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QVERIFY(QTest::qWaitForWindowExposed(&frame, pos::test::kWaitMs));
         QVERIFY(!frame.isSideBySide());
         QCOMPARE(list->height(), 560);
         QCOMPARE(detail->height(), 640);
@@ -109,7 +109,7 @@ private slots:
             QStringLiteral("Shop 4, Ground Floor, Laxmi Complex, Station Road, Near the Old Bus Stand, Pune 411001"), true);
         row.resize(400, row.heightForWidth(400) > 0 ? row.heightForWidth(400) : 100);
         row.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        QVERIFY(QTest::qWaitForWindowExposed(&row, pos::test::kWaitMs));
         QVERIFY(qAbs(row.labelPart()->width() - row.valuePart()->width()) <= 1);
         QVERIFY(row.valuePart()->alignment() & Qt::AlignRight);
         QVERIFY(row.valuePart()->font().weight() >= QFont::DemiBold);
@@ -130,7 +130,7 @@ private slots:
             .actions = {new QPushButton("Edit"), new QPushButton("Record payment")}});
         full.resize(360, 400);
         full.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&full));
+        QVERIFY(QTest::qWaitForWindowExposed(&full, pos::test::kWaitMs));
         auto* actions = full.findChild<QWidget*>("detailCardActions");
         QVERIFY(actions && actions->isVisible());
         QVERIFY(full.findChild<QWidget*>("keyValueRow")->geometry().top() > actions->geometry().bottom());
