@@ -71,6 +71,20 @@ public:
         return grant;
     }
 
+    // Seeds the fake backend's demo business; call it before anything else
+    // is done to the backend. Seeding hashes three PINs at the backend's full
+    // iterations, most of what a screen test's fixture would cost, so a test
+    // program seeds once and each fixture's backend takes a copy.
+    void seedDemo()
+    {
+        static const fakebackend::BackendState demo = [] {
+            fakebackend::FakeBackend seeded;
+            seeded.seedDemo();
+            return seeded.snapshot();
+        }();
+        backend.update([](fakebackend::BackendState& s) { s = demo; });
+    }
+
     QString storedAccessToken() const { return secrets->entries.value(SecureStore::kAccessToken); }
 
     // The till's database in `folder`, keyed from this fixture's secure

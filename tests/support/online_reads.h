@@ -24,7 +24,7 @@ class OnlineReads {
 public:
     OnlineReads()
     {
-        fx.backend.seedDemo();
+        fx.seedDemo();
         fx.signIn();
         store = fx.sharedStore();
         container.overrideWith(clockProvider, std::shared_ptr<Clock>(&fx.clock, [](Clock*) {}));

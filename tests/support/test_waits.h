@@ -9,6 +9,10 @@
 // again only to report how long would have been enough. Here they wait the
 // one limit, once. Include this header (test_main.h does) before the first
 // QTRY_* of a file or header.
+//
+// They look again every 10 ms, as QTest::qWaitFor does, rather than every
+// 50: most of them wait for a database or network thread that answers in a
+// few milliseconds, and a screen test makes hundreds of them.
 
 #include <QtTest/qtestcase.h>
 
@@ -20,7 +24,7 @@ inline constexpr int kWaitMs = 60000;
 
 #undef QTRY_IMPL
 #define QTRY_IMPL(expr, timeout)                                                                    \
-    const int qt_test_step = (timeout) < 350 ? (timeout) / 7 + 1 : 50;                              \
+    const int qt_test_step = 10;                                                                    \
     const int qt_test_timeoutValue = (timeout);                                                     \
     {                                                                                               \
         QTRY_LOOP_IMPL(expr, qt_test_timeoutValue, qt_test_step)                                    \

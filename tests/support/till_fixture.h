@@ -25,7 +25,7 @@ class TillFixture {
 public:
     TillFixture()
     {
-        fx.backend.seedDemo();
+        fx.seedDemo();
         // The sync loop and the release check read these; both stay on
         // this machine.
         qputenv("VANTREL_API_BASE", QByteArray::fromStdString(fx.backend.baseUrl()));

@@ -55,8 +55,8 @@ private slots:
             return;
         }
         b = std::make_unique<test::BackendFixture>();
+        b->seedDemo();
         b->signIn();
-        b->backend.seedDemo();
     }
     void cleanup()
     {

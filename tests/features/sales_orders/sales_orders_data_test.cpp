@@ -55,8 +55,8 @@ class SalesOrdersDataTest : public QObject {
     void open()
     {
         b = std::make_unique<test::BackendFixture>();
+        b->seedDemo();
         b->signIn();
-        b->backend.seedDemo();
         c = std::make_unique<ProviderContainer>();
         c->overrideWith(backendProvider, b->sharedApi());
         c->overrideWith(clockProvider, std::shared_ptr<Clock>(&b->clock, [](Clock*) {}));

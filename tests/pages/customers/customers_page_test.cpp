@@ -74,8 +74,8 @@ private slots:
     void init()
     {
         b = std::make_unique<test::BackendFixture>();
+        b->seedDemo();
         b->signIn();
-        b->backend.seedDemo();
     }
     void cleanup()
     {
