@@ -17,4 +17,4 @@ add_dependencies(host_program_test vantrel host_test_module host_no_entry_module
 # where it is not installed).
 add_test(NAME host_windows_cross_build
   COMMAND sh ${PROJECT_SOURCE_DIR}/scripts/cross-windows.sh ${CMAKE_BINARY_DIR}/windows-cross)
-set_tests_properties(host_windows_cross_build PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+set_tests_properties(host_windows_cross_build PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT ${VANTREL_TEST_TIMEOUT})
