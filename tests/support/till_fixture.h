@@ -18,13 +18,32 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sqlite3.h>
 
 namespace pos::test {
+
+// SQLCipher stretches the database key at its full iterations for each
+// connection, two per till: most of what opening a till's database costs.
+// A screen test's tills keep their files to themselves, so this program's
+// keys are stretched less; the encryption is the same.
+inline void stretchTestDatabaseKeysLess()
+{
+    static const bool done = [] {
+        sqlite3* db = nullptr;
+        if (sqlite3_open(":memory:", &db) == SQLITE_OK) {
+            sqlite3_exec(db, "PRAGMA cipher_default_kdf_iter = 1000;", nullptr, nullptr, nullptr);
+        }
+        sqlite3_close(db);
+        return true;
+    }();
+    (void)done;
+}
 
 class TillFixture {
 public:
     TillFixture()
     {
+        stretchTestDatabaseKeysLess();
         fx.seedDemo();
         // The sync loop and the release check read these; both stay on
         // this machine.
