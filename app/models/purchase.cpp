@@ -5,22 +5,35 @@
 
 namespace pos {
 
+namespace {
+
+qint64 heldPurchaseMinor(bool negative)
+{
+    return negative ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
+}
+
+} // namespace
+
+qint64 PurchaseItem::amountMinor() const
+{
+    // The figures come from the backend; an absurd one must not overflow.
+    qint64 line = 0;
+    if (qMulOverflow(quantity, unitCostMinor, &line)) {
+        line = heldPurchaseMinor((quantity < 0) != (unitCostMinor < 0));
+    }
+    return line;
+}
+
 qint64 Purchase::totalMinor() const
 {
     if (items.isEmpty()) {
         return listedTotalMinor;
     }
-    // The figures come from the backend; an absurd one must not overflow.
-    const auto held
-        = [](bool negative) { return negative ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max(); };
     qint64 sum = 0;
     for (const PurchaseItem& item : items) {
-        qint64 line = 0;
-        if (qMulOverflow(item.quantity, item.unitCostMinor, &line)) {
-            line = held((item.quantity < 0) != (item.unitCostMinor < 0));
-        }
+        const qint64 line = item.amountMinor();
         if (qAddOverflow(sum, line, &sum)) {
-            sum = held(line < 0);
+            sum = heldPurchaseMinor(line < 0);
         }
     }
     return sum;

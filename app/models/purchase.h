@@ -19,6 +19,9 @@ struct PurchaseItem {
     qint64 unitCostMinor = 0;
 
     double unitCost() const { return double(unitCostMinor) / 100.0; }
+    // Quantity times unit cost in paise, held at the 64-bit limits rather
+    // than wrapping.
+    qint64 amountMinor() const;
 };
 
 // A purchase order as the purchases page shows it.

@@ -8,8 +8,15 @@ namespace pos {
 
 namespace {
 
-MovementType movementTypeOfGroup(const std::optional<QString>& group)
+MovementType movementTypeOfGroup(const Json& json)
 {
+    // Any group that is not one of the four words, a number or a list too,
+    // is an adjustment.
+    const auto found = json.find("group");
+    if (found == json.end() || !found->is_string()) {
+        return MovementType::adjustment;
+    }
+    const QString group = QString::fromStdString(found->get<std::string>());
     if (group == QStringLiteral("sale")) {
         return MovementType::sale;
     }
@@ -33,8 +40,13 @@ StockMovement movementFromJson(const Json& json)
     // Dates and times are written in US English whatever the system locale.
     const QLocale english(QLocale::English, QLocale::UnitedStates);
     StockMovement out;
-    out.type = movementTypeOfGroup(r.optText("group"));
-    out.product = r.optText("product_name").value_or(r.optText("sku").value_or(QString()));
+    out.type = movementTypeOfGroup(json);
+    // The SKU is read only when there is no name to show.
+    std::optional<QString> product = r.optText("product_name");
+    if (!product) {
+        product = r.optText("sku");
+    }
+    out.product = product.value_or(QString());
     out.reference = r.optText("reference").value_or(QString());
     const QDateTime at = r.time("created_at").toLocalTime();
     out.date = english.toString(at, QStringLiteral("d MMM yyyy"));

@@ -2,6 +2,7 @@
 
 #include "theme/app_colors.h"
 #include "theme/brand_x.h"
+#include "theme/plain_text_labels.h"
 #include "theme/tone_colors.h"
 
 #include <QApplication>
@@ -121,6 +122,7 @@ AppTheme AppTheme::build(const BrandColors& colors)
 
 void AppTheme::apply(QApplication& app) const
 {
+    showLabelsAsPlainText(app);
     QApplication::setPalette(palette);
     app.setStyleSheet(styleSheet);
     BrandX::attach(&app, brand);

@@ -26,6 +26,31 @@ class AppThemeTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // A name or a server's message that looks like HTML is shown as those
+    // characters once the theme is on the application; a label that asked
+    // for markup keeps it, and a label made after the theme is covered too.
+    void labelsShowTextAsItIs()
+    {
+        QWidget before;
+        auto* name = new QLabel(QStringLiteral("<b>Ravi</b> & Sons"), &before);
+        AppTheme::build(greenBrand()).apply(*qApp);
+        AppTheme::build(greenBrand()).apply(*qApp); // twice: one filter
+        QWidget after;
+        auto* note = new QLabel(&after);
+        note->setText(QStringLiteral("<img src=x>Call <i>now</i>"));
+        auto* marked = new QLabel(QStringLiteral("Name<span> *</span>"), &after);
+        marked->setTextFormat(Qt::RichText);
+        before.show();
+        after.show();
+        QCOMPARE(name->textFormat(), Qt::PlainText);
+        QCOMPARE(note->textFormat(), Qt::PlainText);
+        QCOMPARE(marked->textFormat(), Qt::RichText);
+        note->setText(QStringLiteral("<h1>Later</h1>"));
+        QCOMPARE(note->textFormat(), Qt::PlainText);
+        // Drawn as plain text, the markup takes room as characters do.
+        QVERIFY(name->sizeHint().width() > QFontMetrics(name->font()).horizontalAdvance(QStringLiteral("Ravi & Sons")));
+    }
+
     void themeCarriesTheBrand()
     {
         const BrandColors green = greenBrand();

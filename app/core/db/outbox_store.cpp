@@ -266,17 +266,45 @@ std::unique_ptr<QueryWatch<qint64>> OutboxStore::watchRejectedCount()
         QSet<QString>{QLatin1String(SyncOutbox::sqlName)}, [](Connection& c) { return countWithStatus(c, kRejected); });
 }
 
-std::unique_ptr<QueryWatch<QList<SyncLogRow>>> OutboxStore::watchSyncLog()
+SyncLogPage OutboxStore::syncLogPageIn(
+    Connection& c, const QDateTime& since, const std::optional<QString>& status, int offset, int limit)
 {
-    const QDateTime since = m_clock.now().addSecs(-retentionSecs);
-    const auto read = [since](Connection& c) {
-        QList<SyncLogRow> rows;
-        bool complete = true;
-        const auto collect = [&](const ResultRow& r) {
-            if (r.isNull(3)) {
-                complete = false; // a sale whose queue entry is gone
-                return;
-            }
+    SyncLogPage page;
+    // Counted over the whole window, not over the rows read: a refused bill
+    // stays counted however many newer ones follow. The entries are found
+    // by the status index and by their id, so no entry's payload is read.
+    c.query(QStringLiteral("SELECT (SELECT COUNT(*) FROM \"sales\" s WHERE s.\"created_at\" >= ?1 AND s.\"outbox_id\" IS NOT NULL "
+                           "AND EXISTS (SELECT 1 FROM \"sync_outbox\" o WHERE o.\"id\" = s.\"outbox_id\")), "
+                           "(SELECT COUNT(*) FROM \"sync_outbox\" o INDEXED BY \"sync_outbox_status\" WHERE o.\"status\" = ?2 "
+                           "AND o.\"id\" IN (SELECT \"outbox_id\" FROM \"sales\" WHERE \"created_at\" >= ?1)), "
+                           "(SELECT COUNT(*) FROM \"sync_outbox\" o INDEXED BY \"sync_outbox_status\" WHERE o.\"status\" = ?3 "
+                           "AND o.\"id\" IN (SELECT \"outbox_id\" FROM \"sales\" WHERE \"created_at\" >= ?1))"),
+        {since, kPending, kRejected}, [&](const ResultRow& r) {
+            page.counts.all = r.integer(0);
+            page.counts.waiting = r.integer(1);
+            page.counts.notAccepted = r.integer(2);
+        });
+    // The page's sales first, then their queue entries: joining every sale
+    // of the window would read every entry's payload pages. A sale whose
+    // entry is gone is left out before the page is cut, so it leaves no hole.
+    SqlParams params{since};
+    QString which = QStringLiteral("EXISTS (SELECT 1 FROM \"sync_outbox\" o WHERE o.\"id\" = \"sales\".\"outbox_id\")");
+    if (status) {
+        which = QStringLiteral("\"outbox_id\" IN (SELECT \"id\" FROM \"sync_outbox\" INDEXED BY \"sync_outbox_status\" "
+                               "WHERE \"status\" = ?)");
+        params.emplace_back(*status);
+    }
+    params.emplace_back(qint64(limit));
+    params.emplace_back(qint64(offset));
+    c.query(QStringLiteral("SELECT s.\"invoice_number\", s.\"total_minor\", s.\"created_at\", o.\"status\", o.\"attempts\", "
+                           "o.\"sent_at\", o.\"last_error\", o.\"server_ref\", o.\"flags_json\" FROM "
+                           "(SELECT \"invoice_number\", \"total_minor\", \"created_at\", \"outbox_id\" FROM \"sales\" "
+                           "WHERE \"created_at\" >= ? AND \"outbox_id\" IS NOT NULL AND ")
+            + which
+            + QStringLiteral(" ORDER BY \"created_at\" DESC, \"outbox_id\" DESC LIMIT ? OFFSET ?) s "
+                             "INNER JOIN \"sync_outbox\" o ON o.\"id\" = s.\"outbox_id\" "
+                             "ORDER BY s.\"created_at\" DESC, s.\"outbox_id\" DESC"),
+        params, [&](const ResultRow& r) {
             SyncLogRow row;
             row.invoiceNumber = r.text(0);
             row.totalMinor = r.integer(1);
@@ -287,32 +315,25 @@ std::unique_ptr<QueryWatch<QList<SyncLogRow>>> OutboxStore::watchSyncLog()
             row.lastError = optionalText(r.value(6));
             row.serverRef = optionalText(r.value(7));
             row.flags = flagsFromJson(optionalText(r.value(8)));
-            rows.append(row);
-        };
-        // The newest linked sales first, then their queue entries: joining
-        // every sale of the window would read every entry's payload pages.
-        c.query(QStringLiteral("SELECT s.\"invoice_number\", s.\"total_minor\", s.\"created_at\", o.\"status\", o.\"attempts\", "
-                               "o.\"sent_at\", o.\"last_error\", o.\"server_ref\", o.\"flags_json\" FROM "
-                               "(SELECT \"invoice_number\", \"total_minor\", \"created_at\", \"outbox_id\" FROM \"sales\" "
-                               "WHERE \"created_at\" >= ? AND \"outbox_id\" IS NOT NULL "
-                               "ORDER BY \"created_at\" DESC, \"outbox_id\" DESC LIMIT ?) s "
-                               "LEFT JOIN \"sync_outbox\" o ON o.\"id\" = s.\"outbox_id\" "
-                               "ORDER BY s.\"created_at\" DESC, s.\"outbox_id\" DESC"),
-            {since, syncLogLimit}, collect);
-        if (!complete) {
-            // A dangling link would leave a hole in the 200; the plain join fills it.
-            rows.clear();
-            complete = true;
-            c.query(
-                QStringLiteral("SELECT s.\"invoice_number\", s.\"total_minor\", s.\"created_at\", o.\"status\", o.\"attempts\", "
-                               "o.\"sent_at\", o.\"last_error\", o.\"server_ref\", o.\"flags_json\" "
-                               "FROM \"sales\" s INNER JOIN \"sync_outbox\" o ON o.\"id\" = s.\"outbox_id\" "
-                               "WHERE s.\"created_at\" >= ? ORDER BY s.\"created_at\" DESC, o.\"id\" DESC LIMIT ?"),
-                {since, syncLogLimit}, collect);
-        }
-        return rows;
-    };
+            page.rows.append(row);
+        });
+    return page;
+}
+
+std::unique_ptr<QueryWatch<QList<SyncLogRow>>> OutboxStore::watchSyncLog()
+{
+    const QDateTime since = m_clock.now().addSecs(-retentionSecs);
+    const auto read = [since](Connection& c) { return syncLogPageIn(c, since, std::nullopt, 0, syncLogLimit).rows; };
     return m_db.watch<QList<SyncLogRow>>(QSet<QString>{QLatin1String(Sales::sqlName), QLatin1String(SyncOutbox::sqlName)}, read);
+}
+
+std::unique_ptr<QueryWatch<SyncLogPage>> OutboxStore::watchSyncLogPage(std::optional<QString> status, int page)
+{
+    const QDateTime since = m_clock.now().addSecs(-retentionSecs);
+    const int offset = std::max(0, page) * syncLogPageSize;
+    const auto read
+        = [since, status, offset](Connection& c) { return syncLogPageIn(c, since, status, offset, syncLogPageSize); };
+    return m_db.watch<SyncLogPage>(QSet<QString>{QLatin1String(Sales::sqlName), QLatin1String(SyncOutbox::sqlName)}, read);
 }
 
 QueueReport OutboxStore::queueReportIn(Connection& c)

@@ -74,6 +74,12 @@ public:
     // Sales of the 90 days before the watch was made (the window does not
     // move), joined to their queue entries, newest first, at most 200.
     std::unique_ptr<QueryWatch<QList<SyncLogRow>>> watchSyncLog();
+    // The same window a page at a time: with `status`, only the sales whose
+    // entry has it; page `page` (from 0) of syncLogPageSize rows, and the
+    // counts of the whole window whatever the page.
+    std::unique_ptr<QueryWatch<SyncLogPage>> watchSyncLogPage(std::optional<QString> status, int page);
+    static SyncLogPage syncLogPageIn(
+        Connection& c, const QDateTime& since, const std::optional<QString>& status, int offset, int limit);
 
     QCoro::Task<QueueReport> queueReport();
     static QueueReport queueReportIn(Connection& c);

@@ -22,4 +22,20 @@ struct SyncLogRow {
     QList<SaleFlag> flags;
 };
 
+// The bills of the sync log's window by what became of them, counted in
+// the database: all, still waiting ("pending") and refused ("rejected").
+struct SyncLogCounts {
+    qint64 all = 0;
+    qint64 waiting = 0;
+    qint64 notAccepted = 0;
+    bool operator==(const SyncLogCounts&) const = default;
+};
+
+// One page of the sync log, with the counts of the whole window.
+inline constexpr int syncLogPageSize = 50;
+struct SyncLogPage {
+    QList<SyncLogRow> rows;
+    SyncLogCounts counts;
+};
+
 } // namespace pos

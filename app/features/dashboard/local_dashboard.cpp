@@ -186,15 +186,17 @@ QList<DashTopProduct> LocalDashboard::topProductsIn(Connection& c, const Dashboa
     // The days after the cutoff, as the merge of sales counts them.
     const QDateTime from = std::max(since, d.date.addDays(1 - d.topProductsDays).startOfDay());
     // A line without a variant counts with those of an empty one, as the
-    // merge keys them. The name is the newest line's (bare column beside
-    // MAX), so one renamed product shows its current name.
+    // merge keys them. The name is that of the newest sale's line (bare
+    // column beside MAX), so one renamed product shows its current name: by
+    // the sale's time first, since a sale stored late may be an old one; the
+    // line id only orders lines of one second (2^30 of them, far beyond a till).
     QList<DashTopProduct> products = d.topProducts;
     QHash<QString, qsizetype> at;
     for (qsizetype i = 0; i < products.size(); ++i) {
         at.insert(products[i].variantId, i);
     }
     c.query(QStringLiteral("SELECT COALESCE(i.\"variant_id\", ''), SUM(i.\"quantity\"), SUM(i.\"line_total_minor\"), "
-                           "MAX(i.\"id\"), i.\"name\"")
+                           "MAX(sa.\"created_at\" * 1073741824 + i.\"id\"), i.\"name\"")
             + QStringLiteral(" FROM \"sales\" sa CROSS JOIN \"sync_outbox\" o ON o.\"id\" = sa.\"outbox_id\" "
                              "CROSS JOIN \"sale_items\" i INDEXED BY \"sale_items_sale\" ON i.\"sale_id\" = sa.\"id\" "
                              "WHERE o.\"status\" <> 'rejected' AND sa.\"created_at\" >= ? GROUP BY 1"),

@@ -20,6 +20,18 @@ QStringList splitSerials(const QString& text)
     return pieces;
 }
 
+bool goodsInIdsDistinct(const QStringList& ids)
+{
+    QStringList seen;
+    for (const QString& id : ids) {
+        if (id.isEmpty() || seen.contains(id)) {
+            return false;
+        }
+        seen.append(id);
+    }
+    return true;
+}
+
 std::optional<qint64> wholeNumberOf(const QString& text)
 {
     static const QRegularExpression whole(QStringLiteral("^-?[0-9]{1,12}$"));

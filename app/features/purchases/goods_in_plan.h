@@ -22,6 +22,10 @@ struct GoodsInPlan {
 // and commas, empty pieces dropped, in order.
 QStringList splitSerials(const QString& text);
 
+// Whether every line has an id of its own: what the cashier types is kept
+// by it, so two lines under one id would share one input.
+bool goodsInIdsDistinct(const QStringList& ids);
+
 // A whole number typed by the cashier ("3", " 12 ", "-1"); none for
 // anything else, a blank text too.
 std::optional<qint64> wholeNumberOf(const QString& text);

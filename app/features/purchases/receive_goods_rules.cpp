@@ -23,16 +23,32 @@ QList<ReceiveLine> receivableLines(const Json& purchaseOrder)
     return lines;
 }
 
+std::optional<QString> receiveLinesProblem(const QList<ReceiveLine>& lines)
+{
+    QStringList ids;
+    for (const ReceiveLine& line : lines) {
+        ids.append(line.id);
+    }
+    if (goodsInIdsDistinct(ids)) {
+        return std::nullopt;
+    }
+    return QStringLiteral("The lines of this order could not be read. Open it again, or ask the office to check it.");
+}
+
 GoodsInPlan receiveGoodsPlan(
     const QList<ReceiveLine>& lines, const QMap<QString, ReceiveEntry>& typed, const QString& billNumber, const QString& freight)
 {
     GoodsInPlan plan;
+    plan.error = receiveLinesProblem(lines);
+    if (plan.error) {
+        return plan;
+    }
     Json sent = Json::array();
     for (const ReceiveLine& line : lines) {
         const ReceiveEntry entry = typed.value(line.id);
         const std::optional<qint64> n = wholeNumberOf(entry.quantity);
         if (!n || *n < 0 || *n > line.remaining) {
-            plan.error = QStringLiteral("%1: enter 0 to %2.").arg(line.name).arg(line.remaining);
+            plan.error = QStringLiteral("%1: enter 0 to %2.").arg(line.name, QString::number(line.remaining));
             return plan;
         }
         if (*n == 0) {
@@ -44,7 +60,7 @@ GoodsInPlan receiveGoodsPlan(
         if (line.serialised) {
             const QStringList serials = splitSerials(entry.serials);
             if (serials.size() != *n) {
-                plan.error = QStringLiteral("%1: scan or type %2 serial numbers / IMEIs.").arg(line.name).arg(*n);
+                plan.error = QStringLiteral("%1: scan or type %2 serial numbers / IMEIs.").arg(line.name, QString::number(*n));
                 return plan;
             }
             Json list = Json::array();

@@ -28,6 +28,10 @@ struct ReceiveEntry {
 // the ordered one, in the order's order.
 QList<ReceiveLine> receivableLines(const Json& purchaseOrder);
 
+// The sentence the dialog shows when the order's lines cannot be told apart
+// (an id missing or twice); none when they can.
+std::optional<QString> receiveLinesProblem(const QList<ReceiveLine>& lines);
+
 // The checks of a goods receipt in their order, then its body (without
 // "cashier_id", which the sender adds). A line missing from `typed` counts
 // as blank.

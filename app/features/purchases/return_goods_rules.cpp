@@ -27,18 +27,34 @@ QList<ReturnLine> returnableLines(const Json& receipt)
 
 QString returnLineNote(const ReturnLine& line)
 {
-    return QStringLiteral("Up to %1 · %2 each").arg(line.returnable).arg(Fmt::minor(line.landedUnitCostMinor));
+    return QStringLiteral("Up to %1 · %2 each").arg(QString::number(line.returnable), Fmt::minor(line.landedUnitCostMinor));
+}
+
+std::optional<QString> returnLinesProblem(const QList<ReturnLine>& lines)
+{
+    QStringList ids;
+    for (const ReturnLine& line : lines) {
+        ids.append(line.id);
+    }
+    if (goodsInIdsDistinct(ids)) {
+        return std::nullopt;
+    }
+    return QStringLiteral("The lines of this receipt could not be read. Open it again, or ask the office to check it.");
 }
 
 GoodsInPlan returnGoodsPlan(const QList<ReturnLine>& lines, const QMap<QString, ReturnEntry>& typed, const QString& reason)
 {
     GoodsInPlan plan;
+    plan.error = returnLinesProblem(lines);
+    if (plan.error) {
+        return plan;
+    }
     Json sent = Json::array();
     for (const ReturnLine& line : lines) {
         const ReturnEntry entry = typed.value(line.id);
         const qint64 n = wholeNumberOf(entry.quantity).value_or(0);
         if (n < 0 || n > line.returnable) {
-            plan.error = QStringLiteral("%1: enter 0 to %2.").arg(line.name).arg(line.returnable);
+            plan.error = QStringLiteral("%1: enter 0 to %2.").arg(line.name, QString::number(line.returnable));
             return plan;
         }
         if (n == 0) {

@@ -32,6 +32,10 @@ QList<ReturnLine> returnableLines(const Json& receipt);
 // "Up to 3 · ₹120.00 each"
 QString returnLineNote(const ReturnLine& line);
 
+// The sentence the dialog shows when the receipt's lines cannot be told
+// apart (an id missing or twice); none when they can.
+std::optional<QString> returnLinesProblem(const QList<ReturnLine>& lines);
+
 // The checks of a return to the supplier in their order, then its body
 // (without "cashier_id"). A quantity that is not a whole number counts 0.
 GoodsInPlan returnGoodsPlan(const QList<ReturnLine>& lines, const QMap<QString, ReturnEntry>& typed, const QString& reason);

@@ -24,6 +24,9 @@ QString localSalesWhere(bool pendingOnly, bool withSince)
     return where;
 }
 
+QList<LocalSale> readLocalSalesOnce(
+    Connection& c, bool pendingOnly, const std::optional<QDateTime>& since, const std::optional<QDateTime>& linesSince);
+
 const QString& localSalesFrom()
 {
     static const QString from = QStringLiteral(" FROM \"sales\" sa CROSS JOIN \"sync_outbox\" o ON o.\"id\" = sa.\"outbox_id\"");
@@ -59,6 +62,18 @@ void addLocalPayment(QList<LocalPayment>& paid, const QString& method, qint64 am
 }
 
 QList<LocalSale> readLocalSalesIn(
+    Connection& c, bool pendingOnly, const std::optional<QDateTime>& since, const std::optional<QDateTime>& linesSince)
+{
+    // The sales, their lines and their payments are three reads: in one
+    // snapshot, so an upload marked sent between them cannot leave a sale
+    // without its lines.
+    const auto read = [&c, pendingOnly, &since, &linesSince] { return readLocalSalesOnce(c, pendingOnly, since, linesSince); };
+    return c.inTransaction() ? read() : c.readSnapshot(read);
+}
+
+namespace {
+
+QList<LocalSale> readLocalSalesOnce(
     Connection& c, bool pendingOnly, const std::optional<QDateTime>& since, const std::optional<QDateTime>& linesSince)
 {
     const QString where = localSalesWhere(pendingOnly, since.has_value());
@@ -138,6 +153,8 @@ QList<LocalSale> readLocalSalesIn(
         });
     return sales;
 }
+
+} // namespace
 
 QCoro::Task<QList<LocalSale>> loadLocalSales(AppDb& db, bool pendingOnly, std::optional<QDateTime> since)
 {

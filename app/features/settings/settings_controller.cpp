@@ -86,17 +86,40 @@ QCoro::Task<AppSettings> SettingsController::current()
 QCoro::Task<void> SettingsController::apply(std::function<AppSettings(const AppSettings&)> update)
 {
     QPointer<SettingsController> self(this);
-    std::shared_ptr<SettingsRepository> repository = m_repository;
-    QCoro::Task<AppSettings> reading = current();
-    const AppSettings now = co_await std::move(reading);
+    // A second save (another card, a switch) waits for the first: started
+    // beside it, it would publish over it from the settings before it.
+    while (self && self->m_applying) {
+        co_await qCoro(self.data(), &SettingsController::applyEnded);
+    }
     if (!self) {
         throw std::runtime_error("the settings are gone");
     }
-    AppSettings next = withBranchDetails(update(now), self->row());
-    QCoro::Task<void> saving = repository->save(next);
-    co_await std::move(saving);
+    self->m_applying = true;
+    std::exception_ptr failure;
+    try {
+        std::shared_ptr<SettingsRepository> repository = self->m_repository;
+        QCoro::Task<AppSettings> reading = self->current();
+        const AppSettings now = co_await std::move(reading);
+        if (!self) {
+            throw std::runtime_error("the settings are gone");
+        }
+        const AppSettings next = withBranchDetails(update(now), self->row());
+        QCoro::Task<void> saving = repository->save(next);
+        co_await std::move(saving);
+        if (self) {
+            // The branch may have changed while the store ran: its details
+            // are those of now, not of when the save began.
+            self->publish(withBranchDetails(next, self->row()));
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
     if (self) {
-        self->publish(std::move(next));
+        self->m_applying = false;
+        emit self->applyEnded();
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
     }
 }
 

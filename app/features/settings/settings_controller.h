@@ -28,8 +28,14 @@ public:
     // the load failed.
     QCoro::Task<AppSettings> current();
     // Stores update(current) with the branch details laid over it, then
-    // publishes it. A failed store throws and leaves the published settings.
+    // publishes it with the branch details of that moment. A failed store
+    // throws and leaves the published settings. One apply runs at a time,
+    // in the order asked, each from what the one before published.
     QCoro::Task<void> apply(std::function<AppSettings(const AppSettings&)> update);
+
+signals:
+    // An apply has ended, stored or not: the next may start.
+    void applyEnded();
 
 private:
     static QCoro::Task<void> loadInto(QPointer<SettingsController> self, std::shared_ptr<SettingsRepository> repository);
@@ -40,6 +46,7 @@ private:
     std::shared_ptr<SettingsRepository> m_repository;
     std::shared_ptr<TerminalConfigNotifier> m_config;
     std::shared_ptr<ScannerChoiceNotifier> m_scannerChoice;
+    bool m_applying = false;
 };
 
 } // namespace pos

@@ -19,6 +19,32 @@ bool syncLogMatches(const SyncLogRow& row, SyncLogFilter filter)
     return false;
 }
 
+std::optional<QString> syncLogStatus(SyncLogFilter filter)
+{
+    switch (filter) {
+    case SyncLogFilter::waiting:
+        return outboxStatusText(OutboxStatus::Pending);
+    case SyncLogFilter::notAccepted:
+        return outboxStatusText(OutboxStatus::Rejected);
+    case SyncLogFilter::all:
+        break;
+    }
+    return std::nullopt;
+}
+
+qint64 syncLogCount(const SyncLogCounts& counts, SyncLogFilter filter)
+{
+    switch (filter) {
+    case SyncLogFilter::waiting:
+        return counts.waiting;
+    case SyncLogFilter::notAccepted:
+        return counts.notAccepted;
+    case SyncLogFilter::all:
+        break;
+    }
+    return counts.all;
+}
+
 QList<SyncLogRow> filterSyncLog(const QList<SyncLogRow>& rows, SyncLogFilter filter)
 {
     QList<SyncLogRow> out;

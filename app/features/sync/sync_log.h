@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 namespace pos {
 
@@ -12,6 +13,10 @@ namespace pos {
 enum class SyncLogFilter { all, waiting, notAccepted };
 
 bool syncLogMatches(const SyncLogRow& row, SyncLogFilter filter);
+// The upload status a filter reads ("pending", "rejected"); none for all.
+std::optional<QString> syncLogStatus(SyncLogFilter filter);
+// How many bills a filter holds, of the counts of the window.
+qint64 syncLogCount(const SyncLogCounts& counts, SyncLogFilter filter);
 QList<SyncLogRow> filterSyncLog(const QList<SyncLogRow>& rows, SyncLogFilter filter);
 
 // The text a remark shows: the backend's own wording, else the known text

@@ -51,13 +51,12 @@ const Provider<SyncController> syncControllerProvider{
     true,
 };
 
-const Provider<SyncLogNotifier> syncLogProvider{
+const ProviderFamily<SyncLogKey, SyncLogNotifier> syncLogProvider{
     "syncLogProvider",
-    [](ProviderContainer& c) {
+    [](ProviderContainer& c, const SyncLogKey& key) {
         const std::shared_ptr<AppDb> db = c.read(dbProvider);
-        return std::make_shared<SyncLogNotifier>(db->watchSyncLog(), db);
+        return std::make_shared<SyncLogNotifier>(db->watchSyncLogPage(syncLogStatus(key.first), key.second), db);
     },
-    true,
 };
 
 } // namespace pos

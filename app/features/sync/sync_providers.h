@@ -3,10 +3,13 @@
 #include "core/db/sync_log_row.h"
 #include "core/db/watch_notifier.h"
 #include "core/providers/provider_container.h"
+#include "core/providers/provider_family.h"
 #include "features/sync/connectivity.h"
 #include "features/sync/sync_controller.h"
+#include "features/sync/sync_log.h"
 
 #include <QList>
+#include <utility>
 
 namespace pos {
 
@@ -17,9 +20,11 @@ extern const Provider<Connectivity> connectivityProvider;
 // watching it lets go.
 extern const Provider<SyncController> syncControllerProvider;
 
-// The sales of the last 90 days with their upload state, newest first, at
-// most 200; while a screen watches it.
-using SyncLogNotifier = WatchNotifier<QList<SyncLogRow>>;
-extern const Provider<SyncLogNotifier> syncLogProvider;
+// The sales of the last 90 days with their upload state, newest first, one
+// page of a filter at a time, with the counts of all 90 days; each page
+// while a screen watches it.
+using SyncLogKey = std::pair<SyncLogFilter, int>; // the filter, the page from 0
+using SyncLogNotifier = WatchNotifier<SyncLogPage>;
+extern const ProviderFamily<SyncLogKey, SyncLogNotifier> syncLogProvider;
 
 } // namespace pos

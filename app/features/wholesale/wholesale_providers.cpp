@@ -63,7 +63,13 @@ std::shared_ptr<FetchNotifier<QList<Json>>> wholesaleRowsNotifier(ProviderContai
 
 } // namespace
 
-QList<Json> listRowsOf(const Json& answer) { return answer.is_array() ? rowsOf(answer) : QList<Json>{}; }
+QList<Json> listRowsOf(const Json& answer)
+{
+    if (!answer.is_array()) {
+        throw RecordFormatException("a list answer is not a JSON array");
+    }
+    return rowsOf(answer);
+}
 
 const ProviderFamily<StatusQuery, FetchNotifier<QList<Json>>> businessAccountsProvider{
     "businessAccountsProvider",

@@ -18,8 +18,9 @@ namespace pos {
 // trimmed search text. Each key is its own read, dropped when unwatched.
 using StatusQuery = std::pair<std::optional<QString>, QString>;
 
-// The rows of a back-office list answer that is a JSON array of objects;
-// an object (or null) is no rows.
+// The rows of a back-office list answer that is a JSON array of objects.
+// Anything else (an object, an empty body) is an answer the till cannot
+// read, not an empty list: RecordFormatException.
 QList<Json> listRowsOf(const Json& answer);
 
 // Business customers' accounts by status and search; one account in full

@@ -5,6 +5,7 @@
 #include "hardware/log/hardware_log_provider.h"
 #include "hardware/printer/system_printers_notifier.h"
 
+#include <QCoroSignal>
 #include <QPointer>
 
 namespace pos {
@@ -43,18 +44,36 @@ DevicesNotifier::DevicesNotifier(std::shared_ptr<DeviceService> service) : m_ser
 QCoro::Task<void> DevicesNotifier::discover()
 {
     QPointer<DevicesNotifier> self(this);
+    if (m_discovering) {
+        co_await qCoro(this, &DevicesNotifier::discovered);
+        co_return;
+    }
+    m_discovering = true;
+    if (!state().isLoading()) {
+        setState(state().withRefreshing(true));
+    }
     const std::shared_ptr<DeviceService> service = m_service;
+    std::optional<std::vector<DeviceInfo>> found;
+    QString failure;
     try {
         QCoro::Task<std::vector<DeviceInfo>> listing = service->discover();
-        std::vector<DeviceInfo> found = co_await std::move(listing);
-        if (self) {
-            setState(state().withValue(std::move(found)));
-        }
+        found = co_await std::move(listing);
     } catch (const std::exception& e) {
-        if (self) {
-            setState(state().withError(QString::fromUtf8(e.what())));
-        }
+        failure = QString::fromUtf8(e.what());
     }
+    if (!self) {
+        co_return;
+    }
+    m_discovering = false;
+    // A failed listing shows as nothing found, not as the list before it.
+    setState(found ? state().withValue(std::move(*found)) : AsyncState<std::vector<DeviceInfo>>{}.withError(failure));
+    emit discovered();
+}
+
+QCoro::Task<void> DevicesNotifier::refresh()
+{
+    QCoro::Task<void> listing = discover();
+    co_await std::move(listing);
 }
 
 } // namespace pos

@@ -248,7 +248,7 @@ CustomerListCard::CustomerListCard(Params params, QWidget* parent) :
     m_table = new CustomerTable(m_params.onTap, body);
     column->addWidget(m_table, 1);
     setChild(body);
-    setContent({}, {0, 0, 0, 0}, std::nullopt, customers::listMessage(false, false));
+    setContent({}, {0, 0, 0, 0}, std::nullopt, customers::listMessage(false, false, false));
 }
 
 void CustomerListCard::setContent(const QList<Customer>& customers, const std::array<qint64, 4>& counts,

@@ -1,6 +1,7 @@
 #include "pages/customers/customers_page.h"
 
 #include "core/providers/clock_provider.h"
+#include "features/backoffice/back_office_kit.h"
 #include "features/customers/customer_providers.h"
 #include "pages/customers/customer_detail_card.h"
 #include "pages/customers/customer_list_card.h"
@@ -77,11 +78,16 @@ void CustomersPage::refresh()
         return; // still being made
     }
     const AsyncState<CustomerList>& state = m_list->state();
-    const QList<Customer> listed = state.value ? state.value->customers : QList<Customer>{};
-    const std::array<qint64, 4> counts = state.value
+    // The rows of an earlier search do not stand under a search that failed.
+    const bool failed = state.hasError();
+    const bool listing = state.value && !failed;
+    const QList<Customer> listed = listing ? state.value->customers : QList<Customer>{};
+    const std::array<qint64, 4> counts = listing
         ? std::array<qint64, 4>{state.value->allCount, state.value->regularCount, state.value->vipCount, state.value->newCount}
         : std::array<qint64, 4>{0, 0, 0, 0};
-    m_card->setContent(listed, counts, m_filter->state().tab, customers::listMessage(state.hasError(), state.hasValue()));
+    const QString message = customers::listMessage(
+        failed, isNetworkFailure(state.failure), state.hasValue(), failed ? boError(state.failure, QString()) : QString());
+    m_card->setContent(listed, counts, m_filter->state().tab, message);
     showCustomer(customers::shownCustomerId(listed, m_selected->state()));
 }
 

@@ -19,10 +19,13 @@ std::optional<QString> shownCustomerId(const QList<Customer>& listed, const std:
     return listed.first().id;
 }
 
-QString listMessage(bool failed, bool hasValue)
+QString listMessage(bool failed, bool offline, bool hasValue, const QString& failure)
 {
-    if (failed) {
+    if (failed && offline) {
         return QStringLiteral("Customers load when the till is online.");
+    }
+    if (failed) {
+        return failure.trimmed().isEmpty() ? QStringLiteral("Customers could not be loaded.") : failure;
     }
     if (!hasValue) {
         return QStringLiteral("Loading customers…");

@@ -14,9 +14,10 @@ namespace customers {
 // The customer the page shows: the tapped one while listed, else the first.
 std::optional<QString> shownCustomerId(const QList<Customer>& listed, const std::optional<QString>& selected);
 
-// The table's text when nothing is listed. A failure wins over loading: a
-// failed first load is worded as offline, whatever failed.
-QString listMessage(bool failed, bool hasValue);
+// The table's text when nothing is listed. A failure wins over loading and
+// empties the list: without a connection it waits for one; else the
+// server's sentence (`failure`, when it gave one) or "could not be loaded".
+QString listMessage(bool failed, bool offline, bool hasValue, const QString& failure = {});
 
 // Plain thousands grouping (1,000,000), not the Indian grouping of money.
 QString commas(qint64 value);

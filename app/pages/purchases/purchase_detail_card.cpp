@@ -159,7 +159,7 @@ QWidget* itemsTable(const Purchase& purchase, const QColor& brand)
         };
         cell(number(QString::number(item.quantity), false), 2);
         cell(number(Fmt::rupees(item.unitCost()), false), 3);
-        cell(number(Fmt::rupees(double(item.quantity * item.unitCostMinor) / 100.0), true), 4);
+        cell(number(Fmt::rupees(double(item.amountMinor()) / 100.0), true), 4);
         ++row;
     }
     return table;

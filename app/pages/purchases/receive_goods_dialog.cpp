@@ -90,6 +90,9 @@ ReceiveGoodsDialog::ReceiveGoodsDialog(ProviderContainer& container, const Json&
     note->setWordWrap(true);
     AppTextStyles::muted().withSize(12).applyTo(note);
     addContent(note);
+    if (const std::optional<QString> problem = receiveLinesProblem(m_items)) {
+        setError(*problem);
+    }
 
     connect(runner(), &ActionRunner::busyChanged, this,
         [this](bool busy) { primaryButton()->setLabel(busy ? QStringLiteral("Saving…") : QStringLiteral("Receive")); });

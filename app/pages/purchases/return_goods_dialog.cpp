@@ -88,6 +88,9 @@ void ReturnGoodsDialog::showReceipt(const Json& receipt)
         heading->setText(title);
     }
     m_lines = returnableLines(receipt);
+    if (const std::optional<QString> problem = returnLinesProblem(m_lines)) {
+        setError(*problem);
+    }
     if (m_lines.isEmpty()) {
         auto* none = new QLabel(QStringLiteral("Everything on this receipt has gone back already."));
         none->setObjectName(QStringLiteral("returnGoodsNone"));

@@ -47,7 +47,8 @@ QCoro::Task<Json> fetchSalesOrderQuote(std::shared_ptr<BackendApi> api, Json bod
         request.body = std::move(body);
         QCoro::Task<std::optional<Json>> asking = api->backOffice("POST", QStringLiteral("/wholesale/quote"), std::move(request));
         const std::optional<Json> answer = co_await std::move(asking);
-        Json quote = answer && answer->is_object() ? *answer : Json::object();
+        // Read by the form: an answer of another shape is said to be unreadable.
+        Json quote = answer ? *answer : Json();
         co_return quote;
     } catch (...) {
         failure = std::current_exception();
@@ -269,8 +270,14 @@ void SalesOrderFormDialog::quoted(quint64 generation, const std::optional<Json>&
         return;
     }
     if (answer) {
-        m_quote = answer;
-        m_quoteError.reset();
+        try {
+            soform::quoteView(*answer);
+            m_quote = answer;
+            m_quoteError.reset();
+        } catch (const std::exception&) {
+            // The last good quote stays, as after a failed request.
+            m_quoteError = soform::unreadableQuote();
+        }
     } else {
         m_quoteError = error;
     }
@@ -290,12 +297,13 @@ void SalesOrderFormDialog::showQuote()
         setContentWidth(kSalesOrderFormWidth);
         return;
     }
+    const soform::QuoteView quote = soform::quoteView(*m_quote); // read when it came
     column->addWidget(salesOrderRule());
-    for (const Json& line : rowsOf(*m_quote, QStringLiteral("lines"))) {
-        column->addWidget(new KeyValueRow(soform::quoteLineLabel(line), money(line.value("line_total_minor", Json()))));
+    for (const auto& [label, amount] : quote.lines) {
+        column->addWidget(new KeyValueRow(label, amount));
     }
-    column->addWidget(new KeyValueRow(QStringLiteral("GST"), money(m_quote->value("tax_minor", Json()))));
-    auto* total = new KeyValueRow(QStringLiteral("Total"), money(m_quote->value("total_minor", Json())), true);
+    column->addWidget(new KeyValueRow(QStringLiteral("GST"), quote.tax));
+    auto* total = new KeyValueRow(QStringLiteral("Total"), quote.total, true);
     total->setObjectName(QStringLiteral("soQuoteTotal"));
     column->addWidget(total);
     m_quoteBox->show();

@@ -2,6 +2,7 @@
 
 #include "features/backoffice/back_office_json.h"
 #include "utils/fmt.h"
+#include "utils/record_format_exception.h"
 
 namespace pos::soform {
 
@@ -98,6 +99,22 @@ QString quoteLineLabel(const Json& line)
     }
     return label;
 }
+
+QuoteView quoteView(const Json& answer)
+{
+    if (!answer.is_object()) {
+        throw RecordFormatException("the quote is not a JSON object");
+    }
+    QuoteView view;
+    for (const Json& line : rowsOf(answer, QStringLiteral("lines"))) {
+        view.lines.append({quoteLineLabel(line), money(line.value("line_total_minor", Json()))});
+    }
+    view.tax = money(answer.value("tax_minor", Json()));
+    view.total = money(answer.value("total_minor", Json()));
+    return view;
+}
+
+QString unreadableQuote() { return QStringLiteral("The quote could not be read. Change a line to ask again."); }
 
 std::optional<QString> saveProblem(const SalesOrderDraft& draft)
 {

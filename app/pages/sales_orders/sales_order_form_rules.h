@@ -48,6 +48,18 @@ std::optional<Json> quoteBody(const SalesOrderDraft& draft);
 // account's own list did not price it.
 QString quoteLineLabel(const Json& line);
 
+// A quote answer as the form shows it: each line's label and total, the GST
+// and the total. An answer that is not an object, lines that are not a list
+// of objects, or a value of the wrong kind throw: the quote could not be
+// read, and nothing of it is drawn.
+struct QuoteView {
+    QList<std::pair<QString, QString>> lines;
+    QString tax;
+    QString total;
+};
+QuoteView quoteView(const Json& answer);
+QString unreadableQuote();
+
 // The first check that stops a save, in the form's order.
 std::optional<QString> saveProblem(const SalesOrderDraft& draft);
 // What the save sends (boSend adds "cashier_id").

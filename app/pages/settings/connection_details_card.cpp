@@ -3,6 +3,7 @@
 #include "core/providers/clock_provider.h"
 #include "features/settings/settings_providers.h"
 #include "theme/app_colors.h"
+#include "utils/day_turn_timer.h"
 #include "theme/text_style.h"
 #include "widgets/controls/elided_label.h"
 #include "widgets/controls/fit_label.h"
@@ -95,8 +96,12 @@ ConnectionDetailsCard::ConnectionDetailsCard(ProviderContainer& container, QWidg
     column->addStretch(1);
     setChild(body);
     std::shared_ptr<Clock> clock = container.read(clockProvider);
-    bindState(
-        this, container, connectionInfoProvider, [this, clock](const ConnectionInfo& info) { setInfo(info, clock->now()); });
+    bindState(this, container, connectionInfoProvider, [this, clock](const ConnectionInfo& info) {
+        m_lastSyncedAt = info.lastSyncedAt;
+        setInfo(info, clock->now());
+    });
+    // "Today, 11:50 PM" is yesterday's once the day turns.
+    new DayTurnTimer(clock, [this, clock] { m_lastSynced->setText(formatLastSynced(m_lastSyncedAt, clock->now())); }, this);
 }
 
 void ConnectionDetailsCard::setInfo(const ConnectionInfo& info, const QDateTime& now)

@@ -3,6 +3,7 @@
 #include "widgets/cards/app_card.h"
 
 #include <QDateTime>
+#include <optional>
 
 class QLabel;
 
@@ -26,6 +27,7 @@ private:
     FitLabel* m_lastSynced;
     QLabel* m_dot;
     FitLabel* m_status;
+    std::optional<QDateTime> m_lastSyncedAt;
 };
 
 } // namespace pos

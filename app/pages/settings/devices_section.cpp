@@ -92,7 +92,7 @@ QWidget* deviceRow(const DeviceInfo& d)
 } // namespace
 
 DevicesSection::DevicesSection(ProviderContainer& container, QWidget* parent) :
-    QWidget(parent), m_container(container), m_testing(new ActionRunner(this))
+    QWidget(parent), m_container(container), m_testing(new ActionRunner(this)), m_refreshing(new ActionRunner(this))
 {
     setObjectName(QStringLiteral("devicesSection"));
     auto* column = new QVBoxLayout(this);
@@ -187,12 +187,13 @@ QWidget* DevicesSection::makeLower()
     auto* heading = new QHBoxLayout;
     auto* found = new QLabel(QStringLiteral("Devices found"));
     AppTextStyles::cardTitle().applyTo(found);
-    auto* refresh = new QPushButton(QStringLiteral("Refresh"));
+    auto* refresh = new BusyButton(QStringLiteral("Refresh"), false);
     refresh->setObjectName(QStringLiteral("devicesRefresh"));
-    refresh->setProperty("role", "headerSecondary");
     refresh->setIcon(tintedIcon(appIcon(AppIcon::refresh), AppColors::text(), 18));
     refresh->setMinimumHeight(40);
     refresh->setAutoDefault(false);
+    // Busy while a listing runs: taps meanwhile start no second one.
+    m_refreshing->showBusyOn(refresh);
     connect(refresh, &QPushButton::clicked, this, &DevicesSection::refreshDevices);
     heading->addWidget(found, 1);
     heading->addWidget(refresh);
@@ -269,8 +270,8 @@ void DevicesSection::followDevices()
 void DevicesSection::refreshDevices()
 {
     // The rows shown stay until the new list arrives.
-    m_container.invalidate(devicesProvider);
-    followDevices();
+    const std::shared_ptr<DevicesNotifier> devices = m_container.read(devicesProvider);
+    m_refreshing->run([devices] { return devices->refresh(); });
 }
 
 void DevicesSection::showScanner()

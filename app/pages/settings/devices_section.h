@@ -56,6 +56,7 @@ private:
     DraftScope<DeviceSettings>* m_scope = nullptr;
     QPointer<Binding> m_devicesBinding;
     ActionRunner* m_testing;
+    ActionRunner* m_refreshing;
     // Made once: the printer cards keep their drafts when the scanner pick
     // is discarded and the card's fields are made again.
     QPointer<QWidget> m_lower;

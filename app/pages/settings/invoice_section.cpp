@@ -1,9 +1,10 @@
 #include "pages/settings/invoice_section.h"
 
+#include "features/cart/cart_providers.h"
 #include "features/settings/settings_providers.h"
-#include "pages/settings/permission_gated_section.h"
 #include "pages/settings/settings_options.h"
 #include "theme/text_style.h"
+#include "widgets/seams/binding.h"
 #include "widgets/settings/dropdown_setting.h"
 #include "widgets/settings/settings_form_card.h"
 #include "widgets/settings/switch_setting.h"
@@ -70,32 +71,50 @@ QWidget* invoiceFields(DraftScope<InvoiceSettings>& d)
 
 } // namespace
 
+InvoiceSettings InvoiceSection::inForce(const InvoiceSettings& shown, bool pricesIncludeTax)
+{
+    return shown.copyWith({.pricesIncludeTax = pricesIncludeTax});
+}
+
+QString InvoiceSection::officeNote()
+{
+    return QStringLiteral("Set in the office (Torv portal). Billing uses the tax mode shown here, which this till receives "
+                          "with its setup.");
+}
+
 InvoiceSection::InvoiceSection(ProviderContainer& container, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("invoiceSection"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(new PermissionGatedSection(container, [&container](bool editable) {
-        return withSettings(
-            container,
-            [&container, editable](const AppSettings& s) -> QWidget* {
-                InvoiceCard::Params p;
-                p.title = QStringLiteral("Invoice & GST");
-                p.subtitle = QStringLiteral("Tax handling and how the bill and receipt are printed.");
-                p.scope = SettingScope::backend;
-                p.value = s.invoice;
-                p.editable = editable;
-                p.validate = [](const InvoiceSettings& v) { return v.validate(); };
-                p.onSave = [&container](InvoiceSettings v) {
-                    return container.read(settingsControllerProvider)->apply([v](const AppSettings& all) {
-                        return all.copyWith({.invoice = v});
-                    });
-                };
-                p.builder = invoiceFields;
-                return new InvoiceCard(std::move(p));
-            },
-            [](QWidget* card, const AppSettings& s) { static_cast<InvoiceCard*>(card)->setValue(s.invoice); });
-    }));
+    // Read-only for everybody: a change saved here would live in memory and
+    // be read by nothing, so it would be a save reported that did nothing.
+    const std::shared_ptr<PricesIncludeTaxNotifier> taxMode = container.read(pricesIncludeTaxProvider);
+    auto* gate = withSettings(
+        container,
+        [taxMode](const AppSettings& s) -> QWidget* {
+            InvoiceCard::Params p;
+            p.title = QStringLiteral("Invoice & GST");
+            p.subtitle = QStringLiteral("Tax handling and how the bill and receipt are printed.");
+            p.scope = SettingScope::backend;
+            p.value = inForce(s.invoice, taxMode->state());
+            p.editable = false;
+            p.note = officeNote();
+            p.builder = invoiceFields;
+            return new InvoiceCard(std::move(p));
+        },
+        [taxMode](QWidget* card, const AppSettings& s) {
+            static_cast<InvoiceCard*>(card)->setValue(inForce(s.invoice, taxMode->state()));
+        });
+    column->addWidget(gate);
+    // The terminal's tax mode changes with a sync: the switch follows it.
+    bindState(this, container, pricesIncludeTaxProvider, [gate, &container](bool includesTax) {
+        auto* settings = static_cast<SettingsGate*>(gate);
+        const AsyncState<AppSettings>& state = container.read(settingsControllerProvider)->state();
+        if (settings->section() && state.value) {
+            static_cast<InvoiceCard*>(settings->section())->setValue(inForce(state.value->invoice, includesTax));
+        }
+    });
 }
 
 } // namespace pos

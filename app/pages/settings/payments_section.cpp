@@ -1,7 +1,6 @@
 #include "pages/settings/payments_section.h"
 
 #include "features/settings/settings_providers.h"
-#include "pages/settings/permission_gated_section.h"
 #include "theme/app_colors.h"
 #include "theme/app_icons.h"
 #include "theme/text_style.h"
@@ -103,32 +102,32 @@ QWidget* paymentsFields(DraftScope<PaymentSettings>& d)
 
 } // namespace
 
+QString PaymentsSection::officeNote()
+{
+    return QStringLiteral("Set in the office (Torv portal). The methods offered at billing are fixed on this till.");
+}
+
 PaymentsSection::PaymentsSection(ProviderContainer& container, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("paymentsSection"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(new PermissionGatedSection(container, [&container](bool editable) {
-        return withSettings(
-            container,
-            [&container, editable](const AppSettings& s) -> QWidget* {
-                PaymentsCard::Params p;
-                p.title = QStringLiteral("Payments");
-                p.subtitle = QStringLiteral("Payment methods offered at billing and UPI details.");
-                p.scope = SettingScope::backend;
-                p.value = s.payments;
-                p.editable = editable;
-                p.validate = [](const PaymentSettings& v) { return v.validate(); };
-                p.onSave = [&container](PaymentSettings v) {
-                    return container.read(settingsControllerProvider)->apply([v](const AppSettings& all) {
-                        return all.copyWith({.payments = v});
-                    });
-                };
-                p.builder = paymentsFields;
-                return new PaymentsCard(std::move(p));
-            },
-            [](QWidget* card, const AppSettings& s) { static_cast<PaymentsCard*>(card)->setValue(s.payments); });
-    }));
+    // Read-only for everybody: a change saved here would live in memory and
+    // be read by nothing, so it would be a save reported that did nothing.
+    column->addWidget(withSettings(
+        container,
+        [](const AppSettings& s) -> QWidget* {
+            PaymentsCard::Params p;
+            p.title = QStringLiteral("Payments");
+            p.subtitle = QStringLiteral("Payment methods offered at billing and UPI details.");
+            p.scope = SettingScope::backend;
+            p.value = s.payments;
+            p.editable = false;
+            p.note = officeNote();
+            p.builder = paymentsFields;
+            return new PaymentsCard(std::move(p));
+        },
+        [](QWidget* card, const AppSettings& s) { static_cast<PaymentsCard*>(card)->setValue(s.payments); }));
 }
 
 } // namespace pos

@@ -6,13 +6,14 @@ namespace pos {
 
 class ProviderContainer;
 
-// The payment methods and UPI details the settings offer; changed only by a
-// cashier allowed to edit the settings, and then only in memory: checkout
-// keeps its own methods.
+// The payment methods and UPI details, shown and never changed here: they
+// are set in the office, and checkout keeps its own methods.
 class PaymentsSection : public QWidget {
     Q_OBJECT
 public:
     explicit PaymentsSection(ProviderContainer& container, QWidget* parent = nullptr);
+
+    static QString officeNote();
 };
 
 } // namespace pos

@@ -10,6 +10,7 @@
 #include "widgets/cards/card_header.h"
 #include "widgets/controls/tinted_pill.h"
 #include "widgets/list/filter_chips.h"
+#include "widgets/list/pager.h"
 #include "widgets/seams/action_runner.h"
 #include "widgets/seams/binding.h"
 
@@ -106,7 +107,7 @@ SyncLogCard::StatusLook SyncLogCard::statusLook(const QString& status)
 }
 
 SyncLogCard::SyncLogCard(ProviderContainer& container, BillReprint reprint, QWidget* parent) :
-    QWidget(parent), m_reprint(std::move(reprint))
+    QWidget(parent), m_container(container), m_reprint(std::move(reprint))
 {
     setObjectName(QStringLiteral("syncLogCard"));
     m_reprinting = new ActionRunner(this);
@@ -124,8 +125,9 @@ SyncLogCard::SyncLogCard(ProviderContainer& container, BillReprint reprint, QWid
                 return;
             }
             m_filter = next;
+            m_page = 0;
             m_chips->setSelected(value);
-            refill();
+            follow();
         });
     m_chips->setObjectName(QStringLiteral("syncLogChips"));
     column->addWidget(m_chips);
@@ -148,22 +150,48 @@ SyncLogCard::SyncLogCard(ProviderContainer& container, BillReprint reprint, QWid
     m_empty->setAlignment(Qt::AlignCenter);
     AppTextStyles::muted().withSize(14).applyTo(m_empty);
     column->addWidget(m_empty, 1);
+    m_pager = new Pager(0, 1, [this](int page) {
+        if (page != m_page) {
+            m_page = page;
+            follow();
+        }
+    });
+    m_pager->setObjectName(QStringLiteral("syncLogPager"));
+    m_pager->hide();
+    column->addWidget(m_pager, 0, Qt::AlignRight);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(new AppCard(body, {20, 20, 20, 20}));
     showLog({}, false);
-    bindState(this, container, syncLogProvider, [this](const AsyncState<QList<SyncLogRow>>& s) {
+    follow();
+}
+
+void SyncLogCard::follow()
+{
+    delete m_binding;
+    m_binding = bindState(this, m_container, syncLogProvider({m_filter, m_page}), [this](const AsyncState<SyncLogPage>& s) {
         // A failing log reads as still loading; its last rows do not stand.
         const bool delivered = s.value && !s.error;
-        showLog(delivered ? *s.value : QList<SyncLogRow>{}, delivered);
+        showLog(delivered ? *s.value : SyncLogPage{{}, m_counts}, delivered);
     });
 }
 
-void SyncLogCard::showLog(const QList<SyncLogRow>& rows, bool delivered)
+void SyncLogCard::showLog(const SyncLogPage& page, bool delivered)
 {
-    m_rows = rows;
+    m_rows = page.rows;
+    m_counts = page.counts;
     m_delivered = delivered;
-    m_chips->setLabels(chipLabels(counts(m_rows)));
+    m_chips->setLabels(chipLabels(m_counts));
+    const PageSlice pages = pageSlice(int(syncLogCount(m_counts, m_filter)), syncLogPageSize, m_page);
+    if (delivered && pages.page != m_page) {
+        // Fewer bills than the page shown (sent ones left the waiting list).
+        m_page = pages.page;
+        // Not from inside the binding that is being replaced.
+        QMetaObject::invokeMethod(this, [this] { follow(); }, Qt::QueuedConnection);
+        return;
+    }
+    m_pager->setPages(m_page, pages.pageCount);
+    m_pager->setVisible(pages.pageCount > 1);
     refill();
 }
 
@@ -173,7 +201,7 @@ void SyncLogCard::refill()
         delete item->widget();
         delete item;
     }
-    const QList<SyncLogRow> shown = filterSyncLog(m_rows, m_filter);
+    const QList<SyncLogRow> shown = m_rows; // the filter's page, as read
     const bool empty = shown.isEmpty();
     m_empty->setText(m_delivered ? QStringLiteral("No bills here.") : QStringLiteral("Loading…"));
     m_empty->setVisible(empty);

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QCoroTask>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 
@@ -13,7 +14,9 @@ class QVBoxLayout;
 namespace pos {
 
 class ActionRunner;
+class Binding;
 class FilterChips;
+class Pager;
 class ProviderContainer;
 
 // Opens a bill of this till for reprinting, in the context's window.
@@ -27,12 +30,7 @@ public:
     // Without `reprint` the rows offer no reprint.
     SyncLogCard(ProviderContainer& container, BillReprint reprint, QWidget* parent = nullptr);
 
-    struct Counts {
-        int all = 0;
-        int waiting = 0;
-        int notAccepted = 0;
-        bool operator==(const Counts&) const = default;
-    };
+    using Counts = SyncLogCounts;
     struct StatusLook {
         QString label;
         QColor color;
@@ -46,16 +44,24 @@ public:
     static StatusLook statusLook(const QString& status);
 
     SyncLogFilter filter() const { return m_filter; }
+    int page() const { return m_page; }
 
 private:
-    void showLog(const QList<SyncLogRow>& rows, bool delivered);
+    // Follows the page of the filter shown; the counts stay meanwhile.
+    void follow();
+    void showLog(const SyncLogPage& page, bool delivered);
     void refill();
     QWidget* rowOf(const SyncLogRow& row);
 
+    ProviderContainer& m_container;
     BillReprint m_reprint;
     SyncLogFilter m_filter = SyncLogFilter::all;
+    int m_page = 0;
     QList<SyncLogRow> m_rows;
+    Counts m_counts;
     bool m_delivered = false;
+    QPointer<Binding> m_binding;
+    Pager* m_pager = nullptr;
     FilterChips* m_chips = nullptr;
     QWidget* m_scroll = nullptr;
     QWidget* m_list = nullptr;

@@ -6,6 +6,7 @@
 #include "theme/app_colors.h"
 #include "theme/app_icons.h"
 #include "theme/brand_x.h"
+#include "utils/day_turn_timer.h"
 #include "widgets/controls/busy_button.h"
 #include "widgets/seams/action_runner.h"
 #include "widgets/seams/binding.h"
@@ -47,7 +48,11 @@ QWidget* syncFacts(ProviderContainer& container)
         column->addWidget(row);
     }
     std::shared_ptr<Clock> clock = container.read(clockProvider);
+    // Kept for the turn of the day, when "Today, 11:50 PM" becomes a date.
+    auto lastSyncedAt = std::make_shared<std::optional<QDateTime>>();
+    new DayTurnTimer(clock, [last, clock, lastSyncedAt] { last->setValue(formatLastSynced(*lastSyncedAt, clock->now())); }, facts);
     bindState(facts, container, connectionInfoProvider, [=](const ConnectionInfo& info) {
+        *lastSyncedAt = info.lastSyncedAt;
         last->setValue(formatLastSynced(info.lastSyncedAt, clock->now()));
         waiting->setValue(QString::number(info.pending));
         connection->setValue(info.online ? QStringLiteral("Online") : QStringLiteral("Offline"));

@@ -19,6 +19,9 @@ KeyValueRow::KeyValueRow(const QString& label, const QString& value, bool strong
     m_value->setObjectName(QStringLiteral("keyValueValue"));
     AppTextStyles::muted().withSize(13).applyTo(m_label);
     TextStyle{AppColors::text(), 13, strong ? 600 : 400}.applyTo(m_value);
+    // The value is often a server's or a person's text: shown as typed.
+    m_label->setTextFormat(Qt::PlainText);
+    m_value->setTextFormat(Qt::PlainText);
     m_label->setWordWrap(true);
     m_value->setWordWrap(true);
     m_value->setAlignment(Qt::AlignRight | Qt::AlignTop);

@@ -27,6 +27,7 @@ InfoRow::InfoRow(const QString& label, const QString& value, QWidget* parent) : 
     m_value->setWordWrap(true);
     m_value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_value->setTextFormat(Qt::PlainText); // a branch name or a server's message, as it came
     TextStyle strong = AppTextStyles::bodyStrong().withSize(14);
     strong.weight = 600;
     strong.applyTo(m_value);

@@ -65,7 +65,20 @@ protected:
     bool draftValid() override { return !m_validate || m_validate(m_draft).isEmpty(); }
     std::function<QCoro::Task<void>()> saving() override
     {
+        m_sent = m_draft;
         return [onSave = m_onSave, draft = m_draft]() -> QCoro::Task<void> { return onSave(draft); };
+    }
+    void saved() override
+    {
+        // What was saved is stored: the value published for it may differ
+        // in what others own (branch details that came meanwhile), and the
+        // draft takes it rather than stay dirty. Edits made since stay.
+        const bool unchanged = m_sent && m_draft == *m_sent;
+        m_sent.reset();
+        if (unchanged && !(m_draft == m_value)) {
+            m_draft = m_value;
+            remakeFields();
+        }
     }
     void resetDraft() override { m_draft = m_value; }
     QWidget* makeFields() override
@@ -101,6 +114,7 @@ private:
     std::function<QWidget*(DraftScope<T>&)> m_builder;
     bool m_editable;
     std::unique_ptr<DraftScope<T>> m_scope;
+    std::optional<T> m_sent;
 };
 
 } // namespace pos

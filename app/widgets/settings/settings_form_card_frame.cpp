@@ -129,7 +129,11 @@ void SettingsFormCardFrame::save()
     const Clock* clock = m_frame.clock ? m_frame.clock : &SystemClock::instance();
     auto told = [this, clock](const QString& text) { MessageBar::showIn(MessageBar::hostOf(this), text, *clock, messageFor); };
     m_runner->run(
-        saving(), [told] { told(QStringLiteral("Settings saved")); },
+        saving(),
+        [this, told] {
+            saved();
+            told(QStringLiteral("Settings saved"));
+        },
         [told](const UserError&) { told(QStringLiteral("Could not save settings")); });
 }
 

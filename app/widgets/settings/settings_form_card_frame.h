@@ -49,6 +49,8 @@ protected:
     // The store of the draft as it is now, holding no widget.
     virtual std::function<QCoro::Task<void>()> saving() = 0;
     virtual void resetDraft() = 0;
+    // The store of the draft succeeded.
+    virtual void saved() = 0;
     virtual QWidget* makeFields() = 0;
     // The draft's messages changed (shown or hidden); fields follow them.
     virtual void tellFields() = 0;

@@ -5,6 +5,8 @@
 #include "features/dashboard/local_dashboard.h"
 #include "features/sales/local_sales.h"
 
+#include <sqlite3.h>
+
 #include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -158,6 +160,39 @@ private:
     QByteArray m_old;
 };
 
+// The tables the stored-sales read touches, bare, on a plain file: two
+// connections to one file in WAL mode, as the till's writer and reader are.
+void localSalesTables(Connection& c)
+{
+    c.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+    c.exec(QStringLiteral("CREATE TABLE sync_outbox (id INTEGER PRIMARY KEY, status TEXT NOT NULL)"));
+    c.exec(QStringLiteral("CREATE TABLE sales (id TEXT PRIMARY KEY, invoice_number TEXT, created_at INTEGER, "
+                          "total_minor INTEGER, customer_name TEXT, customer_phone TEXT, outbox_id INTEGER)"));
+    c.exec(QStringLiteral("CREATE TABLE sale_items (id INTEGER PRIMARY KEY, sale_id TEXT, variant_id TEXT, name TEXT, "
+                          "quantity INTEGER, line_total_minor INTEGER)"));
+    c.exec(QStringLiteral("CREATE INDEX sale_items_sale ON sale_items (sale_id)"));
+    c.exec(QStringLiteral("CREATE TABLE sale_payments (id INTEGER PRIMARY KEY, sale_id TEXT, method TEXT, amount_minor INTEGER)"));
+    c.exec(QStringLiteral("CREATE INDEX sale_payments_sale ON sale_payments (sale_id)"));
+}
+
+// Marks every waiting upload sent from the other connection, once, in the
+// middle of the reader's first statement.
+struct UploadMidRead {
+    Connection* writer = nullptr;
+    int steps = 0;
+    bool done = false;
+};
+
+int uploadMidRead(void* context)
+{
+    auto* at = static_cast<UploadMidRead*>(context);
+    if (!at->done && ++at->steps == 300) {
+        at->done = true;
+        at->writer->exec(QStringLiteral("UPDATE sync_outbox SET status = 'sent'"));
+    }
+    return 0;
+}
+
 } // namespace
 
 class LocalDashboardTest : public QObject {
@@ -238,6 +273,69 @@ private slots:
         QCOMPARE(summed.recentBills, added.recentBills);
         QCOMPARE(summed.topProducts, added.topProducts);
         QCOMPARE(summed.topProductsDays, added.topProductsDays);
+    }
+
+    // The sales, their lines and their payments are read in one snapshot:
+    // an upload marked sent between the reads leaves no sale without lines.
+    void storedSalesReadInOneSnapshot()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("snapshot.db"));
+        const std::unique_ptr<Connection> writer = Connection::open(path);
+        localSalesTables(*writer);
+        const QDateTime at(QDate(2026, 1, 15), QTime(10, 0));
+        for (int i = 0; i < 60; ++i) {
+            writer->execute(QStringLiteral("INSERT INTO sync_outbox (id, status) VALUES (?, 'pending')"), {qint64(i + 1)});
+            const QString id = QStringLiteral("s%1").arg(i);
+            writer->execute(QStringLiteral("INSERT INTO sales VALUES (?, ?, ?, 500, NULL, NULL, ?)"),
+                {id, QStringLiteral("INV-%1").arg(i), at.addSecs(i), qint64(i + 1)});
+            writer->execute(
+                QStringLiteral("INSERT INTO sale_items (sale_id, variant_id, name, quantity, line_total_minor) "
+                               "VALUES (?, 'v1', 'Tea', 2, 500)"),
+                {id});
+            writer->execute(
+                QStringLiteral("INSERT INTO sale_payments (sale_id, method, amount_minor) VALUES (?, 'cash', 500)"), {id});
+        }
+        const std::unique_ptr<Connection> reader = Connection::open(path);
+        UploadMidRead upload{writer.get()};
+        sqlite3_progress_handler(reader->handle(), 1, uploadMidRead, &upload);
+        const QList<LocalSale> sales = readLocalSalesIn(*reader, true, std::nullopt);
+        sqlite3_progress_handler(reader->handle(), 0, nullptr, nullptr);
+        QVERIFY(upload.done);
+        QCOMPARE(sales.size(), 60);
+        for (const LocalSale& s : sales) {
+            QCOMPARE(s.lines.size(), 1);
+            QCOMPARE(s.itemCount, 2);
+            QCOMPARE(s.payments.size(), 1);
+        }
+    }
+
+    // A best seller is named as in the newest sale that sold it, not as in
+    // the line stored last: a sale stored late may be an old one.
+    void bestSellerNamedAsInTheNewestSale()
+    {
+        QTemporaryDir dir;
+        const std::unique_ptr<AppDb> db
+            = AppDb::encrypted(std::make_shared<SecureStore>(std::make_shared<MemorySecretBackend>()), dir.path());
+        const QDateTime now(QDate(2026, 1, 15), QTime(13, 0));
+        SeedSale newer;
+        newer.invoice = QStringLiteral("INV-2");
+        newer.at = now.addSecs(-3600);
+        newer.lines = {{QStringLiteral("v1"), QStringLiteral("Tea 250g (new pack)"), 1, 100}};
+        SeedSale older = newer;
+        older.invoice = QStringLiteral("INV-1");
+        older.at = now.addDays(-2);
+        older.lines = {{QStringLiteral("v1"), QStringLiteral("Tea 250g"), 1, 100}};
+        const auto write = [&newer, &older](Connection& c) {
+            test::seedSaleIn(c, newer);
+            test::seedSaleIn(c, older); // stored after, with the higher line id
+        };
+        test::transactNow(*db, write);
+        const auto read = [now](Connection& c) { return LocalDashboard::readIn(c, now); };
+        const DashboardData d = test::runNow(*db, read);
+        QCOMPARE(d.topProducts.size(), 1);
+        QCOMPARE(d.topProducts.first().name, QStringLiteral("Tea 250g (new pack)"));
+        QCOMPARE(d.topProducts.first().quantity, 2);
     }
 
     void emptyTillHasEmptyFigures()

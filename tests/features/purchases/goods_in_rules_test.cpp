@@ -214,6 +214,60 @@ private slots:
         QCOMPARE(plan.body.dump(), Json::parse(body.toStdString()).dump());
     }
 
+    // Lines are told apart by their id: without one, or with one twice,
+    // nothing is booked, since two lines would share one input.
+    void linesWithoutTheirOwnIdAreRefused_data()
+    {
+        QTest::addColumn<QStringList>("ids");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("distinct") << QStringList{"l1", "l2"} << false;
+        QTest::newRow("none") << QStringList{} << false;
+        QTest::newRow("one without") << QStringList{"l1", ""} << true;
+        QTest::newRow("two without") << QStringList{"", ""} << true;
+        QTest::newRow("one id twice") << QStringList{"l1", "l1"} << true;
+    }
+    void linesWithoutTheirOwnIdAreRefused()
+    {
+        QFETCH(QStringList, ids);
+        QFETCH(bool, refused);
+        QList<ReceiveLine> receiving;
+        QList<ReturnLine> returning;
+        QMap<QString, ReceiveEntry> received;
+        QMap<QString, ReturnEntry> returned;
+        for (const QString& id : ids) {
+            receiving.append(ReceiveLine{id, "Salt", 3, false});
+            returning.append(ReturnLine{id, "Salt", 3, 100, false});
+            received.insert(id, {QStringLiteral("1"), {}});
+            returned.insert(id, {QStringLiteral("1"), {}});
+        }
+        const GoodsInPlan in = receiveGoodsPlan(receiving, received, QString(), QString());
+        const GoodsInPlan out = returnGoodsPlan(returning, returned, QStringLiteral("Damaged"));
+        QCOMPARE(receiveLinesProblem(receiving).has_value(), refused);
+        QCOMPARE(returnLinesProblem(returning).has_value(), refused);
+        if (refused) {
+            QCOMPARE(in.error, receiveLinesProblem(receiving));
+            QCOMPARE(out.error, returnLinesProblem(returning));
+            QCOMPARE(in.error->left(20), QStringLiteral("The lines of this or"));
+        } else if (!ids.isEmpty()) {
+            QVERIFY(in.sends() && out.sends());
+        }
+    }
+
+    // A name is shown as it comes, even one that looks like a placeholder.
+    void namesHoldingPlaceholdersStayWhole()
+    {
+        const QString name = QStringLiteral("Mix %1 %2 50%");
+        const GoodsInPlan in
+            = receiveGoodsPlan({ReceiveLine{"l1", name, 3, false}}, {{QStringLiteral("l1"), {QStringLiteral("9"), {}}}}, {}, {});
+        QCOMPARE(*in.error, name + QStringLiteral(": enter 0 to 3."));
+        const GoodsInPlan serials = receiveGoodsPlan(
+            {ReceiveLine{"l1", name, 3, true}}, {{QStringLiteral("l1"), {QStringLiteral("2"), QStringLiteral("A1")}}}, {}, {});
+        QCOMPARE(*serials.error, name + QStringLiteral(": scan or type 2 serial numbers / IMEIs."));
+        const GoodsInPlan out = returnGoodsPlan(
+            {ReturnLine{"g1", name, 4, 100, false}}, {{QStringLiteral("g1"), {QStringLiteral("5"), {}}}}, QStringLiteral("x"));
+        QCOMPARE(*out.error, name + QStringLiteral(": enter 0 to 4."));
+    }
+
     void openBillsAndTheirTexts()
     {
         const QList<Json> bills = {Json::parse(R"({"id":"g1","owed_minor":100000,"grn_number":"GRN-1","due_date":"2025-04-01"})"),

@@ -6,6 +6,7 @@
 #include "features/settings/settings_providers.h"
 #include "features/settings/with_branch_details.h"
 
+#include <QCoroSignal>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -14,6 +15,7 @@
 #include "support/db_support.h"
 #include "support/fake_clock.h"
 #include "support/shop_data.h"
+#include "support/signal_gate.h"
 #include "support/std_metatypes.h"
 #include "support/test_main.h"
 
@@ -55,6 +57,30 @@ AppSettings pickScanner(const AppSettings& s, const QString& id)
 {
     return s.copyWith({.devices = s.devices.copyWith({.scannerId = std::optional<QString>(id)})});
 }
+
+// The till's repository whose first save waits for the gate.
+class HeldSaveRepository final : public SettingsRepository {
+public:
+    HeldSaveRepository(std::shared_ptr<SettingsRepository> inner, pos::test::SignalGate* gate) :
+        m_inner(std::move(inner)), m_gate(gate)
+    {
+    }
+    QCoro::Task<AppSettings> load() override { return m_inner->load(); }
+    QCoro::Task<void> save(AppSettings settings) override
+    {
+        if (m_holdNext) {
+            m_holdNext = false;
+            co_await qCoro(m_gate, &pos::test::SignalGate::opened);
+        }
+        QCoro::Task<void> saving = m_inner->save(std::move(settings));
+        co_await std::move(saving);
+    }
+
+private:
+    std::shared_ptr<SettingsRepository> m_inner;
+    pos::test::SignalGate* m_gate;
+    bool m_holdNext = true;
+};
 
 } // namespace
 
@@ -190,6 +216,40 @@ private slots:
         QCOMPARE(*controller->state().value, before);
         QCOMPARE(m_c->read(scannerChoiceProvider)->state(), std::optional<QString>());
         QCOMPARE(await(m_c->read(settingsRepositoryProvider)->load()).devices, DeviceSettings{});
+    }
+
+    // A second save while the first is still being stored (Save on Devices,
+    // then a System Settings switch) starts from what the first published;
+    // both changes stand, and the branch details that arrived meanwhile too.
+    void overlappingSavesApplyOneAtATime()
+    {
+        pos::test::SignalGate gate;
+        m_c->overrideWith(settingsRepositoryProvider,
+            std::shared_ptr<SettingsRepository>(std::make_shared<HeldSaveRepository>(
+                std::make_shared<DevicePrefsSettingsRepository>(m_db, std::make_unique<MockSettingsRepository>()), &gate)));
+        auto controller = loaded();
+        QCOMPARE(controller->state().value->business.name, kDefaultShop);
+
+        const auto choose = [](const AppSettings& s) { return pickScanner(s, QStringLiteral("HID-1")); };
+        const auto switchOff = [](const AppSettings& s) {
+            return s.copyWith({.sync = s.sync.copyWith({.websiteSync = false})});
+        };
+        QCoro::Task<void> devices = controller->apply(choose);
+        QCoro::Task<void> sync = controller->apply(switchOff);
+        await(m_db->saveTerminal(terminal(QStringLiteral("Anand Stores"), branchWith(std::nullopt, std::nullopt)), "install-1",
+            m_clock.now(), m_clock.now()));
+        QTRY_COMPARE(controller->state().value->business.name, QStringLiteral("Anand Stores"));
+        emit gate.opened();
+        await(std::move(devices));
+        await(std::move(sync));
+
+        const AppSettings shown = *controller->state().value;
+        QCOMPARE(shown.devices.scannerId, std::optional<QString>("HID-1"));
+        QVERIFY(!shown.sync.websiteSync);
+        QCOMPARE(shown.business.name, QStringLiteral("Anand Stores"));
+        QCOMPARE(shown.invoice.receiptHeader, QStringLiteral("Anand Stores"));
+        QCOMPARE(m_c->read(scannerChoiceProvider)->state(), std::optional<QString>("HID-1"));
+        QVERIFY(storedText()->contains(QStringLiteral("\"scanner_id\":\"HID-1\"")));
     }
 
     // Name from the legal name, else the tenant; empty branch fields empty.

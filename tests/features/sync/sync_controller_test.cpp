@@ -648,14 +648,14 @@ private slots:
             container.overrideWith(connectivityProvider, m_connectivity);
             {
                 ProviderWatch<SyncController> sync = container.watch(syncControllerProvider);
-                ProviderWatch<SyncLogNotifier> log = container.watch(syncLogProvider);
+                ProviderWatch<SyncLogNotifier> log = container.watch(syncLogProvider({SyncLogFilter::all, 0}));
                 QTRY_COMPARE(backend().callCount("GET", manifest), 1);
                 QTRY_VERIFY(!sync->isRunning());
                 QVERIFY(!sync->state().offline);
                 QTRY_VERIFY(log->state().hasValue());
             }
             QVERIFY(!container.exists(syncControllerProvider));
-            QVERIFY(!container.exists(syncLogProvider));
+            QVERIFY(!container.exists(syncLogProvider({SyncLogFilter::all, 0})));
         }
         qunsetenv("VANTREL_RELEASE_MANIFEST");
         qunsetenv("XDG_DATA_HOME");

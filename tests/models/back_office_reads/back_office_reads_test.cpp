@@ -364,6 +364,11 @@ private slots:
             << edited(base, "/group", "returned") << int(MovementType::adjustment) << "Toor Dal 1kg";
         QTest::newRow("adjustment") << edited(base, "/group", "adjustment") << int(MovementType::adjustment) << "Toor Dal 1kg";
         QTest::newRow("no group") << edited(base, "/group", nullptr) << int(MovementType::adjustment) << "Toor Dal 1kg";
+        QTest::newRow("group a number") << edited(base, "/group", 3) << int(MovementType::adjustment) << "Toor Dal 1kg";
+        QTest::newRow("group a list") << edited(base, "/group", Json::array({"sale"})) << int(MovementType::adjustment)
+                                      << "Toor Dal 1kg";
+        QTest::newRow("name beside a sku that is no text")
+            << edited(base, "/sku", 42) << int(MovementType::sale) << "Toor Dal 1kg";
         QTest::newRow("sku without a name") << edited(base, "/product_name", nullptr) << int(MovementType::sale) << "TD1";
         QTest::newRow("neither") << edited(edited(base, "/product_name", nullptr), "/sku", nullptr) << int(MovementType::sale)
                                  << "";
@@ -387,6 +392,9 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(RecordFormatException, movementFromJson(edited(movement(), "/quantity", 2.0)));
         QVERIFY_THROWS_EXCEPTION(RecordFormatException, movementFromJson(edited(movement(), "/quantity", nullptr)));
         QVERIFY_THROWS_EXCEPTION(RecordFormatException, movementFromJson(edited(movement(), "/created_at", "soon")));
+        // With no name to show, the SKU must be text.
+        QVERIFY_THROWS_EXCEPTION(
+            RecordFormatException, movementFromJson(edited(edited(movement(), "/product_name", nullptr), "/sku", 42)));
     }
 };
 

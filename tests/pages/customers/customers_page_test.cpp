@@ -119,6 +119,38 @@ private slots:
         QVERIFY(promptShown());
     }
 
+    // A search whose answer cannot be used empties the list and says so:
+    // the rows of the search before do not stand under the new text.
+    void failedSearchSaysSo_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("body");
+        QTest::newRow("500") << 500 << "";
+        QTest::newRow("not JSON") << 200 << "<html>oops</html>";
+        QTest::newRow("an array") << 200 << "[]";
+        QTest::newRow("a customer without id")
+            << 200
+            << R"({"customers":[{"name":"Ravi","loyalty_points":0,"store_credit_minor":0,"total_orders":0}],)"
+               R"("counts":{"all":1,"regular":1,"vip":0,"new":0}})";
+    }
+    void failedSearchSaysSo()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, body);
+        open();
+        QTRY_COMPARE(rows(), 4);
+        QTRY_COMPARE(shownId(), QStringLiteral("cus_001"));
+        b->backend.forceAnswer("GET", "/terminal/customers", status, body.toStdString(), -1);
+        auto* search = page->findChild<QLineEdit*>("customersSearch");
+        search->setFocus();
+        QTest::keyClicks(search, QStringLiteral("Ravi"));
+        b->clock.advanceMs(300);
+        QTRY_COMPARE(message(), QStringLiteral("Customers could not be loaded."));
+        QCOMPARE(rows(), 0);
+        QCOMPARE(count("customerTabAll"), 0);
+        QTRY_VERIFY(promptShown());
+    }
+
     // Typed with pauses under 300 ms: one request, 300 ms after the last key,
     // with the text trimmed.
     void searchWaitsForAPause()

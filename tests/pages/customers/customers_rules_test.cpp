@@ -53,19 +53,26 @@ private slots:
     void message_data()
     {
         QTest::addColumn<bool>("failed");
+        QTest::addColumn<bool>("offline");
         QTest::addColumn<bool>("hasValue");
+        QTest::addColumn<QString>("failure");
         QTest::addColumn<QString>("text");
-        QTest::newRow("loading") << false << false << "Loading customers…";
-        QTest::newRow("failed first") << true << false << "Customers load when the till is online.";
-        QTest::newRow("failed after a value") << true << true << "Customers load when the till is online.";
-        QTest::newRow("empty answer") << false << true << "No customers match.";
+        QTest::newRow("loading") << false << false << false << "" << "Loading customers…";
+        QTest::newRow("offline first") << true << true << false << "" << "Customers load when the till is online.";
+        QTest::newRow("offline after a value") << true << true << true << "" << "Customers load when the till is online.";
+        QTest::newRow("failed first") << true << false << false << "" << "Customers could not be loaded.";
+        QTest::newRow("failed after a value") << true << false << true << "  " << "Customers could not be loaded.";
+        QTest::newRow("the server's sentence") << true << false << true << "Search is paused." << "Search is paused.";
+        QTest::newRow("empty answer") << false << false << true << "" << "No customers match.";
     }
     void message()
     {
         QFETCH(bool, failed);
+        QFETCH(bool, offline);
         QFETCH(bool, hasValue);
+        QFETCH(QString, failure);
         QFETCH(QString, text);
-        QCOMPARE(listMessage(failed, hasValue), text);
+        QCOMPARE(listMessage(failed, offline, hasValue, failure), text);
     }
 
     void commasAndItems()

@@ -6,6 +6,7 @@
 #include "pages/purchases/purchases_page_rules.h"
 #include "purchase_till.h"
 #include "shell/route_pages.h"
+#include "utils/fmt.h"
 #include "widgets/form/product_lines_editor.h"
 #include "widgets/page/wide_or_stacked.h"
 
@@ -77,6 +78,22 @@ class PurchasesPageTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void itemAmountHeldNotWrapped()
+    {
+        // The largest quantity and cost an answer may carry: their product
+        // is past 64 bits and is held at the limit, as the total is.
+        Purchase purchase;
+        purchase.id = QStringLiteral("po_big");
+        purchase.items = {PurchaseItem{"Steel", "ST", 1'000'000'000, 1'000'000'000'000}};
+        PurchaseDetailCard card(purchase, nullptr);
+        const QString held = Fmt::rupees(double(std::numeric_limits<qint64>::max()) / 100.0);
+        bool shown = false;
+        for (const QLabel* l : card.findChildren<QLabel*>()) {
+            shown = shown || l->text() == held;
+        }
+        QVERIFY2(shown, qPrintable(held));
+    }
+
     void sharesAndCounts_data()
     {
         QTest::addColumn<qint64>("count");

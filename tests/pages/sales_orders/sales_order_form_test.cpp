@@ -164,6 +164,52 @@ private slots:
         QVERIFY(form.task.wait(pos::test::kWaitMs));
     }
 
+    // A quote answer the form cannot read says so under the quote; the last
+    // good quote stays drawn whole, and nothing is half drawn.
+    void anUnreadableQuoteSaysSo_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::newRow("empty body") << "";
+        QTest::newRow("a list") << "[]";
+        QTest::newRow("lines not a list") << R"({"lines":5,"tax_minor":0,"total_minor":0})";
+        QTest::newRow("a line not an object") << R"({"lines":[7],"tax_minor":0,"total_minor":0})";
+        QTest::newRow("tax as text") << R"({"lines":[],"tax_minor":"ten","total_minor":0})";
+        QTest::newRow("second line bad")
+            << R"({"lines":[{"name":"Atta","quantity":2,"unit_price_minor":100,"line_total_minor":200},)"
+               R"({"name":"Dal","quantity":1,"unit_price_minor":{},"line_total_minor":1}],"tax_minor":0,"total_minor":0})";
+    }
+    void anUnreadableQuoteSaysSo()
+    {
+        QFETCH(QString, body);
+        SalesOrderTill till;
+        SalesOrderFormOpenForm form(till);
+        form.fill(till);
+        QTRY_VERIFY(form.dialog->quote().has_value());
+        auto* quote = form.dialog->findChild<QWidget*>(QStringLiteral("soQuote"));
+        const auto drawn = [quote] {
+            QStringList texts;
+            for (const QLabel* l : quote->findChildren<QLabel*>()) {
+                texts << l->text();
+            }
+            return texts;
+        };
+        const QStringList good = drawn();
+        till.fx.backend.forceAnswer("POST", kQuote, 200, body.toStdString());
+        till.type(QStringLiteral("line-qty-0"), QStringLiteral("2"));
+        till.fx.clock.advanceMs(400);
+        QTRY_COMPARE(labelText(form.dialog, QStringLiteral("soQuoteError")),
+            QStringLiteral("The quote could not be read. Change a line to ask again."));
+        QCOMPARE(drawn(), good);
+        QCOMPARE((*form.dialog->quote())["lines"][0]["quantity"].get<int>(), 10);
+        // The next good answer clears the sentence.
+        till.type(QStringLiteral("line-qty-0"), QStringLiteral("3"));
+        till.fx.clock.advanceMs(400);
+        QTRY_COMPARE((*form.dialog->quote())["lines"][0]["quantity"].get<int>(), 3);
+        QVERIFY(!form.dialog->findChild<QWidget*>(QStringLiteral("soQuoteError"))->isVisible());
+        form.dialog->reject();
+        QVERIFY(form.task.wait(pos::test::kWaitMs));
+    }
+
     void checksStopTheSaveInOrder()
     {
         SalesOrderTill till;

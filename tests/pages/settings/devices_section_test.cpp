@@ -13,6 +13,7 @@
 #include "pages/settings/devices_section.h"
 #include "pages/settings/devices_view.h"
 #include "utils/json.h"
+#include "widgets/controls/busy_button.h"
 #include "widgets/controls/dropdown.h"
 #include "widgets/settings/dropdown_setting.h"
 
@@ -311,6 +312,39 @@ private slots:
         emit gate.release();
         QTRY_COMPARE(rowIds(section), (QStringList{kPrinter.id, kScanner.id}));
         QCOMPARE(offered(section).size(), 1);
+    }
+
+    // Taps on Refresh while a listing runs start no second one: the button
+    // shows it is busy, and one listing ends it.
+    void refreshListsOneAtATime()
+    {
+        m_devices->found = {kPrinter};
+        DevicesSection* section = open();
+        QTRY_COMPARE(rowIds(section), QStringList{kPrinter.id});
+        DiscoveryGate gate;
+        m_devices->hold = &gate;
+        m_devices->found = {kPrinter, kScanner};
+        auto* refresh = section->findChild<BusyButton*>(QStringLiteral("devicesRefresh"));
+        for (int tap = 0; tap < 3; ++tap) {
+            refresh->click();
+        }
+        QTRY_COMPARE(m_devices->runs, 2);
+        QVERIFY(refresh->isBusy());
+        QVERIFY(!refresh->isEnabled());
+        emit gate.release();
+        QTRY_COMPARE(rowIds(section), (QStringList{kPrinter.id, kScanner.id}));
+        QTRY_VERIFY(!refresh->isBusy());
+        QCOMPARE(m_devices->runs, 2);
+        // A refresh asked for while the first listing still runs joins it.
+        m_devices->found = {kScanner};
+        auto devices = m_c->read(devicesProvider);
+        QCoro::Task<void> first = devices->refresh();
+        QCoro::Task<void> second = devices->refresh();
+        emit gate.release();
+        await(std::move(first));
+        await(std::move(second));
+        QCOMPARE(m_devices->runs, 3);
+        QTRY_COMPARE(rowIds(section), QStringList{kScanner.id});
     }
 
     void theLastScanIsNamed()

@@ -1,4 +1,6 @@
 #include "core/config/env.h"
+#include "core/db/db_provider.h"
+#include "core/providers/clock_provider.h"
 #include "core/db/sales_store.h"
 #include "features/auth/session_controller_provider.h"
 #include "features/navigation/app_route.h"
@@ -18,6 +20,7 @@
 #include "widgets/controls/tinted_pill.h"
 #include "widgets/form/form_error.h"
 #include "widgets/list/filter_chips.h"
+#include "widgets/list/pager.h"
 #include "widgets/page/powered_by_torv.h"
 #include "widgets/settings/dropdown_setting.h"
 #include "widgets/settings/info_row.h"
@@ -165,52 +168,64 @@ private slots:
         QCOMPARE(open()->section(), SettingsSection::businessProfile);
     }
 
-    // Without the settings permission the invoice and payments forms are
-    // shown locked with the notice; with it they offer saving.
-    void invoiceAndPaymentsNeedThePermission_data()
+    // Invoice & GST and Payments are set in the office: shown locked with a
+    // line saying so, for a manager too, since a save here would change
+    // nothing that billing reads.
+    void invoiceAndPaymentsAreShownNotSaved_data()
     {
         QTest::addColumn<int>("section");
-        QTest::newRow("invoice") << int(SettingsSection::invoiceGst);
-        QTest::newRow("payments") << int(SettingsSection::payments);
+        QTest::addColumn<QString>("note");
+        QTest::newRow("invoice") << int(SettingsSection::invoiceGst)
+                                 << "Set in the office (Torv portal). Billing uses the tax mode shown here, which this till "
+                                    "receives with its setup.";
+        QTest::newRow("payments") << int(SettingsSection::payments)
+                                  << "Set in the office (Torv portal). The methods offered at billing are fixed on this till.";
     }
-    void invoiceAndPaymentsNeedThePermission()
+    void invoiceAndPaymentsAreShownNotSaved()
     {
         QFETCH(int, section);
-        signIn();
-        open();
-        QWidget* card = form(SettingsSection(section));
-        QVERIFY(part<QWidget>(card, QStringLiteral("settingsReadOnly")));
-        QVERIFY(!card->findChild<QWidget*>(QStringLiteral("settingsSave")));
-        for (SwitchSetting* s : card->findChildren<SwitchSetting*>()) {
-            QVERIFY(!s->toggle()->isEnabled());
+        QFETCH(QString, note);
+        for (const bool manager : {false, true}) {
+            if (manager) {
+                till->container.read(sessionControllerProvider)->logout();
+                signIn({kManage}, QStringLiteral("manager"));
+            } else {
+                signIn();
+                open();
+            }
+            QWidget* card = form(SettingsSection(section));
+            QCOMPARE(part<QLabel>(card, QStringLiteral("settingsReadOnlyText"))->text(), note);
+            QVERIFY(!card->findChild<QWidget*>(QStringLiteral("settingsSave")));
+            for (SwitchSetting* s : card->findChildren<SwitchSetting*>()) {
+                QVERIFY(!s->toggle()->isEnabled());
+            }
+            for (Dropdown* d : card->findChildren<Dropdown*>()) {
+                QVERIFY(!d->isEnabled());
+            }
         }
-        for (Dropdown* d : card->findChildren<Dropdown*>()) {
-            QVERIFY(!d->isEnabled());
-        }
-
-        // A manager signs in over the same page: the form becomes editable.
-        till->container.read(sessionControllerProvider)->logout();
-        signIn({kManage}, QStringLiteral("manager"));
-        card = form(SettingsSection(section));
-        QVERIFY(card->findChild<QWidget*>(QStringLiteral("settingsSave")));
-        QVERIFY(!card->findChild<QWidget*>(QStringLiteral("settingsReadOnly")));
     }
 
-    void everyPaymentMethodOffSavesNothing()
+    // The tax mode shown is the one billing uses: the terminal's, as it
+    // changes.
+    void theInvoiceShowsTheTerminalsTaxMode()
     {
-        signIn({kManage}, QStringLiteral("manager"));
+        signIn();
         open();
-        QWidget* card = form(SettingsSection::payments);
-        const PaymentSettings before = controller()->state().value->payments;
-        for (const char* m : {"cash", "card", "upi", "split"}) {
-            QAbstractButton* t = toggleOf(card, QStringLiteral("paymentMethod_") + QLatin1String(m));
-            QVERIFY(t && t->isChecked());
-            t->click();
-        }
-        part<QAbstractButton>(card, QStringLiteral("settingsSave"))->click();
-        auto* error = part<FormError>(card, QStringLiteral("paymentMethodsError"));
-        QCOMPARE(error->message(), std::optional<QString>(QStringLiteral("Keep at least one payment method on")));
-        QCOMPARE(controller()->state().value->payments, before);
+        const auto taxMode = [this](bool inclusive) {
+            TerminalInfo info;
+            info.terminalId = QStringLiteral("t-1");
+            info.code = QStringLiteral("T1");
+            info.name = QStringLiteral("Counter 1");
+            info.pricesIncludeTax = inclusive;
+            const QDateTime now = QDateTime::currentDateTime();
+            await(till->container.read(dbProvider)->saveTerminal(info, QStringLiteral("install-1"), now, now));
+        };
+        taxMode(false);
+        QWidget* card = form(SettingsSection::invoiceGst);
+        QTRY_VERIFY(!toggleOf(settings()->body(), QStringLiteral("invoiceInclusive"))->isChecked());
+        taxMode(true);
+        QTRY_VERIFY(toggleOf(settings()->body(), QStringLiteral("invoiceInclusive"))->isChecked());
+        QVERIFY(card);
     }
 
     // Read-only for everybody: no saving, the note, the preview as help.
@@ -323,6 +338,30 @@ private slots:
             part<FitLabel>(page.get(), QStringLiteral("connectionLastSynced"))->text().startsWith(QStringLiteral("Today, ")),
             qPrintable(part<FitLabel>(page.get(), QStringLiteral("connectionLastSynced"))->text()));
         QCOMPARE(part<FitLabel>(page.get(), QStringLiteral("connectionBranch"))->text(), me.branchName);
+    }
+
+    // "Today, 11:50 PM" is worded again when the day turns, on the cards
+    // beside and in the sync form, with nothing else changing.
+    void lastSyncedTurnsWithTheDay()
+    {
+        pos::test::FakeClock& clock = till->fx.clock;
+        till->container.overrideWith(clockProvider, std::shared_ptr<Clock>(&clock, [](Clock*) {}));
+        clock.set(QDateTime(QDate(2026, 3, 5), QTime(23, 50)));
+        const TerminalInfo me = await(till->fx.api->me());
+        await(till->container.read(dbProvider)->saveTerminal(me, QStringLiteral("install-1"), clock.now(), clock.now()));
+        // The cycle that opening starts must not sync again: it fails.
+        till->fx.backend.forceAnswer("GET", "/terminal/me", 500, Json{{"message", "down"}}, -1);
+        signIn();
+        open();
+        QWidget* card = form(SettingsSection::sync);
+        const auto beside = [this] { return part<FitLabel>(page.get(), QStringLiteral("connectionLastSynced"))->text(); };
+        QTRY_COMPARE(beside(), QStringLiteral("Today, 11:50 PM"));
+        QCOMPARE(infoValue(card, QStringLiteral("syncLastSynced")), QStringLiteral("Today, 11:50 PM"));
+        clock.advanceSecs(9 * 60 + 59);
+        QCOMPARE(beside(), QStringLiteral("Today, 11:50 PM"));
+        clock.advanceSecs(1);
+        QCOMPARE(beside(), QStringLiteral("5 Mar 2026, 11:50 PM"));
+        QCOMPARE(infoValue(card, QStringLiteral("syncLastSynced")), QStringLiteral("5 Mar 2026, 11:50 PM"));
     }
 
     // Offline: the red line and the old time. Online with nothing newer:
@@ -468,7 +507,7 @@ private slots:
 
         chips()->chip(QStringLiteral("Not accepted · 1"))->click();
         QCOMPARE(card->filter(), SyncLogFilter::notAccepted);
-        QCOMPARE(rowNumbers(), QStringList{QStringLiteral("BLR01-T2/00003")});
+        QTRY_COMPARE(rowNumbers(), QStringList{QStringLiteral("BLR01-T2/00003")});
         part<QAbstractButton>(card.get(), QStringLiteral("syncLogReprint"))->click();
         QTRY_COMPARE(reprinted, QStringList{QStringLiteral("BLR01-T2/00003")});
 
@@ -478,6 +517,61 @@ private slots:
         QTRY_COMPARE(rowNumbers().size(), 2);
         QVERIFY(chips()->chip(QStringLiteral("Not accepted · 2")));
         QCOMPARE(part<QLabel>(card.get(), QStringLiteral("syncLogError"))->text(), QStringLiteral("Price changed"));
+    }
+
+    // The chips count all 90 days in the database, not the rows read: a
+    // refused bill stays under "Not accepted" however many newer bills
+    // follow it, and the list goes a page at a time.
+    void countsCoverTheWholeWindowAndTheListPages()
+    {
+        saveSales(1);
+        db->exec("UPDATE sync_outbox SET status = 'rejected', last_error = 'GSTIN invalid' WHERE id = 1");
+        const QDateTime at = db->clock.now().addSecs(-1800);
+        const auto fill = [at](Connection& c) {
+            c.transaction([&] {
+                for (int i = 0; i < 230; ++i) {
+                    SalesStore::saveSaleIn(c, test::walkInSale(1), at.addSecs(i));
+                }
+            });
+        };
+        test::runNow(*db->db, fill);
+        db->exec("UPDATE sync_outbox SET status = 'sent' WHERE id > 1 AND id <= 120");
+        open();
+        QTRY_VERIFY(chips()->chip(QStringLiteral("All · 231")));
+        QVERIFY(chips()->chip(QStringLiteral("Waiting · 111")));
+        QVERIFY(chips()->chip(QStringLiteral("Not accepted · 1")));
+        QCOMPARE(rowNumbers().size(), 50);
+        QCOMPARE(rowNumbers().first(), QStringLiteral("BLR01-T2/00231"));
+        auto* pager = part<Pager>(card.get(), QStringLiteral("syncLogPager"));
+        QVERIFY(pager->isVisibleTo(card.get()));
+        QCOMPARE(pager->pageCount(), 5);
+
+        chips()->chip(QStringLiteral("Not accepted · 1"))->click();
+        QTRY_COMPARE(rowNumbers(), QStringList{QStringLiteral("BLR01-T2/00001")});
+        QCOMPARE(part<QLabel>(card.get(), QStringLiteral("syncLogError"))->text(), QStringLiteral("GSTIN invalid"));
+        QVERIFY(!pager->isVisibleTo(card.get()));
+
+        // The last page of the waiting bills holds what is left of them.
+        chips()->chip(QStringLiteral("Waiting · 111"))->click();
+        QTRY_COMPARE(rowNumbers().size(), 50);
+        QCOMPARE(pager->pageCount(), 3);
+        const auto pageButton = [pager](const QString& text) -> QAbstractButton* {
+            for (QAbstractButton* b : pager->findChildren<QAbstractButton*>()) {
+                if (b->text() == text && b->isVisible()) {
+                    return b;
+                }
+            }
+            return nullptr;
+        };
+        QVERIFY(pageButton(QStringLiteral("3")));
+        pageButton(QStringLiteral("3"))->click();
+        QTRY_COMPARE(rowNumbers().size(), 11);
+        QCOMPARE(card->page(), 2);
+        QCOMPARE(rowNumbers().last(), QStringLiteral("BLR01-T2/00121"));
+        // Bills sent meanwhile shrink the list: the page follows it back.
+        db->exec("UPDATE sync_outbox SET status = 'sent' WHERE id > 1 AND id <= 200");
+        QTRY_COMPARE(card->page(), 0);
+        QTRY_COMPARE(rowNumbers().size(), 31);
     }
 };
 

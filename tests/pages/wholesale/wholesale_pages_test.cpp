@@ -1,4 +1,5 @@
 #include "core/db/app_db.h"
+#include "pages/wholesale/business_customers_page.h"
 #include "pages/wholesale/price_lists_page.h"
 #include "pages/wholesale/server_list_page.h"
 #include "widgets/list/filter_chips.h"
@@ -109,6 +110,43 @@ private slots:
         QVERIFY(!lines.contains(QStringLiteral("Reference")));
         QVERIFY(!lines.contains(QStringLiteral("Kept as their credit")));
         QCOMPARE(till.sent("GET", kReceipts).back().query.size(), std::size_t(0));
+    }
+
+    // A 200 whose body is not a list of rows cannot be read: the list says
+    // so instead of reading as an empty one.
+    void unreadableListAnswersAreFailures_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("message");
+        const QString invoices = QStringLiteral("Invoices could not be loaded.");
+        const QString payments = QStringLiteral("Payments could not be loaded.");
+        const QString accounts = QStringLiteral("Business customers could not be loaded.");
+        QTest::newRow("invoices, empty body") << "invoices" << "" << invoices;
+        QTest::newRow("invoices, an object") << "invoices" << R"({"invoices":[]})" << invoices;
+        QTest::newRow("invoices, null") << "invoices" << "null" << invoices;
+        QTest::newRow("payments, empty body") << "payments" << "" << payments;
+        QTest::newRow("payments, a number") << "payments" << "7" << payments;
+        QTest::newRow("accounts, empty body") << "accounts" << "" << accounts;
+        QTest::newRow("accounts, an object") << "accounts" << "{}" << accounts;
+    }
+    void unreadableListAnswersAreFailures()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, body);
+        QFETCH(QString, message);
+        WholesaleTill till;
+        const std::string path = page == QLatin1String("invoices") ? kInvoices
+            : page == QLatin1String("payments")                    ? kReceipts
+                                                                   : std::string("/terminal/customer-accounts");
+        till.fx.backend.forceAnswer("GET", path, 200, body.toStdString(), -1);
+        QWidget* shown = page == QLatin1String("invoices") ? static_cast<QWidget*>(new WholesaleInvoicesPage(till.container, &till.window))
+            : page == QLatin1String("payments")            ? static_cast<QWidget*>(new PaymentsReceivedPage(till.container, &till.window))
+                                                           : static_cast<QWidget*>(new BusinessCustomersPage(till.container, &till.window));
+        shown->resize(till.window.size());
+        shown->show();
+        QTRY_VERIFY(till.calls("GET", path) > 0);
+        QTRY_COMPARE(shown->findChild<QLabel*>(QStringLiteral("statePaneMessage"))->text(), message);
     }
 
     void offlineTheInvoicesWaitButThePriceListsShow()

@@ -117,6 +117,13 @@ private slots:
 
         KeyValueRow plain(QStringLiteral("Phone"), QStringLiteral("+91 98200 00001"));
         QVERIFY(plain.valuePart()->font().weight() < QFont::DemiBold);
+
+        // A server's text that looks like HTML shows as it came, whatever
+        // the application's theme does.
+        KeyValueRow served(QStringLiteral("<i>Note</i>"), QStringLiteral("<b>Asha</b> &amp; Co"));
+        served.setValue(QStringLiteral("<a href=\"x\">pay here</a>"));
+        QCOMPARE(served.valuePart()->textFormat(), Qt::PlainText);
+        QCOMPARE(served.labelPart()->textFormat(), Qt::PlainText);
     }
 
     void detailCardShowsActionsOnlyWhenGiven()

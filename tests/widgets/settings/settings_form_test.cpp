@@ -229,6 +229,26 @@ private slots:
         QTRY_COMPARE(barText(), QString());
     }
 
+    // The value published for a save carries the branch's footer that came
+    // while it was stored: the card takes it and is clean, not dirty.
+    void aSavedDraftTakesWhatWasPublishedForIt()
+    {
+        m_saves->hold = true;
+        makeCard();
+        type(QStringLiteral(" & Sons"));
+        QTest::mouseClick(saveButton(), Qt::LeftButton);
+        QTRY_VERIFY(m_card->isSaving());
+        InvoiceSettings published = stored();
+        published.receiptHeader = QStringLiteral("Nandi Provisions & Sons");
+        published.receiptFooter = QStringLiteral("From the branch");
+        m_card->setValue(published);
+        emit m_saves->gate.opened();
+        QTRY_COMPARE(barText(), QStringLiteral("Settings saved"));
+        QCOMPARE(m_card->draft(), published);
+        QVERIFY(!saveButton()->isEnabled());
+        QVERIFY(!discardButton()->isEnabled());
+    }
+
     void aFailedSaveKeepsTheDraft()
     {
         m_saves->fail = true;
