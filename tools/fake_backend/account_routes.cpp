@@ -2,6 +2,7 @@
 // statement, new accounts, changes and payments received; the wholesale
 // invoices and the receipts lists.
 #include "fake_backend/fake_backend.h"
+#include "fake_backend/office_books.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -72,7 +73,7 @@ std::optional<FakeBackend::Reply> FakeBackend::accountRoutes(const LoggedRequest
     if (what == "wholesale" && n == 3 && s[2] == "invoices" && m == "GET") {
         const std::string status = request.queryValue("status").value_or("");
         Json rows = Json::array();
-        for (const Json& i : m_state.wholesaleInvoices) {
+        for (const Json& i : wholesaleInvoiceRows(m_state, Clock::now())) {
             if ((status.empty() || accountText(i, "payment_state") == status)
                 && accountMatches(i, q, {"invoice_number", "order_number", "legal_name", "account_code", "customer_po_ref"})) {
                 rows.push_back(i);

@@ -1,6 +1,7 @@
 // The back-office endpoints: customers, accounts, sales history, returns,
 // reports and the lists a till may show. Sales come from the uploads.
 #include "fake_backend/fake_backend.h"
+#include "fake_backend/office_books.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -275,6 +276,7 @@ FakeBackend::Reply FakeBackend::accountCredit(const std::string& accountId)
             }
         }
     }
+    outstanding += handoverDues(m_state, accountId);
     outstanding -= receivedOnAccount(accountId);
     Json answer = {{"outstanding_minor", outstanding}, {"overdue_minor", 0}};
     const Json limit = account->value("credit_limit_minor", Json());
@@ -313,6 +315,7 @@ FakeBackend::Reply FakeBackend::dashboard()
     std::map<std::string, Top> tops;
     std::vector<std::pair<std::string, Json>> bills;
     const std::string topsFrom = wire::isoDay(now - 29 * day);
+    const VariantIndex variants = indexVariants(m_state.catalog);
     for (const auto& [eventId, sale] : m_state.acceptedSales) {
         const std::string placed = textOr(sale.payload, "created_at", wire::isoUtc(sale.receivedAt));
         const std::string placedDay = placed.substr(0, 10);
@@ -325,6 +328,10 @@ FakeBackend::Reply FakeBackend::dashboard()
             items += integerOr(line, "quantity", 0);
             if (placedDay >= topsFrom) {
                 Top& t = tops[textOr(line, "variant_id")];
+                if (t.name.empty()) {
+                    const auto item = variants.find(textOr(line, "variant_id"));
+                    t.name = item == variants.end() ? textOr(line, "sku") : textOr(*item->second, "name");
+                }
                 t.name = textOr(line, "name", t.name);
                 t.quantity += integerOr(line, "quantity", 0);
                 t.sales += integerOr(line, "line_total_minor", 0);
@@ -409,16 +416,19 @@ FakeBackend::Reply FakeBackend::dashboard()
             {"sales_minor", ranked[i].second.sales}});
     }
     long long inventory = 0;
-    long long lowStock = 0;
     for (const auto& [variant, level] : m_state.stock) {
-        const long long available = integerOr(level, "available", 0);
-        for (const Json& c : m_state.catalog) {
-            if (textOr(c, "id") == variant) {
-                inventory += available * integerOr(c, "price_minor", 0);
-            }
+        if (const auto item = variants.find(variant); item != variants.end()) {
+            inventory += integerOr(level, "available", 0) * integerOr(*item->second, "price_minor", 0);
         }
-        if (level.contains("reorder_level") && level["reorder_level"].is_number()
-            && available <= level["reorder_level"].get<long long>()) {
+    }
+    // Counted as the inventory page counts: an item out of stock (none
+    // without a stock row) or at or below its reorder level.
+    long long lowStock = 0;
+    for (const Json& item : m_state.catalog) {
+        const auto level = m_state.stock.find(textOr(item, "id"));
+        const long long available = level == m_state.stock.end() ? 0 : integerOr(level->second, "available", 0);
+        const Json reorder = level == m_state.stock.end() ? Json() : level->second.value("reorder_level", Json());
+        if (available <= 0 || (reorder.is_number() && available <= reorder.get<long long>())) {
             ++lowStock;
         }
     }
@@ -442,40 +452,97 @@ FakeBackend::Reply FakeBackend::reports(const LoggedRequest& request)
         return {400, wire::errorBody("The report dates are not ISO-8601 days.", "bad_request")};
     }
     const auto now = Clock::now();
-    Json totals = {{"orders", 0}, {"items", 0}, {"subtotal_minor", 0}, {"discount_minor", 0}, {"tax_minor", 0},
-        {"sales_minor", 0}, {"gross_profit_minor", 0}, {"avg_bill_minor", 0}};
-    Json previous = totals;
+    // The period ends with its last day; the one before it is as long and
+    // ends where it starts. A period without a start has none before it.
+    const std::optional<Clock::time_point> until
+        = end ? std::optional<Clock::time_point>(*end + std::chrono::hours(24)) : std::nullopt;
+    const std::optional<Clock::time_point> previousFrom
+        = start ? std::optional<Clock::time_point>(*start - (until.value_or(now) - *start)) : std::nullopt;
+    const auto inCurrent = [&](Clock::time_point at) { return (!start || at >= *start) && (!until || at < *until); };
+    const auto inPrevious = [&](Clock::time_point at) { return start && at >= *previousFrom && at < *start; };
+
+    struct Sums {
+        long long orders = 0;
+        long long items = 0;
+        long long subtotal = 0;
+        long long discount = 0;
+        long long tax = 0;
+        long long sales = 0;
+    } current, previous;
     std::map<std::string, long long> byDay;
     std::map<std::string, long long> byMethod;
     std::map<std::string, long long> byCategory;
+    const VariantIndex variants = indexVariants(m_state.catalog);
+    const auto categoryOf = [&variants](const std::string& variantId) {
+        const auto item = variants.find(variantId);
+        return item == variants.end() ? std::string("Other") : textOr(*item->second, "category_name", "Other");
+    };
     for (const auto& [eventId, sale] : m_state.acceptedSales) {
         const auto placed = wire::parseIso(textOr(sale.payload, "created_at")).value_or(sale.receivedAt);
-        if ((start && placed < *start) || (end && placed >= *end + std::chrono::hours(24))) {
+        const bool counted = inCurrent(placed);
+        if (!counted && !inPrevious(placed)) {
             continue;
         }
+        Sums& sums = counted ? current : previous;
         const Json t = sale.payload.value("totals", Json::object());
-        totals["orders"] = totals["orders"].get<long long>() + 1;
-        for (const char* k : {"subtotal_minor", "discount_minor", "tax_minor"}) {
-            totals[k] = totals[k].get<long long>() + integerOr(t, k, 0);
-        }
-        totals["sales_minor"] = totals["sales_minor"].get<long long>() + integerOr(t, "total_minor", 0);
-        byDay[wire::isoDay(placed)] += integerOr(t, "total_minor", 0);
+        ++sums.orders;
+        sums.subtotal += integerOr(t, "subtotal_minor", 0);
+        sums.discount += integerOr(t, "discount_minor", 0);
+        sums.tax += integerOr(t, "tax_minor", 0);
+        sums.sales += integerOr(t, "total_minor", 0);
         for (const Json& line : sale.payload.value("items", Json::array())) {
-            totals["items"] = totals["items"].get<long long>() + integerOr(line, "quantity", 0);
-            std::string category = "Other";
-            for (const Json& c : m_state.catalog) {
-                if (textOr(c, "id") == textOr(line, "variant_id")) {
-                    category = textOr(c, "category_name", "Other");
-                }
+            sums.items += integerOr(line, "quantity", 0);
+            if (counted) {
+                byCategory[categoryOf(textOr(line, "variant_id"))] += integerOr(line, "line_total_minor", 0);
             }
-            byCategory[category] += integerOr(line, "line_total_minor", 0);
         }
+        if (!counted) {
+            continue;
+        }
+        byDay[wire::isoDay(placed)] += integerOr(t, "total_minor", 0);
         for (const Json& p : sale.payload.value("payments", Json::array())) {
             byMethod[textOr(p, "method", "other")] += integerOr(p, "amount_minor", 0);
         }
     }
-    const long long orders = totals["orders"];
-    totals["avg_bill_minor"] = orders ? totals["sales_minor"].get<long long>() / orders : 0;
+    // Goods that came back count against the period they came back in: the
+    // sales, the tax and the items are net of them, and money paid back
+    // leaves its method.
+    const std::vector<std::vector<ReturnedPart>> parts = returnedParts(m_state);
+    for (std::size_t i = 0; i < m_state.bookedReturns.size(); ++i) {
+        const Json& booked = m_state.bookedReturns[i];
+        const auto at = wire::parseIso(textOr(booked, "created_at"));
+        if (!at || (!inCurrent(*at) && !inPrevious(*at))) {
+            continue;
+        }
+        Sums& sums = inCurrent(*at) ? current : previous;
+        const long long credit = integerOr(booked, "credit_minor", 0);
+        long long tax = 0;
+        for (const ReturnedPart& part : parts[i]) {
+            tax += part.taxMinor;
+            sums.items -= part.quantity;
+        }
+        sums.sales -= credit;
+        sums.tax -= tax;
+        sums.subtotal -= credit - tax;
+        if (!inCurrent(*at)) {
+            continue;
+        }
+        byDay[wire::isoDay(*at)] -= credit;
+        for (const ReturnedPart& part : parts[i]) {
+            byCategory[categoryOf(part.variantId)] -= part.amountMinor;
+        }
+        for (const Json& refund : booked.value("refunds", Json::array())) {
+            const std::string method = textOr(refund, "payout_method");
+            if (method == "cash" || method == "card" || method == "upi") {
+                byMethod[method] -= integerOr(refund, "amount_minor", 0);
+            }
+        }
+    }
+    const auto totalsOf = [](const Sums& sums) {
+        return Json{{"orders", sums.orders}, {"items", sums.items}, {"subtotal_minor", sums.subtotal},
+            {"discount_minor", sums.discount}, {"tax_minor", sums.tax}, {"sales_minor", sums.sales},
+            {"gross_profit_minor", 0}, {"avg_bill_minor", sums.orders ? sums.sales / sums.orders : 0}};
+    };
     Json points = Json::array();
     for (const auto& [dayText, amount] : byDay) {
         points.push_back({{"start", dayText + "T00:00:00"}, {"sales_minor", amount}});
@@ -488,14 +555,15 @@ FakeBackend::Reply FakeBackend::reports(const LoggedRequest& request)
     for (const auto& [method, amount] : byMethod) {
         modes.push_back({{"method", method}, {"amount_minor", amount}});
     }
-    Json channel = {{"channel", "pos"}, {"orders", totals["orders"]}, {"items", totals["items"]},
-        {"subtotal_minor", totals["subtotal_minor"]}, {"discount_minor", totals["discount_minor"]},
-        {"tax_minor", totals["tax_minor"]}, {"net_minor", totals["sales_minor"]}};
+    Json channel = {{"channel", "pos"}, {"orders", current.orders}, {"items", current.items},
+        {"subtotal_minor", current.subtotal}, {"discount_minor", current.discount}, {"tax_minor", current.tax},
+        {"net_minor", current.sales}};
     return {200,
         Json{{"trend", {{"unit", "day"}, {"points", points}}}, {"branch_name", m_state.branchName},
             {"date_from", start ? wire::isoDay(*start) : std::string("2020-01-01")},
-            {"date_to", end ? wire::isoDay(*end) : wire::isoDay(now)}, {"totals", totals}, {"previous", previous},
-            {"categories", categories}, {"payment_modes", modes}, {"channels", Json::array({channel})}}};
+            {"date_to", end ? wire::isoDay(*end) : wire::isoDay(now)}, {"totals", totalsOf(current)},
+            {"previous", totalsOf(previous)}, {"categories", categories}, {"payment_modes", modes},
+            {"channels", Json::array({channel})}}};
 }
 
 FakeBackend::Reply FakeBackend::stockMovements(const LoggedRequest& request)
@@ -507,13 +575,32 @@ FakeBackend::Reply FakeBackend::stockMovements(const LoggedRequest& request)
     }
     const auto group = request.queryValue("group");
     std::vector<Json> all = m_state.stockMovements;
+    const VariantIndex variants = indexVariants(m_state.catalog);
+    const auto nameOf = [&variants](const std::string& variantId, const std::string& fallback) {
+        const auto item = variants.find(variantId);
+        return item == variants.end() ? fallback : textOr(*item->second, "name", fallback);
+    };
     for (const auto& eventId : m_state.acceptedOrder) {
         const AcceptedSale& sale = m_state.acceptedSales.at(eventId);
         for (const Json& line : sale.payload.value("items", Json::array())) {
             all.push_back({{"id", sale.orderId + "-" + textOr(line, "variant_id")}, {"variant_id", textOr(line, "variant_id")},
-                {"sku", textOr(line, "sku")}, {"product_name", productName(line)}, {"group", "sale"}, {"type", "sale"},
-                {"quantity", -integerOr(line, "quantity", 0)}, {"reference", textOr(sale.payload, "invoice_number")},
+                {"sku", textOr(line, "sku")}, {"product_name", nameOf(textOr(line, "variant_id"), textOr(line, "sku"))},
+                {"group", "sale"}, {"type", "sale"}, {"quantity", -integerOr(line, "quantity", 0)},
+                {"reference", textOr(sale.payload, "invoice_number")},
                 {"created_at", textOr(sale.payload, "created_at", wire::isoUtc(sale.receivedAt))}});
+        }
+    }
+    // Returned goods put back on the shelf.
+    const std::vector<std::vector<ReturnedPart>> parts = returnedParts(m_state);
+    for (std::size_t i = 0; i < m_state.bookedReturns.size(); ++i) {
+        const Json& booked = m_state.bookedReturns[i];
+        for (const ReturnedPart& part : parts[i]) {
+            if (part.restocked) {
+                all.push_back({{"id", textOr(booked, "id") + "-" + part.variantId}, {"variant_id", part.variantId},
+                    {"product_name", nameOf(part.variantId, part.variantId)}, {"group", "return"}, {"type", "return"},
+                    {"quantity", part.quantity}, {"reference", textOr(booked, "return_number")},
+                    {"created_at", textOr(booked, "created_at")}});
+            }
         }
     }
     // Newest first; ISO texts of one form sort as their times do.
@@ -536,27 +623,50 @@ FakeBackend::Reply FakeBackend::orders(const LoggedRequest& request)
     const std::string q = request.queryValue("q").value_or("");
     const auto status = request.queryValue("status");
     const auto start = periodStart(request.queryValue("period"));
+    long long limit = 100;
+    try {
+        limit = std::max(1LL, std::stoll(request.queryValue("limit").value_or("100")));
+    } catch (...) {
+    }
+    const std::map<std::string, long long> credited = creditedByOrder(m_state);
     Json rows = Json::array();
     long long salesMinor = 0;
+    long long count = 0;
+    // A till's bills are done when booked: completed, or closed once refunded.
+    Json groups = Json::object();
+    for (const char* g : {"completed", "open", "closed"}) {
+        groups[g] = {{"orders", 0}, {"amount_minor", 0}};
+    }
     for (auto it = m_state.acceptedOrder.rbegin(); it != m_state.acceptedOrder.rend(); ++it) {
         const AcceptedSale& sale = m_state.acceptedSales.at(*it);
-        const Json row = orderRow(sale);
+        Json row = orderRow(sale);
+        const long long total = row["total_minor"].get<long long>();
+        const auto back = credited.find(sale.orderId);
+        const auto [state, payment] = billStatusAfterReturns(total, back == credited.end() ? 0 : back->second);
+        row["status"] = state;
+        row["payment_status"] = payment;
+        const std::string group = state == "completed" ? "completed" : "closed";
         const auto placed = wire::parseIso(row["placed_at"].get<std::string>()).value_or(sale.receivedAt);
         const std::string name = row["customer_name"].is_string() ? row["customer_name"].get<std::string>() : "";
-        if ((start && placed < *start) || (status && *status != "completed")
-            || !(q.empty() || wire::containsFolded(row["number"], q) || wire::containsFolded(name, q))) {
+        const std::string phone = textOr(sale.payload.value("customer", Json()), "phone");
+        if ((start && placed < *start) || (status && *status != group)
+            || !(q.empty() || wire::containsFolded(row["number"], q) || wire::containsFolded(name, q)
+                || wire::containsFolded(phone, q))) {
             continue;
         }
-        salesMinor += row["total_minor"].get<long long>();
-        rows.push_back(row);
+        ++count;
+        salesMinor += total;
+        groups[group]["orders"] = groups[group]["orders"].get<long long>() + 1;
+        groups[group]["amount_minor"] = groups[group]["amount_minor"].get<long long>() + total;
+        if (static_cast<long long>(rows.size()) < limit) {
+            rows.push_back(row);
+        }
     }
-    const long long count = static_cast<long long>(rows.size());
-    const Json group = {{"orders", 0}, {"amount_minor", 0}};
     return {200,
         Json{{"orders", rows},
             {"stats",
-                {{"total_orders", count}, {"sales_minor", salesMinor}, {"sales_orders", 0},
-                    {"completed", {{"orders", count}, {"amount_minor", salesMinor}}}, {"open", group}, {"closed", group}}}}};
+                {{"total_orders", count}, {"sales_minor", salesMinor}, {"sales_orders", 0}, {"completed", groups["completed"]},
+                    {"open", groups["open"]}, {"closed", groups["closed"]}}}}};
 }
 
 FakeBackend::Reply FakeBackend::orderDetail(const std::string& id)
@@ -569,13 +679,7 @@ FakeBackend::Reply FakeBackend::orderDetail(const std::string& id)
     const Json t = p.value("totals", Json::object());
     Json items = Json::array();
     for (const Json& line : p.value("items", Json::array())) {
-        std::string name = textOr(line, "sku");
-        for (const Json& c : m_state.catalog) {
-            if (textOr(c, "id") == textOr(line, "variant_id")) {
-                name = textOr(c, "name", name);
-            }
-        }
-        items.push_back({{"name", name}, {"sku", textOr(line, "sku")}, {"quantity", integerOr(line, "quantity", 0)},
+        items.push_back({{"name", productName(line)}, {"sku", textOr(line, "sku")}, {"quantity", integerOr(line, "quantity", 0)},
             {"unit_price_minor", integerOr(line, "unit_price_minor", 0)},
             {"line_total_minor", integerOr(line, "line_total_minor", 0)}});
     }
@@ -584,13 +688,29 @@ FakeBackend::Reply FakeBackend::orderDetail(const std::string& id)
         payments.push_back({{"method", textOr(pay, "method", "cash")}, {"amount_minor", integerOr(pay, "amount_minor", 0)},
             {"status", "captured"}, {"reference", pay.value("reference", Json())}});
     }
+    // What came back on the bill, and how it was paid back.
+    long long credited = 0;
+    for (const Json& booked : m_state.bookedReturns) {
+        if (textOr(booked.value("request", Json::object()), "order_id") != sale->orderId) {
+            continue;
+        }
+        credited += integerOr(booked, "credit_minor", 0);
+        for (const Json& refund : booked.value("refunds", Json::array())) {
+            const std::string method = textOr(refund, "payout_method", "cash");
+            payments.push_back({{"method", method == "store_credit" ? "wallet" : method},
+                {"amount_minor", integerOr(refund, "amount_minor", 0)}, {"status", "refunded"},
+                {"reference", textOr(booked, "return_number")}});
+        }
+    }
     const Json row = orderRow(*sale);
+    const auto [state, payment] = billStatusAfterReturns(row["total_minor"].get<long long>(), credited);
     return {200,
-        Json{{"number", row["number"]}, {"channel", "pos"}, {"status", "completed"}, {"payment_status", "paid"},
+        Json{{"number", row["number"]}, {"channel", "pos"}, {"status", state}, {"payment_status", payment},
             {"placed_at", row["placed_at"]}, {"customer", p.value("customer", Json())}, {"notes", p.value("notes", Json())},
             {"subtotal_minor", integerOr(t, "subtotal_minor", 0)}, {"discount_minor", integerOr(t, "discount_minor", 0)},
             {"tax_minor", integerOr(t, "tax_minor", 0)}, {"total_minor", integerOr(t, "total_minor", 0)},
-            {"paid_minor", integerOr(t, "total_minor", 0)}, {"refunded_minor", 0}, {"items", items}, {"payments", payments}}};
+            {"paid_minor", integerOr(t, "total_minor", 0)}, {"refunded_minor", credited}, {"items", items},
+            {"payments", payments}}};
 }
 
 FakeBackend::Reply FakeBackend::returnsList(const LoggedRequest& request, const TerminalRecord& terminal)

@@ -1,5 +1,6 @@
 // A small Bengaluru kirana store for the demo run.
 #include "fake_backend/fake_backend.h"
+#include "fake_backend/office_books.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -68,7 +69,8 @@ void FakeBackend::seedDemo()
     const std::vector<std::string> all = {"orders:discount", "orders:return", "orders:cancel", "payments:refund",
         "terminals:manage", "barcodes:print", "wholesale_till:bill", "wholesale_till:credit", "wholesale:view",
         "wholesale:dispatch", "procurement:view", "suppliers:view", "wholesale:create", "wholesale:approve",
-        "wholesale:cancel"};
+        "wholesale:cancel", "procurement:create", "procurement:approve", "procurement:receive", "procurement:pay",
+        "procurement:return", "suppliers:create", "suppliers:update"};
     addCashier("Asha Rao", "123456", {"store_manager"}, all);
     addCashier("Ravi Kumar", "111111", {"cashier"}, {"orders:return", "barcodes:print"});
     addCashier("Meena Iyer", "222222", {"cashier"}, {});
@@ -91,6 +93,15 @@ void FakeBackend::seedDemo()
     update([](BackendState& s) {
         s.stock["var_paneer_200"]["reorder_level"] = 10;
         s.salesOrders = demoSalesOrders();
+        // The invoice of the handover the second order has had already.
+        for (const Json& order : s.salesOrders) {
+            for (const Json& dispatch : order.value("dispatches", Json::array())) {
+                const long long total = dispatch.value("total_minor", 0LL);
+                s.wholesaleInvoices.push_back(handoverInvoice(order, dispatch.value("invoice_number", std::string()), total,
+                    dispatch.value("payment_status", std::string()) == "paid" ? total : 0,
+                    wire::parseIso(order.value("updated_at", std::string())).value_or(Clock::now())));
+            }
+        }
         // Every key the customers page reads; the till's phone lookup reads
         // the same records.
         const auto bill = [](const char* at, int items, long long totalMinor) {

@@ -1,6 +1,7 @@
 // Counter returns and exchanges: finding a bill, opening it with what may
 // still come back, and booking. A repeated "event_id" gets its first answer.
 #include "fake_backend/fake_backend.h"
+#include "fake_backend/office_books.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -210,6 +211,14 @@ FakeBackend::Reply FakeBackend::takeReturn(const LoggedRequest& request, const T
         if (returnTextOr(cashier, "id") == returnTextOr(body, "cashier_id")) {
             booked["created_by_name"] = returnTextOr(cashier, "name");
         }
+    }
+    // Restocked goods go back on the shelf; an exchange's replacement is a
+    // bill of its own.
+    if (sale) {
+        restockReturned(m_state, *sale, body, stockStamp());
+    }
+    if (exchange) {
+        bookReplacementSale(m_state, body, booked["exchange_order_number"].get<std::string>(), terminal.id, stockStamp());
     }
     m_state.bookedReturns.push_back(booked);
     return {200, returnReply(booked)};

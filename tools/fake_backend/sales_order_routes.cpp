@@ -1,6 +1,7 @@
 // Business customers' sales orders: the list by tab and search, one order,
 // and a handover that invoices part of it.
 #include "fake_backend/fake_backend.h"
+#include "fake_backend/office_books.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -185,6 +186,8 @@ FakeBackend::Reply FakeBackend::dispatchSalesOrder(const std::string& id, const 
                 : paid > 0 ? "partly_paid"
                            : "unpaid"}});
     m_state.salesOrderHandovers.push_back(body);
+    // The invoice the handover makes is one of the branch's wholesale invoices.
+    m_state.wholesaleInvoices.push_back(handoverInvoice(order, invoice, total, paid, Clock::now()));
     return {200,
         Json{{"invoice_number", invoice}, {"total_minor", total}, {"paid_minor", paid}, {"due_minor", total - paid},
             {"status", order["status"]}}};

@@ -136,6 +136,13 @@ QCoro::Task<std::optional<CatalogResult>> pullCatalog(BackendApi& api, std::opti
         const qint64 count = page.items.size();
         if (pages == 0) {
             total = page.total;
+            if (!page.unchanged && total && *total > SyncController::kMaxCatalogItems) {
+                throw RecordFormatException(
+                    QStringLiteral("the server's catalog of %1 items is more than the %2 a till can hold")
+                        .arg(*total)
+                        .arg(SyncController::kMaxCatalogItems)
+                        .toStdString());
+            }
             limit = pageLimit(page.total.value_or(0), count);
         }
         ++pages;

@@ -51,6 +51,9 @@ public:
     // A pull ends with an error after this many times the pages its size
     // needs at the first page's size.
     static constexpr qint64 kPageLimitFactor = 100;
+    // The most catalog items a till can hold: a catalog said to be larger is
+    // refused at its first page rather than pulled into memory.
+    static constexpr qint64 kMaxCatalogItems = 2'000'000;
 
     // baseAddress is quoted when the backend cannot be reached. connectivity
     // may be null.

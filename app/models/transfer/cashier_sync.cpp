@@ -13,6 +13,9 @@ PinVerifier PinVerifier::fromJson(const Json& json)
     if (p.iterations > kMaxIterations) {
         r.fail("iterations", "is far above what a PIN check may cost");
     }
+    if (p.iterations < 1) {
+        r.fail("iterations", "is below 1, so no PIN would ever match");
+    }
     p.salt = r.text("salt");
     p.hash = r.text("hash");
     return p;

@@ -188,6 +188,13 @@ void TransferRecordsTest::strictReading_data()
         std::string(R"({"cashiers":[)") + replaced(kCashier, R"("iterations":1000)", R"("iterations":2000001)") + "]}", false);
     row("pin iterations of 2^31-1", "CashierSync",
         std::string(R"({"cashiers":[)") + replaced(kCashier, R"("iterations":1000)", R"("iterations":2147483647)") + "]}", false);
+    // No count below one derives a key: every PIN of that cashier would look wrong.
+    row("pin iterations of 1", "CashierSync",
+        std::string(R"({"cashiers":[)") + replaced(kCashier, R"("iterations":1000)", R"("iterations":1)") + "]}", true);
+    row("pin iterations of 0", "CashierSync",
+        std::string(R"({"cashiers":[)") + replaced(kCashier, R"("iterations":1000)", R"("iterations":0)") + "]}", false);
+    row("pin iterations negative", "CashierSync",
+        std::string(R"({"cashiers":[)") + replaced(kCashier, R"("iterations":1000)", R"("iterations":-210000)") + "]}", false);
 }
 
 void TransferRecordsTest::strictReading()

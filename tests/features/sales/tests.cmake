@@ -2,3 +2,6 @@ pos_test(sales_providers_test LIBS app_features fake_backend SOURCES ${TEST_DIR}
 # The day close: today's totals over a real database, the refunds asked of
 # the fake backend and the record sent.
 pos_test(day_close_test LIBS app_features fake_backend SOURCES ${TEST_DIR}/day_close_test.cpp)
+# The demo office's answers follow from what the till sent it, read with the
+# till's own readers over real HTTP.
+pos_test(demo_office_test LIBS app_features fake_backend SOURCES ${TEST_DIR}/demo_office_test.cpp)

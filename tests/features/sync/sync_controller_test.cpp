@@ -347,6 +347,11 @@ private slots:
         // Three items in one page: a hundred pages is the limit.
         QTest::newRow("stock rows overstated") << 3 << false << false << qint64(1000000) << "/terminal/stock" << 100
                                                << "Sync failed: the server's stock pages did not end after 100 pages";
+        // A catalog said to be larger than a till holds is refused at its
+        // first page, before any more are pulled.
+        QTest::newRow("catalog past what a till holds")
+            << 600 << false << false << qint64(999999999 - 600) << "/terminal/catalog" << 1
+            << "Sync failed: the server's catalog of 999999999 items is more than the 2000000 a till can hold";
     }
     void pullsThatNeverEnd()
     {
