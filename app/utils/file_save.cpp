@@ -1,6 +1,9 @@
 #include "utils/file_save.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QStandardPaths>
 
 namespace pos {
 
@@ -12,6 +15,23 @@ FileSaveError failed(const QString& path, const QString& reason)
 }
 
 } // namespace
+
+ExportFolders ExportFolders::user()
+{
+    return ExportFolders(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), QDir::homePath());
+}
+
+QString exportFolder(const ExportFolders& folders)
+{
+    // A machine without a Documents folder still has somewhere to save.
+    if (!folders.documents.isEmpty() && QDir().mkpath(folders.documents)) {
+        return folders.documents;
+    }
+    if (!folders.home.isEmpty() && QFileInfo(folders.home).isDir()) {
+        return folders.home;
+    }
+    return {};
+}
 
 std::optional<FileSaveError> saveFileAtomically(const QString& path, const QByteArray& bytes)
 {

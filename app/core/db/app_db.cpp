@@ -154,6 +154,7 @@ void AppDb::initializeSchema(Connection& c)
     if (stored == schemaVersion) {
         // Lookup indexes added since the file reached this version.
         Schema::createIndexes(c);
+        HeldBillStore::releaseRecalledIn(c);
         return;
     }
     // The steps and the new version commit together, so a failed upgrade
@@ -166,6 +167,7 @@ void AppDb::initializeSchema(Connection& c)
         }
         c.setUserVersion(schemaVersion);
     });
+    HeldBillStore::releaseRecalledIn(c);
 }
 
 void AppDb::vacuum(Connection& c) { c.exec(QStringLiteral("VACUUM")); }

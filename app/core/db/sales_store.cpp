@@ -2,6 +2,7 @@
 
 #include "utils/json.h"
 #include "core/db/outbox_status.h"
+#include "core/db/held_bill_store.h"
 #include "core/db/outbox_store.h"
 #include "models/sale_payload.h"
 #include "core/db/state_exception.h"
@@ -115,7 +116,8 @@ std::optional<QString> poRefFromPayload(Connection& c, std::optional<qint64> out
 
 } // namespace
 
-SavedSale SalesStore::saveSaleIn(Connection& c, const NewSale& sale, const QDateTime& now)
+SavedSale SalesStore::saveSaleIn(
+    Connection& c, const NewSale& sale, const QDateTime& now, const std::optional<QString>& settlesHeldBill)
 {
     return c.transaction([&] {
         const TillNumbering till = takeSequence(c);
@@ -137,16 +139,19 @@ SavedSale SalesStore::saveSaleIn(Connection& c, const NewSale& sale, const QDate
         }
         c.insert(values);
         insertLinesAndPayments(c, saleId, sale);
+        if (settlesHeldBill) {
+            HeldBillStore::deleteHeldBillIn(c, *settlesHeldBill);
+        }
 
         SavedSale saved{number, createdAt, sale};
         return saved;
     });
 }
 
-QCoro::Task<SavedSale> SalesStore::saveSale(NewSale sale)
+QCoro::Task<SavedSale> SalesStore::saveSale(NewSale sale, std::optional<QString> settlesHeldBill)
 {
     const QDateTime now = m_clock.now();
-    const auto job = [sale, now](Connection& c) { return saveSaleIn(c, sale, now); };
+    const auto job = [sale, now, settlesHeldBill](Connection& c) { return saveSaleIn(c, sale, now, settlesHeldBill); };
     SavedSale saved = co_await m_db.run(job);
     co_return saved;
 }

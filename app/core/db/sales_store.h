@@ -34,10 +34,13 @@ class SalesStore {
 public:
     // In one transaction: raises the invoice counter, makes the invoice
     // number, writes the sale, its lines and payments, and queues its
-    // payload. Throws StateException "This till is not paired." without a
-    // terminal row; any failure leaves the counter and every table as it was.
-    QCoro::Task<SavedSale> saveSale(NewSale sale);
-    static SavedSale saveSaleIn(Connection& c, const NewSale& sale, const QDateTime& now);
+    // payload; `settlesHeldBill` (the held bill the cart was recalled from)
+    // goes with it, so a paid bill is never offered again. Throws
+    // StateException "This till is not paired." without a terminal row; any
+    // failure leaves the counter and every table as it was.
+    QCoro::Task<SavedSale> saveSale(NewSale sale, std::optional<QString> settlesHeldBill = std::nullopt);
+    static SavedSale saveSaleIn(
+        Connection& c, const NewSale& sale, const QDateTime& now, const std::optional<QString>& settlesHeldBill = std::nullopt);
 
     // A stored sale rebuilt for a reprint, or none. The rebuilt account has
     // no price list and 0 credit days; the time has whole seconds.

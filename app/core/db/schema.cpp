@@ -155,6 +155,10 @@ void Schema::upgrade(Connection& c, int from)
     if (from < 12) {
         createTable<HardwareEvents>(c);
     }
+    // A table made by the step for version 5 has the column already.
+    if (from < 13 && from > 4) {
+        addColumn<HeldBills>(c, &HeldBillRow::recalledAt);
+    }
     // Tables made or kept by the steps get the same lookup indexes as a new
     // file; a file from a newer program is left as it is.
     if (from < version) {

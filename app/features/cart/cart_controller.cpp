@@ -7,6 +7,7 @@
 #include "features/checkout/checkout_exception.h"
 
 #include <QPointer>
+#include <utility>
 
 namespace pos {
 
@@ -32,6 +33,17 @@ private:
 
 // Available minus unsent, not clamped: the figure the sentence names.
 qint64 shortBy(const CatalogEntry& entry) { return entry.stockAvailable() - entry.unsent(); }
+
+// Not awaited: the cart has let the bill go already. A delete that fails
+// leaves it stored, and the next start offers it again.
+QCoro::Task<void> forgetHeldBill(AppDb& db, QString id)
+{
+    try {
+        QCoro::Task<void> deleting = db.deleteHeldBill(std::move(id));
+        co_await std::move(deleting);
+    } catch (...) {
+    }
+}
 
 } // namespace
 
@@ -154,6 +166,9 @@ void CartController::remove(const QString& variantId)
         next.selectedId.reset();
     }
     setState(next);
+    if (next.isEmpty()) {
+        dropRecalled();
+    }
 }
 
 void CartController::select(std::optional<QString> variantId) { setState(state().withSelected(std::move(variantId))); }
@@ -221,7 +236,18 @@ QCoro::Task<void> CartController::setAccount(std::optional<QString> accountId)
     setState(next);
 }
 
-void CartController::clear() { setState(CartState{}); }
+void CartController::clear()
+{
+    setState(CartState{});
+    dropRecalled();
+}
+
+void CartController::dropRecalled()
+{
+    if (const std::optional<QString> id = std::exchange(m_recalled, std::nullopt)) {
+        QCoro::Task<void> forgetting = forgetHeldBill(m_db, *id);
+    }
+}
 
 void CartController::refuseWhileBusy() const
 {
@@ -242,8 +268,13 @@ QCoro::Task<SavedSale> CartController::checkout(QList<NewPayment> payments)
     // Tested, priced and saved as they stand now, so the saved lines match
     // the saved totals whatever is scanned while the checks wait.
     const CartState taken = state();
+    const std::optional<QString> settles = m_recalled;
     std::shared_ptr<const Session> session = m_hooks.session ? m_hooks.session() : nullptr;
-    SavedSale saved = co_await checkoutCart(m_db, m_api, std::move(session), taken, std::move(payments));
+    SavedSale saved = co_await checkoutCart(m_db, m_api, std::move(session), taken, std::move(payments), settles);
+    // Lines added while it was paid are a new bill.
+    if (m_recalled == settles) {
+        m_recalled.reset();
+    }
     setState(leftAfter(state(), taken));
     if (m_hooks.afterSale) {
         try {
@@ -269,10 +300,14 @@ QCoro::Task<void> CartController::park()
     if (taken.isEmpty()) {
         throw CheckoutException(QStringLiteral("There is nothing to hold."));
     }
+    const std::optional<QString> replacing = m_recalled;
     const std::optional<PriceListRow> priceList = taken.account ? taken.account->priceList : std::nullopt;
     const bool includesTax = co_await billIncludesTax(m_db, priceList);
     const PricedBill bill = priceCart(taken.items, includesTax);
-    co_await m_db.holdBill(HeldBillPayload::label(taken, bill.totalMinor), HeldBillPayload::encode(taken));
+    co_await m_db.holdBill(HeldBillPayload::label(taken, bill.totalMinor), HeldBillPayload::encode(taken), replacing);
+    if (m_recalled == replacing) {
+        m_recalled.reset();
+    }
     setState(leftAfter(state(), taken));
 }
 
@@ -292,8 +327,14 @@ QCoro::Task<void> CartController::recall(HeldBillRow row)
         next.poRef.clear();
     }
     next.account = std::move(account);
+    // Kept stored until the bill is settled; a bill discarded meanwhile
+    // still comes into the cart, as a new one.
+    const bool kept = co_await m_db.recallHeldBill(row.id);
+    // Lines scanned while it loaded are replaced, as before; a bill the cart
+    // was still holding is let go with them.
+    dropRecalled();
+    m_recalled = kept ? std::optional<QString>(row.id) : std::nullopt;
     setState(next);
-    co_await m_db.deleteHeldBill(row.id);
 }
 
 } // namespace pos

@@ -59,7 +59,10 @@ public:
     QCoro::Task<SavedSale> checkout(QList<NewPayment> payments);
     // Parks the cart as a held bill and takes it out of the cart.
     QCoro::Task<void> hold();
-    // Holds a non-empty cart first, then loads the held bill and deletes it.
+    // Holds a non-empty cart first, then loads the held bill. The bill stays
+    // stored, off the list, until it is paid, held again or cleared (or its
+    // last line removed): the cart lives only in memory, so a till that
+    // stops offers it again.
     QCoro::Task<void> recall(HeldBillRow row);
 
     // A checkout, hold or recall under way. While one runs the others are
@@ -73,12 +76,16 @@ private:
     // Throws the sentence for the work under way, if any.
     void refuseWhileBusy() const;
     QCoro::Task<void> park();
+    // The cart let the recalled bill go: it leaves the store too.
+    void dropRecalled();
 
     AppDb& m_db;
     BackendApi& m_api;
     CartHooks m_hooks;
     CodeLookup m_lookup;
     CartWorkNotifier m_work;
+    // The held bill the cart was recalled from, still stored.
+    std::optional<QString> m_recalled;
 };
 
 } // namespace pos

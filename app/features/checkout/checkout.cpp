@@ -134,8 +134,8 @@ NewSale buildSale(const Session& session, const CartState& cart, const PricedBil
     return sale;
 }
 
-QCoro::Task<SavedSale> checkoutCart(
-    AppDb& db, BackendApi& api, std::shared_ptr<const Session> session, CartState cart, QList<NewPayment> payments)
+QCoro::Task<SavedSale> checkoutCart(AppDb& db, BackendApi& api, std::shared_ptr<const Session> session, CartState cart,
+    QList<NewPayment> payments, std::optional<QString> settlesHeldBill)
 {
     if (!session) {
         throw CheckoutException(QStringLiteral("Sign in to bill."));
@@ -187,7 +187,7 @@ QCoro::Task<SavedSale> checkoutCart(
         co_await checkCredit(api, cart.account, *session, onAccount);
     }
     const NewSale sale = buildSale(*session, cart, bill, includesTax, payments, phone);
-    SavedSale saved = co_await db.saveSale(sale);
+    SavedSale saved = co_await db.saveSale(sale, std::move(settlesHeldBill));
     co_return saved;
 }
 

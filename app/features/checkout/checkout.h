@@ -23,9 +23,10 @@ PricedBill priceCart(const QList<CartItem>& lines, bool pricesIncludeTax);
 // Runs every check of a checkout in order, then saves the sale with its
 // upload entry and returns it. Each check fails with CheckoutException and
 // its sentence; the credit answer's shape and the database fail as they
-// come. The cart itself is the caller's: nothing here changes it.
-QCoro::Task<SavedSale> checkoutCart(
-    AppDb& db, BackendApi& api, std::shared_ptr<const Session> session, CartState cart, QList<NewPayment> payments);
+// come. The cart itself is the caller's: nothing here changes it. The held
+// bill the cart came from goes with the sale.
+QCoro::Task<SavedSale> checkoutCart(AppDb& db, BackendApi& api, std::shared_ptr<const Session> session, CartState cart,
+    QList<NewPayment> payments, std::optional<QString> settlesHeldBill = std::nullopt);
 
 // The sale of a cart that passed the checks.
 NewSale buildSale(const Session& session, const CartState& cart, const PricedBill& bill, bool pricesIncludeTax,

@@ -1,7 +1,6 @@
 #include "features/reports/report_csv.h"
 
 #include "utils/csv_writer.h"
-#include "utils/file_save.h"
 
 #include <QCoroFuture>
 #include <QtConcurrent/QtConcurrentRun>
@@ -50,22 +49,23 @@ QString reportFilePath(const QString& documentsFolder, const ReportData& data)
         + data.dateTo.toString(pattern) + QStringLiteral(".csv");
 }
 
-ReportExportOutcome exportReport(const QString& documentsFolder, const ReportData& data)
+ReportExportOutcome exportReport(const ExportFolders& folders, const ReportData& data)
 {
     const QString failed = QStringLiteral("The report could not be saved on this device.");
-    if (documentsFolder.isEmpty()) {
-        return {false, failed, QStringLiteral("No documents folder")};
+    const QString folder = exportFolder(folders);
+    if (folder.isEmpty()) {
+        return {false, failed, QStringLiteral("No documents or home folder to write in: ") + folders.documents};
     }
-    const QString path = reportFilePath(documentsFolder, data);
+    const QString path = reportFilePath(folder, data);
     if (const auto error = saveFileAtomically(path, reportCsv(data).toUtf8())) {
         return {false, failed, error->detail};
     }
     return {true, QStringLiteral("Saved to ") + path, {}};
 }
 
-QCoro::Task<ReportExportOutcome> exportReportInBackground(QString documentsFolder, ReportData data)
+QCoro::Task<ReportExportOutcome> exportReportInBackground(ExportFolders folders, ReportData data)
 {
-    const auto job = [folder = std::move(documentsFolder), report = std::move(data)] { return exportReport(folder, report); };
+    const auto job = [where = std::move(folders), report = std::move(data)] { return exportReport(where, report); };
     QFuture<ReportExportOutcome> future = QtConcurrent::run(job);
     ReportExportOutcome outcome = co_await future;
     co_return outcome;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/reports/report_data.h"
+#include "utils/file_save.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -23,11 +24,11 @@ struct ReportExportOutcome {
     QString detail;
 };
 
-// Writes the report into the documents folder whole or not at all: a failed
-// write leaves an earlier file of the same period as it was. An empty folder
-// (the platform gave none) fails.
-ReportExportOutcome exportReport(const QString& documentsFolder, const ReportData& data);
+// Writes the report into the export folder (exportFolder) whole or not at
+// all: a failed write leaves an earlier file of the same period as it was.
+// No folder to write in fails.
+ReportExportOutcome exportReport(const ExportFolders& folders, const ReportData& data);
 // The same on a worker, so a large report does not hold the screen.
-QCoro::Task<ReportExportOutcome> exportReportInBackground(QString documentsFolder, ReportData data);
+QCoro::Task<ReportExportOutcome> exportReportInBackground(ExportFolders folders, ReportData data);
 
 } // namespace pos

@@ -211,10 +211,10 @@ private slots:
     void nestedFailureUndoesOnlyItsLevelWhenCaught()
     {
         const auto n = transactNow(*m_db, [](Connection& c) {
-            c.execute(QStringLiteral("INSERT INTO held_bills VALUES ('a', 1, 'a', '{}')"));
+            c.execute(QStringLiteral("INSERT INTO held_bills VALUES ('a', 1, 'a', '{}', NULL)"));
             try {
                 c.transaction([&] {
-                    c.execute(QStringLiteral("INSERT INTO held_bills VALUES ('b', 1, 'b', '{}')"));
+                    c.execute(QStringLiteral("INSERT INTO held_bills VALUES ('b', 1, 'b', '{}', NULL)"));
                     throw DatabaseException(QStringLiteral("inner"));
                 });
             } catch (const DatabaseException&) {
@@ -234,8 +234,8 @@ private slots:
 
         // A committed write to the table: exactly one re-run.
         transactNow(*m_db, [](Connection& c) {
-            c.execute(QStringLiteral("INSERT INTO held_bills VALUES ('a', 1, 'a', '{}')"));
-            c.execute(QStringLiteral("INSERT INTO held_bills VALUES ('b', 1, 'b', '{}')"));
+            c.execute(QStringLiteral("INSERT INTO held_bills VALUES ('a', 1, 'a', '{}', NULL)"));
+            c.execute(QStringLiteral("INSERT INTO held_bills VALUES ('b', 1, 'b', '{}', NULL)"));
         });
         QTRY_COMPARE(spy.count(), 2);
         QCOMPARE(*watch->value(), qint64(2));
@@ -244,9 +244,9 @@ private slots:
         // is announced, once.
         try {
             runNow(*m_db, [](Connection& c) {
-                c.execute(QStringLiteral("INSERT INTO held_bills VALUES ('c', 1, 'c', '{}')"));
+                c.execute(QStringLiteral("INSERT INTO held_bills VALUES ('c', 1, 'c', '{}', NULL)"));
                 c.execute(QStringLiteral("DELETE FROM held_bills WHERE id = 'a'"));
-                c.execute(QStringLiteral("INSERT INTO held_bills VALUES ('c', 1, 'c', '{}')"));
+                c.execute(QStringLiteral("INSERT INTO held_bills VALUES ('c', 1, 'c', '{}', NULL)"));
             });
         } catch (const DatabaseException&) {
         }
@@ -256,7 +256,7 @@ private slots:
         // A rolled-back write and a write to another table: no re-run.
         try {
             transactNow(*m_db, [](Connection& c) {
-                c.execute(QStringLiteral("INSERT INTO held_bills VALUES ('c', 1, 'c', '{}')"));
+                c.execute(QStringLiteral("INSERT INTO held_bills VALUES ('c', 1, 'c', '{}', NULL)"));
                 throw DatabaseException(QStringLiteral("abort"));
             });
         } catch (const DatabaseException&) {
@@ -284,12 +284,12 @@ private slots:
 
         // A write starts a re-run, held on its thread.
         hold->holding = true;
-        runNow(*m_db, [](Connection& c) { c.execute(QStringLiteral("INSERT INTO held_bills VALUES ('a', 1, 'a', '{}')")); });
+        runNow(*m_db, [](Connection& c) { c.execute(QStringLiteral("INSERT INTO held_bills VALUES ('a', 1, 'a', '{}', NULL)")); });
         QTRY_VERIFY(hold->entered.available() > 0);
 
         // A write and a read complete while it holds.
         const qint64 n = transactNow(*m_db, [](Connection& c) {
-            c.execute(QStringLiteral("INSERT INTO held_bills VALUES ('b', 1, 'b', '{}')"));
+            c.execute(QStringLiteral("INSERT INTO held_bills VALUES ('b', 1, 'b', '{}', NULL)"));
             return c.scalar(QStringLiteral("SELECT count(*) FROM held_bills"))->toInteger();
         });
         QCOMPARE(n, qint64(2));

@@ -99,6 +99,19 @@ struct CartFixture {
         await(db->saveSale(s));
     }
 
+    // The till stops and starts again on the same file: a new database
+    // handle and an empty cart.
+    void restart(BackendApi& api)
+    {
+        cart.reset();
+        db.db.reset();
+        db.db = AppDb::encrypted(std::make_shared<SecureStore>(db.secrets), db.dir.path(), db.clock);
+        CartHooks hooks;
+        hooks.session = [this] { return session; };
+        hooks.afterSale = [this] { ++syncRequests; };
+        cart = std::make_unique<CartController>(*db, api, std::move(hooks));
+    }
+
     const CartState& state() const { return cart->state(); }
     QStringList lines() const
     {

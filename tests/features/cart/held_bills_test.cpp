@@ -232,6 +232,80 @@ private slots:
         QCOMPARE(rows.back().id, QStringLiteral("bad"));
     }
 
+    // A recalled bill stays stored, off the list, while the cart holds it
+    // (a line scanned since), and goes once the cart lets it go; a bill held
+    // before it is never touched.
+    void recalledBillStaysStoredUntilTheCartLetsItGo_data()
+    {
+        QTest::addColumn<QString>("settle");
+        QTest::addColumn<QStringList>("stored"); // every stored bill, oldest first
+        QTest::addColumn<QStringList>("listed");
+        const QString dal = QStringLiteral("Dal - ₹2.50");
+        const QString both = QStringLiteral("Tea +1 more - ₹15.00");
+        QTest::newRow("paid") << "pay" << QStringList{dal} << QStringList{dal};
+        QTest::newRow("held again") << "hold" << QStringList{dal, both} << QStringList{both, dal};
+        QTest::newRow("cleared") << "clear" << QStringList{dal} << QStringList{dal};
+        QTest::newRow("every line removed") << "remove" << QStringList{dal} << QStringList{dal};
+        QTest::newRow("another one recalled") << "recall" << QStringList{dal, both} << QStringList{both};
+    }
+    void recalledBillStaysStoredUntilTheCartLetsItGo()
+    {
+        QFETCH(QString, settle);
+        QFETCH(QStringList, stored);
+        QFETCH(QStringList, listed);
+        const auto storedLabels = [this] { return test::pluck(f->db.rows<HeldBills>(), &HeldBillRow::label); };
+        await(f->cart->addById(QStringLiteral("dal")));
+        await(f->cart->hold());
+        f->db.clock.advanceSecs(5);
+        await(f->cart->addById(QStringLiteral("tea")));
+        await(f->cart->hold());
+        const HeldBillRow dalBill = held().back();
+        await(f->cart->recall(held().front()));
+        await(f->cart->addById(QStringLiteral("oil")));
+        QCOMPARE(test::pluck(held(), &HeldBillRow::label), QStringList{QStringLiteral("Dal - ₹2.50")});
+        QCOMPARE(storedLabels(), (QStringList{QStringLiteral("Dal - ₹2.50"), QStringLiteral("Tea - ₹10.00")}));
+
+        f->db.clock.advanceSecs(5);
+        if (settle == QLatin1String("pay")) {
+            f->cart->setCustomer(std::nullopt, QStringLiteral("9845012345"));
+            const qint64 total = priceCart(f->state().items, true).totalMinor;
+            await(f->cart->checkout({NewPayment{QStringLiteral("cash"), total, {}}}));
+            QCOMPARE(f->db.count(QStringLiteral("sales")), qint64(1));
+        } else if (settle == QLatin1String("hold")) {
+            await(f->cart->hold());
+        } else if (settle == QLatin1String("clear")) {
+            f->cart->clear();
+        } else if (settle == QLatin1String("remove")) {
+            f->cart->remove(QStringLiteral("tea"));
+            QCOMPARE(storedLabels().size(), qsizetype(2));
+            f->cart->remove(QStringLiteral("oil"));
+        } else {
+            await(f->cart->recall(dalBill));
+            QCOMPARE(f->lines(), QStringList{"dalx1@250-0"});
+        }
+        QTRY_COMPARE(storedLabels(), stored);
+        QCOMPARE(test::pluck(held(), &HeldBillRow::label), listed);
+    }
+
+    // The till stops with a recalled bill in the cart: the next start offers
+    // it again as it was held.
+    void aRecalledBillComesBackAfterARestart()
+    {
+        await(f->cart->addById(QStringLiteral("tea")));
+        await(f->cart->hold());
+        await(f->cart->recall(held().front()));
+        await(f->cart->addById(QStringLiteral("oil")));
+        QVERIFY(held().empty());
+
+        f->restart(m_api);
+        QVERIFY(f->state().isEmpty());
+        QCOMPARE(test::pluck(held(), &HeldBillRow::label), QStringList{QStringLiteral("Tea - ₹10.00")});
+        await(f->cart->recall(held().front()));
+        QCOMPARE(f->lines(), QStringList{"teax1@1000-0"});
+        QVERIFY(held().empty());
+        QCOMPARE(f->db.count(QStringLiteral("held_bills")), qint64(1));
+    }
+
     // While a bill on account waits for its credit answer, Hold and Recall
     // are refused: the bill being paid is not parked (to be sold again) and
     // the recalled one loses no lines to the sale's clearing. The payment

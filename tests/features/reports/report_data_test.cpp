@@ -186,6 +186,34 @@ private slots:
         QCOMPARE(QDir(docs.path()).entryList(QDir::Files), QStringList{QStringLiteral("torv_report_20250301_20250331.csv")});
     }
 
+    // A machine without a documents folder: it is made, or, when there is
+    // none or it cannot be made, the home folder takes the file.
+    void exportsWithoutADocumentsFolder_data()
+    {
+        QTest::addColumn<QString>("documents"); // under the test's folder; "-" for none
+        QTest::addColumn<QString>("savedIn");
+        QTest::newRow("missing, made") << "home/Documents" << "home/Documents";
+        QTest::newRow("unknown") << "-" << "home";
+        QTest::newRow("cannot be made") << "home/file/Documents" << "home";
+    }
+    void exportsWithoutADocumentsFolder()
+    {
+        QFETCH(QString, documents);
+        QFETCH(QString, savedIn);
+        QTemporaryDir root;
+        QVERIFY(QDir(root.path()).mkdir(QStringLiteral("home")));
+        QFile blocker(root.filePath(QStringLiteral("home/file")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const ExportFolders folders(
+            documents == QLatin1String("-") ? QString() : root.filePath(documents), root.filePath(QStringLiteral("home")));
+        const ReportExportOutcome outcome = exportReport(folders, marchReport());
+        const QString path = root.filePath(savedIn) + QStringLiteral("/torv_report_20250301_20250331.csv");
+        QVERIFY2(outcome.saved, qPrintable(outcome.detail));
+        QCOMPARE(outcome.message, QStringLiteral("Saved to ") + path);
+        QVERIFY(readAll(path).startsWith("Report,"));
+    }
+
     // A write that cannot finish changes nothing there: the earlier report
     // stays whole and no partial file is left beside it.
     void aFailedExportKeepsWhatWasThere()

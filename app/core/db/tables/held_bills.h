@@ -4,12 +4,15 @@
 
 namespace pos {
 
-// A parked cart, kept until recalled or deleted.
+// A parked cart, kept until the bill is paid, held again, cleared or
+// discarded; recalling it only marks it as taken into the cart.
 struct HeldBillRow {
     QString id;
     QDateTime createdAt;
     QString label;
     QString payloadJson;
+    // Set while this run's cart holds the bill; cleared at every start.
+    std::optional<QDateTime> recalledAt;
 
     bool operator==(const HeldBillRow&) const = default;
 };
@@ -24,7 +27,8 @@ struct HeldBills {
     static const auto& columns()
     {
         static const auto c = std::make_tuple(col(&Row::id, "id", "id"), col(&Row::createdAt, "created_at", "createdAt"),
-            col(&Row::label, "label", "label"), col(&Row::payloadJson, "payload_json", "payloadJson"));
+            col(&Row::label, "label", "label"), col(&Row::payloadJson, "payload_json", "payloadJson"),
+            col(&Row::recalledAt, "recalled_at", "recalledAt"));
         return c;
     }
     static QStringList primaryKey() { return {QStringLiteral("id")}; }

@@ -25,6 +25,7 @@ class HeldBillStoreTest : public QObject {
 
     std::unique_ptr<QTemporaryDir> m_dir;
     pos::test::FakeClock m_clock;
+    std::shared_ptr<MemorySecretBackend> m_secrets;
     std::unique_ptr<AppDb> m_db;
 
     std::vector<HeldBillRow> rows()
@@ -37,7 +38,8 @@ private slots:
     {
         m_dir = std::make_unique<QTemporaryDir>();
         m_clock.set(QDateTime(QDate(2026, 1, 15), QTime(10, 0)));
-        m_db = AppDb::encrypted(std::make_shared<SecureStore>(std::make_shared<MemorySecretBackend>()), m_dir->path(), m_clock);
+        m_secrets = std::make_shared<MemorySecretBackend>();
+        m_db = AppDb::encrypted(std::make_shared<SecureStore>(m_secrets), m_dir->path(), m_clock);
     }
     void cleanup() { m_db.reset(); }
 
@@ -84,6 +86,30 @@ private slots:
         };
         QVERIFY_THROWS_EXCEPTION(DatabaseException, runNow(*m_db, twice));
         QCOMPARE(labels(rows()), QStringList{"first"});
+    }
+
+    // A recalled bill leaves the list, stays stored until a hold replaces
+    // it, and is listed again once the file is opened anew.
+    void recallHidesUntilReplacedOrReopened()
+    {
+        auto watch = m_db->watchHeldBills();
+        await(m_db->holdBill("a", "{}"));
+        await(m_db->holdBill("b", "{}"));
+        QTRY_COMPARE(labels(*watch->value()), (QStringList{"b", "a"}));
+        const QString a = rows().back().id;
+        QVERIFY(await(m_db->recallHeldBill(a)));
+        QTRY_COMPARE(labels(*watch->value()), QStringList{"b"});
+        QVERIFY(!await(m_db->recallHeldBill("no-such-bill")));
+
+        watch.reset();
+        m_db.reset();
+        m_db = AppDb::encrypted(std::make_shared<SecureStore>(m_secrets), m_dir->path(), m_clock);
+        QCOMPARE(labels(rows()), (QStringList{"b", "a"}));
+
+        QVERIFY(await(m_db->recallHeldBill(a)));
+        await(m_db->holdBill("a and more", "{}", a));
+        QCOMPARE(labels(rows()), (QStringList{"a and more", "b"}));
+        QCOMPARE(runNow(*m_db, [](Connection& c) { return c.scalar("SELECT COUNT(*) FROM held_bills")->toInteger(); }), qint64(2));
     }
 
     void watchFollowsHoldAndDelete()

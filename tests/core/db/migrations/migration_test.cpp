@@ -42,6 +42,7 @@ const QList<Added> kAdded = {
     {8, "sales", {"customer_account_id", "customer_legal_name", "customer_gstin"}},
     {10, "terminal_config", {"branding_json", "logo_path"}},
     {11, "terminal_config", {"modules_json"}},
+    {13, "held_bills", {"recalled_at"}},
 };
 
 // The table as a file at version v held it: today's definition without the
@@ -241,7 +242,7 @@ private slots:
     void upgradesEveryOldVersion_data()
     {
         QTest::addColumn<int>("from");
-        for (int v = 1; v <= 13; ++v) {
+        for (int v = 1; v <= 14; ++v) {
             QTest::addRow("version %d", v) << v;
         }
     }
@@ -256,7 +257,7 @@ private slots:
         for (const auto& t : schema.keys()) {
             QCOMPARE(schema[t], m_freshSchema[t]);
         }
-        QCOMPARE(runNow(*db, [](Connection& c) { return c.userVersion(); }), 12);
+        QCOMPARE(runNow(*db, [](Connection& c) { return c.userVersion(); }), 13);
 
         // Rows survive, except the cashiers of a first-version file and a
         // catalog of the old shape; the new columns hold their defaults.
@@ -297,6 +298,11 @@ private slots:
             QCOMPARE(sales.at(0).customerGstin, from >= 8 ? std::optional<QString>(QStringLiteral("x")) : std::nullopt);
         }
 
+        // A bill a cart held when the till stopped is on the list again.
+        if (from >= 5) {
+            QCOMPARE(runNow(*db, [](Connection& c) { return HeldBillStore::heldBillsIn(c).size(); }), std::size_t(1));
+        }
+
         // Added flag columns carry their 0-or-1 check.
         for (const char* flag : {"prices_include_tax", "wholesale_enabled"}) {
             const QString sql = QStringLiteral("UPDATE terminal_config SET \"%1\" = 2").arg(QLatin1String(flag));
@@ -309,7 +315,7 @@ private slots:
     // since it got there, at every opening.
     void currentFileWithoutIndexesGetsThem()
     {
-        buildFile(dbPath(), 12);
+        buildFile(dbPath(), 13);
         {
             auto c = openRaw(dbPath());
             QStringList names;
@@ -359,7 +365,7 @@ private slots:
         auto db = openDb();
         QCOMPARE(runNow(*db, [](Connection& c) { return schemaOf(c); }), m_freshSchema);
         QCOMPARE(runNow(*db, [](Connection& c) { return count(c, QStringLiteral("users")); }), qint64(0));
-        QCOMPARE(runNow(*db, [](Connection& c) { return c.userVersion(); }), 12);
+        QCOMPARE(runNow(*db, [](Connection& c) { return c.userVersion(); }), 13);
     }
 };
 
