@@ -155,6 +155,9 @@ void Schema::upgrade(Connection& c, int from)
     if (from < 12) {
         createTable<HardwareEvents>(c);
     }
+    if (from < 13) {
+        createTable<KeptReturns>(c);
+    }
     // Tables made or kept by the steps get the same lookup indexes as a new
     // file; a file from a newer program is left as it is.
     if (from < version) {
