@@ -21,7 +21,7 @@ int bornIn(const QString& table)
 {
     static const QHash<QString, int> born = {{"pin_attempts", 2}, {"catalog_items", 3}, {"catalog_barcodes", 4},
         {"stock_levels", 4}, {"sales", 5}, {"sale_items", 5}, {"sale_payments", 5}, {"held_bills", 5}, {"business_accounts", 8},
-        {"price_lists", 8}, {"price_list_prices", 8}, {"device_prefs", 9}, {"hardware_events", 12}};
+        {"price_lists", 8}, {"price_list_prices", 8}, {"device_prefs", 9}, {"hardware_events", 12}, {"kept_returns", 13}};
     return born.value(table, 1);
 }
 
@@ -227,7 +227,7 @@ private slots:
         QTemporaryDir dir;
         auto db = AppDb::encrypted(std::make_shared<SecureStore>(std::make_shared<MemorySecretBackend>()), dir.path());
         m_freshSchema = runNow(*db, [](Connection& c) { return schemaOf(c); });
-        QCOMPARE(m_freshSchema.size(), 17);
+        QCOMPARE(m_freshSchema.size(), 18);
     }
 
     void init()
@@ -241,7 +241,7 @@ private slots:
     void upgradesEveryOldVersion_data()
     {
         QTest::addColumn<int>("from");
-        for (int v = 1; v <= 13; ++v) {
+        for (int v = 1; v <= 14; ++v) {
             QTest::addRow("version %d", v) << v;
         }
     }
@@ -256,7 +256,7 @@ private slots:
         for (const auto& t : schema.keys()) {
             QCOMPARE(schema[t], m_freshSchema[t]);
         }
-        QCOMPARE(runNow(*db, [](Connection& c) { return c.userVersion(); }), 12);
+        QCOMPARE(runNow(*db, [](Connection& c) { return c.userVersion(); }), 13);
 
         // Rows survive, except the cashiers of a first-version file and a
         // catalog of the old shape; the new columns hold their defaults.
@@ -309,7 +309,7 @@ private slots:
     // since it got there, at every opening.
     void currentFileWithoutIndexesGetsThem()
     {
-        buildFile(dbPath(), 12);
+        buildFile(dbPath(), 13);
         {
             auto c = openRaw(dbPath());
             QStringList names;
@@ -359,7 +359,7 @@ private slots:
         auto db = openDb();
         QCOMPARE(runNow(*db, [](Connection& c) { return schemaOf(c); }), m_freshSchema);
         QCOMPARE(runNow(*db, [](Connection& c) { return count(c, QStringLiteral("users")); }), qint64(0));
-        QCOMPARE(runNow(*db, [](Connection& c) { return c.userVersion(); }), 12);
+        QCOMPARE(runNow(*db, [](Connection& c) { return c.userVersion(); }), 13);
     }
 };
 
