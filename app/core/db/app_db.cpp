@@ -94,6 +94,7 @@ AppDb::AppDb(std::shared_ptr<SecureStore> store, QString folder, const Clock& cl
     TerminalConfigStore(*this, clock),
     CashierStore(*this, clock),
     HeldBillStore(*this, clock),
+    KeptReturnStore(*this, clock),
     DeviceLogStore(*this, clock),
     SalesStore(*this, clock),
     OutboxStore(*this, clock),
@@ -190,6 +191,7 @@ QCoro::Task<void> AppDb::wipe()
         c.deleteAll<PriceListPrices>();
         c.deleteAll<TerminalConfigs>();
         c.deleteAll<HardwareEvents>();
+        c.deleteAll<KeptReturns>();
     };
     co_await transaction(emptyTables);
     try {

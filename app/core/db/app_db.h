@@ -4,6 +4,7 @@
 #include "core/db/catalog_store.h"
 #include "core/db/device_log_store.h"
 #include "core/db/held_bill_store.h"
+#include "core/db/kept_return_store.h"
 #include "core/db/outbox_store.h"
 #include "core/db/sales_store.h"
 #include "core/db/sql_database.h"
@@ -26,6 +27,7 @@ class AppDb : public SqlDatabase,
               public TerminalConfigStore,
               public CashierStore,
               public HeldBillStore,
+              public KeptReturnStore,
               public DeviceLogStore,
               public SalesStore,
               public OutboxStore,

@@ -61,10 +61,12 @@ public:
     static void recordBookedSaleIn(Connection& c, const BookedSale& booked, const QDateTime& now);
 
 private:
-    // Only InvoiceRelease gives a number back, and only after a definite
-    // refusal: after a time-out the backend may have booked the number, and
-    // handing it out again would make two bills with one number.
+    // Only InvoiceRelease and KeptReturnStore give a number back, and only
+    // after a definite refusal: after a time-out the backend may have booked
+    // the number, and handing it out again would make two bills with one
+    // number.
     friend class InvoiceRelease;
+    friend class KeptReturnStore;
 
     // The counter steps back by one only while it still equals `sequence`;
     // otherwise nothing changes and the numbering keeps a gap. Never fails

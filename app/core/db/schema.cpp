@@ -159,6 +159,9 @@ void Schema::upgrade(Connection& c, int from)
     if (from < 13 && from > 4) {
         addColumn<HeldBills>(c, &HeldBillRow::recalledAt);
     }
+    if (from < 14) {
+        createTable<KeptReturns>(c);
+    }
     // Tables made or kept by the steps get the same lookup indexes as a new
     // file; a file from a newer program is left as it is.
     if (from < version) {

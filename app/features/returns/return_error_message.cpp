@@ -1,5 +1,6 @@
 #include "core/api/api_errors.h"
 #include "features/returns/return_exception.h"
+#include "features/returns/return_form.h"
 
 namespace pos {
 
@@ -18,6 +19,13 @@ QString returnErrorMessage(const std::exception_ptr& failure)
         return *message;
     }
     return QStringLiteral("The return could not be saved. Try again.");
+}
+
+QString unknownReturnMessage(bool exchange)
+{
+    return QStringLiteral("The office may already have this %1. Press %2 again: it is sent with the same reference and cannot "
+                          "be recorded twice.")
+        .arg(exchange ? QStringLiteral("exchange") : QStringLiteral("return"), ReturnForm::mainLabel(false, exchange));
 }
 
 } // namespace pos

@@ -42,4 +42,8 @@ private:
 // the offline sentence, the server's message, else the fixed fallback.
 QString returnErrorMessage(const std::exception_ptr& failure);
 
+// The sentence for a booking whose answer was lost: the office may have it,
+// and pressing the main button again sends the very same booking.
+QString unknownReturnMessage(bool exchange);
+
 } // namespace pos

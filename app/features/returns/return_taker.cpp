@@ -9,8 +9,8 @@
 #include "features/auth/session_controller_provider.h"
 #include "features/checkout/after_sale_provider.h"
 #include "features/gate/backend_provider.h"
+#include "features/returns/return_booking.h"
 #include "features/returns/returns_providers.h"
-#include "features/sales/invoice_release.h"
 #include "models/sale_payload.h"
 #include "utils/json.h"
 #include "utils/json_reader.h"
@@ -19,14 +19,6 @@
 #include <QUuid>
 
 namespace pos {
-
-class ReturnBooking {
-public:
-    Json body;
-    std::optional<InvoiceReservation> reservation;
-    // The exchange's replacement sale; its server reference comes from the answer.
-    std::optional<BookedSale> sale;
-};
 
 namespace {
 
@@ -61,6 +53,40 @@ Json returnedItems(const ReturnRequest& r)
         }
     }
     return items;
+}
+
+// A connection refused before anything went out: the office has nothing.
+// Read from the client's failure (no answer, and the transport's "Connection
+// refused"), as the shared refusal rule does not tell it apart yet.
+bool returnNeverSent(const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const RequestFailure& f) {
+        return f.kind() == RequestFailure::Kind::ConnectionError && !f.response()
+            && QString::fromUtf8(f.what()).contains(QStringLiteral("refused"), Qt::CaseInsensitive);
+    } catch (...) {
+    }
+    return false;
+}
+
+// Nothing was booked. 408, 409 (the same booking still at work), 425 and
+// 429 say nothing of the booking, so they are no refusal.
+bool returnRefused(const std::exception_ptr& failure)
+{
+    if (returnNeverSent(failure)) {
+        return true;
+    }
+    try {
+        std::rethrow_exception(failure);
+    } catch (const RequestFailure& f) {
+        const int status = f.status().value_or(0);
+        if (status == 408 || status == 409 || status == 425 || status == 429) {
+            return false;
+        }
+    } catch (...) {
+    }
+    return isDefiniteRefusal(failure);
 }
 
 } // namespace
@@ -207,10 +233,36 @@ QCoro::Task<std::shared_ptr<const ReturnBooking>> ReturnTaker::prepare(ReturnReq
         body["exchange"] = exchangePayload;
     }
     booking->body = body;
-    co_return std::shared_ptr<const ReturnBooking>(booking);
+
+    // Kept before it is first sent: whatever becomes of the screen or the
+    // till from here, the booking and its invoice number are not lost.
+    std::shared_ptr<AppDb> keep = m_container.read(dbProvider);
+    const KeptReturnRow row = booking->keptRow(moment);
+    bool kept = false;
+    try {
+        QCoro::Task<void> keeping = keep->keepReturn(row);
+        co_await std::move(keeping);
+        kept = true;
+    } catch (...) {
+    }
+    if (!kept) {
+        if (booking->reservation) {
+            QCoro::Task<void> givingBack = keep->settleRefusedReturn(row.eventId, booking->reservation->sequence);
+            co_await std::move(givingBack);
+        }
+        throw ReturnException(QStringLiteral("The return could not be saved. Try again."));
+    }
+    std::shared_ptr<const ReturnBooking> out = booking;
+    m_inHand.insert(row.eventId, out);
+    co_return out;
 }
 
 QCoro::Task<TillReturn> ReturnTaker::send(std::shared_ptr<const ReturnBooking> booking)
+{
+    return deliver(std::move(booking), true);
+}
+
+QCoro::Task<TillReturn> ReturnTaker::deliver(std::shared_ptr<const ReturnBooking> booking, bool askForSync)
 {
     std::shared_ptr<AppDb> keep = m_container.read(dbProvider);
     std::shared_ptr<BackendApi> api = m_container.read(backendProvider);
@@ -228,17 +280,20 @@ QCoro::Task<TillReturn> ReturnTaker::send(std::shared_ptr<const ReturnBooking> b
     }
 
     if (failure) {
-        const QString message = returnErrorMessage(failure);
-        if (isDefiniteRefusal(failure)) {
-            if (booking->reservation) {
-                QCoro::Task<bool> releasing = InvoiceRelease::afterFailure(*keep, booking->reservation->sequence, failure);
-                co_await std::move(releasing);
+        if (returnRefused(failure)) {
+            const std::optional<qint64> sequence
+                = booking->reservation ? std::optional(booking->reservation->sequence) : std::nullopt;
+            try {
+                QCoro::Task<void> settling = keep->settleRefusedReturn(booking->eventId(), sequence);
+                co_await std::move(settling);
+            } catch (...) {
+                // Still kept: the sync sends it again and hears the refusal again.
             }
-            throw ReturnException(message);
+            throw ReturnException(returnErrorMessage(failure));
         }
         // It may be booked: the same ids and number go again, and the
         // backend answers a repeated booking with its first answer.
-        throw ReturnException(message, ReturnException::Outcome::unknown, booking);
+        throw ReturnException(unknownReturnMessage(booking->exchange()), ReturnException::Outcome::unknown, booking);
     }
 
     std::optional<TillReturn> booked;
@@ -249,20 +304,24 @@ QCoro::Task<TillReturn> ReturnTaker::send(std::shared_ptr<const ReturnBooking> b
             unreadable = true;
         }
     }
+    // The sale is stored once, however often the booking was sent; when
+    // storing fails the booking stays kept and the sync stores it.
     bool recorded = true;
-    if (booking->sale) {
-        BookedSale sale = *booking->sale;
-        sale.serverRef = booked ? booked->exchangeOrderNumber : std::nullopt;
-        try {
-            QCoro::Task<void> recording = keep->recordBookedSale(sale);
-            co_await std::move(recording);
-        } catch (...) {
-            recorded = false;
-        }
+    std::optional<BookedSale> sale = booking->sale;
+    if (sale) {
+        sale->serverRef = booked ? booked->exchangeOrderNumber : std::nullopt;
+    }
+    try {
+        QCoro::Task<bool> settling = keep->settleBookedReturn(booking->eventId(), sale);
+        co_await std::move(settling);
+    } catch (...) {
+        recorded = !sale;
     }
     m_container.read(returnsVersionProvider)->bump();
-    const std::shared_ptr<AfterSale> afterSale = m_container.read(afterSaleProvider);
-    (*afterSale)();
+    if (askForSync) {
+        const std::shared_ptr<AfterSale> afterSale = m_container.read(afterSaleProvider);
+        (*afterSale)();
+    }
 
     if (!booked) {
         throw ReturnException(
@@ -285,6 +344,43 @@ QCoro::Task<TillReturn> ReturnTaker::take(ReturnRequest request)
     QCoro::Task<TillReturn> sending = send(booking);
     TillReturn out = co_await std::move(sending);
     co_return out;
+}
+
+bool ReturnTaker::held(const QString& eventId)
+{
+    const auto it = m_inHand.find(eventId);
+    if (it == m_inHand.end()) {
+        return false;
+    }
+    if (it->expired()) {
+        m_inHand.erase(it);
+        return false;
+    }
+    return true;
+}
+
+QCoro::Task<void> ReturnTaker::settleKept()
+{
+    std::vector<KeptReturnRow> rows;
+    try {
+        std::shared_ptr<AppDb> keep = m_container.read(dbProvider);
+        QCoro::Task<std::vector<KeptReturnRow>> reading = keep->keptReturns();
+        rows = co_await std::move(reading);
+    } catch (...) {
+        co_return;
+    }
+    for (const KeptReturnRow& row : rows) {
+        if (held(row.eventId)) {
+            continue;
+        }
+        try {
+            std::shared_ptr<const ReturnBooking> booking = std::make_shared<ReturnBooking>(ReturnBooking::fromKeptRow(row));
+            QCoro::Task<TillReturn> sending = deliver(booking, false);
+            co_await std::move(sending);
+        } catch (...) {
+            // Unknown again, or refused and settled: the next sync goes on.
+        }
+    }
 }
 
 const Provider<ReturnTaker> returnTakerProvider{

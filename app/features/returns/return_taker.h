@@ -9,19 +9,19 @@
 #include "utils/price_bill.h"
 
 #include <QCoroTask>
+#include <QHash>
 #include <memory>
 
 namespace pos {
 
 class AppDb;
 
-// A booking made ready to send: the body with its event ids, the invoice
-// number reserved for an exchange and the replacement sale to record. Kept
-// whole after an unknown outcome, so the retry is the same booking.
 class ReturnBooking;
 
 // Books counter returns and exchanges with the backend and finds the bills
-// they are made on. Keeps nothing between calls but the container.
+// they are made on. A booking is kept in the database from before it is
+// first sent until the office books or refuses it; one whose answer was
+// lost and that no screen holds any more is sent again by the sync.
 class ReturnTaker {
 public:
     explicit ReturnTaker(ProviderContainer& container) : m_container(container) { }
@@ -35,21 +35,31 @@ public:
     // when the till has no terminal row).
     QCoro::Task<PricedBill> priceReplacement(QList<ReplacementPick> picks);
 
-    // Checks the choices, reserves an exchange's invoice number and makes
-    // the event ids; nothing is sent. Fails with a ReturnException.
+    // Checks the choices, reserves an exchange's invoice number, makes the
+    // event ids and keeps the booking; nothing is sent. Fails with a
+    // ReturnException. While the caller holds the booking the sync leaves
+    // it alone.
     QCoro::Task<std::shared_ptr<const ReturnBooking>> prepare(ReturnRequest request);
     // Posts the booking; on an answer records an exchange's replacement
-    // sale, raises the returns version and asks for a sync. A definite
-    // refusal gives the invoice number back; after an unknown outcome the
-    // exception carries the booking to send again.
+    // sale, raises the returns version and asks for a sync. A refusal gives
+    // the invoice number back; after an unknown outcome the booking stays
+    // kept and the exception carries it to send again.
     QCoro::Task<TillReturn> send(std::shared_ptr<const ReturnBooking> booking);
     // prepare, then send.
     QCoro::Task<TillReturn> take(ReturnRequest request);
 
+    // For the sync: sends again, as they were, the kept bookings that no
+    // one holds, and settles each one the office answers. Never fails.
+    QCoro::Task<void> settleKept();
+
 private:
     AppDb& db();
+    QCoro::Task<TillReturn> deliver(std::shared_ptr<const ReturnBooking> booking, bool askForSync);
+    bool held(const QString& eventId);
 
     ProviderContainer& m_container;
+    // Bookings in a caller's hands, by event id: the sync skips them.
+    QHash<QString, std::weak_ptr<const ReturnBooking>> m_inHand;
 };
 
 extern const Provider<ReturnTaker> returnTakerProvider;

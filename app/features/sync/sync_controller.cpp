@@ -355,6 +355,12 @@ QCoro::Task<void> cycle(std::shared_ptr<Shared> s)
 
     const TerminalInfo me = co_await api->me();
     s->alive();
+    // Once the backend answers: an exchange the office booked meanwhile has
+    // its replacement sale stored before the lists read again.
+    if (s->hooks.settleReturns) {
+        co_await s->hooks.settleReturns();
+        s->alive();
+    }
     const CashierSync cashiers = co_await api->cashiers();
     s->alive();
     const std::optional<CatalogResult> catalog = co_await pullCatalog(*api, config->catalogVersion);

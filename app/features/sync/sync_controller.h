@@ -31,6 +31,8 @@ struct SyncHooks {
     std::function<void()> clearBlock;
     // The short terminal-status check of the 60 s timer; never fails.
     std::function<QCoro::Task<void>()> checkStatus;
+    // Sends again the returns and exchanges whose answer was lost; never fails.
+    std::function<QCoro::Task<void>()> settleReturns;
 };
 
 // The sync loop: uploads the queued sales, pulls the terminal, cashiers,

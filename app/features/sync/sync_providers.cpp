@@ -9,6 +9,7 @@
 #include "features/gate/gate_providers.h"
 #include "features/gate/terminal_status.h"
 #include "features/release/release_providers.h"
+#include "features/returns/return_taker.h"
 #include "utils/clock.h"
 
 namespace pos {
@@ -43,6 +44,10 @@ const Provider<SyncController> syncControllerProvider{
         hooks.logout = [&c] { c.read(sessionControllerProvider)->logout(); };
         hooks.clearBlock = [&c] { c.read(deviceControllerProvider)->clearBlock(); };
         hooks.checkStatus = [&c]() -> QCoro::Task<void> { co_await checkTerminalStatus(c, kTimerStatusWait); };
+        hooks.settleReturns = [&c]() -> QCoro::Task<void> {
+            std::shared_ptr<ReturnTaker> taker = c.read(returnTakerProvider);
+            co_await taker->settleKept();
+        };
         auto controller = std::make_shared<SyncController>(
             db, api, *reporter, SystemClock::instance(), backendBaseAddress(), hooks, connectivity);
         controller->start();

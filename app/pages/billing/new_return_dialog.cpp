@@ -1,5 +1,7 @@
 #include "pages/billing/new_return_dialog.h"
 
+#include "features/checkout/after_sale_provider.h"
+#include "features/returns/return_booking.h"
 #include "features/returns/return_taker.h"
 #include "models/return_labels.h"
 #include "theme/app_colors.h"
@@ -11,6 +13,7 @@
 #include "widgets/controls/elided_label.h"
 #include "widgets/controls/option_picker.h"
 #include "widgets/dialogs/await_dialog.h"
+#include "widgets/dialogs/confirm_step.h"
 #include "widgets/list/filter_chips.h"
 #include "widgets/seams/action_runner.h"
 
@@ -103,6 +106,23 @@ QCoro::Task<void> runBooking(std::shared_ptr<ReturnTaker> taker, std::optional<R
     }
     QCoro::Task<ReturnAttempt> booking = bookOnce(std::move(taker), std::move(request), std::move(pending));
     *out = co_await std::move(booking);
+}
+
+// Closing with a booking whose answer was lost: the till keeps it, so it
+// is said before the dialog goes.
+QCoro::Task<bool> confirmCloseKeptReturn(QPointer<QWidget> context, bool exchange)
+{
+    if (!context) {
+        co_return false;
+    }
+    const QString what = exchange ? QStringLiteral("exchange") : QStringLiteral("return");
+    QCoro::Task<bool> asking = confirmStep(context.data(), QStringLiteral("Close without the office's answer?"),
+        QStringLiteral("The office may already have this %1. The till keeps it and finishes it at the next sync, with the "
+                       "same reference, so it is recorded once.")
+            .arg(what),
+        QStringLiteral("Close"));
+    const bool yes = co_await std::move(asking);
+    co_return yes;
 }
 
 QPushButton* returnStepButton(const QString& text, const QString& name)
@@ -603,8 +623,10 @@ void NewReturnDialog::refreshPrimary()
         return;
     }
     primaryButton()->setLabel(ReturnForm::mainLabel(false, m_form.exchange()));
-    // A booking of unknown outcome is sent again as it was; its choices stay.
-    m_billStage->setEnabled(!m_pending && !m_bookedForGood);
+    // A booking in flight or of unknown outcome is sent again as it was;
+    // its choices stay as sent.
+    m_billStage->setEnabled(!runner()->isBusy() && !m_pending && !m_bookedForGood);
+    setCancelLabel(m_pending ? QStringLiteral("Close") : QStringLiteral("Cancel"));
     const bool ready = m_pending || (m_form.canBook() && !m_bookedForGood);
     primaryButton()->setEnabled(!runner()->isBusy() && ready);
 }
@@ -633,6 +655,39 @@ void NewReturnDialog::applyAttempt(const ReturnAttempt& attempt)
     }
     setError(attempt.error);
     refreshPrimary();
+}
+
+void NewReturnDialog::reject()
+{
+    if (!m_pending || isBusy()) {
+        AppDialog::reject();
+        return;
+    }
+    if (m_askingToClose) {
+        return;
+    }
+    m_askingToClose = true;
+    const auto ask = [context = QPointer<QWidget>(this), exchange = m_pending->exchange()] {
+        return confirmCloseKeptReturn(context, exchange);
+    };
+    runner()->start(
+        ask,
+        [this](bool yes) {
+            m_askingToClose = false;
+            if (yes) {
+                closeLeavingKept();
+            }
+        },
+        [this](const UserError&) { m_askingToClose = false; });
+}
+
+void NewReturnDialog::closeLeavingKept()
+{
+    // Let go first: the sync leaves alone a booking a screen still holds.
+    m_pending.reset();
+    AppDialog::reject();
+    const std::shared_ptr<AfterSale> syncSoon = m_container.read(afterSaleProvider);
+    (*syncSoon)();
 }
 
 QWidget* NewReturnDialog::buildSummary()

@@ -34,6 +34,10 @@ public:
     std::optional<TillReturn> booked() const { return m_booked; }
     const ReturnForm& form() const { return m_form; }
 
+    // With a booking whose answer was lost, asks first; the booking then
+    // stays kept for the sync, which is asked to run now.
+    void reject() override;
+
 private:
     struct LineControls {
         QString id;
@@ -57,6 +61,7 @@ private:
     void refreshPrimary();
     void applyAttempt(const ReturnAttempt& attempt);
     void showSummary();
+    void closeLeavingKept();
     // The booking of one press, holding no widget: the checks, then the
     // new booking or the one whose outcome was unknown.
     QCoro::Task<void> bookTask();
@@ -70,6 +75,7 @@ private:
     std::shared_ptr<const ReturnBooking> m_pending;
     // Booked, though its answer could not be shown: never booked again.
     bool m_bookedForGood = false;
+    bool m_askingToClose = false;
     std::shared_ptr<ReturnAttempt> m_attempt;
     int m_pricesAsked = 0;
     int m_pricesShown = 0;

@@ -24,7 +24,7 @@ namespace {
 
 const QStringList kTablesInOrder = {"terminal_config", "users", "pin_attempts", "sync_outbox", "catalog_items",
     "catalog_barcodes", "stock_levels", "sales", "sale_items", "sale_payments", "held_bills", "business_accounts", "price_lists",
-    "price_list_prices", "device_prefs", "hardware_events"};
+    "price_list_prices", "device_prefs", "hardware_events", "kept_returns"};
 
 class FailingVacuumDb : public AppDb {
 public:
@@ -107,7 +107,7 @@ private slots:
             return std::make_pair(names, c.userVersion());
         });
         QCOMPARE(tables.first, kTablesInOrder);
-        QCOMPARE(tables.second, 12);
+        QCOMPARE(tables.second, 14);
         const QString key = m_secrets->entries.value(QStringLiteral("db_key"));
         QVERIFY(QRegularExpression(QStringLiteral("^[0-9a-f]{32}$")).match(key).hasMatch());
         QVERIFY(QFile::exists(dbPath()));

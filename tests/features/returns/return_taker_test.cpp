@@ -1,6 +1,8 @@
 #include "core/db/app_db.h"
 #include "core/db/connection.h"
+#include "features/returns/return_booking.h"
 #include "features/returns/return_taker.h"
+#include "features/sales/day_totals.h"
 #include "support/return_till.h"
 #include "support/test_main.h"
 #include "utils/json.h"
@@ -62,6 +64,16 @@ QString outboxColumn(ReturnTill& t, const QString& column)
     };
     return await(t.db->run(job));
 }
+
+ReturnRequest exchangeRequest(ReturnTill& t)
+{
+    ReturnRequest r = baseRequest(t);
+    r.picks = picksOf(t, {QStringLiteral("rice")});
+    r.payments = {NewPayment{QStringLiteral("cash"), 12050 - 333, std::nullopt}};
+    return r;
+}
+
+std::size_t keptCount(ReturnTill& t) { return await(t.db->keptReturns()).size(); }
 
 } // namespace
 
@@ -210,7 +222,9 @@ private slots:
             QFAIL("a lost answer must fail");
         } catch (const ReturnException& e) {
             QCOMPARE(e.outcome(), ReturnException::Outcome::unknown);
-            QCOMPARE(e.message(), QStringLiteral("The return could not be saved. Try again."));
+            QCOMPARE(e.message(),
+                QStringLiteral("The office may already have this exchange. Press Complete exchange again: it is sent with the "
+                               "same reference and cannot be recorded twice."));
             resend = e.resend();
         }
         QVERIFY(resend);
@@ -248,6 +262,116 @@ private slots:
         QCOMPARE(t.afterSales, 1);
     }
 
+    // An exchange whose answer was lost and that no screen holds any more
+    // is sent again, unchanged, by the sync: booked once, its sale stored
+    // once under the number reserved for it, and the day close counts it.
+    void lostExchangeSettledBySync()
+    {
+        ReturnTill t;
+        const ReturnRequest r = exchangeRequest(t);
+        const qint64 counter = t.invoiceCounter();
+        t.fx.backend.loseAnswers("POST", "/terminal/returns");
+        std::shared_ptr<const ReturnBooking> held;
+        try {
+            await(t.taker->take(r));
+            QFAIL("a lost answer must fail");
+        } catch (const ReturnException& e) {
+            held = e.resend();
+        }
+        QCOMPARE(keptCount(t), std::size_t(1));
+        // Still in a screen's hands: the sync leaves it to that screen.
+        await(t.taker->settleKept());
+        QCOMPARE(t.posts().size(), std::size_t(1));
+        held.reset();
+        await(t.taker->settleKept());
+        await(t.taker->settleKept());
+
+        const auto posts = t.posts();
+        QCOMPARE(posts.size(), std::size_t(2));
+        QCOMPARE(posts.at(1).body, posts.at(0).body);
+        QCOMPARE(t.fx.backend.snapshot().bookedReturns.size(), std::size_t(1));
+        QCOMPARE(keptCount(t), std::size_t(0));
+        const QString number
+            = QString::fromStdString(Json::parse(posts.at(0).body)["exchange"]["invoice_number"].get<std::string>());
+        QCOMPARE(t.invoiceCounter(), counter + 1);
+        QCOMPARE(await(t.db->latestInvoiceNumber()), std::optional<QString>(number));
+        const std::optional<SavedSale> stored = await(t.db->savedSaleByInvoice(number));
+        QVERIFY(stored);
+        QCOMPARE(stored->sale.payments.at(0), (NewPayment{QStringLiteral("wallet"), 333, std::nullopt}));
+        QCOMPARE(stored->sale.notes, std::optional<QString>(QStringLiteral("Exchange for BLR01-T1-000007")));
+        QCOMPARE(outboxColumn(t, QStringLiteral("server_ref")), QStringLiteral("ORD-X00001"));
+        const DayTotals day = await(loadDayTotals(*t.db, t.fx.clock.now()));
+        QCOMPARE(day.bills, qint64(1));
+        QCOMPARE(day.totalMinor, qint64(12050));
+        QCOMPARE(day.cashMinor, qint64(12050 - 333));
+        QCOMPARE(t.version(), qint64(1));
+        QCOMPARE(t.afterSales, 0);
+    }
+
+    // A kept exchange the office refuses at the sync goes, and its number
+    // comes back unless a later number was taken meanwhile.
+    void refusedAtSync_data()
+    {
+        QTest::addColumn<bool>("laterNumber");
+        QTest::newRow("alone") << false;
+        QTest::newRow("after a later number") << true;
+    }
+    void refusedAtSync()
+    {
+        QFETCH(bool, laterNumber);
+        ReturnTill t;
+        const ReturnRequest r = exchangeRequest(t);
+        const qint64 counter = t.invoiceCounter();
+        t.fx.backend.forceAnswer("POST", "/terminal/returns", 503, std::string());
+        QCOMPARE(failureOf(t, r), ReturnException::Outcome::unknown);
+        if (laterNumber) {
+            await(t.db->reserveInvoiceNumber());
+        }
+        t.fx.backend.forceAnswer("POST", "/terminal/returns", 422, Json{{"error", {{"message", "Bill is locked."}}}});
+        await(t.taker->settleKept());
+        QCOMPARE(t.posts().size(), std::size_t(2));
+        QCOMPARE(keptCount(t), std::size_t(0));
+        QCOMPARE(t.invoiceCounter(), laterNumber ? counter + 2 : counter);
+        QVERIFY(!await(t.db->latestInvoiceNumber()));
+    }
+
+    // Statuses that say nothing of the booking keep it unknown; a definite
+    // refusal does not.
+    void unsureStatuses_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("unknown");
+        for (const int status : {408, 409, 425, 429, 502}) {
+            QTest::addRow("%d", status) << status << true;
+        }
+        QTest::newRow("422") << 422 << false;
+    }
+    void unsureStatuses()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, unknown);
+        ReturnTill t;
+        t.fx.backend.forceAnswer("POST", "/terminal/returns", status, std::string());
+        QCOMPARE(failureOf(t, baseRequest(t)), unknown ? ReturnException::Outcome::unknown : ReturnException::Outcome::notBooked);
+        QCOMPARE(keptCount(t), std::size_t(unknown ? 1 : 0));
+    }
+
+    // A refused connection sent nothing: the exchange's number comes back,
+    // so closing leaves no gap.
+    void refusedConnectionGivesNumberBack()
+    {
+        ReturnTill t;
+        const ReturnRequest r = exchangeRequest(t);
+        const qint64 counter = t.invoiceCounter();
+        t.fx.backend.stop();
+        QString message;
+        QCOMPARE(failureOf(t, r, &message), ReturnException::Outcome::notBooked);
+        QCOMPARE(
+            message, QStringLiteral("Returns need the server: the till is offline right now. Try again when it is back online."));
+        QCOMPARE(t.invoiceCounter(), counter);
+        QCOMPARE(keptCount(t), std::size_t(0));
+    }
+
     void errorSentences()
     {
         ReturnTill t;
@@ -255,9 +379,12 @@ private slots:
         QString message;
         t.fx.backend.forceAnswer("POST", "/terminal/returns", 500, std::string());
         QCOMPARE(failureOf(t, r, &message), ReturnException::Outcome::unknown);
-        QCOMPARE(message, QStringLiteral("The return could not be saved. Try again."));
+        QCOMPARE(message,
+            QStringLiteral("The office may already have this return. Press Complete return again: it is sent with the same "
+                           "reference and cannot be recorded twice."));
+        // A refused connection sent nothing: no booking of unknown outcome.
         t.fx.backend.stop();
-        QCOMPARE(failureOf(t, r, &message), ReturnException::Outcome::unknown);
+        QCOMPARE(failureOf(t, r, &message), ReturnException::Outcome::notBooked);
         QCOMPARE(
             message, QStringLiteral("Returns need the server: the till is offline right now. Try again when it is back online."));
         // No one signed in.

@@ -190,7 +190,9 @@ private slots:
         more(QStringLiteral("ord_7-1"));
         m_till->fx.backend.loseAnswers("POST", "/terminal/returns");
         QTest::mouseClick(primary(), Qt::LeftButton);
-        QTRY_COMPARE(m_dialog->error(), QStringLiteral("The return could not be saved. Try again."));
+        QTRY_COMPARE(m_dialog->error(),
+            QStringLiteral("The office may already have this return. Press Complete return again: it is sent with the same "
+                           "reference and cannot be recorded twice."));
         QVERIFY(!part(QStringLiteral("returnMore_ord_7-1"))->isEnabled());
         QVERIFY(primary()->isEnabled());
         QVERIFY(part(QStringLiteral("appDialogCancel"))->isEnabled());

@@ -21,7 +21,7 @@ int bornIn(const QString& table)
 {
     static const QHash<QString, int> born = {{"pin_attempts", 2}, {"catalog_items", 3}, {"catalog_barcodes", 4},
         {"stock_levels", 4}, {"sales", 5}, {"sale_items", 5}, {"sale_payments", 5}, {"held_bills", 5}, {"business_accounts", 8},
-        {"price_lists", 8}, {"price_list_prices", 8}, {"device_prefs", 9}, {"hardware_events", 12}};
+        {"price_lists", 8}, {"price_list_prices", 8}, {"device_prefs", 9}, {"hardware_events", 12}, {"kept_returns", 14}};
     return born.value(table, 1);
 }
 
@@ -228,7 +228,7 @@ private slots:
         QTemporaryDir dir;
         auto db = AppDb::encrypted(std::make_shared<SecureStore>(std::make_shared<MemorySecretBackend>()), dir.path());
         m_freshSchema = runNow(*db, [](Connection& c) { return schemaOf(c); });
-        QCOMPARE(m_freshSchema.size(), 17);
+        QCOMPARE(m_freshSchema.size(), 18);
     }
 
     void init()
@@ -242,7 +242,7 @@ private slots:
     void upgradesEveryOldVersion_data()
     {
         QTest::addColumn<int>("from");
-        for (int v = 1; v <= 14; ++v) {
+        for (int v = 1; v <= 15; ++v) {
             QTest::addRow("version %d", v) << v;
         }
     }
@@ -257,7 +257,7 @@ private slots:
         for (const auto& t : schema.keys()) {
             QCOMPARE(schema[t], m_freshSchema[t]);
         }
-        QCOMPARE(runNow(*db, [](Connection& c) { return c.userVersion(); }), 13);
+        QCOMPARE(runNow(*db, [](Connection& c) { return c.userVersion(); }), 14);
 
         // Rows survive, except the cashiers of a first-version file and a
         // catalog of the old shape; the new columns hold their defaults.
@@ -315,7 +315,7 @@ private slots:
     // since it got there, at every opening.
     void currentFileWithoutIndexesGetsThem()
     {
-        buildFile(dbPath(), 13);
+        buildFile(dbPath(), 14);
         {
             auto c = openRaw(dbPath());
             QStringList names;
@@ -365,7 +365,7 @@ private slots:
         auto db = openDb();
         QCOMPARE(runNow(*db, [](Connection& c) { return schemaOf(c); }), m_freshSchema);
         QCOMPARE(runNow(*db, [](Connection& c) { return count(c, QStringLiteral("users")); }), qint64(0));
-        QCOMPARE(runNow(*db, [](Connection& c) { return c.userVersion(); }), 13);
+        QCOMPARE(runNow(*db, [](Connection& c) { return c.userVersion(); }), 14);
     }
 };
 
