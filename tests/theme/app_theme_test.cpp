@@ -33,8 +33,9 @@ private slots:
     {
         QWidget before;
         auto* name = new QLabel(QStringLiteral("<b>Ravi</b> & Sons"), &before);
-        AppTheme::build(greenBrand()).apply(*qApp);
-        AppTheme::build(greenBrand()).apply(*qApp); // twice: one filter
+        // The default brand: the tests after this one start from it.
+        AppTheme::build(BrandColors::defaults()).apply(*qApp);
+        AppTheme::build(BrandColors::defaults()).apply(*qApp); // twice: one filter
         QWidget after;
         auto* note = new QLabel(&after);
         note->setText(QStringLiteral("<img src=x>Call <i>now</i>"));
