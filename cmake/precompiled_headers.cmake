@@ -118,8 +118,7 @@ function(vantrel_precompile target)
       # An executable, so the header is built with the flags executables use.
       add_executable(${holder} EXCLUDE_FROM_ALL ${stub})
     else()
-      # Only its header is used: the stub itself is never compiled.
-      add_library(${holder} OBJECT EXCLUDE_FROM_ALL ${stub})
+      add_library(${holder} OBJECT ${stub})
     endif()
     set_target_properties(${holder} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
     target_link_libraries(${holder} PRIVATE ${libs})

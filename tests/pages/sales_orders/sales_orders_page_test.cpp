@@ -121,7 +121,8 @@ private slots:
         QVERIFY(till.chip(QStringLiteral("All")));
         QTRY_COMPARE(
             till.page->findChild<QLabel*>(QStringLiteral("statePaneMessage"))->text(), QStringLiteral("No sales orders here."));
-        QVERIFY(till.page->findChild<QWidget*>(QStringLiteral("salesOrderPrompt"))->isVisible());
+        // The prompt follows its own read, which may settle after the list's.
+        QTRY_VERIFY(till.page->findChild<QWidget*>(QStringLiteral("salesOrderPrompt"))->isVisible());
     }
 
     void aListThatFailsSaysWhy_data()
