@@ -75,7 +75,7 @@ QFrame* salesOrderRule()
 SalesOrderFormDialog::SalesOrderFormDialog(ProviderContainer& container, QWidget* parent) :
     AppDialog(soform::formTitle(QStringLiteral("quotation")), QString(), soform::saveLabel(QStringLiteral("quotation")), parent),
     m_container(container),
-    m_send("POST", QStringLiteral("/sales-orders")),
+    m_send("POST", QStringLiteral("/sales-orders"), QStringLiteral("Save")),
     m_background(new ActionRunner(this)),
     m_picking(new ActionRunner(this))
 {
@@ -183,6 +183,7 @@ SalesOrderFormDialog::SalesOrderFormDialog(ProviderContainer& container, QWidget
     // The work takes the form as it is when pressed; it never holds the dialog.
     setPrimaryWork(
         [self = QPointer<SalesOrderFormDialog>(this)] { return save(self, &self->m_container, self->m_send, self->m_draft); });
+    followWriteOutcome([send = m_send] { return send.outcomeUnknown(); });
     connect(runner(), &ActionRunner::busyChanged, this, [this] { refresh(); });
     refresh();
 }
@@ -317,41 +318,9 @@ void SalesOrderFormDialog::pickValidity()
     });
 }
 
-void SalesOrderFormDialog::lockForm()
+std::optional<Json> SalesOrderFormDialog::outcome() const
 {
-    // The same request goes again: nothing in it may change meanwhile.
-    m_kind->setEnabled(false);
-    m_account->setReadOnly(true);
-    m_accountOptions->hide();
-    m_editor->setEnabled(false);
-    m_po->setReadOnly(true);
-    m_notes->setReadOnly(true);
-    m_validity->setEnabled(false);
-}
-
-void SalesOrderFormDialog::refresh()
-{
-    const QString& kind = m_draft.kind;
-    setTitle(soform::formTitle(kind));
-    setWindowTitle(soform::formTitle(kind));
-    m_hint->setText(soform::kindHint(kind));
-    m_validity->setVisible(soform::isQuotation(kind));
-    m_validity->setText(soform::validUntilLabel(m_draft.validUntil));
-    if (m_draft.account) {
-        m_accountLine->setText(soform::accountLine(*m_draft.account));
-        m_accountLine->show();
-    }
-    primaryButton()->setLabel(soform::saveLabel(kind));
-    primaryButton()->setEnabled(!isBusy());
-    cancelButton()->setEnabled(!isBusy());
-    setContentWidth(kSalesOrderFormWidth);
-}
-
-void SalesOrderFormDialog::showEvent(QShowEvent* event)
-{
-    AppDialog::showEvent(event);
-    // Measured again once the fields have their fonts and styles.
-    setContentWidth(kSalesOrderFormWidth);
+    return closedUnknown() ? std::optional<Json>(Json()) : m_outcome;
 }
 
 QCoro::Task<void> SalesOrderFormDialog::save(
@@ -363,21 +332,11 @@ QCoro::Task<void> SalesOrderFormDialog::save(
             throw UserFacingException(*problem);
         }
     }
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<Json> sending = send.send(*container, soform::saveBody(draft));
-        const Json answer = co_await std::move(sending);
-        if (self) {
-            self->m_outcome = answer;
-        }
-        co_return;
-    } catch (...) {
-        failure = std::current_exception();
+    QCoro::Task<Json> sending = send.book(*container, soform::saveBody(draft), boFallback());
+    const Json answer = co_await std::move(sending);
+    if (self) {
+        self->m_outcome = answer;
     }
-    if (self && send.outcomeUnknown()) {
-        self->lockForm();
-    }
-    throw UserFacingException(boError(failure));
 }
 
 QCoro::Task<std::optional<Json>> SalesOrderFormDialog::open(QWidget* context, ProviderContainer& container)
