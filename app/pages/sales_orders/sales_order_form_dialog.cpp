@@ -318,6 +318,31 @@ void SalesOrderFormDialog::pickValidity()
     });
 }
 
+void SalesOrderFormDialog::refresh()
+{
+    const QString& kind = m_draft.kind;
+    setTitle(soform::formTitle(kind));
+    setWindowTitle(soform::formTitle(kind));
+    m_hint->setText(soform::kindHint(kind));
+    m_validity->setVisible(soform::isQuotation(kind));
+    m_validity->setText(soform::validUntilLabel(m_draft.validUntil));
+    if (m_draft.account) {
+        m_accountLine->setText(soform::accountLine(*m_draft.account));
+        m_accountLine->show();
+    }
+    primaryButton()->setLabel(soform::saveLabel(kind));
+    primaryButton()->setEnabled(!isBusy());
+    cancelButton()->setEnabled(!isBusy());
+    setContentWidth(kSalesOrderFormWidth);
+}
+
+void SalesOrderFormDialog::showEvent(QShowEvent* event)
+{
+    AppDialog::showEvent(event);
+    // Measured again once the fields have their fonts and styles.
+    setContentWidth(kSalesOrderFormWidth);
+}
+
 std::optional<Json> SalesOrderFormDialog::outcome() const
 {
     return closedUnknown() ? std::optional<Json>(Json()) : m_outcome;

@@ -262,7 +262,7 @@ private slots:
         const auto sent = [&] { return backend.requestsTo("POST", w.path); };
         // A dialog that shows its own done view is done with "Done".
         const auto finish = [&] {
-            QTest::qWaitFor([&] { return closing.finished() || dialog->primaryButton()->text() == QStringLiteral("Done"); },
+            (void)QTest::qWaitFor([&] { return closing.finished() || dialog->primaryButton()->text() == QStringLiteral("Done"); },
                 pos::test::kWaitMs);
             if (!closing.finished()) {
                 QVERIFY(dialog->error().isEmpty());
