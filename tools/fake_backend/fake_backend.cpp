@@ -239,6 +239,12 @@ void FakeBackend::loseAnswers(const std::string& method, const std::string& path
     m_lost[key(method, path)] = times;
 }
 
+void FakeBackend::answerWithoutBody(const std::string& method, const std::string& path, int times)
+{
+    std::lock_guard lock(m_mutex);
+    m_bodiless[key(method, path)] = times;
+}
+
 int FakeBackend::callCount(const std::string& method, const std::string& path) const
 {
     std::lock_guard lock(m_mutex);
@@ -338,6 +344,34 @@ void FakeBackend::serve(const httplib::Request& req, httplib::Response& res)
             }
         }
     }
+    // A keyed write is booked once: the same key and body again get the
+    // first answer; the same key still being worked on gets 409, as a
+    // server that holds the key for the first request would answer.
+    const std::optional<std::string> idempotencyKey
+        = request.method == "GET" || forced ? std::nullopt : request.header("idempotency-key");
+    const std::string keyed = idempotencyKey ? key(request.method, request.path) + " " + *idempotencyKey : std::string();
+    if (idempotencyKey) {
+        std::lock_guard lock(m_mutex);
+        std::optional<Reply> early;
+        if (m_keysInFlight.count(keyed)) {
+            early = Reply{409, wire::errorBody("This request is still being worked on.", "idempotency_in_flight")};
+        } else if (const auto done = m_state.keyedAnswers.find(keyed); done != m_state.keyedAnswers.end()) {
+            const auto sent = m_state.keyedRequests.find(keyed);
+            if (sent != m_state.keyedRequests.end() && sent->second != request.json()) {
+                early = Reply{422, wire::errorBody("This key was already used for another request.", "idempotency_mismatch")};
+            } else {
+                early = Reply{200, done->second};
+            }
+        }
+        if (early) {
+            res.status = early->status;
+            if (!early->body.is_null()) {
+                res.set_content(early->body.dump(), kJson);
+            }
+            return;
+        }
+        m_keysInFlight.insert(keyed);
+    }
     wait(delay);
 
     if (forced) {
@@ -353,6 +387,7 @@ void FakeBackend::serve(const httplib::Request& req, httplib::Response& res)
 
     Reply reply;
     bool lost = false;
+    bool bodiless = false;
     {
         std::lock_guard lock(m_mutex);
         if (request.segments.empty() || request.segments[0].empty()) {
@@ -379,9 +414,23 @@ void FakeBackend::serve(const httplib::Request& req, httplib::Response& res)
         } catch (const std::exception& e) {
             reply = {500, wire::errorBody(std::string("The fake backend failed: ") + e.what(), "internal")};
         }
+        if (idempotencyKey) {
+            m_keysInFlight.erase(keyed);
+            if (reply.status / 100 == 2) {
+                m_state.keyedAnswers[keyed] = reply.body;
+                m_state.keyedRequests[keyed] = request.json();
+            }
+        }
         saveStateLocked();
         if (auto it = m_lost.find(key(request.method, request.path)); it != m_lost.end() && it->second != 0) {
             lost = true;
+            if (it->second > 0) {
+                --it->second;
+            }
+        }
+        if (auto it = m_bodiless.find(key(request.method, request.path));
+            !lost && reply.status / 100 == 2 && it != m_bodiless.end() && it->second != 0) {
+            bodiless = true;
             if (it->second > 0) {
                 --it->second;
             }
@@ -392,7 +441,7 @@ void FakeBackend::serve(const httplib::Request& req, httplib::Response& res)
         return;
     }
     res.status = reply.status;
-    if (!reply.body.is_null()) {
+    if (!reply.body.is_null() && !bodiless) {
         res.set_content(reply.body.dump(), kJson);
     }
 }

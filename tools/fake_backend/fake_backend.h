@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <optional>
 #include <string>
 #include <thread>
@@ -137,6 +138,9 @@ public:
     // The next `times` requests to METHOD path are handled as usual, but the
     // answer is lost on the way: the till gets a 502 with no body.
     void loseAnswers(const std::string& method, const std::string& path, int times = 1);
+    // The next `times` requests to METHOD path are handled as usual, and a
+    // success goes back with its status but no body.
+    void answerWithoutBody(const std::string& method, const std::string& path, int times = 1);
     int callCount(const std::string& method, const std::string& path) const;
     std::vector<LoggedRequest> requests() const;
     std::vector<LoggedRequest> requestsTo(const std::string& method, const std::string& path) const;
@@ -253,6 +257,9 @@ private:
     std::map<std::string, std::chrono::milliseconds> m_delays;
     std::map<std::string, int> m_counts;
     std::map<std::string, int> m_lost;
+    std::map<std::string, int> m_bodiless;
+    // Writes under an Idempotency-Key being worked on now.
+    std::set<std::string> m_keysInFlight;
     int m_catalogPagesRead = 0;
     std::vector<LoggedRequest> m_log;
     // Empty unless the state is kept (keepStateIn).

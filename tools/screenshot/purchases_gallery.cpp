@@ -51,6 +51,18 @@ const std::map<QString, std::function<QWidget*()>>& purchasesMakers()
                 d->setError(QStringLiteral("Redmi 13C 4/128: scan or type 3 serial numbers / IMEIs."));
                 return purchasesFramed(d);
             }},
+        {QStringLiteral("receive-goods-unknown"),
+            [] {
+                const Json order = Json::parse(R"({"id":"po_1","po_number":"PO-0042","items":[
+                    {"id":"l1","name":"Tata Salt 1kg","quantity":20,"received_quantity":5},
+                    {"id":"l3","name":"Fortune Sunflower Oil 1L","quantity":12}]})");
+                auto* d = new ReceiveGoodsDialog(galleryContainer(), order);
+                // An answer lost on the way: the fields as sent, locked.
+                d->followWriteOutcome([] { return true; });
+                d->setError(QStringLiteral("The office may already have this. Press Receive again: it is sent with the "
+                                           "same reference and cannot be recorded twice."));
+                return purchasesFramed(d);
+            }},
         {QStringLiteral("return-goods"),
             [] {
                 const Json receipt = Json::parse(R"({"grn_number":"GRN-0007","items":[

@@ -72,6 +72,21 @@ RequestFailure::Kind kindOf(QNetworkReply::NetworkError error)
     }
 }
 
+// Failures that come before a connection exists: nothing of the request
+// reached a server.
+bool sentNothing(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyNotFoundError:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 HttpClient::HttpClient(HttpOptions options, QNetworkAccessManager& transport) :
@@ -257,7 +272,7 @@ QCoro::Task<ApiResponse> HttpClient::transmit(ApiRequest request)
         const QString what = QStringLiteral("The server answered %1").arg(answer.status);
         throw RequestFailure(RequestFailure::Kind::BadResponse, request, std::move(answer), what);
     }
-    throw RequestFailure(kindOf(r->error()), request, std::nullopt, r->errorString());
+    throw RequestFailure(kindOf(r->error()), request, std::nullopt, r->errorString(), sentNothing(r->error()));
 }
 
 } // namespace pos

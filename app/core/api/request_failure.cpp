@@ -2,8 +2,13 @@
 
 namespace pos {
 
-RequestFailure::RequestFailure(Kind kind, ApiRequest request, std::optional<ApiResponse> response, const QString& message) :
-    std::runtime_error(message.toStdString()), m_kind(kind), m_request(std::move(request)), m_response(std::move(response))
+RequestFailure::RequestFailure(
+    Kind kind, ApiRequest request, std::optional<ApiResponse> response, const QString& message, bool nothingSent) :
+    std::runtime_error(message.toStdString()),
+    m_kind(kind),
+    m_nothingSent(nothingSent && !response),
+    m_request(std::move(request)),
+    m_response(std::move(response))
 {
 }
 
@@ -17,8 +22,28 @@ bool isDefiniteRefusal(const std::exception_ptr& failure)
     try {
         std::rethrow_exception(failure);
     } catch (const RequestFailure& f) {
+        if (f.nothingSent()) {
+            return true;
+        }
         const std::optional<int> status = f.status();
-        return status && *status >= 400 && *status <= 499;
+        if (!status || *status < 400 || *status > 499) {
+            return false;
+        }
+        return *status != 408 && *status != 409 && *status != 425 && *status != 429;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool wasNothingSent(const std::exception_ptr& failure)
+{
+    if (!failure) {
+        return false;
+    }
+    try {
+        std::rethrow_exception(failure);
+    } catch (const RequestFailure& f) {
+        return f.nothingSent();
     } catch (...) {
         return false;
     }

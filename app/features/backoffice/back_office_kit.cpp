@@ -27,23 +27,33 @@ QCoro::Task<Json> boGet(ProviderContainer& ref, QString path)
     co_return result;
 }
 
-QCoro::Task<Json> boSend(ProviderContainer& ref, QByteArray method, QString path, Json body, std::optional<QString> key)
+QCoro::Task<std::optional<Json>> boWrite(
+    ProviderContainer& ref, QByteArray method, QString path, Json body, std::optional<QString> key, bool asCashier)
 {
-    const std::shared_ptr<const Session> session = ref.read(sessionControllerProvider)->state().session;
-    if (!session) {
-        throw StateException(QStringLiteral("Nobody is signed in."));
+    if (asCashier) {
+        const std::shared_ptr<const Session> session = ref.read(sessionControllerProvider)->state().session;
+        if (!session) {
+            throw StateException(QStringLiteral("Nobody is signed in."));
+        }
+        // `body` is already the caller's copy; an existing "cashier_id" keeps
+        // its place, a new one comes last.
+        if (!body.is_object()) {
+            body = Json::object();
+        }
+        body["cashier_id"] = toStd(session->cashierId);
     }
-    // `body` is already the caller's copy; an existing "cashier_id" keeps
-    // its place, a new one comes last.
-    if (!body.is_object()) {
-        body = Json::object();
-    }
-    body["cashier_id"] = toStd(session->cashierId);
     const std::shared_ptr<BackendApi> api = ref.read(backendProvider);
     BackOfficeRequest request;
     request.body = std::move(body);
     request.idempotencyKey = std::move(key);
     QCoro::Task<std::optional<Json>> sending = api->backOffice(method, path, std::move(request));
+    std::optional<Json> answer = co_await std::move(sending);
+    co_return answer;
+}
+
+QCoro::Task<Json> boSend(ProviderContainer& ref, QByteArray method, QString path, Json body, std::optional<QString> key)
+{
+    QCoro::Task<std::optional<Json>> sending = boWrite(ref, method, path, std::move(body), std::move(key));
     std::optional<Json> answer = co_await std::move(sending);
     if (!answer || !answer->is_object()) {
         throw RecordFormatException(

@@ -27,6 +27,11 @@ QCoro::Task<Json> boGet(ProviderContainer& ref, QString path);
 // answer that is not a JSON object fails with a RecordFormatException.
 QCoro::Task<Json> boSend(
     ProviderContainer& ref, QByteArray method, QString path, Json body, std::optional<QString> key = std::nullopt);
+// The same write taking any success as it came: the decoded answer, none
+// when it had no readable body. Without `asCashier` the body goes as given
+// and nobody need be signed in.
+QCoro::Task<std::optional<Json>> boWrite(
+    ProviderContainer& ref, QByteArray method, QString path, Json body, std::optional<QString> key, bool asCashier = true);
 
 // The default sentence of a failure with nothing better to say.
 QString boFallback();

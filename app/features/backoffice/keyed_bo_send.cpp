@@ -4,34 +4,83 @@
 #include "core/api/request_failure.h"
 #include "core/db/state_exception.h"
 #include "features/backoffice/back_office_kit.h"
+#include "utils/user_facing_exception.h"
 
 namespace pos {
 
-KeyedBoSend::KeyedBoSend(QByteArray method, QString path) :
-    m_method(std::move(method)), m_path(std::move(path)), m_state(std::make_shared<State>(State{newChangeKey(), {}}))
+KeyedBoSend::KeyedBoSend(QByteArray method, QString path, QString pressAgain) :
+    m_method(std::move(method)),
+    m_path(std::move(path)),
+    m_pressAgain(std::move(pressAgain)),
+    m_state(std::make_shared<State>(State{newChangeKey(), {}}))
 {
+}
+
+KeyedBoSend& KeyedBoSend::withoutCashier()
+{
+    m_asCashier = false;
+    return *this;
 }
 
 QString KeyedBoSend::key() const { return m_state->key; }
 
 bool KeyedBoSend::outcomeUnknown() const { return m_state->unsettled.has_value(); }
 
-QCoro::Task<Json> KeyedBoSend::send(ProviderContainer& ref, Json body)
+bool KeyedBoSend::inFlight() const { return m_state->inFlight; }
+
+QString KeyedBoSend::unknownSentence() const
 {
-    return attempt(ref, m_method, m_path, m_state, std::move(body));
+    if (m_state->offline) {
+        return QStringLiteral("There is no connection to the office, and it may already have this. Press %1 again "
+                              "when online: it is sent with the same reference and cannot be recorded twice.")
+            .arg(m_pressAgain);
+    }
+    return QStringLiteral(
+        "The office may already have this. Press %1 again: it is sent with the same reference and cannot be recorded twice.")
+        .arg(m_pressAgain);
+}
+
+QString KeyedBoSend::failureSentence(const std::exception_ptr& failure, const QString& fallback) const
+{
+    return outcomeUnknown() ? unknownSentence() : boError(failure, fallback);
+}
+
+QCoro::Task<Json> KeyedBoSend::send(ProviderContainer& ref, Json body) const
+{
+    return attempt(ref, m_method, m_path, m_asCashier, m_state, std::move(body));
+}
+
+QCoro::Task<Json> KeyedBoSend::book(ProviderContainer& ref, Json body, QString fallback) const
+{
+    // A copy in the frame: the dialog holding this one may go meanwhile.
+    const KeyedBoSend self = *this;
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<Json> sending = self.send(ref, std::move(body));
+        Json answer = co_await std::move(sending);
+        co_return answer;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    throw UserFacingException(self.failureSentence(failure, fallback));
 }
 
 QCoro::Task<Json> KeyedBoSend::attempt(
-    ProviderContainer& ref, QByteArray method, QString path, std::shared_ptr<State> state, Json body)
+    ProviderContainer& ref, QByteArray method, QString path, bool asCashier, std::shared_ptr<State> state, Json body)
 {
     const Json sent = state->unsettled ? *state->unsettled : std::move(body);
     std::exception_ptr failure;
     bool nothingSent = false;
+    state->inFlight = true;
     try {
-        QCoro::Task<Json> sending = boSend(ref, method, path, sent, state->key);
-        Json answer = co_await std::move(sending);
+        QCoro::Task<std::optional<Json>> sending = boWrite(ref, method, path, sent, state->key, asCashier);
+        std::optional<Json> answer = co_await std::move(sending);
+        state->inFlight = false;
         state->unsettled.reset();
-        co_return answer;
+        state->offline = false;
+        // A success without a readable body is booked all the same.
+        Json booked = answer ? std::move(*answer) : Json();
+        co_return booked;
     } catch (const StateException&) {
         // Nobody signed in: refused before anything went out.
         nothingSent = true;
@@ -39,13 +88,22 @@ QCoro::Task<Json> KeyedBoSend::attempt(
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!nothingSent) {
-        if (isDefiniteRefusal(failure)) {
-            state->unsettled.reset();
-            state->key = newChangeKey();
+    state->inFlight = false;
+    if (nothingSent) {
+        std::rethrow_exception(failure);
+    }
+    if (isDefiniteRefusal(failure)) {
+        if (state->unsettled && wasNothingSent(failure)) {
+            // This attempt did nothing; the one before may still be booked.
+            state->offline = true;
         } else {
-            state->unsettled = sent;
+            state->unsettled.reset();
+            state->offline = false;
+            state->key = newChangeKey();
         }
+    } else {
+        state->unsettled = sent;
+        state->offline = false;
     }
     std::rethrow_exception(failure);
 }

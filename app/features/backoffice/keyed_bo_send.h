@@ -6,41 +6,67 @@
 #include <QByteArray>
 #include <QCoroTask>
 #include <QString>
+#include <exception>
 #include <memory>
 #include <optional>
 
 namespace pos {
 
-// One back-office write of a dialog, sent with boSend as the signed-in
-// cashier under an idempotency key made when the dialog opened. After an
-// unknown outcome (no connection, a time-out, a 5xx, an answer that could
-// not be read) the backend may have booked it: the next attempt sends the
-// same key and the same body, and the form should no longer change. After a
-// definite refusal (a 4xx) nothing was booked: the next attempt sends the
-// body it is given under a new key. Nobody signed in sends nothing and
-// changes nothing. Copies share the state; an attempt still on its way when
-// the dialog closes finishes without it.
+// One back-office write of a dialog that books money or stock, under an
+// idempotency key made when the dialog opened. Its outcome is one of three:
+// - booked: any 2xx, even one whose body cannot be read (the answer is then
+//   null: read the record again where the screen needs it);
+// - refused: a definite refusal (isDefiniteRefusal); nothing was booked, so
+//   the next attempt sends the body it is given under a new key;
+// - unknown: anything else (no answer, a 5xx, 408, 409, 425, 429). The
+//   office may have booked it: the next attempt sends the same body under
+//   the same key until the outcome is known, whatever it is given.
+// A refused connection after an unknown outcome leaves it unknown: the
+// earlier attempt may still have been booked. Nobody signed in sends nothing
+// and changes nothing. Copies share the state; an attempt still on its way
+// when the dialog closes finishes without it.
 class KeyedBoSend {
 public:
-    KeyedBoSend(QByteArray method, QString path);
+    // `pressAgain`: the words of the button that sends it, for the sentence
+    // after an unknown outcome.
+    KeyedBoSend(QByteArray method, QString path, QString pressAgain = QStringLiteral("Save"));
 
-    // The answer object; a failure comes as it came.
-    QCoro::Task<Json> send(ProviderContainer& ref, Json body);
+    // The body goes out as given, without the signed-in cashier's id (a
+    // write that names its cashier itself, or needs none).
+    KeyedBoSend& withoutCashier();
+
+    // The answer, null when a booked write's answer could not be read; a
+    // failure comes as it came.
+    QCoro::Task<Json> send(ProviderContainer& ref, Json body) const;
+    // The same, with a failure as a UserFacingException in the cashier's
+    // words: a refusal with boError(failure, fallback), an unknown outcome
+    // with unknownSentence().
+    QCoro::Task<Json> book(ProviderContainer& ref, Json body, QString fallback) const;
 
     QString key() const;
     // The last attempt's outcome is unknown: the next one repeats it.
     bool outcomeUnknown() const;
+    bool inFlight() const;
+    // What the cashier reads while the outcome is unknown.
+    QString unknownSentence() const;
+    // The cashier's sentence for a failure of this write, taken after it.
+    QString failureSentence(const std::exception_ptr& failure, const QString& fallback) const;
 
 private:
     struct State {
         QString key;
         std::optional<Json> unsettled;
+        bool inFlight = false;
+        // The last attempt found no connection while the outcome was unknown.
+        bool offline = false;
     };
-    static QCoro::Task<Json> attempt(
-        ProviderContainer& ref, QByteArray method, QString path, std::shared_ptr<State> state, Json body);
+    static QCoro::Task<Json> attempt(ProviderContainer& ref, QByteArray method, QString path, bool asCashier,
+        std::shared_ptr<State> state, Json body);
 
     QByteArray m_method;
     QString m_path;
+    QString m_pressAgain;
+    bool m_asCashier = true;
     std::shared_ptr<State> m_state;
 };
 

@@ -69,4 +69,14 @@ const ProviderFamily<QString, PurchaseDetailNotifier> purchaseDetailProvider{
     },
 };
 
+void readPurchasesAgain(ProviderContainer& ref, const std::optional<QString>& purchaseId)
+{
+    if (ref.exists(purchasesProvider)) {
+        ref.read(purchasesProvider)->refresh();
+    }
+    if (purchaseId && ref.exists(purchaseDetailProvider(*purchaseId))) {
+        ref.read(purchaseDetailProvider(*purchaseId))->refresh();
+    }
+}
+
 } // namespace pos

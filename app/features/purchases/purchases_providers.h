@@ -33,4 +33,8 @@ extern const Provider<PurchasesNotifier> purchasesProvider;
 using PurchaseDetailNotifier = FetchNotifier<Purchase>;
 extern const ProviderFamily<QString, PurchaseDetailNotifier> purchaseDetailProvider;
 
+// After a write: the list and the order, where they are kept, are read
+// again, whether or not the screen that wrote is still there.
+void readPurchasesAgain(ProviderContainer& ref, const std::optional<QString>& purchaseId);
+
 } // namespace pos

@@ -43,4 +43,38 @@ QCoro::Task<void> sendDayClose(
     }
 }
 
+KeyedBoSend dayCloseSend()
+{
+    KeyedBoSend send("POST", QStringLiteral("/day-close"), QStringLiteral("Close the day"));
+    send.withoutCashier();
+    return send;
+}
+
+QCoro::Task<void> sendDayClose(ProviderContainer& ref, KeyedBoSend send, DayTotals totals, std::optional<QString> closedBy,
+    QString countedText, QString note)
+{
+    Json body = Json::object();
+    if (!send.outcomeUnknown()) {
+        const std::optional<qint64> counted = countedMinorOf(countedText);
+        if (!counted) {
+            throw DayCloseException(QStringLiteral("Enter the cash counted, like 2500 or 2500.50."));
+        }
+        body = totals.toBody(closedBy, *counted, note);
+    }
+    QString detail;
+    try {
+        QCoro::Task<Json> posting = send.send(ref, std::move(body));
+        co_await std::move(posting);
+        co_return;
+    } catch (const std::exception& e) {
+        detail = QString::fromUtf8(e.what());
+    } catch (...) {
+        detail = QStringLiteral("unknown failure");
+    }
+    if (send.outcomeUnknown()) {
+        throw DayCloseException(send.unknownSentence(), detail);
+    }
+    throw DayCloseException(QStringLiteral("The day could not be closed. Check the connection and try again."), detail);
+}
+
 } // namespace pos

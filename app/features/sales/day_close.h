@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/backoffice/keyed_bo_send.h"
 #include "features/sales/day_totals.h"
 #include "utils/user_facing_exception.h"
 
@@ -31,5 +32,16 @@ std::optional<qint64> countedMinorOf(const QString& text);
 // is not shown).
 QCoro::Task<void> sendDayClose(
     BackendApi& api, DayTotals totals, std::optional<QString> closedBy, QString countedText, QString note);
+
+// The dialog's close: the same record through its keyed send, so an answer
+// lost on the way is sent again under the same key (nothing is closed twice)
+// and said as such; after an unknown outcome the record that went goes again,
+// whatever is typed.
+QCoro::Task<void> sendDayClose(ProviderContainer& ref, KeyedBoSend send, DayTotals totals, std::optional<QString> closedBy,
+    QString countedText, QString note);
+
+// The write the day close goes out with: its own "closed_by", no cashier
+// added, "Close the day" pressed again after an unknown outcome.
+KeyedBoSend dayCloseSend();
 
 } // namespace pos

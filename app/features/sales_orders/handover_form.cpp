@@ -78,7 +78,7 @@ QList<std::pair<QString, qint64>> HandoverForm::quantities(const HandoverEntry& 
     return out;
 }
 
-PricedBill HandoverForm::bill(const HandoverEntry& entry) const
+std::optional<PricedBill> HandoverForm::bill(const HandoverEntry& entry) const
 {
     QMap<QString, qint64> taken;
     for (const auto& [id, n] : quantities(entry)) {
@@ -89,8 +89,14 @@ PricedBill HandoverForm::bill(const HandoverEntry& entry) const
     try {
         return handoverBill(m_order, taken);
     } catch (const std::exception&) {
-        return {};
+        return std::nullopt;
     }
+}
+
+QString HandoverForm::unpricedMessage()
+{
+    return QStringLiteral("These pieces cannot be priced at the order's prices. Check the order with the office before "
+                          "handing it over.");
 }
 
 bool HandoverForm::canHandOver(const HandoverEntry& entry) const
@@ -122,6 +128,9 @@ std::optional<QString> HandoverForm::problem(const HandoverEntry& entry, qint64 
     }
     if (!canHandOver(entry)) {
         return QStringLiteral("Hand over at least one piece.");
+    }
+    if (!bill(entry)) {
+        return unpricedMessage();
     }
     const QString total = Fmt::minor(invoiceTotalMinor);
     const std::optional<qint64> paid = paidNow(entry.paidNow);
@@ -216,6 +225,9 @@ QString HandoverForm::failureMessage(const std::exception_ptr& failure)
 
 QString HandoverForm::doneText(const Json& answer)
 {
+    if (!answer.is_object()) {
+        return QStringLiteral("The handover is booked. Its answer could not be read: the order is read again.");
+    }
     QString number = handoverAnswerText(answer, "invoice_number");
     if (number.isEmpty()) {
         number = handoverAnswerText(answer, "order_number");

@@ -40,10 +40,11 @@ public:
     // Each line's id with its parsed quantity, in field order.
     QList<std::pair<QString, qint64>> quantities(const HandoverEntry& entry) const;
 
-    // The invoice of the quantities above 0. Quantities that could not be
-    // priced at all (past what a till counts) give an empty bill; the checks
-    // refuse them before anything is sent.
-    PricedBill bill(const HandoverEntry& entry) const;
+    // The invoice of the quantities above 0; none when they cannot be priced
+    // at the order's prices (past what a till counts, a discount above its
+    // line): the checks then refuse to go on.
+    std::optional<PricedBill> bill(const HandoverEntry& entry) const;
+    static QString unpricedMessage();
     // At least one quantity above 0: a handover of free or wholly
     // discounted goods is still a handover.
     bool canHandOver(const HandoverEntry& entry) const;
@@ -51,6 +52,7 @@ public:
     // The paid-now amount: 0 when blank, none when it is not an amount.
     static std::optional<qint64> paidNow(const QString& text);
     // The first failed check's sentence, none when the handover may go.
+    // Quantities that cannot be priced never go, whatever total is given.
     std::optional<QString> problem(const HandoverEntry& entry, qint64 invoiceTotalMinor) const;
     // The request, for an entry that passed the checks.
     Json body(const QString& cashierId, const HandoverEntry& entry) const;

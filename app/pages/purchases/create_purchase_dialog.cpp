@@ -1,6 +1,7 @@
 #include "pages/purchases/create_purchase_dialog.h"
 
 #include "features/backoffice/back_office_kit.h"
+#include "features/purchases/purchases_providers.h"
 #include "theme/text_style.h"
 #include "utils/user_facing_exception.h"
 #include "widgets/controls/busy_button.h"
@@ -24,7 +25,7 @@ CreatePurchaseDialog::CreatePurchaseDialog(
     AppDialog(QStringLiteral("New purchase order"), QString(), QStringLiteral("Create purchase order"), parent),
     m_container(container),
     m_loader(new ActionRunner(this)),
-    m_send("POST", QStringLiteral("/purchases"))
+    m_send("POST", QStringLiteral("/purchases"), QStringLiteral("Create purchase order"))
 {
     setObjectName(QStringLiteral("createPurchaseDialog"));
     setContentWidth(640);
@@ -78,6 +79,7 @@ CreatePurchaseDialog::CreatePurchaseDialog(
     setPrimaryWork([self = QPointer<CreatePurchaseDialog>(this)] {
         return book(self, &self->m_container, self->m_send, newPurchasePlan(self->draft()));
     });
+    followWriteOutcome([send = m_send] { return send.outcomeUnknown(); });
 
     if (suppliers) {
         showSuppliers(*suppliers);
@@ -161,15 +163,7 @@ NewPurchaseDraft CreatePurchaseDialog::draft() const
     return d;
 }
 
-void CreatePurchaseDialog::lockFields()
-{
-    if (m_supplierPicker) {
-        m_supplierPicker->setEnabled(false);
-    }
-    m_editor->setEnabled(false);
-    m_freight->setReadOnly(true);
-    m_notes->setReadOnly(true);
-}
+std::optional<Json> CreatePurchaseDialog::outcome() const { return closedUnknown() ? std::optional<Json>(Json()) : m_outcome; }
 
 QCoro::Task<void> CreatePurchaseDialog::book(
     QPointer<CreatePurchaseDialog> self, ProviderContainer* container, KeyedBoSend send, GoodsInPlan plan)
@@ -177,21 +171,11 @@ QCoro::Task<void> CreatePurchaseDialog::book(
     if (plan.error && !send.outcomeUnknown()) {
         throw UserFacingException(*plan.error);
     }
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<Json> sending = send.send(*container, plan.body);
-        const Json answer = co_await std::move(sending);
-        if (self) {
-            self->m_outcome = answer;
-        }
-        co_return;
-    } catch (...) {
-        failure = std::current_exception();
+    QCoro::Task<Json> sending = send.book(*container, plan.body, boFallback());
+    const Json answer = co_await std::move(sending);
+    if (self) {
+        self->m_outcome = answer;
     }
-    if (self && send.outcomeUnknown()) {
-        self->lockFields();
-    }
-    throw UserFacingException(boError(failure));
 }
 
 QCoro::Task<std::optional<Json>> CreatePurchaseDialog::open(QWidget* context, ProviderContainer& container)
@@ -200,6 +184,9 @@ QCoro::Task<std::optional<Json>> CreatePurchaseDialog::open(QWidget* context, Pr
     const auto outcome = [](const CreatePurchaseDialog& d) { return d.outcome(); };
     QCoro::Task<std::optional<Json>> closing = awaitDialog(dialog, outcome);
     std::optional<Json> result = co_await std::move(closing);
+    if (result) {
+        readPurchasesAgain(container, std::nullopt);
+    }
     co_return result;
 }
 

@@ -34,7 +34,8 @@ public:
     explicit CreatePurchaseDialog(ProviderContainer& container, QWidget* parent = nullptr,
         const std::optional<QList<SupplierChoice>>& suppliers = std::nullopt);
 
-    const std::optional<Json>& outcome() const { return m_outcome; }
+    // Also a value (null) when it was closed with the outcome unknown.
+    std::optional<Json> outcome() const;
     // The chosen supplier's id.
     const std::optional<QString>& supplier() const { return m_supplier; }
     void chooseSupplier(int index);
@@ -49,8 +50,6 @@ private:
     void showSuppliers(const QList<SupplierChoice>& suppliers);
     void showSupplierFailure(const QString& message);
     NewPurchaseDraft draft() const;
-    // After an unknown outcome the next attempt repeats what was sent.
-    void lockFields();
 
     ProviderContainer& m_container;
     ActionRunner* m_loader;

@@ -2,6 +2,7 @@
 
 #include "core/api/backend_api.h"
 #include "features/backoffice/back_office_kit.h"
+#include "features/purchases/purchases_providers.h"
 #include "theme/app_colors.h"
 #include "theme/text_style.h"
 #include "utils/user_facing_exception.h"
@@ -25,7 +26,7 @@ PayBillsDialog::PayBillsDialog(
     AppDialog(QStringLiteral("Pay bills of ") + poNumber, QString(), payButtonLabel(0), parent),
     m_container(container),
     m_open(openBills(bills)),
-    m_send("POST", QStringLiteral("/purchases/") + BackendApi::pathSegment(poId) + QStringLiteral("/payments"))
+    m_send("POST", QStringLiteral("/purchases/") + BackendApi::pathSegment(poId) + QStringLiteral("/payments"), QStringLiteral("Pay"))
 {
     setObjectName(QStringLiteral("payBillsDialog"));
     setContentWidth(520);
@@ -85,6 +86,7 @@ PayBillsDialog::PayBillsDialog(
     connect(runner(), &ActionRunner::busyChanged, this, [this] { refresh(); });
     setPrimaryWork(
         [self = QPointer<PayBillsDialog>(this)] { return book(self, &self->m_container, self->m_send, self->plan()); });
+    followWriteOutcome([send = m_send] { return send.outcomeUnknown(); });
     refresh();
 }
 
@@ -110,14 +112,7 @@ void PayBillsDialog::refresh()
 
 GoodsInPlan PayBillsDialog::plan() const { return payBillsPlan(m_open, amounts(), m_method, m_reference->text()); }
 
-void PayBillsDialog::lockFields()
-{
-    for (MoneyField* amount : std::as_const(m_amount)) {
-        amount->setReadOnly(true);
-    }
-    m_reference->setReadOnly(true);
-    m_methods->setEnabled(false);
-}
+std::optional<Json> PayBillsDialog::outcome() const { return closedUnknown() ? std::optional<Json>(Json()) : m_outcome; }
 
 QCoro::Task<void> PayBillsDialog::book(
     QPointer<PayBillsDialog> self, ProviderContainer* container, KeyedBoSend send, GoodsInPlan plan)
@@ -125,21 +120,11 @@ QCoro::Task<void> PayBillsDialog::book(
     if (plan.error && !send.outcomeUnknown()) {
         throw UserFacingException(*plan.error);
     }
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<Json> sending = send.send(*container, plan.body);
-        const Json answer = co_await std::move(sending);
-        if (self) {
-            self->m_outcome = bookedValue(answer, "purchase");
-        }
-        co_return;
-    } catch (...) {
-        failure = std::current_exception();
+    QCoro::Task<Json> sending = send.book(*container, plan.body, boFallback());
+    const Json answer = co_await std::move(sending);
+    if (self) {
+        self->m_outcome = bookedValue(answer, "purchase");
     }
-    if (self && send.outcomeUnknown()) {
-        self->lockFields();
-    }
-    throw UserFacingException(boError(failure));
 }
 
 QCoro::Task<std::optional<Json>> PayBillsDialog::open(
@@ -149,6 +134,9 @@ QCoro::Task<std::optional<Json>> PayBillsDialog::open(
     const auto outcome = [](const PayBillsDialog& d) { return d.outcome(); };
     QCoro::Task<std::optional<Json>> closing = awaitDialog(dialog, outcome);
     std::optional<Json> result = co_await std::move(closing);
+    if (result) {
+        readPurchasesAgain(container, poId);
+    }
     co_return result;
 }
 

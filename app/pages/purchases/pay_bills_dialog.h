@@ -27,7 +27,8 @@ public:
     PayBillsDialog(ProviderContainer& container, const QString& poId, const QString& poNumber, const QList<Json>& bills,
         QWidget* parent = nullptr);
 
-    const std::optional<Json>& outcome() const { return m_outcome; }
+    // Also a value (null) when it was closed with the outcome unknown.
+    std::optional<Json> outcome() const;
 
     static QCoro::Task<std::optional<Json>> open(
         QWidget* context, ProviderContainer& container, QString poId, QString poNumber, QList<Json> bills);
@@ -37,7 +38,6 @@ private:
         QPointer<PayBillsDialog> self, ProviderContainer* container, KeyedBoSend send, GoodsInPlan plan);
     QMap<QString, QString> amounts() const;
     GoodsInPlan plan() const;
-    void lockFields();
     void refresh();
 
     ProviderContainer& m_container;

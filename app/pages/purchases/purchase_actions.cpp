@@ -247,7 +247,7 @@ void PurchaseActions::approve()
     }
     const QString title = QStringLiteral("Approve ") + poNumber() + QLatin1Char('?');
     m_asking->run(
-        [ctx = QPointer<QWidget>(this), title] {
+        [ctx = dialogContext(), title] {
             return confirmStep(ctx, title, QStringLiteral("The supplier can then deliver, and goods can be received against it."),
                 QStringLiteral("Approve"));
         },
@@ -265,7 +265,7 @@ void PurchaseActions::closeShort()
     }
     const QString title = QStringLiteral("Close ") + poNumber() + QStringLiteral(" short?");
     m_asking->run(
-        [ctx = QPointer<QWidget>(this), title] {
+        [ctx = dialogContext(), title] {
             return confirmStep(ctx, title, QStringLiteral("The supplier will not send the rest: stop expecting it."),
                 QStringLiteral("Close short"));
         },
@@ -282,7 +282,7 @@ void PurchaseActions::cancel()
         return;
     }
     const QString title = QStringLiteral("Cancel ") + poNumber() + QLatin1Char('?');
-    m_asking->run([ctx = QPointer<QWidget>(this), title] { return askReason(ctx, title); },
+    m_asking->run([ctx = dialogContext(), title] { return askReason(ctx, title); },
         [this](std::optional<QString> reason) {
             if (reason) {
                 step(QStringLiteral("cancel"), reason);
@@ -295,7 +295,7 @@ void PurchaseActions::receive()
     if (m_stepping->isBusy()) {
         return;
     }
-    m_asking->run([ctx = QPointer<QWidget>(this), container = &m_container,
+    m_asking->run([ctx = dialogContext(), container = &m_container,
                       po = m_po] { return ReceiveGoodsDialog::open(ctx, *container, po); },
         [this](std::optional<Json> result) {
             if (result) {
@@ -310,7 +310,7 @@ void PurchaseActions::pay()
         return;
     }
     m_asking->run(
-        [ctx = QPointer<QWidget>(this), container = &m_container, id = detail::goodsInText(m_po, "id"), number = poNumber(),
+        [ctx = dialogContext(), container = &m_container, id = detail::goodsInText(m_po, "id"), number = poNumber(),
             bills = purchaseReceipts(m_po)] { return PayBillsDialog::open(ctx, *container, id, number, bills); },
         [this](std::optional<Json> result) {
             if (result) {
@@ -324,7 +324,7 @@ void PurchaseActions::returnGoods(const QString& grnId)
     if (m_stepping->isBusy()) {
         return;
     }
-    m_asking->run([ctx = QPointer<QWidget>(this), container = &m_container,
+    m_asking->run([ctx = dialogContext(), container = &m_container,
                       grnId] { return ReturnGoodsDialog::open(ctx, *container, grnId); },
         [this](std::optional<Json> result) {
             if (result) {
@@ -345,6 +345,13 @@ void PurchaseActions::say(const QString& text)
 {
     const std::shared_ptr<Clock> clock = m_container.read(clockProvider);
     MessageBar::showIn(MessageBar::hostOf(this), text, *clock);
+}
+
+QPointer<QWidget> PurchaseActions::dialogContext()
+{
+    // The page's window: a refresh replaces this panel (and would take a
+    // dialog of its own with it, and what was typed there).
+    return QPointer<QWidget>(window());
 }
 
 void PurchaseActions::changed()

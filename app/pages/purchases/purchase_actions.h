@@ -3,6 +3,7 @@
 #include "features/purchases/purchase_actions_rules.h"
 #include "utils/json.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -40,6 +41,7 @@ private:
     void say(const QString& text);
     void changed();
     QString poNumber() const;
+    QPointer<QWidget> dialogContext();
 
     ProviderContainer& m_container;
     Json m_po;

@@ -3,6 +3,7 @@
 #include "core/api/backend_api.h"
 #include "features/backoffice/back_office_kit.h"
 #include "features/labels/label_requests.h"
+#include "features/purchases/purchases_providers.h"
 #include "theme/text_style.h"
 #include "utils/user_facing_exception.h"
 #include "widgets/controls/busy_button.h"
@@ -34,7 +35,7 @@ ReceiveGoodsDialog::ReceiveGoodsDialog(ProviderContainer& container, const Json&
         QStringLiteral("Receive"), parent),
     m_container(container),
     m_items(receivableLines(purchaseOrder)),
-    m_send("POST", receivePath(purchaseOrder))
+    m_send("POST", receivePath(purchaseOrder), QStringLiteral("Receive"))
 {
     setObjectName(QStringLiteral("receiveGoodsDialog"));
     setContentWidth(600);
@@ -99,7 +100,10 @@ ReceiveGoodsDialog::ReceiveGoodsDialog(ProviderContainer& container, const Json&
     // Holds no widget: the booking runs on if the dialog goes.
     setPrimaryWork(
         [self = QPointer<ReceiveGoodsDialog>(this)] { return book(self, &self->m_container, self->m_send, self->plan()); });
+    followWriteOutcome([send = m_send] { return send.outcomeUnknown(); });
 }
+
+std::optional<Json> ReceiveGoodsDialog::outcome() const { return closedUnknown() ? std::optional<Json>(Json()) : m_outcome; }
 
 GoodsInPlan ReceiveGoodsDialog::plan() const
 {
@@ -115,52 +119,34 @@ GoodsInPlan ReceiveGoodsDialog::plan() const
     return receiveGoodsPlan(m_items, typed, m_invoice->text(), m_freight->text());
 }
 
-void ReceiveGoodsDialog::lockFields()
-{
-    for (QLineEdit* qty : std::as_const(m_qty)) {
-        qty->setReadOnly(true);
-    }
-    for (QPlainTextEdit* serials : std::as_const(m_serials)) {
-        serials->setReadOnly(true);
-    }
-    m_invoice->setReadOnly(true);
-    m_freight->setReadOnly(true);
-}
-
 QCoro::Task<void> ReceiveGoodsDialog::book(
     QPointer<ReceiveGoodsDialog> self, ProviderContainer* container, KeyedBoSend send, GoodsInPlan plan)
 {
     if (plan.error && !send.outcomeUnknown()) {
         throw UserFacingException(*plan.error);
     }
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<Json> sending = send.send(*container, plan.body);
-        const Json answer = co_await std::move(sending);
-        // The delivery may bring items that wait for labels: the list is
-        // read again where it is kept (it is made on first read anyway).
-        if (container->exists(labelRequestsProvider)) {
-            container->read(labelRequestsProvider)->refresh();
-        }
-        if (self) {
-            self->m_outcome = bookedValue(answer, "purchase");
-        }
-        co_return;
-    } catch (...) {
-        failure = std::current_exception();
+    QCoro::Task<Json> sending = send.book(*container, plan.body, boFallback());
+    const Json answer = co_await std::move(sending);
+    // The delivery may bring items that wait for labels: the list is read
+    // again where it is kept (it is made on first read anyway).
+    if (container->exists(labelRequestsProvider)) {
+        container->read(labelRequestsProvider)->refresh();
     }
-    if (self && send.outcomeUnknown()) {
-        self->lockFields();
+    if (self) {
+        self->m_outcome = bookedValue(answer, "purchase");
     }
-    throw UserFacingException(boError(failure));
 }
 
 QCoro::Task<std::optional<Json>> ReceiveGoodsDialog::open(QWidget* context, ProviderContainer& container, Json purchaseOrder)
 {
+    const QString id = detail::goodsInText(purchaseOrder, "id");
     auto* dialog = new ReceiveGoodsDialog(container, purchaseOrder, context);
     const auto outcome = [](const ReceiveGoodsDialog& d) { return d.outcome(); };
     QCoro::Task<std::optional<Json>> closing = awaitDialog(dialog, outcome);
     std::optional<Json> result = co_await std::move(closing);
+    if (result) {
+        readPurchasesAgain(container, id);
+    }
     co_return result;
 }
 

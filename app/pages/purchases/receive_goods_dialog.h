@@ -21,13 +21,15 @@ class MoneyField;
 // many pieces of each line came, their serial numbers, the supplier's bill
 // number and the freight. Closes with the updated order after the backend
 // booked the receipt (the whole answer when it names none), with nothing on
-// Cancel.
+// Cancel. Whatever it closes with, the order and the list are read again
+// after a booking or an unknown outcome.
 class ReceiveGoodsDialog : public AppDialog {
     Q_OBJECT
 public:
     ReceiveGoodsDialog(ProviderContainer& container, const Json& purchaseOrder, QWidget* parent = nullptr);
 
-    const std::optional<Json>& outcome() const { return m_outcome; }
+    // Also a value (null) when it was closed with the outcome unknown.
+    std::optional<Json> outcome() const;
 
     // Opens it over `context` and resumes when it closes.
     static QCoro::Task<std::optional<Json>> open(QWidget* context, ProviderContainer& container, Json purchaseOrder);
@@ -36,8 +38,6 @@ private:
     static QCoro::Task<void> book(
         QPointer<ReceiveGoodsDialog> self, ProviderContainer* container, KeyedBoSend send, GoodsInPlan plan);
     GoodsInPlan plan() const;
-    // After an unknown outcome the next attempt repeats what was sent.
-    void lockFields();
 
     ProviderContainer& m_container;
     QList<ReceiveLine> m_items;

@@ -2,6 +2,7 @@
 
 #include "core/api/backend_api.h"
 #include "features/backoffice/back_office_kit.h"
+#include "features/purchases/purchases_providers.h"
 #include "theme/text_style.h"
 #include "utils/user_facing_exception.h"
 #include "widgets/controls/busy_button.h"
@@ -22,7 +23,8 @@ ReturnGoodsDialog::ReturnGoodsDialog(
     AppDialog(QStringLiteral("Return goods"), QString(), QStringLiteral("Return to supplier"), parent),
     m_container(container),
     m_loader(new ActionRunner(this)),
-    m_send("POST", QStringLiteral("/goods-receipts/") + BackendApi::pathSegment(grnId) + QStringLiteral("/returns"))
+    m_send("POST", QStringLiteral("/goods-receipts/") + BackendApi::pathSegment(grnId) + QStringLiteral("/returns"),
+        QStringLiteral("Return to supplier"))
 {
     setObjectName(QStringLiteral("returnGoodsDialog"));
     setContentWidth(560);
@@ -50,6 +52,7 @@ ReturnGoodsDialog::ReturnGoodsDialog(
     });
     setPrimaryWork(
         [self = QPointer<ReturnGoodsDialog>(this)] { return book(self, &self->m_container, self->m_send, self->plan()); });
+    followWriteOutcome([send = m_send] { return send.outcomeUnknown(); });
     refreshPrimary();
 
     if (receipt) {
@@ -153,18 +156,7 @@ GoodsInPlan ReturnGoodsDialog::plan() const
     return returnGoodsPlan(m_lines, typed, m_reason ? m_reason->text() : QString());
 }
 
-void ReturnGoodsDialog::lockFields()
-{
-    for (QLineEdit* edit : std::as_const(m_qty)) {
-        edit->setReadOnly(true);
-    }
-    for (QLineEdit* edit : std::as_const(m_serials)) {
-        edit->setReadOnly(true);
-    }
-    if (m_reason) {
-        m_reason->setReadOnly(true);
-    }
-}
+std::optional<Json> ReturnGoodsDialog::outcome() const { return closedUnknown() ? std::optional<Json>(Json()) : m_outcome; }
 
 QCoro::Task<void> ReturnGoodsDialog::book(
     QPointer<ReturnGoodsDialog> self, ProviderContainer* container, KeyedBoSend send, GoodsInPlan plan)
@@ -172,21 +164,11 @@ QCoro::Task<void> ReturnGoodsDialog::book(
     if (plan.error && !send.outcomeUnknown()) {
         throw UserFacingException(*plan.error);
     }
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<Json> sending = send.send(*container, plan.body);
-        const Json answer = co_await std::move(sending);
-        if (self) {
-            self->m_outcome = bookedValue(answer, "purchase");
-        }
-        co_return;
-    } catch (...) {
-        failure = std::current_exception();
+    QCoro::Task<Json> sending = send.book(*container, plan.body, boFallback());
+    const Json answer = co_await std::move(sending);
+    if (self) {
+        self->m_outcome = bookedValue(answer, "purchase");
     }
-    if (self && send.outcomeUnknown()) {
-        self->lockFields();
-    }
-    throw UserFacingException(boError(failure));
 }
 
 QCoro::Task<std::optional<Json>> ReturnGoodsDialog::open(QWidget* context, ProviderContainer& container, QString grnId)
@@ -195,6 +177,9 @@ QCoro::Task<std::optional<Json>> ReturnGoodsDialog::open(QWidget* context, Provi
     const auto outcome = [](const ReturnGoodsDialog& d) { return d.outcome(); };
     QCoro::Task<std::optional<Json>> closing = awaitDialog(dialog, outcome);
     std::optional<Json> result = co_await std::move(closing);
+    if (result) {
+        readPurchasesAgain(container, std::nullopt);
+    }
     co_return result;
 }
 

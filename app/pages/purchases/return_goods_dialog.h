@@ -29,7 +29,8 @@ public:
     ReturnGoodsDialog(ProviderContainer& container, const QString& grnId, QWidget* parent = nullptr,
         const std::optional<Json>& receipt = std::nullopt);
 
-    const std::optional<Json>& outcome() const { return m_outcome; }
+    // Also a value (null) when it was closed with the outcome unknown.
+    std::optional<Json> outcome() const;
     // The receipt has come and has a line that may go back.
     bool canReturn() const { return m_loaded && !m_lines.isEmpty(); }
 
@@ -41,7 +42,6 @@ private:
         QPointer<ReturnGoodsDialog> self, ProviderContainer* container, KeyedBoSend send, GoodsInPlan plan);
     void showReceipt(const Json& receipt);
     GoodsInPlan plan() const;
-    void lockFields();
     void refreshPrimary();
 
     ProviderContainer& m_container;

@@ -72,7 +72,7 @@ SupplierFormDialog::SupplierFormDialog(ProviderContainer& container, std::option
         supplierId ? QStringLiteral("Save") : QStringLiteral("Add supplier"), parent),
     m_container(container),
     m_supplierId(std::move(supplierId)),
-    m_send("POST", QStringLiteral("/suppliers"))
+    m_send("POST", QStringLiteral("/suppliers"), QStringLiteral("Add supplier"))
 {
     setObjectName(QStringLiteral("supplierFormDialog"));
     primaryButton()->setObjectName(QStringLiteral("save-supplier"));
@@ -150,6 +150,7 @@ SupplierFormDialog::SupplierFormDialog(ProviderContainer& container, std::option
     setPrimaryWork([self = QPointer<SupplierFormDialog>(this)] {
         return save(self, &self->m_container, self->m_supplierId, self->m_send, self->fields());
     });
+    followWriteOutcome([send = m_send] { return send.outcomeUnknown(); });
     if (editing()) {
         load();
     }
@@ -219,17 +220,6 @@ SupplierFormFields SupplierFormDialog::fields() const
     return f;
 }
 
-void SupplierFormDialog::lockForm()
-{
-    // The same request goes again: nothing in it may change meanwhile.
-    for (QLineEdit* edit : m_form->findChildren<QLineEdit*>()) {
-        edit->setReadOnly(true);
-    }
-    if (m_state) {
-        m_state->setEnabled(false);
-    }
-}
-
 void SupplierFormDialog::refresh()
 {
     const bool busy = isBusy();
@@ -247,13 +237,21 @@ QCoro::Task<void> SupplierFormDialog::save(QPointer<SupplierFormDialog> self, Pr
             throw UserFacingException(*problem);
         }
     }
+    const Json body = supplierform::body(fields, supplierId.has_value());
+    if (!supplierId) {
+        QCoro::Task<Json> adding = send.book(*container, body, boFallback());
+        const Json added = co_await std::move(adding);
+        if (self) {
+            self->m_outcome = added;
+        }
+        co_return;
+    }
+    // A change carries no key: sent again it only sets the same values.
     std::exception_ptr failure;
     try {
-        const Json body = supplierform::body(fields, supplierId.has_value());
-        QCoro::Task<Json> sending = supplierId
-            ? boSend(*container, "PATCH", QStringLiteral("/suppliers/") + BackendApi::pathSegment(*supplierId), body)
-            : send.send(*container, body);
-        const Json answer = co_await std::move(sending);
+        QCoro::Task<Json> changing
+            = boSend(*container, "PATCH", QStringLiteral("/suppliers/") + BackendApi::pathSegment(*supplierId), body);
+        const Json answer = co_await std::move(changing);
         if (self) {
             self->m_outcome = answer;
         }
@@ -261,11 +259,10 @@ QCoro::Task<void> SupplierFormDialog::save(QPointer<SupplierFormDialog> self, Pr
     } catch (...) {
         failure = std::current_exception();
     }
-    if (self && !supplierId && send.outcomeUnknown()) {
-        self->lockForm();
-    }
     throw UserFacingException(boError(failure));
 }
+
+std::optional<Json> SupplierFormDialog::outcome() const { return closedUnknown() ? std::optional<Json>(Json()) : m_outcome; }
 
 QCoro::Task<std::optional<Json>> SupplierFormDialog::open(
     QWidget* context, ProviderContainer& container, std::optional<QString> supplierId)

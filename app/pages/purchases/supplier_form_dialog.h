@@ -26,7 +26,8 @@ class SupplierFormDialog : public AppDialog {
 public:
     SupplierFormDialog(ProviderContainer& container, std::optional<QString> supplierId, QWidget* parent = nullptr);
 
-    const std::optional<Json>& outcome() const { return m_outcome; }
+    // Also a value (null) when it was closed with the outcome unknown.
+    std::optional<Json> outcome() const;
     bool isLoading() const { return m_loading; }
     bool isLoaded() const { return m_loaded; }
 
@@ -39,7 +40,6 @@ private:
     void loadedWith(const SupplierFormFields& fields);
     void loadFailed(const QString& message);
     SupplierFormFields fields() const;
-    void lockForm();
     void refresh();
     static QCoro::Task<void> save(QPointer<SupplierFormDialog> self, ProviderContainer* container,
         std::optional<QString> supplierId, KeyedBoSend send, SupplierFormFields fields);

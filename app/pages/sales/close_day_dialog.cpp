@@ -113,14 +113,10 @@ CloseDayDialog::CloseDayDialog(
         [this] {
             const std::shared_ptr<const Session> session = m_container.read(sessionControllerProvider)->state().session;
             const std::optional<QString> closedBy = session ? std::optional<QString>(session->cashierId) : std::nullopt;
-            std::shared_ptr<BackendApi> api = m_container.read(backendProvider);
-            return [](std::shared_ptr<BackendApi> backend, DayTotals totals, std::optional<QString> by, QString counted,
-                       QString note) -> QCoro::Task<void> {
-                QCoro::Task<void> sending = sendDayClose(*backend, totals, by, counted, note);
-                co_await std::move(sending);
-            }(api, m_totals, closedBy, m_counted->text(), m_note->text());
+            return sendDayClose(m_container, m_send, m_totals, closedBy, m_counted->text(), m_note->text());
         },
         [this] { showClosed(); });
+    followWriteOutcome([send = m_send] { return send.outcomeUnknown(); });
     m_counted->setFocus();
 }
 

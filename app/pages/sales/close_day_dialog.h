@@ -2,6 +2,7 @@
 
 #include "features/sales/cash_refunds.h"
 #include "features/sales/day_totals.h"
+#include "features/sales/day_close.h"
 #include "widgets/dialogs/app_dialog.h"
 
 #include <QCoroTask>
@@ -38,6 +39,7 @@ private:
     DayTotals m_sales; // without refunds
     DayTotals m_totals;
     CashRefunds m_refunds;
+    KeyedBoSend m_send = dayCloseSend();
     bool m_closed = false;
     QWidget* m_form;
     QVBoxLayout* m_figureRows;

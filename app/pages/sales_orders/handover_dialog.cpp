@@ -1,5 +1,6 @@
 #include "pages/sales_orders/handover_dialog.h"
 
+#include "core/api/backend_api.h"
 #include "core/providers/provider_container.h"
 #include "features/auth/permitted.h"
 #include "features/auth/session_controller.h"
@@ -41,20 +42,26 @@ QCoro::Task<void> refuseHandover(QString sentence)
 QCoro::Task<void> leaveHandover() { co_return; }
 
 QCoro::Task<void> sendHandover(
-    std::shared_ptr<BackendApi> api, QString orderId, Json body, std::function<void(std::optional<Json>, bool)> record)
+    ProviderContainer* container, KeyedBoSend send, Json body, std::function<void(std::optional<Json>, bool)> record)
 {
+    std::exception_ptr failure;
     try {
-        QCoro::Task<Json> sending = api->dispatchSalesOrder(orderId, std::move(body));
+        QCoro::Task<Json> sending = send.send(*container, std::move(body));
         Json answer = co_await std::move(sending);
+        // Booked, even when the answer could not be read (null).
         record(std::move(answer), false);
+        co_return;
     } catch (...) {
-        const std::exception_ptr failure = std::current_exception();
-        if (HandoverForm::isStale(failure)) {
-            record(std::nullopt, true);
-            co_return;
-        }
-        throw UserFacingException(HandoverForm::failureMessage(failure));
+        failure = std::current_exception();
     }
+    if (HandoverForm::isStale(failure)) {
+        record(std::nullopt, true);
+        co_return;
+    }
+    if (send.outcomeUnknown()) {
+        throw UserFacingException(send.unknownSentence());
+    }
+    throw UserFacingException(HandoverForm::failureMessage(failure));
 }
 
 QCoro::Task<void> showStaleAlert(QPointer<QWidget> over)
@@ -75,6 +82,9 @@ HandoverDialog::HandoverDialog(ProviderContainer& container, SalesOrderDetail or
     AppDialog(QStringLiteral("Hand over ") + order.row.number, QString(), QStringLiteral("Hand over and invoice"), parent),
     m_container(container),
     m_form(order, false),
+    m_send("POST",
+        QStringLiteral("/sales-orders/") + BackendApi::pathSegment(order.row.id) + QStringLiteral("/dispatch"),
+        QStringLiteral("Hand over and invoice")),
     m_alerting(new ActionRunner(this))
 {
     setObjectName(QStringLiteral("handoverDialog"));
@@ -175,6 +185,7 @@ HandoverDialog::HandoverDialog(ProviderContainer& container, SalesOrderDetail or
     // none of it.
     setPrimaryWork([self = QPointer<HandoverDialog>(this)]() { return self ? self->startHandover() : leaveHandover(); },
         [this] { handedOver(); });
+    followWriteOutcome([send = m_send] { return send.outcomeUnknown(); });
     connect(runner(), &ActionRunner::busyChanged, this, &HandoverDialog::refresh);
     connect(m_alerting, &ActionRunner::busyChanged, this, &HandoverDialog::refresh);
     refresh();
@@ -212,11 +223,13 @@ void HandoverDialog::refresh()
         return;
     }
     const HandoverEntry e = entry();
-    const PricedBill bill = m_form.bill(e);
+    const std::optional<PricedBill> bill = m_form.bill(e);
     const HandoverForm form(m_form.order(), mayOwe());
-    m_total->setText(Fmt::minor(bill.totalMinor));
-    m_gst->setText(HandoverForm::gstLine(bill.taxMinor));
-    m_owing->setText(form.owingLine(bill.totalMinor, e.paidNow));
+    // Never a total of nothing for goods that could not be priced.
+    m_total->setText(bill ? Fmt::minor(bill->totalMinor) : QStringLiteral("—"));
+    m_gst->setText(bill ? HandoverForm::gstLine(bill->taxMinor) : QString());
+    m_gst->setVisible(bill.has_value());
+    m_owing->setText(bill ? form.owingLine(bill->totalMinor, e.paidNow) : HandoverForm::unpricedMessage());
     m_referenceField->setVisible(m_method != QLatin1String("cash"));
     const bool busy = isBusy() || m_alerting->isBusy() || m_closing;
     primaryButton()->setEnabled(!busy && m_form.canHandOver(e));
@@ -231,19 +244,22 @@ QCoro::Task<void> HandoverDialog::startHandover()
     if (!session) {
         return leaveHandover(); // nobody to book it: nothing happens
     }
-    const HandoverEntry e = entry();
-    const HandoverForm form(m_form.order(), mayOwe());
-    const qint64 total = form.bill(e).totalMinor;
-    if (const std::optional<QString> problem = form.problem(e, total)) {
-        return refuseHandover(*problem);
-    }
-    std::shared_ptr<BackendApi> api = m_container.read(backendProvider);
     const std::shared_ptr<Attempt> attempt = m_attempt;
     auto record = [attempt](std::optional<Json> answer, bool stale) {
         attempt->answer = std::move(answer);
         attempt->stale = stale;
     };
-    return sendHandover(api, form.order().row.id, form.body(session->cashierId, e), record);
+    if (m_send.outcomeUnknown()) {
+        // What went goes again as it went.
+        return sendHandover(&m_container, m_send, Json::object(), record);
+    }
+    const HandoverEntry e = entry();
+    const HandoverForm form(m_form.order(), mayOwe());
+    const std::optional<PricedBill> bill = form.bill(e);
+    if (const std::optional<QString> problem = form.problem(e, bill ? bill->totalMinor : 0)) {
+        return refuseHandover(*problem);
+    }
+    return sendHandover(&m_container, m_send, form.body(session->cashierId, e), record);
 }
 
 void HandoverDialog::handedOver()

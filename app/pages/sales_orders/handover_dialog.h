@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/backoffice/keyed_bo_send.h"
 #include "features/sales_orders/handover_form.h"
 #include "widgets/dialogs/app_dialog.h"
 
@@ -28,7 +29,9 @@ class HandoverDialog : public AppDialog {
 public:
     HandoverDialog(ProviderContainer& container, SalesOrderDetail order, QWidget* parent = nullptr);
 
-    std::optional<bool> outcome() const { return m_outcome; }
+    // False also when it was closed with the outcome unknown: the page
+    // reads the order again.
+    std::optional<bool> outcome() const { return closedUnknown() ? std::optional<bool>(false) : m_outcome; }
     // What is typed now.
     HandoverEntry entry() const;
     const HandoverForm& form() const { return m_form; }
@@ -53,6 +56,7 @@ private:
 
     ProviderContainer& m_container;
     HandoverForm m_form;
+    KeyedBoSend m_send;
     std::shared_ptr<Attempt> m_attempt;
     std::optional<bool> m_outcome;
     bool m_closing = false;

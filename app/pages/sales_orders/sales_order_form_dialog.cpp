@@ -76,7 +76,7 @@ QFrame* salesOrderRule()
 SalesOrderFormDialog::SalesOrderFormDialog(ProviderContainer& container, QWidget* parent) :
     AppDialog(soform::formTitle(QStringLiteral("quotation")), QString(), soform::saveLabel(QStringLiteral("quotation")), parent),
     m_container(container),
-    m_send("POST", QStringLiteral("/sales-orders")),
+    m_send("POST", QStringLiteral("/sales-orders"), QStringLiteral("Save")),
     m_background(new ActionRunner(this)),
     m_picking(new ActionRunner(this))
 {
@@ -184,6 +184,7 @@ SalesOrderFormDialog::SalesOrderFormDialog(ProviderContainer& container, QWidget
     // The work takes the form as it is when pressed; it never holds the dialog.
     setPrimaryWork(
         [self = QPointer<SalesOrderFormDialog>(this)] { return save(self, &self->m_container, self->m_send, self->m_draft); });
+    followWriteOutcome([send = m_send] { return send.outcomeUnknown(); });
     connect(runner(), &ActionRunner::busyChanged, this, [this] { refresh(); });
     refresh();
 }
@@ -325,18 +326,6 @@ void SalesOrderFormDialog::pickValidity()
     });
 }
 
-void SalesOrderFormDialog::lockForm()
-{
-    // The same request goes again: nothing in it may change meanwhile.
-    m_kind->setEnabled(false);
-    m_account->setReadOnly(true);
-    m_accountOptions->hide();
-    m_editor->setEnabled(false);
-    m_po->setReadOnly(true);
-    m_notes->setReadOnly(true);
-    m_validity->setEnabled(false);
-}
-
 void SalesOrderFormDialog::refresh()
 {
     const QString& kind = m_draft.kind;
@@ -362,6 +351,11 @@ void SalesOrderFormDialog::showEvent(QShowEvent* event)
     setContentWidth(kSalesOrderFormWidth);
 }
 
+std::optional<Json> SalesOrderFormDialog::outcome() const
+{
+    return closedUnknown() ? std::optional<Json>(Json()) : m_outcome;
+}
+
 QCoro::Task<void> SalesOrderFormDialog::save(
     QPointer<SalesOrderFormDialog> self, ProviderContainer* container, KeyedBoSend send, soform::SalesOrderDraft draft)
 {
@@ -371,21 +365,11 @@ QCoro::Task<void> SalesOrderFormDialog::save(
             throw UserFacingException(*problem);
         }
     }
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<Json> sending = send.send(*container, soform::saveBody(draft));
-        const Json answer = co_await std::move(sending);
-        if (self) {
-            self->m_outcome = answer;
-        }
-        co_return;
-    } catch (...) {
-        failure = std::current_exception();
+    QCoro::Task<Json> sending = send.book(*container, soform::saveBody(draft), boFallback());
+    const Json answer = co_await std::move(sending);
+    if (self) {
+        self->m_outcome = answer;
     }
-    if (self && send.outcomeUnknown()) {
-        self->lockForm();
-    }
-    throw UserFacingException(boError(failure));
 }
 
 QCoro::Task<std::optional<Json>> SalesOrderFormDialog::open(QWidget* context, ProviderContainer& container)

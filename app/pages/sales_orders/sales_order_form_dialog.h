@@ -33,7 +33,8 @@ public:
     explicit SalesOrderFormDialog(ProviderContainer& container, QWidget* parent = nullptr);
     ~SalesOrderFormDialog() override;
 
-    const std::optional<Json>& outcome() const { return m_outcome; }
+    // Also a value (null) when it was closed with the outcome unknown.
+    std::optional<Json> outcome() const;
     const soform::SalesOrderDraft& draft() const { return m_draft; }
     const std::optional<Json>& quote() const { return m_quote; }
     // The change key the next save sends.
@@ -59,7 +60,6 @@ private:
     void searchAccounts(const QString& text);
     void showAccounts(quint64 generation, const QList<BusinessAccountRow>& rows);
     void pickValidity();
-    void lockForm();
     void refresh();
     void showQuote();
 

@@ -324,6 +324,12 @@ void SalesOrdersPage::create()
             return;
         }
         const QString id = BackOfficeRow::idOf(*created);
+        if (id.isEmpty()) {
+            // Booked or maybe booked, with no answer to show: the list is
+            // read again as it stands.
+            m_list->refresh();
+            return;
+        }
         m_filter->setStatus(salesorders::tabOfCreated(*created));
         m_selected->select(id);
         changed(id);

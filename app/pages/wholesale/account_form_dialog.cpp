@@ -49,7 +49,7 @@ AccountFormDialog::AccountFormDialog(ProviderContainer& container, std::optional
     m_container(container),
     m_account(std::move(account)),
     m_form(wholesale::accountFormOf(m_account)),
-    m_key(newChangeKey())
+    m_send("POST", QStringLiteral("/customer-accounts"), QStringLiteral("Add business customer"))
 {
     setObjectName(QStringLiteral("accountForm"));
     primaryButton()->setObjectName(QStringLiteral("save-account"));
@@ -123,16 +123,18 @@ AccountFormDialog::AccountFormDialog(ProviderContainer& container, std::optional
 
     const QString accountId = m_account ? BackOfficeRow::idOf(*m_account) : QString();
     setPrimaryWork([self = QPointer<AccountFormDialog>(this), accountId] {
-        return save(self, &self->m_container, self->m_form, accountId, self->m_key);
+        return save(self, &self->m_container, self->m_form, accountId, self->m_send);
     });
+    followWriteOutcome([send = m_send] { return send.outcomeUnknown(); });
 }
+
+std::optional<Json> AccountFormDialog::outcome() const { return closedUnknown() ? std::optional<Json>(Json()) : m_outcome; }
 
 QLineEdit* AccountFormDialog::textField(const QString& name, const QString& text, QString wholesale::AccountForm::*member)
 {
     auto* edit = new QLineEdit(text);
     edit->setObjectName(name);
     connect(edit, &QLineEdit::textChanged, this, [this, member](const QString& t) { m_form.*member = t; });
-    connect(runner(), &ActionRunner::busyChanged, edit, [this, edit] { edit->setReadOnly(isBusy()); });
     return edit;
 }
 
@@ -161,18 +163,28 @@ void AccountFormDialog::showPriceLists(const QList<PriceListRow>& lists)
 }
 
 QCoro::Task<void> AccountFormDialog::save(
-    QPointer<AccountFormDialog> self, ProviderContainer* container, wholesale::AccountForm form, QString accountId, QString key)
+    QPointer<AccountFormDialog> self, ProviderContainer* container, wholesale::AccountForm form, QString accountId, KeyedBoSend send)
 {
-    if (const std::optional<QString> problem = wholesale::accountFormProblem(form)) {
-        throw UserFacingException(*problem);
+    // After an unknown outcome of an add, what went goes again.
+    const bool repeat = !form.editing && send.outcomeUnknown();
+    if (!repeat) {
+        if (const std::optional<QString> problem = wholesale::accountFormProblem(form)) {
+            throw UserFacingException(*problem);
+        }
+    }
+    if (!form.editing) {
+        QCoro::Task<Json> adding = send.book(*container, repeat ? Json::object() : wholesale::accountBody(form), boFallback());
+        const Json added = co_await std::move(adding);
+        if (self) {
+            self->m_outcome = added;
+        }
+        co_return;
     }
     std::exception_ptr failure;
     try {
         // A change of an existing account is not a booking: it goes unkeyed.
-        QCoro::Task<Json> sending = form.editing
-            ? boSend(*container, "PATCH", QStringLiteral("/customer-accounts/") + BackendApi::pathSegment(accountId),
-                wholesale::accountBody(form))
-            : boSend(*container, "POST", QStringLiteral("/customer-accounts"), wholesale::accountBody(form), key);
+        QCoro::Task<Json> sending = boSend(*container, "PATCH",
+            QStringLiteral("/customer-accounts/") + BackendApi::pathSegment(accountId), wholesale::accountBody(form));
         const Json answer = co_await std::move(sending);
         if (self) {
             self->m_outcome = answer;

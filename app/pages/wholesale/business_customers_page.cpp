@@ -193,9 +193,13 @@ void BusinessCustomersPage::edit(const std::optional<Json>& account)
         if (!saved) {
             return;
         }
+        // No id: booked without a readable answer, or maybe booked; the
+        // list is read again all the same.
         const QString id = BackOfficeRow::idOf(*saved);
-        m_selectedId = id;
-        changed(id);
+        if (!id.isEmpty()) {
+            m_selectedId = id;
+        }
+        changed(id.isEmpty() ? m_selectedId.value_or(QString()) : id);
     });
 }
 

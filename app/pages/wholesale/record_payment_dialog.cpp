@@ -31,7 +31,10 @@ RecordPaymentDialog::RecordPaymentDialog(ProviderContainer& container, Json acco
     m_container(container),
     m_account(std::move(account)),
     m_owed(wholesale::owedOf(m_account)),
-    m_key(newChangeKey())
+    m_send("POST",
+        QStringLiteral("/customer-accounts/") + BackendApi::pathSegment(BackOfficeRow::idOf(m_account))
+            + QStringLiteral("/receipts"),
+        QStringLiteral("Record"))
 {
     setObjectName(QStringLiteral("recordPayment"));
     primaryButton()->setObjectName(QStringLiteral("save-receipt"));
@@ -76,12 +79,11 @@ RecordPaymentDialog::RecordPaymentDialog(ProviderContainer& container, Json acco
     addContent(m_note);
     setContentWidth(kPaymentDialogWidth);
 
-    const QString path = QStringLiteral("/customer-accounts/") + BackendApi::pathSegment(BackOfficeRow::idOf(m_account))
-        + QStringLiteral("/receipts");
-    setPrimaryWork([self = QPointer<RecordPaymentDialog>(this), path] {
+    setPrimaryWork([self = QPointer<RecordPaymentDialog>(this)] {
         return save(
-            self, &self->m_container, path, self->m_amount->text(), self->m_method, self->m_reference->text(), self->m_key);
+            self, &self->m_container, self->m_send, self->m_amount->text(), self->m_method, self->m_reference->text());
     });
+    followWriteOutcome([send = m_send] { return send.outcomeUnknown(); });
     refresh();
 }
 
@@ -95,24 +97,26 @@ void RecordPaymentDialog::refresh()
     }
 }
 
-QCoro::Task<void> RecordPaymentDialog::save(QPointer<RecordPaymentDialog> self, ProviderContainer* container, QString path,
-    QString amount, QString method, QString reference, QString key)
+std::optional<Json> RecordPaymentDialog::outcome() const { return closedUnknown() ? std::optional<Json>(Json()) : m_outcome; }
+
+QCoro::Task<void> RecordPaymentDialog::save(QPointer<RecordPaymentDialog> self, ProviderContainer* container,
+    KeyedBoSend send, QString amount, QString method, QString reference)
 {
-    if (const std::optional<QString> problem = wholesale::paymentProblem(amount, method, reference)) {
-        throw UserFacingException(*problem);
-    }
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<Json> sending = boSend(*container, "POST", path, wholesale::paymentBody(amount, method, reference), key);
-        const Json answer = co_await std::move(sending);
-        if (self) {
-            self->m_outcome = answer;
+    // After an unknown outcome what went goes again, whatever is typed.
+    std::optional<Json> body;
+    if (!send.outcomeUnknown()) {
+        if (const std::optional<QString> problem = wholesale::paymentProblem(amount, method, reference)) {
+            throw UserFacingException(*problem);
         }
-        co_return;
-    } catch (...) {
-        failure = std::current_exception();
+        body = wholesale::paymentBody(amount, method, reference);
     }
-    throw UserFacingException(boError(failure));
+    QCoro::Task<Json> sending = send.book(*container, body.value_or(Json::object()), boFallback());
+    const Json answer = co_await std::move(sending);
+    if (self) {
+        // Booked even when the answer could not be read; null stays for a
+        // dialog closed with the outcome unknown.
+        self->m_outcome = answer.is_object() ? answer : Json::object();
+    }
 }
 
 QCoro::Task<std::optional<Json>> RecordPaymentDialog::open(QWidget* context, ProviderContainer& container, Json account)

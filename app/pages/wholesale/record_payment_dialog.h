@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/backoffice/keyed_bo_send.h"
 #include "utils/json.h"
 #include "widgets/dialogs/app_dialog.h"
 
@@ -24,22 +25,23 @@ class RecordPaymentDialog : public AppDialog {
 public:
     RecordPaymentDialog(ProviderContainer& container, Json account, QWidget* parent = nullptr);
 
-    const std::optional<Json>& outcome() const { return m_outcome; }
-    // The key every attempt of this payment sends.
-    QString changeKey() const { return m_key; }
+    // Also a value (null) when it was closed with the outcome unknown.
+    std::optional<Json> outcome() const;
+    // The key the next attempt of this payment sends.
+    QString changeKey() const { return m_send.key(); }
 
     static QCoro::Task<std::optional<Json>> open(QWidget* context, ProviderContainer& container, Json account);
 
 private:
-    static QCoro::Task<void> save(QPointer<RecordPaymentDialog> self, ProviderContainer* container, QString path, QString amount,
-        QString method, QString reference, QString key);
+    static QCoro::Task<void> save(QPointer<RecordPaymentDialog> self, ProviderContainer* container, KeyedBoSend send,
+        QString amount, QString method, QString reference);
     void refresh();
 
     ProviderContainer& m_container;
     Json m_account;
     qint64 m_owed = 0;
     QString m_method = QStringLiteral("cash");
-    QString m_key;
+    KeyedBoSend m_send;
     std::optional<Json> m_outcome;
     QLineEdit* m_amount;
     MethodDropdown* m_methods;

@@ -374,7 +374,14 @@ Json paymentBody(const QString& amountText, const QString& method, const QString
 
 QString receiptMessage(const Json& receipt)
 {
-    return QStringLiteral("Receipt ") + textOf(receipt, "receipt_number") + QStringLiteral(" recorded.");
+    if (receipt.is_null()) {
+        return QStringLiteral("The office may already have this payment: the account is read again, look there first.");
+    }
+    const QString number = textOf(receipt, "receipt_number");
+    if (number.isEmpty()) {
+        return QStringLiteral("The payment is recorded.");
+    }
+    return QStringLiteral("Receipt ") + number + QStringLiteral(" recorded.");
 }
 
 // --- Wholesale invoices, payments received and price lists ------------------

@@ -3,13 +3,22 @@
 #include "theme/app_colors.h"
 #include "theme/text_style.h"
 #include "widgets/controls/busy_button.h"
+#include "widgets/controls/dropdown.h"
+#include "widgets/dialogs/confirm_step.h"
 #include "widgets/dialogs/dialog_room.h"
 #include "widgets/seams/action_runner.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -94,6 +103,7 @@ AppDialog::AppDialog(const QString& title, const QString& body, const QString& p
     connect(m_primary, &QPushButton::clicked, this, &AppDialog::primaryPressed);
     m_runner->showBusyOn(m_primary);
     m_runner->disableWhileBusy(m_cancel);
+    connect(m_runner, &ActionRunner::busyChanged, this, &AppDialog::followLock);
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
@@ -170,12 +180,88 @@ QString AppDialog::error() const { return m_error->text(); }
 
 bool AppDialog::isBusy() const { return m_runner->isBusy(); }
 
+void AppDialog::followWriteOutcome(std::function<bool()> outcomeUnknown)
+{
+    m_outcomeUnknown = std::move(outcomeUnknown);
+    followLock();
+}
+
+bool AppDialog::outcomeUnknown() const { return m_outcomeUnknown && m_outcomeUnknown(); }
+
+void AppDialog::followLock() { lockInputs(isBusy() || outcomeUnknown()); }
+
+void AppDialog::lockInputs(bool locked)
+{
+    if (locked == m_inputsLocked) {
+        return;
+    }
+    m_inputsLocked = locked;
+    if (!locked) {
+        for (const QPointer<QWidget>& input : std::as_const(m_lockedInputs)) {
+            if (auto* line = qobject_cast<QLineEdit*>(input.data())) {
+                line->setReadOnly(false);
+            } else if (auto* plain = qobject_cast<QPlainTextEdit*>(input.data())) {
+                plain->setReadOnly(false);
+            } else if (auto* rich = qobject_cast<QTextEdit*>(input.data())) {
+                rich->setReadOnly(false);
+            } else if (input) {
+                input->setEnabled(true);
+            }
+        }
+        m_lockedInputs.clear();
+        return;
+    }
+    // Text stays selectable and scrollable; choices and buttons go off.
+    for (QWidget* input : m_column->findChildren<QWidget*>()) {
+        if (auto* line = qobject_cast<QLineEdit*>(input)) {
+            if (!line->isReadOnly()) {
+                line->setReadOnly(true);
+                m_lockedInputs.append(input);
+            }
+        } else if (auto* plain = qobject_cast<QPlainTextEdit*>(input)) {
+            if (!plain->isReadOnly()) {
+                plain->setReadOnly(true);
+                m_lockedInputs.append(input);
+            }
+        } else if (auto* rich = qobject_cast<QTextEdit*>(input)) {
+            if (!rich->isReadOnly()) {
+                rich->setReadOnly(true);
+                m_lockedInputs.append(input);
+            }
+        } else if (qobject_cast<QAbstractButton*>(input) || qobject_cast<QComboBox*>(input) || qobject_cast<Dropdown*>(input)
+            || qobject_cast<QAbstractSpinBox*>(input) || qobject_cast<QAbstractItemView*>(input)) {
+            if (!input->testAttribute(Qt::WA_ForceDisabled)) {
+                input->setEnabled(false);
+                m_lockedInputs.append(input);
+            }
+        }
+    }
+}
+
 void AppDialog::reject()
 {
     if (isBusy()) {
         return;
     }
-    QDialog::reject();
+    if (!outcomeUnknown()) {
+        QDialog::reject();
+        return;
+    }
+    if (!m_askingToClose) {
+        m_askingToClose = new ActionRunner(this);
+    }
+    const auto asking = [over = QPointer<QWidget>(this)] {
+        return confirmStep(over, QStringLiteral("Close without an answer?"),
+            QStringLiteral("The office may already have this. After you close, the page reads it again from the office: "
+                           "look there before you enter it again."),
+            QStringLiteral("Close"));
+    };
+    m_askingToClose->run(asking, [this](bool yes) {
+        if (yes && !isBusy()) {
+            m_closedUnknown = true;
+            QDialog::reject();
+        }
+    });
 }
 
 void AppDialog::primaryPressed()

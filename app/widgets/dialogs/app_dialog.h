@@ -2,6 +2,8 @@
 
 #include <QCoroTask>
 #include <QDialog>
+#include <QList>
+#include <QPointer>
 #include <functional>
 
 class QLabel;
@@ -43,6 +45,16 @@ public:
     // dialog (it may outlive it). No work: the primary accepts at once.
     void setPrimaryWork(std::function<QCoro::Task<void>()> work, std::function<void()> onSuccess = {});
 
+    // The primary's work is a write to the office whose outcome may be
+    // unknown (asked after every run of the work): while it is, the fields
+    // stay read-only, since what goes again must be what went, and closing
+    // the dialog asks first. The fields are read-only while any work runs.
+    void followWriteOutcome(std::function<bool()> outcomeUnknown);
+    // Closed while the write's outcome was unknown: the caller reads its
+    // records again.
+    bool closedUnknown() const { return m_closedUnknown; }
+    bool inputsLocked() const { return m_inputsLocked; }
+
     // An empty message hides the line.
     void setError(const QString& message);
     QString error() const;
@@ -52,7 +64,8 @@ public:
     QToolButton* cancelButton() const { return m_cancel; }
     ActionRunner* runner() const { return m_runner; }
 
-    // Refused while the primary's work runs.
+    // Refused while the primary's work runs; asks first while a write's
+    // outcome is unknown.
     void reject() override;
 
     // Sizes the dialog to its content again, within its window: for fields
@@ -62,6 +75,9 @@ public:
 private:
     void primaryPressed();
     void applyTextStyles();
+    void followLock();
+    void lockInputs(bool locked);
+    bool outcomeUnknown() const;
 
     ActionRunner* m_runner;
     std::function<QCoro::Task<void>()> m_work;
@@ -75,6 +91,12 @@ private:
     QLabel* m_error;
     QToolButton* m_cancel;
     BusyButton* m_primary;
+    std::function<bool()> m_outcomeUnknown;
+    ActionRunner* m_askingToClose = nullptr;
+    bool m_closedUnknown = false;
+    bool m_inputsLocked = false;
+    // What the lock changed, so lifting it gives back only that.
+    QList<QPointer<QWidget>> m_lockedInputs;
 };
 
 } // namespace pos

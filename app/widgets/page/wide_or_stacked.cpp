@@ -1,6 +1,7 @@
 #include "widgets/page/wide_or_stacked.h"
 
 #include <QBoxLayout>
+#include <QDialog>
 #include <QResizeEvent>
 
 namespace pos {
@@ -45,6 +46,17 @@ void WideOrStacked::setSecond(QWidget* second)
 {
     if (second == m_params.second) {
         return;
+    }
+    if (m_params.second) {
+        // A dialog opened from the old pane goes on over the window: a
+        // refresh never takes it, or what was typed in it, away.
+        for (QDialog* dialog : m_params.second->findChildren<QDialog*>()) {
+            if (!qobject_cast<QDialog*>(dialog->parentWidget())) {
+                const bool shown = dialog->isVisible();
+                dialog->setParent(window(), dialog->windowFlags());
+                dialog->setVisible(shown);
+            }
+        }
     }
     delete m_params.second;
     m_params.second = second;

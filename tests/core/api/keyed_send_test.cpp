@@ -33,9 +33,11 @@ private slots:
         QTest::newRow("5xx: may be booked") << First::serverError << true;
         QTest::newRow("answer lost on the way") << First::lostAnswer << true;
         QTest::newRow("receive time-out") << First::timeOut << true;
-        QTest::newRow("no connection") << First::noConnection << true;
+        // Refused before anything was sent: nothing can be booked.
+        QTest::newRow("no connection") << First::noConnection << false;
         QTest::newRow("422 refusal: new key, corrected body") << First::refused << false;
-        QTest::newRow("409 refusal") << First::conflict << false;
+        // The same key still being worked on: not a refusal.
+        QTest::newRow("409 conflict") << First::conflict << true;
     }
     void secondAttempt()
     {

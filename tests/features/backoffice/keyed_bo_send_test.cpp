@@ -49,7 +49,12 @@ private slots:
         QTest::newRow("server error") << 503 << true;
         QTest::newRow("gateway") << 502 << true;
         QTest::newRow("refused") << 422 << false;
-        QTest::newRow("conflict") << 409 << false;
+        QTest::newRow("not found") << 404 << false;
+        // "Not now" rather than "no": the first may still be booked.
+        QTest::newRow("time-out answer") << 408 << true;
+        QTest::newRow("same key still being worked on") << 409 << true;
+        QTest::newRow("too early") << 425 << true;
+        QTest::newRow("too many requests") << 429 << true;
     }
     void theNextAttempt()
     {
@@ -71,6 +76,59 @@ private slots:
         QCOMPARE(sent.size(), std::size_t(2));
         QCOMPARE(sent[0].header("idempotency-key").value_or("") == sent[1].header("idempotency-key").value_or(""), repeats);
         QCOMPARE(sent[1].json()["lines"][0]["quantity"].get<int>(), repeats ? 1 : 2);
+    }
+
+    // A success is booked even when its body cannot be read: nothing is
+    // sent again, and the answer is null.
+    void aSuccessWithoutABodyIsBooked()
+    {
+        TillFixture till;
+        till.fx.signIn();
+        till.signIn(test::shop::cashier(QStringLiteral("usr_asha"), QStringLiteral("Asha Rao"), {}));
+        till.fx.backend.answerWithoutBody("POST", kPath);
+        KeyedBoSend send("POST", kSendPath);
+        const Json answer = settle(send.send(till.container, receiving(1))).value();
+        QVERIFY(answer.is_null());
+        QVERIFY(!send.outcomeUnknown());
+        till.fx.backend.forceAnswer("POST", kPath, 200, std::string("[1,2]"));
+        QVERIFY(settle(send.send(till.container, receiving(1))).value().is_array());
+        QVERIFY(!send.outcomeUnknown());
+    }
+
+    // No connection at all: nothing went, so a first attempt is refused and
+    // the next gets a new key; after an unknown outcome it stays unknown,
+    // since the first may still be booked.
+    void aRefusedConnection()
+    {
+        TillFixture till;
+        till.fx.signIn();
+        till.signIn(test::shop::cashier(QStringLiteral("usr_asha"), QStringLiteral("Asha Rao"), {}));
+        const int port = till.fx.backend.port();
+        KeyedBoSend send("POST", kSendPath, QStringLiteral("Receive"));
+        const QString first = send.key();
+        till.fx.backend.stop();
+        QVERIFY(settle(send.send(till.container, receiving(1))).failed());
+        QVERIFY(!send.outcomeUnknown());
+        QVERIFY(send.key() != first);
+
+        QCOMPARE(till.fx.backend.start(port), port);
+        till.fx.backend.forceAnswer("POST", kPath, 502, std::string());
+        QVERIFY(settle(send.send(till.container, receiving(2))).failed());
+        QVERIFY(send.outcomeUnknown());
+        const QString unknownKey = send.key();
+        till.fx.backend.stop();
+        const auto offline = settle(send.send(till.container, receiving(3)));
+        QVERIFY(offline.failed());
+        QVERIFY(send.outcomeUnknown());
+        QCOMPARE(send.key(), unknownKey);
+        QCOMPARE(send.failureSentence(offline.error(), QString()),
+            QStringLiteral("There is no connection to the office, and it may already have this. Press Receive again when "
+                           "online: it is sent with the same reference and cannot be recorded twice."));
+        QCOMPARE(till.fx.backend.start(port), port);
+        QVERIFY(settle(send.send(till.container, receiving(4))).value().contains("purchase"));
+        const auto sent = till.fx.backend.requestsTo("POST", kPath);
+        QCOMPARE(sent.back().json()["lines"][0]["quantity"].get<int>(), 2);
+        QCOMPARE(sent.back().header("idempotency-key").value_or(""), unknownKey.toStdString());
     }
 
     void theBookedValue()

@@ -222,12 +222,29 @@ private slots:
         const HandoverForm form(
             order({handoverRulesItem("a", "Sample", 2, 0, 0, 0, 0), handoverRulesItem("b", "Gift", 1, 0, 500, 500, 1800)}, false), false);
         const HandoverEntry all = handoverRulesEntry({"2", "1"});
-        QCOMPARE(form.bill(all).totalMinor, 0);
+        QCOMPARE(form.bill(all)->totalMinor, 0);
         QVERIFY(form.canHandOver(all));
         QCOMPARE(form.problem(all, 0), std::nullopt);
         QVERIFY(form.body(QStringLiteral("u1"), all)["payments"].empty());
         QVERIFY(!form.canHandOver(handoverRulesEntry({"0", "0"})));
         QVERIFY(!form.canHandOver(handoverRulesEntry({"", "x"})));
+    }
+
+    // Goods that cannot be priced (a discount above its line) never show or
+    // hand over at ₹0.00: the checks stop with a sentence, even with nothing
+    // paid.
+    void unpricedGoodsDoNotGo()
+    {
+        const HandoverForm form(order({handoverRulesItem("a", "Rice", 2, 0, 100, 5000, 500)}, true, 0), true);
+        const HandoverEntry e = handoverRulesEntry({"1"});
+        QVERIFY(!form.bill(e));
+        QVERIFY(form.canHandOver(e));
+        QCOMPARE(form.problem(e, 0), HandoverForm::unpricedMessage());
+        QCOMPARE(HandoverForm::unpricedMessage(),
+            QStringLiteral("These pieces cannot be priced at the order's prices. Check the order with the office before "
+                           "handing it over."));
+        // The range checks still come first.
+        QCOMPARE(form.problem(handoverRulesEntry({"3"}), 0), QStringLiteral("Rice: enter 0 to 2."));
     }
 
     void body()
@@ -236,7 +253,7 @@ private slots:
         const HandoverForm form(
             order({handoverRulesItem("i1", "Atta", 3, 0, 1000, 100, 1800), handoverRulesItem("i2", "Oil", 2, 0, 500, 0, 1800)}, true), false);
         const HandoverEntry e = handoverRulesEntry({"1", "0"}, "9.67", "cash", "ignored", "  ");
-        const PricedBill bill = form.bill(e);
+        const PricedBill bill = *form.bill(e);
         QCOMPARE(bill.totalMinor, 967);
         QCOMPARE(Fmt::minor(bill.totalMinor), QStringLiteral("₹9.67"));
         QCOMPARE(form.problem(e, bill.totalMinor), std::nullopt);
@@ -293,6 +310,8 @@ private slots:
                                       << "Invoice ORD-7: ₹10.00.\nPaid now ₹10.00.";
         QTest::newRow("bare answer") << R"({})"
                                      << "Invoice: ₹0.00.";
+        QTest::newRow("no readable answer") << "null"
+                                            << "The handover is booked. Its answer could not be read: the order is read again.";
     }
     void doneText()
     {
@@ -312,7 +331,7 @@ private slots:
         const HandoverForm form(d, true);
         const HandoverEntry e = handoverRulesEntry({"5", "0"});
         const Json answer = test::await(b.api->dispatchSalesOrder(d.row.id, form.body(QStringLiteral("u1"), e)));
-        QCOMPARE(qint64(answer["total_minor"].get<long long>()), form.bill(e).totalMinor);
+        QCOMPARE(qint64(answer["total_minor"].get<long long>()), form.bill(e)->totalMinor);
         const auto sent = b.backend.requestsTo("POST", "/terminal/sales-orders/so_001/dispatch");
         QCOMPARE(int(sent.size()), 1);
         QVERIFY(!sent[0].header("idempotency-key"));

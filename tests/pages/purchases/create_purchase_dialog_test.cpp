@@ -105,7 +105,7 @@ private slots:
         OpenDialog d(till);
         d.fill();
         d.save();
-        QTRY_COMPARE(d.error(), QStringLiteral("The server did not accept it."));
+        QTRY_COMPARE(d.error(), QStringLiteral("The office may already have this. Press Create purchase order again: it is sent with the same reference and cannot be recorded twice."));
         QTRY_VERIFY(!d.dialog->isBusy());
         QVERIFY(!d.dialog->linesEditor()->isEnabled());
         QVERIFY(d.till.window.findChild<QLineEdit*>(QStringLiteral("po-freight"))->isReadOnly());

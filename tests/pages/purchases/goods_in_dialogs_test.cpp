@@ -163,7 +163,7 @@ private slots:
         till.type(QStringLiteral("recv-po_demo_1_l2"), QStringLiteral("0"));
         till.type(QStringLiteral("recv-po_demo_1_l1"), QStringLiteral("4"));
         QTest::mouseClick(save, Qt::LeftButton);
-        QTRY_COMPARE(till.errorText(), QStringLiteral("The server did not accept it."));
+        QTRY_COMPARE(till.errorText(), QStringLiteral("The office may already have this. Press Receive again: it is sent with the same reference and cannot be recorded twice."));
         QTRY_VERIFY(!save->isBusy());
         QVERIFY(till.window.findChild<QLineEdit*>(QStringLiteral("recv-po_demo_1_l1"))->isReadOnly());
         QVERIFY(till.window.findChild<QLineEdit*>(QStringLiteral("recv-invoice"))->isReadOnly());

@@ -1,5 +1,6 @@
 #include "core/api/request_failure.h"
 #include "features/navigation/app_route.h"
+#include "features/purchases/purchases_providers.h"
 #include "pages/purchases/create_purchase_dialog.h"
 #include "pages/purchases/purchase_detail_card.h"
 #include "pages/purchases/purchase_table.h"
@@ -7,9 +8,11 @@
 #include "purchase_till.h"
 #include "shell/route_pages.h"
 #include "utils/fmt.h"
+#include "widgets/dialogs/app_dialog.h"
 #include "widgets/form/product_lines_editor.h"
 #include "widgets/page/wide_or_stacked.h"
 
+#include <QPointer>
 #include <memory>
 
 #include "support/request_failures.h"
@@ -187,6 +190,59 @@ private slots:
 
     // The manager's day: raise an order, approve it, take the delivery, pay
     // its bill; the page shows each step as the backend reports it.
+    // A refresh that replaces the detail panel leaves a dialog opened from
+    // it, and what was typed there, as it was.
+    void aRefreshKeepsAnOpenDialog()
+    {
+        PageTill till(kProcurementRights);
+        till.open();
+        QTRY_COMPARE(till.shownId(), QStringLiteral("po_demo_1"));
+        till.press("po-receive");
+        QVERIFY(till.opened(QStringLiteral("receiveGoodsDialog")));
+        till.type(QStringLiteral("recv-po_demo_1_l1"), QStringLiteral("7"));
+        auto* panel = till.page->findChild<PurchaseDetailCard*>(QStringLiteral("purchaseDetailCard"));
+        const QPointer<QWidget> oldPanel(panel);
+        till.fx.backend.update([](fakebackend::BackendState& s) {
+            for (Json& p : s.purchases) {
+                if (p.value("id", "") == "po_demo_1") {
+                    p["notes"] = "Call before delivery";
+                }
+            }
+        });
+        readPurchasesAgain(till.container, QStringLiteral("po_demo_1"));
+        QTRY_VERIFY(!oldPanel);
+        auto* dialog = till.opened(QStringLiteral("receiveGoodsDialog"));
+        QVERIFY(dialog);
+        QCOMPARE(dialog->findChild<QLineEdit*>(QStringLiteral("recv-po_demo_1_l1"))->text(), QStringLiteral("7"));
+    }
+
+    // A receipt whose answer was lost, closed after the question: the page
+    // reads the order again, so the next receipt starts from what the office
+    // booked instead of from the old quantities.
+    void aClosedUnknownReceiptReadsTheOrderAgain()
+    {
+        PageTill till(kProcurementRights);
+        till.open();
+        QTRY_COMPARE(till.shownId(), QStringLiteral("po_demo_1"));
+        till.press("po-receive");
+        QVERIFY(till.opened(QStringLiteral("receiveGoodsDialog")));
+        till.type(QStringLiteral("recv-po_demo_1_l1"), QStringLiteral("5"));
+        till.type(QStringLiteral("recv-po_demo_1_l2"), QStringLiteral("0"));
+        till.fx.backend.loseAnswers("POST", "/terminal/purchases/po_demo_1/receive");
+        QVERIFY(till.pressIn(QStringLiteral("receiveGoodsDialog"), QStringLiteral("save-receipt")));
+        auto* dialog = till.opened<AppDialog>(QStringLiteral("receiveGoodsDialog"));
+        QTRY_VERIFY(dialog->error().startsWith(QStringLiteral("The office may already have this. Press Receive again")));
+        QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+        QVERIFY(till.pressIn(QStringLiteral("confirmStep"), QStringLiteral("appDialogPrimary")));
+        QTRY_VERIFY(!till.window.findChild<QWidget*>(QStringLiteral("receiveGoodsDialog")));
+
+        QTRY_COMPARE(till.text("purchaseBillTitle").left(15), QStringLiteral("GRN-0001 · bill"));
+        till.press("po-receive");
+        QVERIFY(till.opened(QStringLiteral("receiveGoodsDialog")));
+        QCOMPARE(till.window.findChild<QLineEdit*>(QStringLiteral("recv-po_demo_1_l1"))->text(), QStringLiteral("15"));
+        QCOMPARE(till.purchase()["items"][0]["received_quantity"].get<int>(), 5);
+    }
+
     void anOrderFromDraftToPaid()
     {
         PageTill till(kProcurementRights);

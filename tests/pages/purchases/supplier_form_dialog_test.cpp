@@ -172,7 +172,7 @@ private slots:
         OpenForm f(till, std::nullopt);
         till.type(QStringLiteral("supplier-name"), QStringLiteral("Annapurna Traders"));
         f.pressSave();
-        QTRY_COMPARE(f.error(), QStringLiteral("The server did not accept it."));
+        QTRY_COMPARE(f.error(), QStringLiteral("The office may already have this. Press Add supplier again: it is sent with the same reference and cannot be recorded twice."));
         QTRY_VERIFY(!f.dialog->isBusy());
         QVERIFY(f.field("supplier-name")->isReadOnly());
         f.pressSave();

@@ -188,7 +188,7 @@ private slots:
         dialog()->findChild<QLineEdit*>("closeDayNote")->setText(QStringLiteral("   "));
 
         // A refusal with the server's words still gives the one sentence.
-        till->fx.backend.forceAnswer("POST", "/terminal/day-close", 500, Json{{"error", {{"message", "Nope"}}}});
+        till->fx.backend.forceAnswer("POST", "/terminal/day-close", 422, Json{{"error", {{"message", "Nope"}}}});
         QTest::mouseClick(primary, Qt::LeftButton);
         QTRY_COMPARE(dialog()->error(), QStringLiteral("The day could not be closed. Check the connection and try again."));
         QTest::mouseClick(primary, Qt::LeftButton);

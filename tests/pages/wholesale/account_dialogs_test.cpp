@@ -110,7 +110,9 @@ private slots:
         // The first attempt fails; the second goes with the same key.
         till.fx.backend.forceAnswer("POST", kAccounts, 500, Json::parse(R"({"error":{"message":"Try later."}})"));
         press(o.dialog, QStringLiteral("save-account"));
-        QTRY_COMPARE(errorOf(o.dialog), QStringLiteral("Try later."));
+        QTRY_COMPARE(errorOf(o.dialog),
+            QStringLiteral("The office may already have this. Press Add business customer again: it is sent with the same "
+                           "reference and cannot be recorded twice."));
         press(o.dialog, QStringLiteral("save-account"));
         const std::optional<Json> saved = test::await(std::move(*o.closing));
         QVERIFY(saved);
