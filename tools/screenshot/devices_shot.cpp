@@ -119,6 +119,9 @@ QCoro::Task<int> renderDevices(QString name, QSize size, PosBranding branding, Q
                 label.host = QStringLiteral("192.168.1.50");
                 label.shiftXMm = -2.5;
             }
+            if (name == QLatin1String("label-printer-custom")) {
+                label.labelSize = label.labelSize.copyWith(60, 40);
+            }
             QCoro::Task<void> saving = container.read(labelPrinterSetupProvider)->save(label);
             co_await std::move(saving);
         } else if (name != QLatin1String("receipt-printer")) {
@@ -252,7 +255,7 @@ QStringList devicesShotNames()
 {
     return {QStringLiteral("receipt-printer"), QStringLiteral("receipt-printer-end"), QStringLiteral("receipt-printer-usb"),
         QStringLiteral("device-log"), QStringLiteral("label-printer"), QStringLiteral("label-printer-system"),
-        QStringLiteral("label-printer-language")};
+        QStringLiteral("label-printer-language"), QStringLiteral("label-printer-custom")};
 }
 
 int renderDevicesShot(const QString& name, QSize size, const PosBranding& branding, const QString& output)

@@ -74,13 +74,14 @@ bool ListFilterIndex::passesRest(int row, const ListFilter& filter, int category
     return (category == -1 || m_category[row] == category) && (!filter.status || m_status[row] == *filter.status);
 }
 
-QList<int> ListFilterIndex::matching(const ListFilter& filter) const
+QList<int> ListFilterIndex::matching(const ListFilter& filter, int limit) const
 {
     QList<int> out;
     const int category = categoryCode(filter.category);
-    if (category == -2) {
+    if (category == -2 || limit == 0) {
         return out;
     }
+    const auto full = [&out, limit] { return limit > 0 && out.size() >= limit; };
     const QString q = filter.query.trimmed().toLower();
     const int rows = size();
     if (q.isEmpty() || q.contains(kFilterFieldEnd) || q.contains(kFilterRowEnd)) {
@@ -89,6 +90,9 @@ QList<int> ListFilterIndex::matching(const ListFilter& filter) const
             if (passesRest(row, filter, category)
                 && (any || matchesQuery(filter.query, m_barcodes[row], m_names[row], m_skus[row]))) {
                 out.append(row);
+                if (full()) {
+                    break;
+                }
             }
         }
         return out;
@@ -105,6 +109,9 @@ QList<int> ListFilterIndex::matching(const ListFilter& filter) const
         const int row = int(next - m_starts.begin()) - 1;
         if (passesRest(row, filter, category)) {
             out.append(row);
+            if (full()) {
+                break;
+            }
         }
         from = *next;
     }

@@ -21,8 +21,9 @@ public:
     explicit ListFilterIndex(const QList<Product>& products);
     explicit ListFilterIndex(const QList<InventoryItem>& items);
 
-    // Positions of the rows passing the filter, ascending.
-    QList<int> matching(const ListFilter& filter) const;
+    // Positions of the rows passing the filter, ascending; the first
+    // `limit` of them when it is 0 or more.
+    QList<int> matching(const ListFilter& filter, int limit = -1) const;
     int size() const { return int(m_status.size()); }
 
 private:

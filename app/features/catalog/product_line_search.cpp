@@ -12,8 +12,12 @@ ProductLineSearch::ProductLineSearch(QList<Product> products) : m_products(std::
         m_starts.push_back(m_text.size());
         m_text += p.name.toLower();
         m_text += u'\n';
-        m_text += p.sku.toLower();
+        const QString sku = p.sku.toLower();
+        m_text += sku;
         m_text += u'\n';
+        if (!sku.isEmpty() && !m_bySku.contains(sku)) {
+            m_bySku.insert(sku, i);
+        }
         for (const QString& code : p.barcodes) {
             QList<qsizetype>& at = m_byBarcode[code.toLower()];
             if (at.isEmpty() || at.last() != i) {
@@ -22,6 +26,21 @@ ProductLineSearch::ProductLineSearch(QList<Product> products) : m_products(std::
         }
     }
     m_starts.push_back(m_text.size());
+}
+
+std::optional<qsizetype> ProductLineSearch::exact(const QString& typed) const
+{
+    const QString query = typed.trimmed().toLower();
+    if (query.isEmpty()) {
+        return std::nullopt;
+    }
+    if (const auto codes = m_byBarcode.constFind(query); codes != m_byBarcode.cend() && !codes->isEmpty()) {
+        return codes->first();
+    }
+    if (const auto sku = m_bySku.constFind(query); sku != m_bySku.cend()) {
+        return *sku;
+    }
+    return std::nullopt;
 }
 
 QList<qsizetype> ProductLineSearch::options(const QString& typed, qsizetype limit) const

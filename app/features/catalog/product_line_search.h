@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace pos {
@@ -24,6 +25,12 @@ public:
     // text (trimmed, lower-cased; an empty text offers nothing).
     QList<qsizetype> options(const QString& typed, qsizetype limit = kLimit) const;
 
+    // The position of the product whose barcode, else whose SKU, is the
+    // text exactly (case ignored); the first in catalog order when several
+    // are. What a scanned code names, whatever other products merely
+    // contain it.
+    std::optional<qsizetype> exact(const QString& typed) const;
+
     const QList<Product>& products() const { return m_products; }
 
 private:
@@ -33,6 +40,7 @@ private:
     QString m_text;
     std::vector<qsizetype> m_starts;
     QHash<QString, QList<qsizetype>> m_byBarcode; // lower-cased code -> positions
+    QHash<QString, qsizetype> m_bySku; // lower-cased SKU -> first position
 };
 
 } // namespace pos

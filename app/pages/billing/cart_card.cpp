@@ -527,23 +527,7 @@ void CartCard::keepInSearch(const QString& code)
 
 void CartCard::toast(const QString& text) { MessageBar::showIn(MessageBar::hostOf(this), text, *m_keyboard->clock); }
 
-bool CartCard::onTop() const
-{
-    if (!isVisible() || QApplication::activePopupWidget()) {
-        return false;
-    }
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal && modal != window()) {
-        return false;
-    }
-    const QWidgetList tops = QApplication::topLevelWidgets();
-    for (QWidget* w : tops) {
-        if (w != window() && w->isVisible() && (qobject_cast<QDialog*>(w) || qobject_cast<QMenu*>(w))) {
-            return false;
-        }
-    }
-    return true;
-}
+bool CartCard::onTop() const { return ScanListener::inFront(this); }
 
 void CartCard::refreshBody()
 {

@@ -13,6 +13,7 @@
 #include "hardware/printer/printer_setup_notifier.h"
 #include "hardware/printer/printer_status_provider.h"
 #include "pages/labels/connect_printer_dialog.h"
+#include "pages/labels/copies_field.h"
 #include "pages/labels/label_line_tile.h"
 #include "pages/labels/label_page_rules.h"
 #include "pages/labels/label_preview.h"
@@ -32,10 +33,12 @@
 #include "widgets/dialogs/await_dialog.h"
 #include "widgets/form/label_size_fields.h"
 #include "widgets/page/page_header_card.h"
+#include "widgets/scanner/scan_listener.h"
 #include "widgets/seams/action_runner.h"
 #include "widgets/seams/binding.h"
 #include "widgets/seams/user_error.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -265,15 +268,10 @@ void BarcodeLabelsPage::buildContent()
 
     // The watches go with the content, so a page without the permission
     // looks up nothing.
-    bindState(m_content, m_container, catalogProvider, [this](const AsyncState<QList<Product>>& s) {
-        m_catalog = s.value.value_or(QList<Product>());
-        showHits();
-        showList();
-    });
-    bindState(m_content, m_container, labelCartProvider, [this](const QList<LabelCartLine>& lines) {
-        m_lines = lines;
-        showList();
-    });
+    bindState(m_content, m_container, catalogProvider,
+        [this](const AsyncState<QList<Product>>& s) { followCatalog(s.value.value_or(QList<Product>())); });
+    bindState(
+        m_content, m_container, labelCartProvider, [this](const QList<LabelCartLine>& lines) { followLines(lines); });
     bindState(m_content, m_container, labelRequestsProvider, [this](const AsyncState<QList<LabelRequest>>& s) {
         m_requests = s.value.value_or(QList<LabelRequest>());
         showList();
@@ -291,6 +289,36 @@ void BarcodeLabelsPage::buildContent()
         m_status = s;
         showPrinter();
     });
+
+    ScanListenerOptions scans;
+    scans.onScan = [this](const QString& code) { scanned(code); };
+    // A burst typed into a line's copies field is a product's code, not a
+    // number of labels: the field takes it back and the product is added.
+    scans.onRead = [this](const ScanRead& read) {
+        auto* copies = qobject_cast<CopiesField*>(QApplication::focusWidget());
+        if (!copies || !m_content || !m_content->isAncestorOf(copies) || !ScanListener::inFront(this)) {
+            return;
+        }
+        copies->undoScan(read.code);
+        scanned(read.code);
+    };
+    new ScanListener(m_content, m_container, scans);
+}
+
+void BarcodeLabelsPage::followCatalog(QList<Product> catalog)
+{
+    // Indexed once per catalog, never per key or per change of the list.
+    m_catalog = labelpage::LabelSearch(std::move(catalog));
+    m_entries = m_catalog.entriesOf(m_lines);
+    showHits();
+    showList();
+}
+
+void BarcodeLabelsPage::followLines(QList<LabelCartLine> lines)
+{
+    m_lines = std::move(lines);
+    m_entries = m_catalog.entriesOf(m_lines);
+    showList();
 }
 
 QWidget* BarcodeLabelsPage::listCard()
@@ -463,9 +491,9 @@ void BarcodeLabelsPage::showHits()
         }
         delete item;
     }
-    const QList<Product> hits = labelpage::matching(m_catalog, m_query);
+    const QList<Product> hits = m_catalog.matching(m_query, labelpage::kSearchHits);
     m_hits->setVisible(!hits.isEmpty());
-    for (qsizetype i = 0; i < hits.size() && i < labelpage::kSearchHits; ++i) {
+    for (qsizetype i = 0; i < hits.size(); ++i) {
         const Product product = hits[i];
         m_hitsColumn->addWidget(new LabelHitRow(
             product, [this, product] { add(product); }, m_hits));
@@ -474,9 +502,26 @@ void BarcodeLabelsPage::showHits()
 
 void BarcodeLabelsPage::submit(const QString& text)
 {
-    if (const std::optional<Product> product = labelpage::submitted(m_catalog, text)) {
+    if (const std::optional<Product> product = m_catalog.submitted(text)) {
         add(*product);
     }
+}
+
+void BarcodeLabelsPage::scanned(const QString& code)
+{
+    if (!m_search || !ScanListener::inFront(this)) {
+        return;
+    }
+    if (const std::optional<Product> product = m_catalog.submitted(code)) {
+        add(*product);
+        return;
+    }
+    // Not one product: the code waits in the search with its hits, as if
+    // it had been scanned there.
+    m_search->setText(code);
+    m_query = code;
+    showHits();
+    m_search->setFocus(Qt::OtherFocusReason);
 }
 
 void BarcodeLabelsPage::add(const Product& product)
@@ -495,7 +540,7 @@ void BarcodeLabelsPage::showList()
     if (!m_tilesColumn) {
         return;
     }
-    const QList<LabelEntry> entries = labelpage::entriesOf(m_lines, m_catalog);
+    const QList<LabelEntry>& entries = m_entries;
     QHash<QString, LabelLineTile*> kept;
     for (const LabelEntry& entry : entries) {
         const QString key = entry.line.key();
@@ -546,13 +591,22 @@ void BarcodeLabelsPage::showPreview()
     if (!m_previewSlot) {
         return;
     }
+    const std::optional<LabelEntry> entry = labelpage::previewEntry(m_entries, m_selected);
+    // The copies are not drawn: a changed number keeps the label shown.
+    std::optional<PreviewFace> face;
+    if (entry && labelpage::printable(entry->product)) {
+        face = PreviewFace{m_storeName, setup().labelSize, labelpage::labelLineOf(*entry->product, 1, m_showPrice)};
+    }
+    if (m_preview && m_previewFace == face) {
+        return;
+    }
+    m_previewFace = face;
     if (m_preview) {
         m_previewSlot->removeWidget(m_preview);
         m_preview->hide();
         m_preview->deleteLater();
         m_preview = nullptr;
     }
-    const std::optional<LabelEntry> entry = labelpage::previewEntry(labelpage::entriesOf(m_lines, m_catalog), m_selected);
     if (!entry || !labelpage::printable(entry->product)) {
         auto* none = new QLabel(QStringLiteral("Add a product to see its label"));
         none->setObjectName(QStringLiteral("labelPreviewEmpty"));
@@ -633,8 +687,7 @@ void BarcodeLabelsPage::showPrintButton()
     if (!m_print) {
         return;
     }
-    const std::optional<LabelJob> job
-        = labelpage::jobOf(labelpage::entriesOf(m_lines, m_catalog), m_storeName, setup().labelSize, m_showPrice);
+    const std::optional<LabelJob> job = labelpage::jobOf(m_entries, m_storeName, setup().labelSize, m_showPrice);
     m_print->setLabel(labelpage::printLabel(job ? job->copies() : 0));
     m_print->setBusy(m_printing);
     m_print->setEnabled(labelpage::mayPrint(job, m_printing));
@@ -642,7 +695,7 @@ void BarcodeLabelsPage::showPrintButton()
 
 void BarcodeLabelsPage::useStockOnHand()
 {
-    for (const auto& [key, copies] : labelpage::stockCopies(labelpage::entriesOf(m_lines, m_catalog))) {
+    for (const auto& [key, copies] : labelpage::stockCopies(m_entries)) {
         m_cart->setCopies(key, copies);
     }
 }
@@ -694,7 +747,7 @@ void BarcodeLabelsPage::pickPrinter(const QString& printerId)
 
 void BarcodeLabelsPage::print()
 {
-    const QList<LabelEntry> entries = labelpage::entriesOf(m_lines, m_catalog);
+    const QList<LabelEntry> entries = m_entries;
     const std::optional<LabelJob> job = labelpage::jobOf(entries, m_storeName, setup().labelSize, m_showPrice);
     if (!job || job->copies() > labelpage::kMaxJobCopies) {
         return;

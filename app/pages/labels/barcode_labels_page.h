@@ -3,9 +3,11 @@
 #include "core/providers/async_state.h"
 #include "features/labels/label_cart_line.h"
 #include "features/labels/label_request.h"
+#include "hardware/printer/label_job.h"
 #include "hardware/printer/label_printer_setup.h"
 #include "hardware/printer/printing_gateway.h"
 #include "models/product.h"
+#include "pages/labels/label_page_rules.h"
 
 #include <QHash>
 #include <QWidget>
@@ -57,7 +59,11 @@ private:
 
     void showHits();
     void submit(const QString& text);
+    // A scanner's code read outside the search field.
+    void scanned(const QString& code);
     void add(const Product& product);
+    void followCatalog(QList<Product> catalog);
+    void followLines(QList<LabelCartLine> lines);
     void showList();
     void showPreview();
     void showPrinter();
@@ -75,8 +81,10 @@ private:
     std::optional<bool> m_allowed;
 
     // What the page follows.
-    QList<Product> m_catalog;
+    labelpage::LabelSearch m_catalog;
     QList<LabelCartLine> m_lines;
+    // The lines with their products, made again when either changes.
+    QList<LabelEntry> m_entries;
     QList<LabelRequest> m_requests;
     std::optional<LabelPrinterSetup> m_setup;
     AsyncState<PrinterStatus> m_status;
@@ -108,6 +116,14 @@ private:
     QCheckBox* m_priceBox = nullptr;
     QVBoxLayout* m_previewSlot = nullptr;
     QWidget* m_preview = nullptr;
+    // What the preview shows, to leave it be when that is unchanged.
+    struct PreviewFace {
+        QString storeName;
+        LabelSize size;
+        LabelLine line;
+        bool operator==(const PreviewFace&) const = default;
+    };
+    std::optional<PreviewFace> m_previewFace;
     QVBoxLayout* m_printerSlot = nullptr;
     QWidget* m_printerLine = nullptr;
     BusyButton* m_print = nullptr;

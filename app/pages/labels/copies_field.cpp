@@ -2,6 +2,7 @@
 
 #include "theme/text_style.h"
 
+#include <QKeyEvent>
 #include <QRegularExpressionValidator>
 
 namespace pos {
@@ -38,6 +39,32 @@ std::optional<int> CopiesField::read(const QString& text)
         return std::nullopt;
     }
     return n;
+}
+
+void CopiesField::keyPressEvent(QKeyEvent* event)
+{
+    static constexpr qsizetype kKeptKeys = 64;
+    const QString typed = event->text();
+    if (typed.size() == 1 && typed.front().unicode() >= 32) {
+        m_beforeKeys.append(BeforeKey{text(), m_value});
+        if (m_beforeKeys.size() > kKeptKeys) {
+            m_beforeKeys.removeFirst();
+        }
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void CopiesField::undoScan(const QString& code)
+{
+    if (code.isEmpty() || m_beforeKeys.isEmpty()) {
+        return;
+    }
+    const BeforeKey before = m_beforeKeys.at(qMax<qsizetype>(0, m_beforeKeys.size() - code.size()));
+    m_beforeKeys.clear();
+    setText(before.text);
+    if (before.value != m_value && m_onChanged) {
+        m_onChanged(before.value);
+    }
 }
 
 void CopiesField::focusOutEvent(QFocusEvent* event)

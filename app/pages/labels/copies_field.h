@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLineEdit>
+#include <QList>
 #include <functional>
 #include <optional>
 
@@ -16,15 +17,28 @@ public:
 
     void setValue(int value);
 
+    // A scanner's burst typed `code` here: it was never a number of labels.
+    // The field goes back to what it held before the burst's first key
+    // and, when the copies moved meanwhile, reports the old number.
+    void undoScan(const QString& code);
+
     // What a typed text sets: a whole number above 0; none for empty or 0.
     static std::optional<int> read(const QString& text);
 
 protected:
     void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     int m_value;
     std::function<void(int)> m_onChanged;
+    // The text and the copies before each of the last typed characters,
+    // oldest first; enough for the longest code a scanner sends.
+    struct BeforeKey {
+        QString text;
+        int value;
+    };
+    QList<BeforeKey> m_beforeKeys;
 };
 
 } // namespace pos

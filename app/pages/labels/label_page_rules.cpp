@@ -5,21 +5,12 @@
 
 #include <QHash>
 #include <algorithm>
-#include <functional>
 
 namespace pos::labelpage {
 
 namespace {
 
 const QString kLabelsDot = QStringLiteral("  ·  ");
-
-bool anyBarcode(const Product& p, const std::function<bool(const QString&)>& test)
-{
-    if (p.barcode && test(*p.barcode)) {
-        return true;
-    }
-    return std::any_of(p.barcodes.begin(), p.barcodes.end(), test);
-}
 
 } // namespace
 
@@ -28,60 +19,102 @@ QString counted(int n, const QString& word)
     return QString::number(n) + QLatin1Char(' ') + word + (n == 1 ? QString() : QStringLiteral("s"));
 }
 
-QList<LabelEntry> entriesOf(const QList<LabelCartLine>& lines, const QList<Product>& catalog)
+LabelSearch::LabelSearch(QList<Product> catalog) : m_catalog(std::move(catalog)), m_index(m_catalog)
 {
-    QHash<QString, qsizetype> byId;
-    byId.reserve(catalog.size());
-    for (qsizetype i = 0; i < catalog.size(); ++i) {
-        byId.insert(catalog[i].variantId, i);
+    m_byId.reserve(m_catalog.size());
+    m_bySku.reserve(m_catalog.size());
+    m_byBarcode.reserve(m_catalog.size());
+    for (qsizetype i = 0; i < m_catalog.size(); ++i) {
+        const Product& p = m_catalog[i];
+        m_byId.insert(p.variantId, i);
+        m_bySku[p.sku.toLower()].append(i);
+        const auto file = [this, i](const QString& code) {
+            QList<qsizetype>& at = m_byBarcode[code.trimmed().toUpper()];
+            if (at.isEmpty() || at.last() != i) {
+                at.append(i);
+            }
+        };
+        if (p.barcode) {
+            file(*p.barcode);
+        }
+        for (const QString& code : p.barcodes) {
+            file(code);
+        }
     }
+}
+
+QList<Product> LabelSearch::matching(const QString& text, int limit) const
+{
+    QList<Product> out;
+    if (text.trimmed().isEmpty()) {
+        return out;
+    }
+    ListFilter filter;
+    filter.query = text;
+    for (const int row : m_index.matching(filter, limit)) {
+        out.append(m_catalog[row]);
+    }
+    return out;
+}
+
+std::optional<Product> LabelSearch::submitted(const QString& text) const
+{
+    const QString q = text.trimmed().toLower();
+    if (q.isEmpty()) {
+        return std::nullopt;
+    }
+    QList<qsizetype> exact = m_bySku.value(q);
+    for (const QString& variant : barcodeVariants(q)) {
+        exact += m_byBarcode.value(variant);
+    }
+    std::sort(exact.begin(), exact.end());
+    exact.erase(std::unique(exact.begin(), exact.end()), exact.end());
+    if (exact.size() == 1) {
+        return m_catalog[exact.front()];
+    }
+    if (!exact.isEmpty()) {
+        return std::nullopt;
+    }
+    // Two are enough to know it is not one.
+    const QList<Product> contained = matching(q, 2);
+    if (contained.size() != 1) {
+        return std::nullopt;
+    }
+    return contained.front();
+}
+
+const Product* LabelSearch::byId(const QString& variantId) const
+{
+    const auto it = m_byId.constFind(variantId);
+    return it == m_byId.constEnd() ? nullptr : &m_catalog[*it];
+}
+
+QList<LabelEntry> LabelSearch::entriesOf(const QList<LabelCartLine>& lines) const
+{
     QList<LabelEntry> out;
     out.reserve(lines.size());
     for (const LabelCartLine& line : lines) {
         LabelEntry entry{line, std::nullopt};
-        if (auto it = byId.constFind(line.variantId); it != byId.constEnd()) {
-            entry.product = catalog[*it];
+        if (const Product* p = byId(line.variantId)) {
+            entry.product = *p;
         }
         out.append(std::move(entry));
     }
     return out;
 }
 
+QList<LabelEntry> entriesOf(const QList<LabelCartLine>& lines, const QList<Product>& catalog)
+{
+    return LabelSearch(catalog).entriesOf(lines);
+}
+
 bool printable(const std::optional<Product>& product) { return product && product->barcode && !product->barcode->isEmpty(); }
 
-QList<Product> matching(const QList<Product>& catalog, const QString& text)
-{
-    const QString q = text.trimmed().toLower();
-    QList<Product> out;
-    if (q.isEmpty()) {
-        return out;
-    }
-    for (const Product& p : catalog) {
-        if (p.name.toLower().contains(q) || p.sku.toLower().contains(q)
-            || anyBarcode(p, [&q](const QString& b) { return b.toLower().contains(q); })) {
-            out.append(p);
-        }
-    }
-    return out;
-}
+QList<Product> matching(const QList<Product>& catalog, const QString& text) { return LabelSearch(catalog).matching(text); }
 
 std::optional<Product> submitted(const QList<Product>& catalog, const QString& text)
 {
-    const QString q = text.trimmed().toLower();
-    if (q.isEmpty()) {
-        return std::nullopt;
-    }
-    QList<Product> exact;
-    for (const Product& p : catalog) {
-        if (p.sku.toLower() == q || anyBarcode(p, [&q](const QString& b) { return sameBarcode(b, q); })) {
-            exact.append(p);
-        }
-    }
-    const QList<Product> candidates = exact.isEmpty() ? matching(catalog, q) : exact;
-    if (candidates.size() != 1) {
-        return std::nullopt;
-    }
-    return candidates.front();
+    return LabelSearch(catalog).submitted(text);
 }
 
 LabelLine labelLineOf(const Product& product, int copies, bool showPrice)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/providers/async_state.h"
+#include "features/catalog/list_filter_index.h"
 #include "features/labels/label_cart_line.h"
 #include "features/labels/label_request.h"
 #include "hardware/printer/label_job.h"
@@ -8,6 +9,7 @@
 #include "hardware/printer/printing_gateway.h"
 #include "models/product.h"
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -25,6 +27,35 @@ struct LabelEntry {
 
 // The rules of the barcode labels page, apart from its widgets.
 namespace labelpage {
+
+// The catalog made ready for the page once per catalog change: the search
+// texts lower-cased and joined (the products page's index), and the
+// products by variant id, SKU and barcode, so neither a keystroke, a scan
+// nor a change of the label list walks 100,000 products.
+class LabelSearch {
+public:
+    LabelSearch() = default;
+    explicit LabelSearch(QList<Product> catalog);
+
+    // Products whose name, SKU or one of whose barcodes contains the text
+    // (trimmed, any case), in catalog order; the first `limit` (all: -1).
+    QList<Product> matching(const QString& text, int limit = -1) const;
+    // What Enter or a scan adds: the one exact match by SKU or barcode, else
+    // the one product the text is contained in; none when not exactly one.
+    std::optional<Product> submitted(const QString& text) const;
+    const Product* byId(const QString& variantId) const;
+    // The list's lines with their products.
+    QList<LabelEntry> entriesOf(const QList<LabelCartLine>& lines) const;
+
+    const QList<Product>& catalog() const { return m_catalog; }
+
+private:
+    QList<Product> m_catalog;
+    ListFilterIndex m_index;
+    QHash<QString, qsizetype> m_byId;
+    QHash<QString, QList<qsizetype>> m_bySku; // lower-cased
+    QHash<QString, QList<qsizetype>> m_byBarcode; // trimmed, upper-cased
+};
 
 inline constexpr int kMaxJobCopies = 2000;
 inline constexpr int kSearchHits = 6;

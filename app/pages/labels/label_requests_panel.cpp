@@ -152,10 +152,7 @@ LabelRequestsPanel::LabelRequestsPanel(ProviderContainer& container, QWidget* pa
     AppTextStyles::muted().withSize(13).applyTo(m_message);
     m_column->addWidget(m_message);
 
-    bindState(this, container, labelCartProvider, [this](const QList<LabelCartLine>& lines) {
-        m_cart = lines;
-        rebuild();
-    });
+    bindState(this, container, labelCartProvider, [this](const QList<LabelCartLine>& lines) { followCart(lines); });
     bindState(this, container, labelRequestsProvider, [this](const AsyncState<QList<LabelRequest>>& s) {
         m_requests = s;
         rebuild();
@@ -166,6 +163,39 @@ QSet<QString> LabelRequestsPanel::chosenFor(const LabelRequest& request) const
 {
     const auto it = m_chosen.constFind(request.id);
     return it != m_chosen.constEnd() ? *it : labelrequests::defaultChoice(request);
+}
+
+void LabelRequestsPanel::followCart(const QList<LabelCartLine>& lines)
+{
+    QSet<QString> keys;
+    for (const LabelCartLine& line : lines) {
+        if (line.requestId) {
+            keys.insert(line.key());
+        }
+    }
+    // A change of copies, or of hand-added lines, changes nothing here.
+    if (keys == m_cartKeys) {
+        return;
+    }
+    m_cartKeys = keys;
+    if (!m_cards || !m_requests.value) {
+        rebuild();
+        return;
+    }
+    for (const LabelRequest& request : *m_requests.value) {
+        if (!m_expanded.value(QStringLiteral("label-request-") + request.id, true)) {
+            continue;
+        }
+        QPushButton* button = m_addButtons.value(request.id);
+        if (!button) {
+            rebuild();
+            return;
+        }
+        const labelrequests::AddButton add
+            = labelrequests::addButton(request, chosenFor(request), m_cartKeys, m_dismissing == request.id);
+        button->setText(add.text);
+        button->setEnabled(add.enabled);
+    }
 }
 
 void LabelRequestsPanel::rebuild()
@@ -179,6 +209,7 @@ void LabelRequestsPanel::rebuild()
         m_cards->deleteLater();
         m_cards = nullptr;
     }
+    m_addButtons.clear();
     if (s.hasError()) {
         m_message->setText(labelrequests::loadFailure(s.failure));
         m_message->show();
@@ -195,12 +226,7 @@ void LabelRequestsPanel::rebuild()
         return;
     }
     m_message->hide();
-    QSet<QString> cartKeys;
-    for (const LabelCartLine& line : m_cart) {
-        if (line.requestId) {
-            cartKeys.insert(line.key());
-        }
-    }
+    const QSet<QString>& cartKeys = m_cartKeys;
     m_cards = new QWidget(this);
     m_cards->setObjectName(QStringLiteral("labelRequestCards"));
     auto* cards = new QVBoxLayout(m_cards);
@@ -296,6 +322,7 @@ QWidget* LabelRequestsPanel::requestCard(const LabelRequest& request, const QSet
     addButton->setStyleSheet(QStringLiteral("padding: 8px 14px;"));
     addButton->setEnabled(add.enabled);
     connect(addButton, &QPushButton::clicked, this, [this, request] { addToList(request); });
+    m_addButtons.insert(request.id, addButton);
     buttons->addWidget(dismissButton);
     buttons->addWidget(addButton);
     column->addLayout(buttons);

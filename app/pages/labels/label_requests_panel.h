@@ -10,6 +10,7 @@
 #include <optional>
 
 class QLabel;
+class QPushButton;
 class QProgressBar;
 class QToolButton;
 class QVBoxLayout;
@@ -33,6 +34,7 @@ public:
 
 private:
     void rebuild();
+    void followCart(const QList<LabelCartLine>& lines);
     QWidget* requestCard(const LabelRequest& request, const QSet<QString>& cartKeys);
     void toggle(const LabelRequest& request, const QString& variantId, bool on);
     void addToList(const LabelRequest& request);
@@ -40,7 +42,8 @@ private:
 
     ProviderContainer& m_container;
     AsyncState<QList<LabelRequest>> m_requests;
-    QList<LabelCartLine> m_cart;
+    // The keys of the list's request lines: all the cards show of the list.
+    QSet<QString> m_cartKeys;
     QHash<QString, QSet<QString>> m_chosen;
     std::optional<QString> m_dismissing;
     // Whether a request's card is open, by "label-request-" + id.
@@ -50,6 +53,8 @@ private:
     QProgressBar* m_loading;
     QLabel* m_message;
     QWidget* m_cards = nullptr;
+    // Each open card's "Add … to list", by request id, set again in place.
+    QHash<QString, QPushButton*> m_addButtons;
     QVBoxLayout* m_column;
     ActionRunner* m_asking;
     ActionRunner* m_sending;

@@ -127,6 +127,12 @@ ProductTableCard::ProductTableCard(Params params, QWidget* parent) :
             .minWidth = 860},
         body);
     m_table->setObjectName(QStringLiteral("productTable"));
+    // A tap adds a product and takes the keys to the card, out of the
+    // search box, so the next scan adds its product. The table never has
+    // them: it would take a scanner's code as type-ahead and its Enter as
+    // "add the row reached".
+    m_table->setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::ClickFocus);
     m_table->horizontalHeader()->setFixedHeight(42);
     column->addWidget(m_table, 1);
     column->addSpacing(8);

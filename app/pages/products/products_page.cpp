@@ -9,6 +9,9 @@
 #include "features/catalog/catalog_providers.h"
 #include "features/labels/label_cart_notifier.h"
 #include "features/navigation/app_route.h"
+#include "hardware/log/hardware_action.h"
+#include "hardware/log/hardware_log_provider.h"
+#include "hardware/scanner/scan_keyboard.h"
 #include "pages/products/category_breakdown_card.h"
 #include "pages/products/product_overview_card.h"
 #include "pages/products/product_table_card.h"
@@ -21,6 +24,7 @@
 #include "widgets/page/wide_or_stacked.h"
 #include "widgets/seams/action_runner.h"
 #include "widgets/seams/binding.h"
+#include "widgets/scanner/scan_listener.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -66,11 +70,30 @@ QCoro::Task<AddToBillOutcome> addProductToBill(std::shared_ptr<CartController> c
     co_return outcome;
 }
 
+QCoro::Task<AddToBillOutcome> addCodeToBill(std::shared_ptr<CartController> cart, QString code)
+{
+    AddToBillOutcome outcome;
+    try {
+        QCoro::Task<std::optional<CatalogEntry>> adding = cart->addByCode(code);
+        const std::optional<CatalogEntry> entry = co_await std::move(adding);
+        if (!entry) {
+            outcome.message = ProductsRules::unknownCodeText(code);
+        } else {
+            outcome.message = QStringLiteral("Added %1 to the bill").arg(entry->name());
+            outcome.added = true;
+        }
+    } catch (const StockException& e) {
+        outcome.message = e.message();
+    }
+    co_return outcome;
+}
+
 ProductsPage::ProductsPage(ProviderContainer& container, QWidget* parent) :
     QWidget(parent),
     m_container(container),
     m_filterNotifier(container.read(productFilterProvider)),
-    m_adding(new ActionRunner(this))
+    m_adding(new ActionRunner(this)),
+    m_keyboard(container.read(scanKeyboardProvider))
 {
     setObjectName(QStringLiteral("productsPage"));
     setProperty("role", "page");
@@ -146,6 +169,12 @@ ProductsPage::ProductsPage(ProviderContainer& container, QWidget* parent) :
     connect(m_adding, &ActionRunner::failed, this, [this](const UserError& e) {
         MessageBar::showIn(MessageBar::hostOf(this), e.message, *m_container.read(clockProvider), std::chrono::seconds(3));
     });
+
+    // A scan while no text field has the keys adds the product; one into
+    // the search box searches for it.
+    ScanListenerOptions scans;
+    scans.onScan = [this](const QString& code) { scanned(code); };
+    new ScanListener(this, container, scans);
 }
 
 ProductsPage::~ProductsPage() = default;
@@ -183,19 +212,39 @@ void ProductsPage::addToBill(const Product& product)
     }
     const auto adding
         = [cart = m_container.read(cartControllerProvider), id = product.variantId] { return addProductToBill(cart, id); };
-    m_adding->run(adding, [this](AddToBillOutcome outcome) {
-        if (!isVisible()) {
-            return;
-        }
-        QWidget* host = MessageBar::hostOf(this);
-        if (outcome.added) {
-            const std::shared_ptr<AppRouteNotifier> route = m_container.read(appRouteProvider);
-            MessageBar::showIn(
-                host, outcome.message, MessageAction{QStringLiteral("Open Billing"), [route] { route->go(AppRoute::billing); }});
-        } else {
-            MessageBar::showIn(host, outcome.message, *m_container.read(clockProvider), std::chrono::seconds(3));
-        }
-    });
+    // Every tap counts: one made while an add runs waits for it.
+    m_adding->enqueue(adding, [this](AddToBillOutcome outcome) { showAdded(outcome); });
+}
+
+void ProductsPage::scanned(const QString& code)
+{
+    const QString trimmed = code.trimmed();
+    if (trimmed.isEmpty() || !ScanListener::inFront(this)) {
+        return;
+    }
+    if (!m_doubleRead.accept(trimmed, m_keyboard->clock->now())) {
+        m_container.read(hardwareLogProvider)
+            ->record(HardwareDevice::scanner, hardware_action::doubleRead, HardwareOutcome::cancelled,
+                DoubleReadGuard::logMessage(QStringLiteral("Products"), trimmed), DoubleReadGuard::logDetail());
+        return;
+    }
+    const auto adding = [cart = m_container.read(cartControllerProvider), trimmed] { return addCodeToBill(cart, trimmed); };
+    m_adding->enqueue(adding, [this](AddToBillOutcome outcome) { showAdded(outcome); });
+}
+
+void ProductsPage::showAdded(const AddToBillOutcome& outcome)
+{
+    if (!isVisible()) {
+        return;
+    }
+    QWidget* host = MessageBar::hostOf(this);
+    if (outcome.added) {
+        const std::shared_ptr<AppRouteNotifier> route = m_container.read(appRouteProvider);
+        MessageBar::showIn(
+            host, outcome.message, MessageAction{QStringLiteral("Open Billing"), [route] { route->go(AppRoute::billing); }});
+    } else {
+        MessageBar::showIn(host, outcome.message, *m_container.read(clockProvider), std::chrono::seconds(3));
+    }
 }
 
 void ProductsPage::printLabel(const Product& product)

@@ -3,6 +3,7 @@
 #include "features/catalog/catalog_figures.h"
 #include "features/catalog/list_filter.h"
 #include "features/catalog/list_filter_index.h"
+#include "hardware/scanner/double_read_guard.h"
 #include "models/product.h"
 
 #include <QCoroTask>
@@ -19,6 +20,7 @@ class ProductOverviewCard;
 class ProductTableCard;
 class ProviderContainer;
 class WideOrStacked;
+struct ScanKeyboard;
 
 // What "Add to bill" came to, as the page tells the cashier.
 struct AddToBillOutcome {
@@ -31,6 +33,9 @@ class CartController;
 // One unit of the product onto the bill; a shortfall or a product gone from
 // the catalog is told, not thrown, and leaves the bill as it was.
 QCoro::Task<AddToBillOutcome> addProductToBill(std::shared_ptr<CartController> cart, QString variantId);
+// The same for a scanned code, found as billing finds it (barcode, its
+// scanner variants, then SKU); a code that names nothing is told.
+QCoro::Task<AddToBillOutcome> addCodeToBill(std::shared_ptr<CartController> cart, QString code);
 
 // The products route: the till's own catalog, searched and filtered, a
 // page at a time, with counts and a category breakdown of the whole
@@ -49,6 +54,8 @@ private:
     void showFilter(const ListFilter& filter);
     void refilter();
     void addToBill(const Product& product);
+    void scanned(const QString& code);
+    void showAdded(const AddToBillOutcome& outcome);
     void printLabel(const Product& product);
 
     ProviderContainer& m_container;
@@ -62,7 +69,10 @@ private:
     ProductOverviewCard* m_overview;
     CategoryBreakdownCard* m_breakdown;
     WideOrStacked* m_body;
+    // Adds run one after another, in the order tapped or scanned.
     ActionRunner* m_adding;
+    std::shared_ptr<ScanKeyboard> m_keyboard;
+    DoubleReadGuard m_doubleRead;
 };
 
 } // namespace pos

@@ -4,6 +4,8 @@
 
 namespace pos::ProductsRules {
 
+QString unknownCodeText(const QString& code) { return QStringLiteral("No product matches \"%1\".").arg(code); }
+
 QString footerText(int start, int shown, int total)
 {
     if (total <= 0) {

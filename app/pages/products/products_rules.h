@@ -11,6 +11,9 @@ namespace ProductsRules {
 // Side by side (table beside the two cards) from 1150 by 640, both inclusive.
 inline constexpr QSize wideFrom{1150, 640};
 
+// What a scan on the page says when its code names no product.
+QString unknownCodeText(const QString& code);
+
 // "Showing 21 - 25 of 25 products", or "No products" for none.
 QString footerText(int start, int shown, int total);
 

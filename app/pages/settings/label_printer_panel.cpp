@@ -366,7 +366,12 @@ LabelPrinterPanel::LabelPrinterPanel(ProviderContainer& container, QWidget* pare
         const bool first = !m_stored;
         m_stored = *s.value;
         // The draft outlives saves; without one the fields show what is stored.
-        if (first || !m_draft) {
+        if (first) {
+            // Built before the set-up was read: it starts on the stored
+            // size, custom fields and all.
+            m_sizeFields->restart(shown().labelSize);
+            remakeFields();
+        } else if (!m_draft) {
             m_sizeFields->setSize(shown().labelSize);
             remakeFields();
         }

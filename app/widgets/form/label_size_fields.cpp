@@ -166,15 +166,29 @@ void LabelSizeFields::setSize(const LabelSize& size)
     present();
 }
 
+void LabelSizeFields::restart(const LabelSize& size)
+{
+    m_size = size;
+    m_custom = !size.isPreset();
+    seedCustomFields();
+    present();
+}
+
+void LabelSizeFields::seedCustomFields()
+{
+    for (auto [field, mm] : {std::pair{m_widthField, m_size.widthMm}, std::pair{m_heightField, m_size.heightMm}}) {
+        const QSignalBlocker quiet(field->edit());
+        static_cast<QLineEdit*>(field->edit())->setText(m_custom ? labelMmText(mm) : QString());
+        field->setError(std::nullopt);
+    }
+}
+
 void LabelSizeFields::chose(const QString& value)
 {
     if (value == kCustomChoice) {
         if (!m_custom) {
             m_custom = true;
-            for (auto [field, mm] : {std::pair{m_widthField, m_size.widthMm}, std::pair{m_heightField, m_size.heightMm}}) {
-                static_cast<QLineEdit*>(field->edit())->setText(labelMmText(mm));
-                field->setError(std::nullopt);
-            }
+            seedCustomFields();
         }
         present();
         return;

@@ -37,6 +37,10 @@ public:
     LabelSizeFields(const LabelSize& size, OnChanged onChanged, QWidget* parent = nullptr);
 
     void setSize(const LabelSize& size);
+    // Starts over on `size` as if first built with it: the custom fields
+    // show, filled from it, when it is no preset. For a parent that had no
+    // size yet when it built the editor (a set-up still loading).
+    void restart(const LabelSize& size);
     const LabelSize& shownSize() const { return m_size; }
 
     // The dropdown's value: "p<i>" for the first preset of the same
@@ -54,6 +58,7 @@ public:
 private:
     void chose(const QString& value);
     void typed(bool width, const QString& text);
+    void seedCustomFields();
     void present();
 
     LabelSize m_size;

@@ -51,9 +51,14 @@ ProductLinesEditor::ProductLinesEditor(Params params, QWidget* parent) :
     column->addLayout(m_rowsColumn);
 
     connect(m_search, &QLineEdit::textEdited, this, [this] { showOptions(); });
-    // A scanner ends its code with Return: the first product offered is taken.
+    // A scanner ends its code with Return: the product the code names
+    // exactly (barcode, else SKU), else the first product offered. A code
+    // may also sit inside another product's SKU, earlier in the catalog.
     connect(m_search, &QLineEdit::returnPressed, this, [this] {
-        if (!m_offered.isEmpty()) {
+        if (const std::optional<qsizetype> at = m_index.exact(m_search->text())) {
+            const Product product = m_index.products().at(*at);
+            choose(product);
+        } else if (!m_offered.isEmpty()) {
             chooseOption(0);
         }
     });

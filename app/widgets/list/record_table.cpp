@@ -5,6 +5,7 @@
 #include "widgets/list/record_cell_delegate.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 
 namespace pos {
@@ -99,7 +100,13 @@ RecordTable::RecordTable(QAbstractItemModel* model, Params params, QWidget* pare
         }
     };
     connect(this, &QAbstractItemView::clicked, this, pick);
-    connect(this, &QAbstractItemView::activated, this, pick);
+    // The view also activates on a double-click (or, by some styles, on
+    // every click), after the click has picked the row already.
+    connect(this, &QAbstractItemView::activated, this, [this, pick](const QModelIndex& index) {
+        if (m_keyed) {
+            pick(index);
+        }
+    });
 
     m_message = new QLabel(viewport());
     m_message->setObjectName(QStringLiteral("recordTableMessage"));
@@ -131,6 +138,13 @@ void RecordTable::resizeEvent(QResizeEvent* event)
     QTableView::resizeEvent(event);
     fitColumns();
     placeMessage();
+}
+
+void RecordTable::keyPressEvent(QKeyEvent* event)
+{
+    m_keyed = true;
+    QTableView::keyPressEvent(event);
+    m_keyed = false;
 }
 
 void RecordTable::fitColumns()

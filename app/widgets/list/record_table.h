@@ -15,7 +15,8 @@ class RecordCellDelegate;
 
 // A list of records over a ListModel (any table model): one row per record
 // at one height, the shared cells painted by RecordCellDelegate, rows
-// chosen by a click or by Enter on the row the arrow keys reached. The page
+// chosen by a click or by Enter on the row the arrow keys reached, once
+// each: a double-click picks once, as its first click did. The page
 // keeps the selection and puts it back with showSelected.
 class RecordTable : public QTableView {
     Q_OBJECT
@@ -51,6 +52,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void fitColumns();
@@ -59,6 +61,8 @@ private:
     Params m_params;
     RecordCellDelegate* m_delegate;
     QLabel* m_message = nullptr;
+    // An activation heard now came from a key (Enter), not from a mouse.
+    bool m_keyed = false;
 };
 
 } // namespace pos

@@ -7,8 +7,10 @@
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QWidget>
@@ -56,6 +58,24 @@ bool ScanListener::typing()
         }
     }
     return false;
+}
+
+bool ScanListener::inFront(const QWidget* screen)
+{
+    if (!screen || !screen->isVisible() || QApplication::activePopupWidget()) {
+        return false;
+    }
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != screen->window()) {
+        return false;
+    }
+    const QWidgetList tops = QApplication::topLevelWidgets();
+    for (QWidget* w : tops) {
+        if (w != screen->window() && w->isVisible() && (qobject_cast<QDialog*>(w) || qobject_cast<QMenu*>(w))) {
+            return false;
+        }
+    }
+    return true;
 }
 
 ScanBurstDetector::Stamp ScanListener::stampOf(const QKeyEvent& key, const Clock& clock)

@@ -44,6 +44,9 @@ public:
 
     // An editable text field (or something inside one) has the focus.
     static bool typing();
+    // `screen` is shown with nothing over it (a popup, a dialog, another
+    // modal window): a scan it hears is meant for it.
+    static bool inFront(const QWidget* screen);
     // The key's time for burst gaps: the keyboard's own stamp, else `clock`.
     static ScanBurstDetector::Stamp stampOf(const QKeyEvent& key, const Clock& clock);
 

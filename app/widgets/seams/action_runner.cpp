@@ -29,6 +29,16 @@ void ActionRunner::setBusy(bool busy)
     emit busyChanged(busy);
 }
 
+QCoro::Task<void> ActionRunner::drain(std::shared_ptr<Queue> queue)
+{
+    while (!queue->waiting.isEmpty()) {
+        const std::function<QCoro::Task<void>()> next = queue->waiting.takeFirst();
+        QCoro::Task<void> running = next();
+        co_await std::move(running);
+    }
+    queue->running = false;
+}
+
 void ActionRunner::report(const std::exception_ptr& error, const std::function<void(const UserError&)>& onError)
 {
     const UserError shown = userErrorFrom(error);

@@ -3,10 +3,12 @@
 #include "widgets/seams/user_error.h"
 
 #include <QCoroTask>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <type_traits>
 #include <variant>
@@ -88,6 +90,27 @@ public:
         drive<T, Action>(this, std::move(action), std::move(onDone), std::move(onError), false);
     }
 
+    // Starts action() once every action queued before it has ended, in the
+    // order queued, without showing busy: for inputs that each count and
+    // must not overtake one another (a second product tapped while the
+    // first is being added). Queued work runs on when the owner goes; only
+    // the callbacks are dropped.
+    template <class Action, class T = typename detail::TaskValue<std::invoke_result_t<Action&>>::type>
+    void enqueue(
+        Action action, std::type_identity_t<detail::DoneFn<T>> onDone = {}, std::function<void(const UserError&)> onError = {})
+    {
+        m_queue->waiting.append([self = QPointer<ActionRunner>(this), action = std::move(action), onDone = std::move(onDone),
+                                    onError = std::move(onError)]() mutable {
+            return drive<T, Action>(self, std::move(action), std::move(onDone), std::move(onError), false);
+        });
+        if (!m_queue->running) {
+            m_queue->running = true;
+            drain(m_queue);
+        }
+    }
+    // Queued actions not yet ended, the running one included.
+    bool hasQueued() const { return m_queue->running; }
+
 signals:
     void busyChanged(bool busy);
     void failed(const pos::UserError& error);
@@ -144,7 +167,15 @@ private:
     void setBusy(bool busy);
     void report(const std::exception_ptr& error, const std::function<void(const UserError&)>& onError);
 
+    // Shared with the running drain, which may outlive the runner.
+    struct Queue {
+        QList<std::function<QCoro::Task<void>()>> waiting;
+        bool running = false;
+    };
+    static QCoro::Task<void> drain(std::shared_ptr<Queue> queue);
+
     bool m_busy = false;
+    std::shared_ptr<Queue> m_queue = std::make_shared<Queue>();
 };
 
 } // namespace pos

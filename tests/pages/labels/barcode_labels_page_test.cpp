@@ -4,7 +4,9 @@
 #include "pages/labels/copies_field.h"
 #include "widgets/controls/busy_button.h"
 #include "widgets/controls/dropdown.h"
+#include "widgets/scanner/scan_listener.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QTcpServer>
@@ -12,6 +14,8 @@
 #include <QtTest>
 
 #include "labels_till.h"
+
+#include "support/scan_keys.h"
 
 #include "support/test_main.h"
 
@@ -279,6 +283,35 @@ private slots:
         QCOMPARE(field->text(), QStringLiteral("999"));
         part<QLineEdit>(page.get(), QStringLiteral("labelSearch"))->setFocus();
         QTRY_COMPARE(field->text(), QStringLiteral("500"));
+    }
+
+    // A scanner's burst into a line's copies field adds the scanned product
+    // and leaves that line's copies as they were; a scan with no text field
+    // focused adds its product too.
+    void aScanNeverEditsTheCopies()
+    {
+        test::LabelsTill till;
+        test::useScanKeyboard(till.container, till.fx.clock);
+        till.cart()->add(QStringLiteral("tea"));
+        till.cart()->setCopies(QStringLiteral("tea"), 2);
+        auto page = openLabels(till);
+        QTRY_VERIFY(page->findChild<QWidget*>(QStringLiteral("labelPreview")));
+        auto* field = part<CopiesField>(page.get(), QStringLiteral("copies-tea"));
+        field->setFocus();
+        field->end(false);
+        QVERIFY(field->hasFocus());
+        test::typeScan(field, till.fx.clock, QStringLiteral("8901000000028"));
+        QTRY_COMPARE(till.cart()->state().size(), 2);
+        QCOMPARE(till.cart()->state().at(1).variantId, QStringLiteral("dal"));
+        QCOMPARE(copiesIn(till.cart()->state()), (QList<int>{2, 1}));
+        QTRY_COMPARE(field->text(), QStringLiteral("2"));
+
+        // Nothing focused that takes text: the scan still adds.
+        till.fx.clock.advanceSecs(1);
+        part<QWidget>(page.get(), QStringLiteral("labelListCard"))->setFocus();
+        QVERIFY(!ScanListener::typing());
+        test::typeScan(QApplication::focusWidget(), till.fx.clock, QStringLiteral("8901000000028"));
+        QTRY_COMPARE(copiesIn(till.cart()->state()), (QList<int>{2, 2}));
     }
 
     // A printer on the network is the setup's own: nothing to pick.

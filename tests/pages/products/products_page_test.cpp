@@ -1,3 +1,4 @@
+#include "features/cart/cart_controller.h"
 #include "features/cart/cart_providers.h"
 #include "features/catalog/catalog_providers.h"
 #include "features/labels/label_cart_notifier.h"
@@ -12,13 +13,18 @@
 #include "widgets/list/list_filter_bar.h"
 #include "widgets/list/record_table.h"
 #include "widgets/page/wide_or_stacked.h"
+#include "widgets/scanner/scan_listener.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QToolButton>
 #include <QtTest>
 
 #include "catalog_till.h"
+
+#include "support/scan_keys.h"
 
 #include "support/test_main.h"
 
@@ -54,6 +60,14 @@ void productsPageChoose(Dropdown* box, int entry)
     box->menu()->actions().at(entry)->trigger();
     box->menu()->close();
 }
+
+int productsPageQty(CartController& cart, const QString& id)
+{
+    const qsizetype at = cart.state().indexOf(id);
+    return at < 0 ? 0 : cart.state().items[at].qty;
+}
+
+QPoint productRowPoint(RecordTable* table, int row) { return table->visualRect(table->model()->index(row, 2)).center(); }
 
 QString tile(QWidget* page, const char* name)
 {
@@ -252,6 +266,62 @@ private slots:
         QTRY_COMPARE(test::CatalogTill::shownMessage(page.get()), QStringLiteral("Added Assam Tea to the bill"));
         QTest::mouseClick(part<QToolButton>(page.get(), QStringLiteral("messageBarAction")), Qt::LeftButton);
         QCOMPARE(till.container.read(appRouteProvider)->state(), AppRoute::billing);
+    }
+
+    // A tap adds once and takes the keys out of the search box; a scan
+    // then adds the scanned product (not the tapped one again) or says it
+    // knows none; a double-click adds one.
+    void tapsScansAndDoubleClicksAddOnce()
+    {
+        test::CatalogTill till;
+        test::useScanKeyboard(till.container, till.fx.clock);
+        till.stock({{QStringLiteral("tea"), QStringLiteral("Assam Tea"), 50}, {QStringLiteral("dal"), QStringLiteral("Toor Dal"), 50}});
+        auto page = openProducts(till);
+        QTRY_COMPARE(footer(page.get()), QStringLiteral("Showing 1 - 2 of 2 products"));
+        auto* table = part<RecordTable>(page.get(), QStringLiteral("productTable"));
+        const auto cart = till.container.read(cartControllerProvider);
+        part<QLineEdit>(page.get(), QStringLiteral("searchField"))->setFocus();
+
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, productRowPoint(table, 0));
+        QTRY_COMPARE(productsPageQty(*cart, QStringLiteral("tea")), 1);
+        QVERIFY(!table->hasFocus());
+        QVERIFY(!ScanListener::typing());
+        QVERIFY(QApplication::focusWidget());
+        test::typeScan(QApplication::focusWidget(), till.fx.clock, QStringLiteral("890dal"));
+        QTRY_COMPARE(productsPageQty(*cart, QStringLiteral("dal")), 1);
+        QTRY_COMPARE(test::CatalogTill::shownMessage(page.get()), QStringLiteral("Added Toor Dal to the bill"));
+        QCOMPARE(productsPageQty(*cart, QStringLiteral("tea")), 1);
+
+        const QPoint dal = productRowPoint(table, 1);
+        QTest::mousePress(table->viewport(), Qt::LeftButton, {}, dal);
+        QTest::mouseRelease(table->viewport(), Qt::LeftButton, {}, dal);
+        QMouseEvent twice(QEvent::MouseButtonDblClick, dal, table->viewport()->mapToGlobal(dal), Qt::LeftButton, Qt::LeftButton, {});
+        QApplication::sendEvent(table->viewport(), &twice);
+        QTest::mouseRelease(table->viewport(), Qt::LeftButton, {}, dal);
+        QTRY_COMPARE(productsPageQty(*cart, QStringLiteral("dal")), 2);
+
+        till.fx.clock.advanceSecs(1);
+        test::typeScan(QApplication::focusWidget(), till.fx.clock, QStringLiteral("4711000"));
+        QTRY_COMPARE(test::CatalogTill::shownMessage(page.get()), QStringLiteral("No product matches \"4711000\"."));
+        QCOMPARE(cart->state().itemCount(), 3);
+    }
+
+    // A second product tapped while the first is being added is added too,
+    // after it.
+    void aQuickSecondTapIsAddedInTurn()
+    {
+        test::CatalogTill till;
+        till.stock({{QStringLiteral("tea"), QStringLiteral("Assam Tea"), 50}, {QStringLiteral("dal"), QStringLiteral("Toor Dal"), 50}});
+        auto page = openProducts(till);
+        QTRY_VERIFY(page->findChild<QToolButton*>(QStringLiteral("productAddToBill-dal")));
+        const auto cart = till.container.read(cartControllerProvider);
+        QTest::mouseClick(part<QToolButton>(page.get(), QStringLiteral("productAddToBill-tea")), Qt::LeftButton);
+        QTest::mouseClick(part<QToolButton>(page.get(), QStringLiteral("productAddToBill-dal")), Qt::LeftButton);
+        QCOMPARE(cart->state().itemCount(), 0); // both still on their way
+        QTRY_COMPARE(cart->state().itemCount(), 2);
+        QCOMPARE(cart->state().items[0].variantId, QStringLiteral("tea"));
+        QCOMPARE(cart->state().items[1].variantId, QStringLiteral("dal"));
+        QTRY_COMPARE(test::CatalogTill::shownMessage(page.get()), QStringLiteral("Added Toor Dal to the bill"));
     }
 
     // The filter outlives the page: the list and the category box come

@@ -458,6 +458,24 @@ private slots:
         QVERIFY(messageIsRed(panel));
     }
 
+    // A stored size that is no preset reopens on its own width and height;
+    // a preset reopens with the custom fields hidden.
+    void aStoredCustomSizeReopensWithItsFields()
+    {
+        LabelPrinterSetup custom = network(QStringLiteral("192.168.1.50"));
+        custom.labelSize = custom.labelSize.copyWith(60, 40);
+        store(custom);
+        LabelPrinterPanel* panel = open();
+        QVERIFY(shows(panel, "labelCustomSize"));
+        QCOMPARE(panel->findChild<QWidget*>(QStringLiteral("label-width"))->findChild<QLineEdit*>()->text(), QStringLiteral("60"));
+        QCOMPARE(panel->findChild<QWidget*>(QStringLiteral("label-height"))->findChild<QLineEdit*>()->text(), QStringLiteral("40"));
+        delete panel;
+
+        store(network(QStringLiteral("192.168.1.50")));
+        panel = open();
+        QVERIFY(!shows(panel, "labelCustomSize"));
+    }
+
     void savingStoresTheDraft()
     {
         store(network(QStringLiteral("192.168.1.50")));

@@ -154,6 +154,37 @@ private slots:
         QCOMPARE(e.lines[0].product.variantId, QStringLiteral("v_soap"));
     }
 
+    // Return takes the product the code names exactly, though another,
+    // earlier in the catalog, holds the code inside its SKU or name.
+    void returnTakesTheExactCode_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("taken");
+        QTest::newRow("barcode inside an earlier SKU") << "8900000000017"
+                                                       << "v_soap";
+        QTest::newRow("SKU inside an earlier SKU") << "soap-n"
+                                                   << "v_soap_n";
+        QTest::newRow("no exact code: the first offered") << "soap"
+                                                           << "v_bundle";
+    }
+    void returnTakesTheExactCode()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, taken);
+        QList<EditableLine> lines;
+        QWidget window;
+        auto* editor = new ProductLinesEditor({product("v_bundle", "Soap bundle", "BOX-8900000000017-SOAP-N2", {"1111"}),
+                                                  product("v_soap", "Neem Soap", "SOAP-N2", {"8900000000017"}),
+                                                  product("v_soap_n", "Neem Soap small", "SOAP-N", {"2222"})},
+            {.lines = &lines}, &window);
+        window.show();
+        editor->searchField()->setFocus();
+        QTest::keyClicks(QApplication::focusWidget(), typed);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(lines.size(), 1);
+        QCOMPARE(lines[0].product.variantId, taken);
+    }
+
     void clearedQuantityPickedAgainIsOne()
     {
         Editor e;

@@ -15,6 +15,7 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QScrollBar>
 #include <QTest>
@@ -309,6 +310,15 @@ private slots:
         QTest::keyClick(&table, Qt::Key_Down);
         QTest::keyClick(&table, Qt::Key_Return);
         QCOMPARE(chosen, (QList<int>{1, 2}));
+
+        // A double-click picks once: press, release, double-click, release.
+        const QPoint at = rowCentre(table, 0);
+        QTest::mousePress(table.viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(table.viewport(), Qt::LeftButton, {}, at);
+        QMouseEvent twice(QEvent::MouseButtonDblClick, at, table.viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+        QApplication::sendEvent(table.viewport(), &twice);
+        QTest::mouseRelease(table.viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(chosen, (QList<int>{1, 2, 0}));
 
         // A new list keyed the same keeps the highlight on the same record.
         auto rows = threeRows();
