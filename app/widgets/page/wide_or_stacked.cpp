@@ -9,6 +9,31 @@
 
 namespace pos {
 
+namespace {
+
+// Tells when the top's parts change their height (tiles that wrap once the
+// page has its width), which changes the room the panes get.
+class TopHeightWatch : public QObject {
+public:
+    TopHeightWatch(QWidget* top, std::function<void()> changed) : QObject(top), m_changed(std::move(changed))
+    {
+        top->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest && watched == parent()) {
+            m_changed();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_changed;
+};
+
+} // namespace
+
 bool WideOrStacked::sideBySide(QSize space, QSize wideFrom)
 {
     return space.width() >= wideFrom.width() && space.height() >= wideFrom.height();
@@ -59,6 +84,9 @@ WideOrStacked::WideOrStacked(Params params, QWidget* parent) :
     setWidget(m_body);
     m_body->setAutoFillBackground(false); // the page's ground shows through
     followChoices();
+    if (m_params.top) {
+        new TopHeightWatch(m_params.top, [this] { arrange(); });
+    }
     arrange(true);
 }
 
