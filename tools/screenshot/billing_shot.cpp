@@ -146,8 +146,10 @@ QCoro::Task<int> render(QSize size, PosBranding branding, QString output, AppRou
             // The window dimmed under its dialog, as the cashier sees it.
             QPainter p(&canvas);
             p.fillRect(canvas.rect(), QColor(15, 23, 42, 90));
+            // Where the dialog really stands over the window, so one that
+            // leaves the window shows cut off.
             const QPixmap shown = dialog->grab();
-            p.drawPixmap((canvas.width() - shown.width()) / 2, (canvas.height() - shown.height()) / 2, shown);
+            p.drawPixmap(dialog->mapToGlobal(QPoint(0, 0)) - shell.mapToGlobal(QPoint(0, 0)), shown);
         }
         if (!canvas.save(output, "PNG")) {
             err << "Could not write " << output << '\n';

@@ -26,17 +26,54 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryFile>
 #include <QTextStream>
 #include <QVBoxLayout>
 #include <QWidget>
 
 using namespace pos;
 
+namespace {
+
+// The --size given on the command line, read before Qt starts.
+QSize shotSizeArgument(int argc, char** argv)
+{
+    QString text = QStringLiteral("1280x720");
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if ((arg == QLatin1String("-s") || arg == QLatin1String("--size")) && i + 1 < argc) {
+            text = QString::fromLocal8Bit(argv[i + 1]);
+        } else if (arg.startsWith(QLatin1String("--size="))) {
+            text = arg.mid(7);
+        }
+    }
+    const QStringList parts = text.split(QLatin1Char('x'));
+    return parts.size() == 2 ? QSize(parts[0].toInt(), parts[1].toInt()) : QSize();
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    // The offscreen screen is as large as the shot (800 x 600 otherwise), so
+    // a dialog measures its room against the window as on a till.
+    QTemporaryFile screens(QDir::tempPath() + QStringLiteral("/vantrel-screen-XXXXXX.json"));
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QByteArray platform("offscreen");
+        const QSize shot = shotSizeArgument(argc, argv);
+        if (shot.width() > 0 && shot.height() > 0 && screens.open()) {
+            screens.write(QStringLiteral(R"({"screens": [{"name": "shot", "x": 0, "y": 0, "width": %1, "height": %2,)"
+                                         R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
+                              .arg(shot.width())
+                              .arg(shot.height())
+                              .toUtf8());
+            screens.close();
+            platform += ":configfile=" + QFile::encodeName(screens.fileName());
+        }
+        qputenv("QT_QPA_PLATFORM", platform);
     }
     QApplication app(argc, argv);
     QCommandLineParser parser;

@@ -5,6 +5,7 @@
 #include "pages/billing/new_return_dialog.h"
 
 #include <QAbstractButton>
+#include <QDialog>
 #include <QDateTime>
 #include <QLineEdit>
 #include <QTimer>
@@ -46,11 +47,19 @@ void clickPart(QWidget* root, const QString& name)
 
 QStringList returnShotNames()
 {
-    return {QStringLiteral("return-find"), QStringLiteral("return-exchange"), QStringLiteral("return-booked")};
+    return {QStringLiteral("return-find"), QStringLiteral("return-exchange"), QStringLiteral("return-booked"),
+        QStringLiteral("receipt")};
 }
 
 int renderReturnShot(const QString& name, QSize size, const PosBranding& branding, const QString& output)
 {
+    if (name == QLatin1String("receipt")) {
+        // The demo bill paid in cash: the receipt form over the till.
+        BillingShotHooks paid;
+        paid.act = [](QWidget& shell) { clickPart(&shell, QStringLiteral("checkoutPay")); };
+        paid.dialog = [](QWidget& shell) -> QWidget* { return shell.findChild<QDialog*>(QStringLiteral("receiptDialog")); };
+        return renderBillingShot(size, branding, output, AppRoute::billing, paid);
+    }
     BillingShotHooks hooks;
     hooks.seed = [](fakebackend::FakeBackend& backend) {
         backend.update([](fakebackend::BackendState& s) {

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace pos {
 
@@ -22,6 +23,8 @@ namespace {
 constexpr int kMargin = 16;
 constexpr int kStackedCartHeight = 620;
 constexpr int kStackedCheckoutHeight = 880;
+// What the scrolling column keeps of a low page: the cart's search and a line.
+constexpr int kLeastColumn = 160;
 
 void unfix(QWidget* w)
 {
@@ -34,6 +37,11 @@ void unfix(QWidget* w)
 bool BillingPage::sideBySide(QSize mainArea)
 {
     return mainArea.width() >= sideBySideFrom.width() && mainArea.height() >= sideBySideFrom.height();
+}
+
+int BillingPage::pinnedHeight(int wanted, int mainHeight)
+{
+    return std::min(wanted, std::max(mainHeight / 2, mainHeight - kLeastColumn));
 }
 
 QString BillingPage::itemCountLabel(qint64 itemCount) { return QString::number(itemCount) + QStringLiteral(" items in cart"); }
@@ -142,7 +150,7 @@ void BillingPage::arrange()
         m_checkoutCard->setGeometry(inner.x() + cartWidth + kMargin, inner.y(), shared - cartWidth, inner.height());
     } else {
         const QRect all = m_main->rect();
-        const int pinned = std::min(m_pinned->sizeHint().height(), all.height() / 2);
+        const int pinned = pinnedHeight(m_pinned->sizeHint().height(), all.height());
         m_pinned->setGeometry(kMargin, all.height() - pinned - kMargin / 2, all.width() - 2 * kMargin, pinned);
         m_scroll->setGeometry(0, 0, all.width(), all.height() - pinned - kMargin / 2);
     }

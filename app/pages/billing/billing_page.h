@@ -15,8 +15,9 @@ class PageStatusBar;
 
 // The till's billing screen: the cart card and the checkout card side by side
 // on a wide window, one above the other (scrolling) on a small one, and the
-// item count and bill total in the status bar below. The bill's total and
-// Pay are never scrolled away: stacked, they are pinned below the column.
+// item count and bill total in the status bar below. The bill's total, the
+// payment choice and Pay are never scrolled away: stacked, they are pinned
+// below the column.
 class BillingPage : public QWidget {
     Q_OBJECT
 public:
@@ -26,6 +27,10 @@ public:
     // at least this large.
     static constexpr QSize sideBySideFrom{1000, 560};
     static bool sideBySide(QSize mainArea);
+    // Stacked, the checkout's foot (total, payment choice, Pay) is pinned
+    // under the scrolling column: whole, unless that leaves the column less
+    // than its least height, and never held below half the main area.
+    static int pinnedHeight(int wanted, int mainHeight);
     // "3 items in cart": the sum of the quantities, "items" for any count.
     static QString itemCountLabel(qint64 itemCount);
 

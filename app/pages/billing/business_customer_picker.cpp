@@ -8,6 +8,7 @@
 #include "theme/text_style.h"
 #include "widgets/dialogs/await_dialog.h"
 #include "widgets/controls/search_field.h"
+#include "widgets/dialogs/dialog_room.h"
 
 #include <QAction>
 #include <QDialogButtonBox>
@@ -48,6 +49,7 @@ BusinessCustomerPicker::BusinessCustomerPicker(AccountSearch accounts, QWidget* 
     // A popup takes all input while open and closes on a click outside it,
     // which picks nothing; window modality would swallow that click.
     setWindowFlags(Qt::Popup);
+    keepInWindow(this);
 
     auto* title = new QLabel(QStringLiteral("Bill a business customer"));
     title->setObjectName(QStringLiteral("pickerTitle"));

@@ -88,29 +88,36 @@ CheckoutCard::CheckoutCard(ProviderContainer& container, QWidget* parent) :
     m_customer = new CheckoutCustomerSection(container, content);
     column->addWidget(m_customer);
     column->addWidget(buildSummary());
-    auto* heading = new QLabel(QStringLiteral("Select Payment Method"), content);
-    AppTextStyles::cardTitle().withSize(15).applyTo(heading);
-    column->addWidget(heading);
-    column->addWidget(buildMethods());
-    column->addWidget(buildInputs());
     column->addStretch(1);
     scroll->setWidget(content);
 
-    // The total, the error and Pay stay below the scrolling part, so a low
-    // window never hides them.
+    // The total, the payment choice with its inputs, the error and Pay stay
+    // below the scrolling part: on a low window the cashier still sees how
+    // the bill is paid before pressing Pay.
     m_footer = new QWidget;
     m_footer->setObjectName(QStringLiteral("checkoutFooter"));
     auto* foot = new QVBoxLayout(m_footer);
     foot->setContentsMargins(0, 10, 0, 0);
     foot->setSpacing(8);
-    foot->addLayout(buildTotal());
+    m_foot = foot;
+    foot->addWidget(buildTotal());
+    m_heading = new QLabel(QStringLiteral("Select Payment Method"), m_footer);
+    m_heading->setObjectName(QStringLiteral("checkoutMethodHeading"));
+    AppTextStyles::cardTitle().withSize(15).applyTo(m_heading);
+    foot->addSpacing(4);
+    foot->addWidget(m_heading);
+    foot->addWidget(buildMethods());
+    foot->addWidget(buildInputs());
     m_errorLabel = new FormError(QStringLiteral("checkoutError"), m_footer);
     m_errorLabel->setGap(0);
     foot->addWidget(m_errorLabel);
     m_pay = new BusyButton(QString(), true, m_footer);
     m_pay->setObjectName(QStringLiteral("checkoutPay"));
     m_pay->setMinimumHeight(60);
-    foot->addWidget(m_pay);
+    m_payRow = new QHBoxLayout;
+    m_payRow->setSpacing(16);
+    m_payRow->addWidget(m_pay, 1);
+    foot->addLayout(m_payRow);
 
     auto* body = new QWidget;
     m_body = new QVBoxLayout(body);
@@ -195,29 +202,52 @@ QWidget* CheckoutCard::buildSummary()
     return box;
 }
 
-QLayout* CheckoutCard::buildTotal()
+QWidget* CheckoutCard::buildTotal()
 {
-    auto* column = new QVBoxLayout;
+    m_totalBox = new QWidget(m_footer);
+    m_totalBox->setObjectName(QStringLiteral("checkoutTotalBox"));
+    auto* column = new QVBoxLayout(m_totalBox);
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    auto* rule = new QFrame(m_footer);
-    rule->setFrameShape(QFrame::HLine);
-    rule->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::border().name()));
-    column->addWidget(rule);
+    m_totalRule = new QFrame(m_totalBox);
+    m_totalRule->setFrameShape(QFrame::HLine);
+    m_totalRule->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::border().name()));
+    column->addWidget(m_totalRule);
     auto* totalRow = new QHBoxLayout;
-    auto* totalLeft = new QLabel(QStringLiteral("Total Amount"), m_footer);
+    auto* totalLeft = new QLabel(QStringLiteral("Total Amount"), m_totalBox);
     AppTextStyles::bodyStrong().withSize(16).applyTo(totalLeft);
-    m_total = new QLabel(m_footer);
+    m_total = new QLabel(m_totalBox);
     m_total->setObjectName(QStringLiteral("checkoutTotal"));
     QLabel* total = m_total;
     followBrand(m_total, [total](const BrandColors& b) { TextStyle{b.primary, 24, 700}.applyTo(total); });
     totalRow->addWidget(totalLeft, 1);
     totalRow->addWidget(m_total);
     column->addLayout(totalRow);
-    return column;
+    return m_totalBox;
+}
+
+void CheckoutCard::setCompactFooter(bool compact)
+{
+    if (compact == m_compact) {
+        return;
+    }
+    m_compact = compact;
+    // Pinned under a low page's column the foot gives up its heading and
+    // puts the total beside Pay, so the cart keeps some of the height.
+    m_heading->setVisible(!compact);
+    m_totalRule->setVisible(!compact);
+    if (compact) {
+        m_foot->removeWidget(m_totalBox);
+        m_payRow->insertWidget(0, m_totalBox, 1);
+    } else {
+        m_payRow->removeWidget(m_totalBox);
+        m_foot->insertWidget(0, m_totalBox);
+    }
 }
 
 QWidget* CheckoutCard::takeFooter()
 {
+    setCompactFooter(true);
     m_body->removeWidget(m_footer);
     m_footer->setParent(nullptr);
     return m_footer;
@@ -228,6 +258,7 @@ void CheckoutCard::restoreFooter()
     if (m_footer->parentWidget() && m_body->indexOf(m_footer) >= 0) {
         return;
     }
+    setCompactFooter(false);
     m_body->addWidget(m_footer);
     m_footer->show();
 }

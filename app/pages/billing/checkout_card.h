@@ -10,6 +10,8 @@
 #include <optional>
 
 class QComboBox;
+class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QLayout;
 class QLineEdit;
@@ -40,9 +42,10 @@ public:
     std::optional<QString> error() const { return m_error; }
     bool isBusy() const;
 
-    // The total, the error line and Pay. The billing page pins them below
-    // its scrolling column when the cards are stacked; they come back to
-    // the foot of the card when they stand side by side.
+    // The total, the payment choice and its inputs, the error line and Pay.
+    // The billing page pins them, compacted, below its scrolling column
+    // when the cards are stacked; they come back to the foot of the card
+    // when they stand side by side.
     QWidget* takeFooter();
     void restoreFooter();
 
@@ -55,7 +58,8 @@ private:
     };
 
     QWidget* buildSummary();
-    QLayout* buildTotal();
+    QWidget* buildTotal();
+    void setCompactFooter(bool compact);
     QWidget* buildMethods();
     QWidget* buildInputs();
     void select(CheckoutMethod method);
@@ -79,6 +83,12 @@ private:
 
     QVBoxLayout* m_body;
     QWidget* m_footer;
+    QVBoxLayout* m_foot;
+    QHBoxLayout* m_payRow;
+    QWidget* m_totalBox;
+    QFrame* m_totalRule;
+    QLabel* m_heading;
+    bool m_compact = false;
     CheckoutCustomerSection* m_customer;
     ElidedLabel* m_subtotalLabel;
     QLabel* m_subtotal;

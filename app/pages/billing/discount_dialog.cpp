@@ -5,6 +5,7 @@
 #include "theme/text_style.h"
 #include "widgets/form/form_error.h"
 #include "widgets/dialogs/await_dialog.h"
+#include "widgets/dialogs/dialog_room.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -24,6 +25,7 @@ DiscountDialog::DiscountDialog(CartItem line, QWidget* parent) :
     setObjectName(QStringLiteral("discountDialog"));
     setWindowTitle(QStringLiteral("Line discount"));
     setModal(true);
+    keepInWindow(this);
 
     auto* content = new QWidget;
     content->setFixedWidth(340);

@@ -53,6 +53,7 @@ ReceiptDialog::ReceiptDialog(
     setObjectName(QStringLiteral("receiptDialog"));
     setWindowTitle(receiptDialogTitle(m_sale, m_reprint));
     setModal(true);
+    keepInWindow(this);
 
     auto* content = new QWidget;
     content->setFixedWidth(460);

@@ -76,6 +76,8 @@ InventoryPage::InventoryPage(ProviderContainer& container, QWidget* parent) : QW
                                    .firstStackedHeight = 640,
                                    .secondStackedHeight = 300 + 16 + 420,
                                    .wideFrom = InventoryRules::wideFrom,
+                                   // The filters keep 300 of the side column.
+                                   .leastPaneHeight = 0,
                                    .onArrange =
                                        [movements](bool wide) {
                                            // Wide: the movements take what the filters leave.

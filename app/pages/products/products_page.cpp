@@ -139,6 +139,8 @@ ProductsPage::ProductsPage(ProviderContainer& container, QWidget* parent) :
             .firstStackedHeight = 560,
             .secondStackedHeight = 280 + 16 + 340,
             .wideFrom = ProductsRules::wideFrom,
+            // The side cards are designed for the full height.
+            .leastPaneHeight = 0,
             .onArrange =
                 [overview, breakdown, sideColumn](bool wide) {
                     // Wide: 4 to 6 of the column's height; stacked: fixed boxes.

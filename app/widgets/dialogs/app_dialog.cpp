@@ -12,6 +12,7 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
@@ -120,6 +121,17 @@ AppDialog::AppDialog(const QString& title, const QString& body, const QString& p
     // scroll area drops the fonts its labels were given; give them again.
     applyTextStyles();
     fitToRoom();
+    keepInWindow(this);
+    // Fields that show or grow later (a bill found, lines added) fit again.
+    m_column->installEventFilter(this);
+}
+
+bool AppDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_column && event->type() == QEvent::LayoutRequest) {
+        fitToRoom();
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void AppDialog::applyTextStyles()

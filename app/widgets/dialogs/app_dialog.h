@@ -69,8 +69,12 @@ public:
     void reject() override;
 
     // Sizes the dialog to its content again, within its window: for fields
-    // that grow after they were added (lines picked, a list loaded).
+    // that grow after they were added (lines picked, a list loaded). Done
+    // by itself whenever the content's layout changes.
     void fitToRoom();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void primaryPressed();

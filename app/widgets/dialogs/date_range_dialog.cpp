@@ -3,6 +3,7 @@
 #include "theme/text_style.h"
 #include "widgets/controls/flow_layout.h"
 #include "widgets/form/form_field.h"
+#include "widgets/dialogs/dialog_room.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -53,6 +54,7 @@ DateRangeDialog::DateRangeDialog(DateRange start, QDate today, QDate first, QDat
     setObjectName(QStringLiteral("dateRangeDialog"));
     setWindowTitle(QStringLiteral("Choose dates"));
     setModal(true);
+    keepInWindow(this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 20, 24, 20);
     column->setSpacing(16);

@@ -1,14 +1,59 @@
 #include "widgets/page/wide_or_stacked.h"
 
+#include <QAbstractItemView>
 #include <QBoxLayout>
 #include <QDialog>
+#include <QCoreApplication>
 #include <QResizeEvent>
+#include <QScrollBar>
+#include <algorithm>
 
 namespace pos {
+
+namespace {
+
+// Tells when the top's parts change their height (tiles that wrap once the
+// page has its width), which changes the room the panes get.
+class TopHeightWatch : public QObject {
+public:
+    TopHeightWatch(QWidget* top, std::function<void()> changed) : QObject(top), m_changed(std::move(changed))
+    {
+        top->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest && watched == parent()) {
+            m_changed();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_changed;
+};
+
+} // namespace
 
 bool WideOrStacked::sideBySide(QSize space, QSize wideFrom)
 {
     return space.width() >= wideFrom.width() && space.height() >= wideFrom.height();
+}
+
+bool WideOrStacked::sideBySide(QSize space, QSize wideFrom, int paneRoom, int leastPaneHeight)
+{
+    if (sideBySide(space, wideFrom)) {
+        return true;
+    }
+    return leastPaneHeight > 0 && space.width() >= wideFrom.width() && paneRoom >= leastPaneHeight;
+}
+
+int WideOrStacked::revealScroll(int top, int height, int viewportHeight, int current, int maximum, int margin)
+{
+    if (top >= current && top + height <= current + viewportHeight) {
+        return current;
+    }
+    return std::clamp(top - margin, 0, std::max(0, maximum));
 }
 
 WideOrStacked::WideOrStacked(Params params, QWidget* parent) :
@@ -39,7 +84,54 @@ WideOrStacked::WideOrStacked(Params params, QWidget* parent) :
     m_column->addStretch(0);
     setWidget(m_body);
     m_body->setAutoFillBackground(false); // the page's ground shows through
+    followChoices();
+    if (m_params.top) {
+        new TopHeightWatch(m_params.top, [this] { arrange(); });
+    }
     arrange(true);
+}
+
+void WideOrStacked::followChoices()
+{
+    if (!m_params.first) {
+        return;
+    }
+    QList<QAbstractItemView*> views = m_params.first->findChildren<QAbstractItemView*>();
+    if (auto* self = qobject_cast<QAbstractItemView*>(m_params.first)) {
+        views.append(self);
+    }
+    for (QAbstractItemView* view : views) {
+        connect(view, &QAbstractItemView::clicked, this, &WideOrStacked::chosen, Qt::UniqueConnection);
+        connect(view, &QAbstractItemView::activated, this, &WideOrStacked::chosen, Qt::UniqueConnection);
+    }
+}
+
+void WideOrStacked::chosen(const QModelIndex& index)
+{
+    if (index.isValid()) {
+        revealSecond();
+    }
+}
+
+void WideOrStacked::revealSecond()
+{
+    if (m_wide) {
+        m_revealPending = false;
+        return;
+    }
+    if (!m_params.second) {
+        m_revealPending = true; // the detail is still on its way
+        return;
+    }
+    m_revealPending = false;
+    // A pane set a moment ago has no place yet: fit the body to its parts now.
+    QEvent request(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(this, &request);
+    m_column->activate();
+    QScrollBar* bar = verticalScrollBar();
+    const int top = m_params.second->mapTo(m_body, QPoint(0, 0)).y();
+    bar->setValue(revealScroll(
+        top, m_params.second->height(), viewport()->height(), bar->value(), bar->maximum(), m_params.margin));
 }
 
 void WideOrStacked::setSecond(QWidget* second)
@@ -63,7 +155,11 @@ void WideOrStacked::setSecond(QWidget* second)
     if (second) {
         m_panes->addWidget(second);
     }
+    followChoices();
     arrange(true);
+    if (second && m_revealPending) {
+        revealSecond();
+    }
 }
 
 void WideOrStacked::resizeEvent(QResizeEvent* event)
@@ -86,9 +182,20 @@ void WideOrStacked::fit(QWidget* pane, bool wide, int stackedHeight, int flex)
     m_panes->setStretchFactor(pane, wide ? flex : 0);
 }
 
+int WideOrStacked::paneRoom() const
+{
+    int room = height() - 2 * m_params.margin;
+    if (m_params.top && !m_params.top->isHidden()) {
+        const int width = std::max(0, this->width() - 2 * m_params.margin);
+        const int top = m_params.top->hasHeightForWidth() ? m_params.top->heightForWidth(width) : m_params.top->sizeHint().height();
+        room -= top + m_params.gap;
+    }
+    return room;
+}
+
 void WideOrStacked::arrange(bool force)
 {
-    const bool wide = sideBySide(size(), m_params.wideFrom);
+    const bool wide = sideBySide(size(), m_params.wideFrom, paneRoom(), m_params.leastPaneHeight);
     if (!force && wide == m_wide) {
         return;
     }

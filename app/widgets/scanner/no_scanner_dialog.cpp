@@ -15,6 +15,7 @@
 #include "widgets/scanner/scan_listener.h"
 #include "widgets/scanner/scanner_art.h"
 #include "widgets/dialogs/await_dialog.h"
+#include "widgets/dialogs/dialog_room.h"
 
 #include <QCoroSignal>
 #include <QHBoxLayout>
@@ -52,6 +53,7 @@ NoScannerDialog::NoScannerDialog(ProviderContainer& container, std::optional<QSt
     setObjectName(QStringLiteral("noScannerDialog"));
     setWindowTitle(QStringLiteral("No scanner detected"));
     setModal(true);
+    keepInWindow(this);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 24, 24, 20);

@@ -12,6 +12,7 @@
 #include "widgets/dialogs/await_dialog.h"
 #include "widgets/scanner/scan_key_guard.h"
 #include "widgets/scanner/scan_listener.h"
+#include "widgets/dialogs/dialog_room.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -71,6 +72,7 @@ ScannerTestDialog::ScannerTestDialog(ProviderContainer& container, std::optional
     setObjectName(QStringLiteral("scannerTestDialog"));
     setWindowTitle(QStringLiteral("Test scanner"));
     setModal(true);
+    keepInWindow(this);
 
     auto* column = new QVBoxLayout(this);
     auto* content = new QWidget;

@@ -4,6 +4,7 @@
 #include "features/release/release_controller.h"
 #include "features/release/update_status.h"
 #include "widgets/dialogs/await_dialog.h"
+#include "widgets/dialogs/dialog_room.h"
 
 #include <QDesktopServices>
 #include <QDialogButtonBox>
@@ -27,6 +28,7 @@ UpdateDialog::UpdateDialog(
     const UpdateDialogText text = updateDialogText(release, runningVersion);
     setWindowTitle(text.title);
     setModal(true);
+    keepInWindow(this);
     setFixedWidth(460);
 
     auto* content = new QWidget;
