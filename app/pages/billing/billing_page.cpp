@@ -36,7 +36,10 @@ bool BillingPage::sideBySide(QSize mainArea)
     return mainArea.width() >= sideBySideFrom.width() && mainArea.height() >= sideBySideFrom.height();
 }
 
-QString BillingPage::itemCountLabel(qint64 itemCount) { return QString::number(itemCount) + QStringLiteral(" items in cart"); }
+QString BillingPage::itemCountLabel(qint64 itemCount)
+{
+    return QString::number(itemCount) + (itemCount == 1 ? QStringLiteral(" item in cart") : QStringLiteral(" items in cart"));
+}
 
 BillingPage::BillingPage(ProviderContainer& container, QWidget* parent) : QWidget(parent), m_container(container)
 {

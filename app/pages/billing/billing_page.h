@@ -26,7 +26,7 @@ public:
     // at least this large.
     static constexpr QSize sideBySideFrom{1000, 560};
     static bool sideBySide(QSize mainArea);
-    // "3 items in cart": the sum of the quantities, "items" for any count.
+    // "3 items in cart", "1 item in cart": the sum of the quantities.
     static QString itemCountLabel(qint64 itemCount);
 
     bool isSideBySide() const { return m_sideBySide; }
