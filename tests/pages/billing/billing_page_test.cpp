@@ -11,6 +11,7 @@
 #include "widgets/controls/elided_label.h"
 
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QtTest>
 
@@ -124,10 +125,15 @@ private slots:
         QTRY_COMPARE(total->fullText(), QStringLiteral("Total: ₹0.00"));
         till.add(QStringLiteral("tea"), 1);
         QCOMPARE(label->fullText(), QStringLiteral("1 item in cart"));
+        // The checkout card counts the same way.
+        auto* subtotal = part<ElidedLabel>(&page, QStringLiteral("checkoutSubtotalLabel"));
+        QTRY_VERIFY2(QRegularExpression(QStringLiteral("^Subtotal \\(1 item[,)]")).match(subtotal->fullText()).hasMatch(),
+            qPrintable(subtotal->fullText()));
         till.cart->clear();
         till.add(QStringLiteral("tea"), 2);
         till.add(QStringLiteral("rice"), 3);
         QCOMPARE(label->fullText(), QStringLiteral("5 items in cart"));
+        QTRY_VERIFY2(subtotal->fullText().startsWith(QStringLiteral("Subtotal (5 items")), qPrintable(subtotal->fullText()));
         QTRY_COMPARE(total->fullText(), QStringLiteral("Total: ₹1,001.50"));
         till.cart->clear();
         QCOMPARE(label->fullText(), QStringLiteral("0 items in cart"));
