@@ -124,7 +124,7 @@ private slots:
 
     // A scan while locked adds nothing to the bill and is no PIN; a PIN
     // typed at a scanner's pace is none either, and nothing typed on the
-    // lock shows up on the page afterwards.
+    // lock shows up on the page afterwards; the pad says the scan was dropped.
     void scansWhileLocked()
     {
         openBill();
@@ -138,7 +138,8 @@ private slots:
         QCOMPARE(m_gate->screen(), GateScreen::shellLocked);
         QCOMPARE(overlay()->entry().digits, QString());
         QVERIFY(!overlay()->entry().busy);
-        QCOMPARE(part<QLabel>(overlay(), QStringLiteral("loginError"))->text(), QString());
+        QCOMPARE(part<QLabel>(overlay(), QStringLiteral("loginError"))->text(),
+            QStringLiteral("Scanned code ignored. Type your PIN."));
         QCOMPARE(cart().state().itemCount(), 1);
 
         unlock();

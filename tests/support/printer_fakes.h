@@ -31,6 +31,7 @@ public:
 class ScriptedGateway final : public PrintingGateway {
 public:
     bool canList = true;
+    std::vector<PrinterDevice> printers{{"POS-80", "pos80", true}};
     std::optional<QString> directFails;
     bool dialogAnswer = true;
     int jobs = 0;
@@ -39,7 +40,8 @@ public:
     QCoro::Task<bool> canListPrinters() override { co_return canList; }
     QCoro::Task<std::vector<PrinterDevice>> listPrinters() override
     {
-        co_return std::vector<PrinterDevice>{{"POS-80", "pos80", true}};
+        const std::vector<PrinterDevice> listed = printers;
+        co_return listed;
     }
     QCoro::Task<bool> directPrint(PrinterDevice, QByteArray, QPageLayout, QString) override
     {

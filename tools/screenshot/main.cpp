@@ -20,6 +20,7 @@
 #include "settings_shot.h"
 #include "models/transfer/pos_branding.h"
 #include "reports_gallery.h"
+#include "login_shot.h"
 #include "return_shot.h"
 #include "sales_shot.h"
 #include "theme/app_theme.h"
@@ -98,7 +99,7 @@ int main(int argc, char** argv)
                 + listGalleryNames() + settingsGalleryNames() + reportsGalleryNames() + purchasesGalleryNames()
                 + QStringList{QStringLiteral("billing"), QStringLiteral("customers"),
                     QStringLiteral("dashboard")}
-                + handoverShotNames() + settingsShotNames() + devicesShotNames() + purchasesShotNames() + salesOrdersShotNames() + labelsShotNames() + salesShotNames() + wholesaleShotNames() + catalogShotNames() + returnShotNames()) {
+                + handoverShotNames() + settingsShotNames() + devicesShotNames() + purchasesShotNames() + salesOrdersShotNames() + labelsShotNames() + salesShotNames() + wholesaleShotNames() + catalogShotNames() + returnShotNames() + loginShotNames()) {
             out << name << '\n';
         }
         return 0;
@@ -146,6 +147,9 @@ int main(int argc, char** argv)
     }
     if (catalogShotNames().contains(args.at(0))) {
         return renderCatalogShot(args.at(0), QSize(match.captured(1).toInt(), match.captured(2).toInt()), branding, args.at(1));
+    }
+    if (loginShotNames().contains(args.at(0))) {
+        return renderLoginShot(args.at(0), QSize(match.captured(1).toInt(), match.captured(2).toInt()), branding, args.at(1));
     }
     if (returnShotNames().contains(args.at(0))) {
         return renderReturnShot(args.at(0), QSize(match.captured(1).toInt(), match.captured(2).toInt()), branding, args.at(1));

@@ -44,7 +44,10 @@ int BillingPage::pinnedHeight(int wanted, int mainHeight)
     return std::min(wanted, std::max(mainHeight / 2, mainHeight - kLeastColumn));
 }
 
-QString BillingPage::itemCountLabel(qint64 itemCount) { return QString::number(itemCount) + QStringLiteral(" items in cart"); }
+QString BillingPage::itemCountLabel(qint64 itemCount)
+{
+    return QString::number(itemCount) + (itemCount == 1 ? QStringLiteral(" item in cart") : QStringLiteral(" items in cart"));
+}
 
 BillingPage::BillingPage(ProviderContainer& container, QWidget* parent) : QWidget(parent), m_container(container)
 {

@@ -31,7 +31,7 @@ public:
     // under the scrolling column: whole, unless that leaves the column less
     // than its least height, and never held below half the main area.
     static int pinnedHeight(int wanted, int mainHeight);
-    // "3 items in cart": the sum of the quantities, "items" for any count.
+    // "3 items in cart", "1 item in cart": the sum of the quantities.
     static QString itemCountLabel(qint64 itemCount);
 
     bool isSideBySide() const { return m_sideBySide; }

@@ -110,6 +110,14 @@ CartActionBar::CartActionBar(ProviderContainer& container, QWidget* parent) :
     connect(m_holding, &ActionRunner::busyChanged, this, [this] { refreshEnabled(); });
     bindState(this, m_cart->work(), [this](const CartWork&) { refreshEnabled(); });
 
+    // Wide enough for a count from the start: a bill held moves no other
+    // chip. Followed on the chip itself, so its style is set by then.
+    followBrand(m_heldBills, [this](const BrandColors&) {
+        const QString shown = m_heldBills->text();
+        m_heldBills->setText(heldBillsLabel(99));
+        m_heldBills->setMinimumWidth(m_heldBills->sizeHint().width());
+        m_heldBills->setText(shown);
+    });
     bindState(this, container, heldBillsProvider, [this](const AsyncState<std::vector<HeldBillRow>>& state) {
         m_heldBills->setText(heldBillsLabel(state.value ? qsizetype(state.value->size()) : 0));
     });

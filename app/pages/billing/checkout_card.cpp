@@ -407,7 +407,7 @@ QList<CheckoutSplitRow> CheckoutCard::splitRows() const
 void CheckoutCard::refresh()
 {
     const CartState& cart = m_cart->state();
-    m_subtotalLabel->setFullText(QStringLiteral("Subtotal (") + QString::number(cart.itemCount()) + QStringLiteral(" items")
+    m_subtotalLabel->setFullText(QStringLiteral("Subtotal (") + QString::number(cart.itemCount()) + (cart.itemCount() == 1 ? QStringLiteral(" item") : QStringLiteral(" items"))
         + (m_includesTax ? QStringLiteral(", before GST") : QString()) + QStringLiteral(")"));
     m_subtotal->setText(Fmt::minor(m_bill.subtotalMinor));
     m_discount->setText(QStringLiteral("- ") + Fmt::minor(m_bill.discountMinor));

@@ -254,18 +254,17 @@ void ReceiptDialog::refresh()
 
 void ReceiptDialog::refreshBanner()
 {
-    // Until a setup is stored, its warning stands in for the print messages.
-    const bool fixed = !m_setup.saved;
     // Without a bill nothing prints, so only the build's failure can speak.
-    const ReceiptPrintState shown = m_unbuilt.value_or(m_flow->state());
-    if (!fixed && !shown.message) {
+    const std::optional<ReceiptBannerView> view
+        = receiptBannerView(m_setup.saved, m_unbuilt.value_or(m_flow->state()), !m_unbuilt.has_value());
+    if (!view) {
         m_banner->hide();
         return;
     }
-    const QString message = fixed ? receipt_dialog_text::noPrinter : *shown.message;
-    const bool busy = !fixed && shown.busy;
-    const bool ok = !fixed && shown.ok;
-    const std::optional<QString> detail = fixed ? std::nullopt : shown.detail;
+    const QString message = view->message;
+    const bool busy = view->busy;
+    const bool ok = view->ok;
+    const std::optional<QString> detail = view->detail;
     const QColor color = busy ? AppColors::secondaryText() : ok ? AppColors::positive() : AppColors::negative();
 
     m_banner->setStyleSheet(QStringLiteral("QFrame#receiptBanner { background: %1; border-radius: 8px; }")

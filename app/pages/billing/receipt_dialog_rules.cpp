@@ -22,6 +22,26 @@ std::optional<QString> receiptChangeLine(const ReceiptDoc& doc, bool reprint)
     return QStringLiteral("Change to give: ") + Fmt::minor(*change);
 }
 
+std::optional<ReceiptBannerView> receiptBannerView(bool setupSaved, const ReceiptPrintState& shown, bool fromPrint)
+{
+    if (!setupSaved) {
+        const bool failedPrint = fromPrint && shown.message && !shown.ok && !shown.busy;
+        if (!failedPrint) {
+            return ReceiptBannerView{receipt_dialog_text::noPrinter, std::nullopt, false, false};
+        }
+        QString message = *shown.message;
+        // Sentences that name their own setting already say where.
+        if (!message.contains(QStringLiteral("Settings > "))) {
+            message += QLatin1Char(' ') + receipt_dialog_text::setUpWhere;
+        }
+        return ReceiptBannerView{message, shown.detail, false, false};
+    }
+    if (!shown.message) {
+        return std::nullopt;
+    }
+    return ReceiptBannerView{*shown.message, shown.detail, shown.ok, shown.busy};
+}
+
 QString receiptPrintButtonText(bool reprint, bool printedOnce)
 {
     return reprint || printedOnce ? QStringLiteral("Print a copy") : QStringLiteral("Print");

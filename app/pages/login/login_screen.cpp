@@ -21,8 +21,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace pos {
 
@@ -33,7 +35,7 @@ QPushButton* keypadKey(const QString& objectName, QWidget* parent)
     auto* key = new QPushButton(parent);
     key->setObjectName(objectName);
     key->setFocusPolicy(Qt::NoFocus);
-    key->setFixedHeight(50);
+    key->setFixedHeight(LoginScreen::keyHeight(false));
     key->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     key->setProperty("role", "headerSecondary");
     return key;
@@ -74,7 +76,7 @@ LoginScreen::LoginScreen(ProviderContainer& container, std::optional<QString> ca
     m_error->setHoldsRoom(true);
     layout->addWidget(m_error);
 
-    auto* keypad = new QWidget;
+    auto* keypad = m_keypad = new QWidget;
     keypad->setObjectName(QStringLiteral("loginKeypad"));
     auto* grid = new QGridLayout(keypad);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -140,7 +142,7 @@ LoginScreen::LoginScreen(ProviderContainer& container, std::optional<QString> ca
     // A scanner without an ending key finishes its burst with a pause, as
     // the scan listeners do.
     m_burstIdle = m_keyboard->clock->timer(std::chrono::milliseconds(200), TimerMode::SingleShot, this, [this] {
-        if (m_burst.flush()) {
+        if (m_burst.flush() && PinEntry::scannedBurst(*m_burst.lastRead())) {
             undoBurst();
         }
     });
@@ -148,6 +150,21 @@ LoginScreen::LoginScreen(ProviderContainer& container, std::optional<QString> ca
 }
 
 LoginScreen::~LoginScreen() = default;
+
+void LoginScreen::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const bool compact = height() < compactBelow;
+    if (compact == m_compact) {
+        return;
+    }
+    m_compact = compact;
+    m_scaffold->setCompact(compact);
+    for (QPushButton* key : m_keypad->findChildren<QPushButton*>()) {
+        key->setFixedHeight(keyHeight(compact));
+    }
+    m_error->setFixedHeight(compact ? 28 : 36);
+}
 
 void LoginScreen::showEvent(QShowEvent* event)
 {
@@ -175,13 +192,17 @@ bool LoginScreen::endsBurst(const QKeyEvent& key)
     m_burstIdle->stop();
     const std::optional<QString> text = key.text().isEmpty() ? std::nullopt : std::optional<QString>(key.text());
     if (m_burst.add(ScanListener::stampOf(key, *m_keyboard->clock), text, isEnter, isTab)) {
+        // Quick keys alone are a person typing fast: their Enter signs in.
+        if (!PinEntry::scannedBurst(*m_burst.lastRead())) {
+            m_burstDigits = 0;
+            return false;
+        }
         undoBurst();
         return true;
     }
     if (m_burst.length() <= 1) {
         // A new burst, maybe: what it enters can still be taken back.
         m_burstDigits = 0;
-        m_burstError = m_entry.error;
     }
     if (m_burst.pending()) {
         m_burstIdle->start();
@@ -191,19 +212,8 @@ bool LoginScreen::endsBurst(const QKeyEvent& key)
 
 void LoginScreen::undoBurst()
 {
-    PinEntry next = m_entry;
-    const int digits = m_burstDigits;
-    m_burstDigits = 0;
-    if (next.busy || digits == 0) {
-        return;
-    }
-    for (int i = 0; i < digits; ++i) {
-        next = next.removeDigit();
-    }
-    if (!next.error) {
-        next.error = m_burstError;
-    }
-    setEntry(next);
+    const int digits = std::exchange(m_burstDigits, 0);
+    setEntry(m_entry.withScanDropped(digits));
 }
 
 void LoginScreen::keyPressEvent(QKeyEvent* event)

@@ -34,10 +34,16 @@ public:
 
     const PinEntry& entry() const { return m_entry; }
 
+    // Below this height the pad goes compact (no badge, lower keys), so the
+    // whole keypad fits a 1024 x 600 screen without scrolling.
+    static constexpr int compactBelow = 760;
+    static int keyHeight(bool compact) { return compact ? 44 : 50; }
+
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void setEntry(PinEntry next);
@@ -46,7 +52,7 @@ private:
     void restyleChips();
     void submit();
     // A scanner's burst is no PIN: true when `key` ends one, whose digits
-    // then go again.
+    // then go again and the pad says so.
     bool endsBurst(const QKeyEvent& key);
     void undoBurst();
 
@@ -59,6 +65,8 @@ private:
     QWidget* m_chips = nullptr;
     std::vector<QPushButton*> m_chipButtons;
     PinDots* m_dots;
+    QWidget* m_keypad;
+    bool m_compact = false;
     FormError* m_error;
     QPushButton* m_submit;
     ActionRunner* m_runner;
@@ -66,9 +74,8 @@ private:
     std::shared_ptr<ScanKeyboard> m_keyboard;
     ScanBurstDetector m_burst;
     std::unique_ptr<ClockTimer> m_burstIdle;
-    // Digits the current burst entered, and the sentence shown before it.
+    // Digits the current burst entered.
     int m_burstDigits = 0;
-    std::optional<QString> m_burstError;
 };
 
 } // namespace pos

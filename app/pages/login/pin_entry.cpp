@@ -73,6 +73,26 @@ PinEntry PinEntry::withFailure() const
     return next;
 }
 
+PinEntry PinEntry::withScanDropped(int digits) const
+{
+    if (busy) {
+        return *this;
+    }
+    PinEntry next = *this;
+    next.digits.chop(qMin<qsizetype>(qMax(digits, 0), next.digits.size()));
+    next.error = QStringLiteral("Scanned code ignored. Type your PIN.");
+    return next;
+}
+
+bool PinEntry::scannedBurst(const ScanRead& burst)
+{
+    if (burst.slowest > scanGap) {
+        return false;
+    }
+    const qsizetype keys = burst.code.size();
+    return burst.ending == ScanEnding::none ? keys > length : keys >= length;
+}
+
 QString loginAnswerSentence(const LoginResult& answer)
 {
     struct Visit {

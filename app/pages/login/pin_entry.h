@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/auth/login_result.h"
+#include "hardware/scanner/scan_read.h"
 
 #include <QString>
 #include <optional>
@@ -34,6 +35,16 @@ struct PinEntry {
     PinEntry withAnswer(const LoginResult& answer) const;
     // The login failed with an error instead of an answer.
     PinEntry withFailure() const;
+    // A scanner's burst was taken off the pad: the `digits` it entered go
+    // and the pad says why.
+    PinEntry withScanDropped(int digits) const;
+
+    // On the PIN pad a burst is a scanner's only by its signature: at least
+    // a PIN's length of keys, every one far faster than a person types,
+    // ended by Enter or Tab, or without an ending more keys than a PIN
+    // holds. A fast typist's PIN (keys 60 ms apart) is never one.
+    static bool scannedBurst(const ScanRead& burst);
+    static constexpr std::chrono::milliseconds scanGap{30};
 };
 
 QString loginAnswerSentence(const LoginResult& answer);

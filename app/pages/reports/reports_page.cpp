@@ -16,15 +16,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedLayout>
-#include <QStandardPaths>
 
 namespace pos {
-
-namespace {
-
-QString userDocumentsFolder() { return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); }
-
-} // namespace
 
 ReportsPage::ReportsPage(ProviderContainer& container, Options options, QWidget* parent) :
     QWidget(parent),
@@ -35,8 +28,8 @@ ReportsPage::ReportsPage(ProviderContainer& container, Options options, QWidget*
     m_picking(new ActionRunner(this))
 {
     setObjectName(QStringLiteral("reportsPage"));
-    if (!m_options.documentsFolder) {
-        m_options.documentsFolder = userDocumentsFolder;
+    if (!m_options.exportFolders) {
+        m_options.exportFolders = &ExportFolders::user;
     }
     m_stack = new QStackedLayout(this);
     m_message = new QLabel(QStringLiteral("Loading report…"), this);
@@ -118,7 +111,7 @@ void ReportsPage::exportShown()
     // The bar's host is taken before anything is awaited.
     QPointer<QWidget> host = MessageBar::hostOf(this);
     const Clock* clock = &m_clock;
-    const auto work = [folder = m_options.documentsFolder(), data = *m_shown] { return exportReportInBackground(folder, data); };
+    const auto work = [folders = m_options.exportFolders(), data = *m_shown] { return exportReportInBackground(folders, data); };
     m_exporting->run(work, [host, clock](ReportExportOutcome outcome) {
         if (outcome.saved) {
             MessageBar::showIn(host, outcome.message, *clock);

@@ -2,6 +2,7 @@
 
 #include "features/reports/report_data.h"
 #include "utils/clock.h"
+#include "utils/file_save.h"
 
 #include <QWidget>
 #include <functional>
@@ -24,9 +25,9 @@ class ReportsPage : public QWidget {
     Q_OBJECT
 public:
     struct Options {
-        // Where exports go; empty when the platform has none. The user's
-        // documents folder unless a test says otherwise.
-        std::function<QString()> documentsFolder;
+        // Where exports may go: the user's documents and home folders
+        // unless a test says otherwise.
+        std::function<ExportFolders()> exportFolders;
     };
     explicit ReportsPage(ProviderContainer& container, Options options = {}, QWidget* parent = nullptr);
     ~ReportsPage() override;

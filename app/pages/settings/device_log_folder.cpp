@@ -1,15 +1,13 @@
 #include "pages/settings/device_log_folder.h"
 
 #include <QDateTime>
-#include <QStandardPaths>
 
 namespace pos {
 
 const Provider<DeviceLogFolder> deviceLogFolderProvider{
     "deviceLogFolderProvider",
     [](ProviderContainer&) {
-        return std::make_shared<DeviceLogFolder>(
-            [] { return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); });
+        return std::make_shared<DeviceLogFolder>(&ExportFolders::user);
     },
 };
 

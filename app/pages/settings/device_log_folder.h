@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/providers/provider_container.h"
+#include "utils/file_save.h"
 
 #include <QDateTime>
 #include <QString>
@@ -8,9 +9,9 @@
 
 namespace pos {
 
-// The folder "Save log file" writes in: the user's documents folder. A
-// provider so that the folder can be replaced as a whole.
-using DeviceLogFolder = std::function<QString()>;
+// Where "Save log file" may write (exportFolder picks one): the user's
+// documents and home folders. A provider so that they can be replaced.
+using DeviceLogFolder = std::function<ExportFolders()>;
 extern const Provider<DeviceLogFolder> deviceLogFolderProvider;
 
 // The file a save at `now` writes: one per minute, a second save in the

@@ -144,7 +144,12 @@ QPushButton* deviceLogButton(const QString& text, AppIcon icon, const QString& n
 QCoro::Task<std::optional<QString>> saveDeviceLog(ProviderContainer* container, DeviceLogFolder folder, QDateTime now)
 {
     try {
-        const QString path = deviceLogFilePath(folder(), now);
+        // Never "/" with an unknown documents folder: no folder, no file.
+        const QString into = exportFolder(folder());
+        if (into.isEmpty()) {
+            co_return std::nullopt;
+        }
+        const QString path = deviceLogFilePath(into, now);
         QCoro::Task<QString> building = deviceLogExport(*container, now);
         const QString text = co_await std::move(building);
         // Whole or not at all: a save that fails leaves an earlier file of

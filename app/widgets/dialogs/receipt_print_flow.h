@@ -4,6 +4,7 @@
 #include "features/receipts/receipt_doc.h"
 
 #include <QCoroTask>
+#include <QMetaType>
 #include <QString>
 #include <optional>
 
@@ -57,3 +58,5 @@ private:
 };
 
 } // namespace pos
+
+Q_DECLARE_METATYPE(pos::ReceiptPrintState)

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 namespace pos {
@@ -36,7 +37,7 @@ AuthScaffold::AuthScaffold(AppIcon icon, std::optional<QColor> accent, const QSt
 
     auto* canvas = new QWidget;
     canvas->setAutoFillBackground(false);
-    auto* centre = new QHBoxLayout(canvas);
+    auto* centre = m_centre = new QHBoxLayout(canvas);
     // Never squeezed below what the column needs: the page scrolls instead.
     centre->setSizeConstraint(QLayout::SetMinimumSize);
     centre->setContentsMargins(24, 24, 24, 24);
@@ -66,7 +67,8 @@ AuthScaffold::AuthScaffold(AppIcon icon, std::optional<QColor> accent, const QSt
     m_badge->setFixedSize(kBadge, kBadge);
     m_badge->setAlignment(Qt::AlignCenter);
     triggerLayout->addWidget(m_badge, 0, Qt::AlignHCenter);
-    triggerLayout->addSpacing(8);
+    m_badgeGap = new QSpacerItem(0, 8, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    triggerLayout->addSpacerItem(m_badgeGap);
     m_title->setObjectName(QStringLiteral("authTitle"));
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setWordWrap(true);
@@ -117,6 +119,15 @@ void AuthScaffold::setMessage(std::optional<QString> message)
 {
     m_message->setText(message.value_or(QString()));
     m_message->setVisible(message.has_value());
+}
+
+void AuthScaffold::setCompact(bool compact)
+{
+    m_badge->setVisible(!compact);
+    m_badgeGap->changeSize(0, compact ? 0 : 8, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    const int margin = compact ? 12 : 24;
+    m_centre->setContentsMargins(margin, margin, margin, margin);
+    m_centre->invalidate();
 }
 
 QString AuthScaffold::title() const { return m_title->text(); }

@@ -7,7 +7,9 @@
 #include <QWidget>
 #include <optional>
 
+class QHBoxLayout;
 class QLabel;
+class QSpacerItem;
 
 namespace pos {
 
@@ -27,6 +29,9 @@ public:
     void setIcon(AppIcon icon);
     void setTitle(const QString& title);
     void setMessage(std::optional<QString> message);
+    // On a short screen: no badge and narrower margins, so that the card's
+    // own controls fit without scrolling.
+    void setCompact(bool compact);
 
     QString title() const;
     std::optional<QString> message() const;
@@ -40,6 +45,8 @@ private:
     QLabel* m_badge;
     QLabel* m_title;
     QLabel* m_message;
+    QHBoxLayout* m_centre;
+    QSpacerItem* m_badgeGap;
 };
 
 } // namespace pos

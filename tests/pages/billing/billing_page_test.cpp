@@ -11,6 +11,7 @@
 #include "widgets/controls/elided_label.h"
 
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QtTest>
 
@@ -74,6 +75,43 @@ private slots:
         }
     }
 
+    // A count on the held-bills chip moves no chip of the action bar.
+    void aHeldBillMovesNoChip_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1024x600") << QSize(1024, 600);
+        QTest::newRow("1366x768") << QSize(1366, 768);
+    }
+    void aHeldBillMovesNoChip()
+    {
+        QFETCH(QSize, size);
+        CheckoutTill till;
+        BillingPage page(till.container);
+        page.resize(size);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        const QStringList names{"cartHold", "cartHeldBills", "cartReturn", "cartExchange", "cartLastBill", "cartDiscount",
+            "cartRemoveItem", "cartClear"};
+        const auto places = [&] {
+            for (int i = 0; i < 3; ++i) {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            }
+            QList<QRect> out;
+            for (const QString& name : names) {
+                auto* chip = part<QWidget>(&page, name);
+                out << QRect(chip->mapTo(&page, QPoint(0, 0)), chip->size());
+            }
+            return out;
+        };
+        auto* held = part<QPushButton>(&page, QStringLiteral("cartHeldBills"));
+        QTRY_COMPARE(held->text(), QStringLiteral("Held bills"));
+        const QList<QRect> before = places();
+        till.add(QStringLiteral("tea"));
+        await(till.cart->hold());
+        QTRY_COMPARE(held->text(), QStringLiteral("Held bills (1)"));
+        QCOMPARE(places(), before);
+    }
+
     // The bar counts units, not lines, and shows the bill's total.
     void statusLine()
     {
@@ -85,9 +123,17 @@ private slots:
         auto* total = part<ElidedLabel>(&page, QStringLiteral("statusBarTotal"));
         QCOMPARE(label->fullText(), QStringLiteral("0 items in cart"));
         QTRY_COMPARE(total->fullText(), QStringLiteral("Total: ₹0.00"));
+        till.add(QStringLiteral("tea"), 1);
+        QCOMPARE(label->fullText(), QStringLiteral("1 item in cart"));
+        // The checkout card counts the same way.
+        auto* subtotal = part<ElidedLabel>(&page, QStringLiteral("checkoutSubtotalLabel"));
+        QTRY_VERIFY2(QRegularExpression(QStringLiteral("^Subtotal \\(1 item[,)]")).match(subtotal->fullText()).hasMatch(),
+            qPrintable(subtotal->fullText()));
+        till.cart->clear();
         till.add(QStringLiteral("tea"), 2);
         till.add(QStringLiteral("rice"), 3);
         QCOMPARE(label->fullText(), QStringLiteral("5 items in cart"));
+        QTRY_VERIFY2(subtotal->fullText().startsWith(QStringLiteral("Subtotal (5 items")), qPrintable(subtotal->fullText()));
         QTRY_COMPARE(total->fullText(), QStringLiteral("Total: ₹1,001.50"));
         till.cart->clear();
         QCOMPARE(label->fullText(), QStringLiteral("0 items in cart"));

@@ -266,6 +266,64 @@ private slots:
         QVERIFY(rows.back().message.startsWith(QStringLiteral("Reprint of bill BLR01-T2/00007 sent to")));
     }
 
+    // Until a setup is stored its warning stands; a failed print says what
+    // went wrong and where the printer is set up.
+    void bannerRule_data()
+    {
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<ReceiptPrintState>("state");
+        QTest::addColumn<bool>("fromPrint");
+        QTest::addColumn<QString>("message"); // empty: no banner
+        const ReceiptPrintState none;
+        const ReceiptPrintState busy{.busy = true, .message = QStringLiteral("Printing…")};
+        const ReceiptPrintState printed{.printedOnce = true, .message = QStringLiteral("Printed on POS-80."), .ok = true};
+        const ReceiptPrintState noneConnected{.message = QStringLiteral("No printer is connected to this device."),
+            .detail = QStringLiteral("Printers listed: "), .ok = false};
+        const ReceiptPrintState saysWhere{
+            .message = QStringLiteral("The receipt printer is not set up yet. Open Settings > Devices > Receipt printer."),
+            .ok = false};
+        const QString warning = receipt_dialog_text::noPrinter;
+        QTest::newRow("stored, nothing yet") << true << none << true << QString();
+        QTest::newRow("stored, printed") << true << printed << true << "Printed on POS-80.";
+        QTest::newRow("stored, failed") << true << noneConnected << true << "No printer is connected to this device.";
+        QTest::newRow("none stored, nothing yet") << false << none << true << warning;
+        QTest::newRow("none stored, printing") << false << busy << true << warning;
+        QTest::newRow("none stored, printed") << false << printed << true << warning;
+        QTest::newRow("none stored, failed")
+            << false << noneConnected << true
+            << "No printer is connected to this device. No receipt printer is set up on this till: set it up in Settings > "
+               "Devices > Receipt printer.";
+        QTest::newRow("none stored, failure says where") << false << saysWhere << true << *saysWhere.message;
+        QTest::newRow("none stored, bill not built") << false << noneConnected << false << warning;
+    }
+    void bannerRule()
+    {
+        QFETCH(bool, saved);
+        QFETCH(ReceiptPrintState, state);
+        QFETCH(bool, fromPrint);
+        QFETCH(QString, message);
+        const std::optional<ReceiptBannerView> view = receiptBannerView(saved, state, fromPrint);
+        QCOMPARE(view ? view->message : QString(), message);
+    }
+
+    // Print on a till with no receipt printer set up and none connected says
+    // so, and where to set it up; Print stays for another try.
+    void printWithNoPrinterAnywhereSaysWhereToSetItUp()
+    {
+        m_gateway->printers.clear();
+        ReceiptDialog* dialog = open(savedOf({pay("card", 64000)}));
+        QSignalSpy done(dialog, &ReceiptDialog::printDone);
+        QTest::mouseClick(button(dialog, "receiptPrint"), Qt::LeftButton);
+        QTRY_COMPARE(done.size(), 1); // a fast printer may be done within the click
+        QCOMPARE(banner(dialog),
+            QStringLiteral("No printer is connected to this device. No receipt printer is set up on this till: set it up in "
+                           "Settings > Devices > Receipt printer."));
+        QVERIFY(dialog->findChild<ProblemDetails*>(QStringLiteral("receiptBannerDetail")));
+        QVERIFY(button(dialog, "receiptSetUpPrinter")->isVisible());
+        QVERIFY(button(dialog, "receiptPrint")->isEnabled());
+        QCOMPARE(m_gateway->jobs, 0);
+    }
+
     // A failed print shows the sentence with its detail and the pointer to
     // the device log, and Print stays for another try; a closed print
     // dialog is "Printing cancelled.".

@@ -111,6 +111,69 @@ private slots:
         QCOMPARE(PinEntry{}.submitFor(QStringLiteral("u1")), PinEntry::Submit::none);
     }
 
+    // Only a scanner's signature is a scan on the pad: many keys, each far
+    // faster than a person's, ended by Enter or Tab (or more keys than a PIN
+    // without an ending).
+    void scannedBurstRule_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("slowestMs");
+        QTest::addColumn<int>("ending");
+        QTest::addColumn<bool>("scanned");
+        const int enter = int(ScanEnding::enter);
+        const int tab = int(ScanEnding::tab);
+        const int none = int(ScanEnding::none);
+        QTest::newRow("barcode, Enter") << "8901234567890" << 8 << enter << true;
+        QTest::newRow("barcode, Tab") << "8901234567890" << 8 << tab << true;
+        QTest::newRow("barcode, no ending") << "8901234567890" << 8 << none << true;
+        QTest::newRow("six keys at the limit") << "123456" << 30 << enter << true;
+        QTest::newRow("six quick keys, no ending") << "123456" << 8 << none << false;
+        QTest::newRow("five quick keys") << "12345" << 8 << enter << false;
+        QTest::newRow("just slower than a scanner") << "123456" << 31 << enter << false;
+        QTest::newRow("fast typist, 60 ms") << "123456" << 60 << enter << false;
+        QTest::newRow("fast typist, 80 ms") << "123456" << 80 << enter << false;
+    }
+    void scannedBurstRule()
+    {
+        QFETCH(QString, code);
+        QFETCH(int, slowestMs);
+        QFETCH(int, ending);
+        QFETCH(bool, scanned);
+        const ScanRead burst{code, ScanEnding(ending), std::chrono::milliseconds(slowestMs / 2), std::chrono::milliseconds(slowestMs)};
+        QCOMPARE(PinEntry::scannedBurst(burst), scanned);
+    }
+
+    // A person typing fast on the lock's pad at the smallest till screen:
+    // the PIN is checked, and the whole pad is in sight.
+    void aFastTypistIsNoScanner_data()
+    {
+        QTest::addColumn<int>("gapMs");
+        QTest::newRow("60 ms") << 60;
+        QTest::newRow("70 ms") << 70;
+        QTest::newRow("80 ms") << 80;
+        QTest::newRow("120 ms") << 120;
+    }
+    void aFastTypistIsNoScanner()
+    {
+        QFETCH(int, gapMs);
+        QWidget window;
+        window.resize(1024, 600);
+        auto* s = new LoginScreen(m_till->container, QStringLiteral("u1"), &window);
+        s->resize(window.size());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        for (const char* name : {"pinKey1", "pinKey0", "pinKeySubmit", "pinKeyBackspace"}) {
+            auto* key = test::part<QWidget>(s, QString::fromUtf8(name));
+            const QRect shown = key->visibleRegion().boundingRect();
+            QVERIFY2(shown.size() == key->size(), name);
+        }
+        test::typeByHand(s, *m_keys, QStringLiteral("123456"), std::chrono::milliseconds(gapMs));
+        QCOMPARE(s->entry().digits, QStringLiteral("123456"));
+        m_keys->advanceMs(gapMs);
+        QTest::keyClick(s, Qt::Key_Return);
+        QTRY_VERIFY(m_till->container.read(sessionControllerProvider)->state().session);
+    }
+
     // A login that fails with an error frees the keypad and says so.
     void failedCheckFreesTheKeypad()
     {
@@ -147,7 +210,7 @@ private slots:
 
     // A scan on the keypad (the overlay takes the keys while locked) is no
     // PIN, however it ends: its digits go again, nothing is checked and no
-    // attempt is spent. Digits typed before it and the sentence stay.
+    // attempt is spent, and the pad says so. Digits typed before it stay.
     void aScanIsNoPin_data()
     {
         QTest::addColumn<int>("ending");
@@ -172,11 +235,13 @@ private slots:
         scan();
         QCOMPARE(s.entry().digits, QString());
         QVERIFY(!s.entry().busy);
-        QCOMPARE(error(s)->text(), QStringLiteral("Wrong PIN. 4 attempts left."));
+        QCOMPARE(error(s)->text(), QStringLiteral("Scanned code ignored. Type your PIN."));
         test::typeByHand(&s, *m_keys, QStringLiteral("12"));
+        QCOMPARE(error(s)->text(), QString());
         scan();
         QCOMPARE(s.entry().digits, QStringLiteral("12"));
         QVERIFY(!s.entry().busy);
+        QCOMPARE(error(s)->text(), QStringLiteral("Scanned code ignored. Type your PIN."));
 
         // The next wrong PIN is the second one.
         enter(s, QStringLiteral("9999"));

@@ -28,7 +28,7 @@ struct ReportsTill : test::TillFixture {
     std::unique_ptr<ReportsPage> open(QSize size = {1280, 720})
     {
         ReportsPage::Options options;
-        options.documentsFolder = [path = docs.path()] { return path; };
+        options.exportFolders = [path = docs.path()] { return path; };
         auto page = std::make_unique<ReportsPage>(container, options);
         page->resize(size);
         page->show();
@@ -111,7 +111,7 @@ private slots:
     {
         ReportsTill till;
         ReportsPage::Options options;
-        options.documentsFolder = [] { return QString(); };
+        options.exportFolders = [] { return QString(); };
         ReportsPage page(till.container, options);
         page.resize(1280, 720);
         page.show();

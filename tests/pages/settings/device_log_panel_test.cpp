@@ -254,6 +254,29 @@ private slots:
         QTRY_COMPARE(barText(), DeviceLogPanel::notSavedText());
         QCOMPARE(contentsOf(path), first);
     }
+
+    // Without a documents folder the log is not written to "/": a missing
+    // one is made, an unknown one leaves the file in the home folder.
+    void savesWithoutADocumentsFolder()
+    {
+        const QString home = m_folder->filePath(QStringLiteral("home"));
+        QVERIFY(QDir().mkpath(home));
+        const auto folders = std::make_shared<ExportFolders>(m_folder->filePath(QStringLiteral("home/Documents")), home);
+        m_c->overrideWith(deviceLogFolderProvider, std::make_shared<DeviceLogFolder>([folders] { return *folders; }));
+        DeviceLogPanel* panel = open();
+        const QString name = QStringLiteral("/calvix_device_log_20260302_0905.txt");
+        const QString documents = folders->documents;
+
+        click(panel, "deviceLogSave");
+        QTRY_COMPARE(barText(), DeviceLogPanel::savedText(documents + name));
+        QVERIFY(contentsOf(documents + name).startsWith("Calvix POS - device log\n"));
+
+        MessageBar::showIn(m_window.get(), QString());
+        folders->documents.clear();
+        click(panel, "deviceLogSave");
+        QTRY_COMPARE(barText(), DeviceLogPanel::savedText(home + name));
+        QVERIFY(contentsOf(home + name).startsWith("Calvix POS - device log\n"));
+    }
 };
 
 POS_TEST_MAIN(DeviceLogPanelTest)
