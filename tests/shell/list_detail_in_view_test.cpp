@@ -80,6 +80,8 @@ private slots:
         for (const auto& [name, route] : routes) {
             QTest::newRow(qPrintable(QStringLiteral("%1 at 1366x768").arg(QLatin1String(name))))
                 << route << QSize(1366, 768) << true;
+            QTest::newRow(qPrintable(QStringLiteral("%1 at 1280x720").arg(QLatin1String(name))))
+                << route << QSize(1280, 720) << false;
         }
     }
     void tappedRecordShowsItsDetail()

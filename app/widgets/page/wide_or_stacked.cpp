@@ -125,6 +125,7 @@ void WideOrStacked::revealSecond()
     }
     m_revealPending = false;
     // A pane set a moment ago has no place yet: fit the body to its parts now.
+    m_column->activate();
     QEvent request(QEvent::LayoutRequest);
     QCoreApplication::sendEvent(this, &request);
     m_column->activate();
@@ -154,6 +155,11 @@ void WideOrStacked::setSecond(QWidget* second)
     m_params.second = second;
     if (second) {
         m_panes->addWidget(second);
+        // Shown now rather than on the next turn of the event loop, so that
+        // the layout gives it its place at once and a reveal finds it.
+        if (second->isHidden() && !second->testAttribute(Qt::WA_WState_ExplicitShowHide)) {
+            second->show();
+        }
     }
     followChoices();
     arrange(true);
@@ -187,7 +193,9 @@ int WideOrStacked::paneRoom() const
     int room = height() - 2 * m_params.margin;
     if (m_params.top && !m_params.top->isHidden()) {
         const int width = std::max(0, this->width() - 2 * m_params.margin);
-        const int top = m_params.top->hasHeightForWidth() ? m_params.top->heightForWidth(width) : m_params.top->sizeHint().height();
+        // Through its layout item, which also heeds a fixed height.
+        const QLayoutItem* item = m_column->itemAt(m_column->indexOf(m_params.top));
+        const int top = item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height();
         room -= top + m_params.gap;
     }
     return room;

@@ -233,7 +233,9 @@ private slots:
         QTest::addColumn<bool>("sideBySide");
         QTest::newRow("1100x600") << QSize(1100, 600) << true;
         QTest::newRow("1099x600") << QSize(1099, 600) << false;
-        QTest::newRow("1100x599") << QSize(1100, 599) << false;
+        // Lower, still side by side while the panes get their least height.
+        QTest::newRow("1100x599") << QSize(1100, 599) << true;
+        QTest::newRow("1100x380") << QSize(1100, 380) << false;
         QTest::newRow("1920x1080") << QSize(1920, 1080) << true;
     }
     void layoutBySize()

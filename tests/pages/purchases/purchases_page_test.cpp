@@ -142,9 +142,12 @@ private slots:
         QVERIFY(till.button("po-receive"));
         till.tapRow(1);
         QTRY_COMPARE(till.shownId(), QStringLiteral("po_demo_2"));
-        // Side by side only with 1100 by 720 above the status bar.
+        // Side by side with 1100 by 720 above the status bar, and lower while
+        // the panes get their least height under the header.
         auto* body = till.page->findChild<WideOrStacked*>(QStringLiteral("purchasesBody"));
-        QVERIFY(!body->isSideBySide());
+        QVERIFY(body->isSideBySide());
+        till.page->resize(1280, 500);
+        QTRY_VERIFY(!body->isSideBySide());
         till.page->resize(1100, 720 + till.page->height() - body->height());
         QTRY_VERIFY(body->isSideBySide());
         till.page->resize(1099, 900);

@@ -232,7 +232,10 @@ private slots:
         QTRY_VERIFY(body->isSideBySide());
         till.page->resize(1099, 700);
         QTRY_VERIFY(!body->isSideBySide());
+        // Lower, side by side while the panes get their least height.
         till.page->resize(1100, 699);
+        QTRY_VERIFY(body->isSideBySide());
+        till.page->resize(1100, 380);
         QTRY_VERIFY(!body->isSideBySide());
     }
 

@@ -3,8 +3,10 @@
 #include "widgets/page/key_value_row.h"
 
 #include <QLabel>
+#include <QListView>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStringListModel>
 #include <QTest>
 
 #include "support/test_main.h"
@@ -53,6 +55,104 @@ private slots:
         QCOMPARE(WideOrStacked::sideBySide(space), wide);
     }
 
+    // Below the size limit the panes still stand side by side when they get
+    // enough height under the top; never below the width limit.
+    void sideBySideByPaneRoom_data()
+    {
+        QTest::addColumn<QSize>("space");
+        QTest::addColumn<int>("paneRoom");
+        QTest::addColumn<int>("least");
+        QTest::addColumn<bool>("wide");
+        const int least = 360;
+        QTest::newRow("within the limits") << QSize(1100, 720) << 200 << least << true;
+        QTest::newRow("low, panes get enough") << QSize(1134, 648) << 370 << least << true;
+        QTest::newRow("panes get exactly enough") << QSize(1100, 600) << 360 << least << true;
+        QTest::newRow("panes get one short") << QSize(1100, 600) << 359 << least << false;
+        QTest::newRow("narrow, however tall") << QSize(1099, 1000) << 900 << least << false;
+        QTest::newRow("room rule off") << QSize(1134, 648) << 500 << 0 << false;
+    }
+    void sideBySideByPaneRoom()
+    {
+        QFETCH(QSize, space);
+        QFETCH(int, paneRoom);
+        QFETCH(int, least);
+        QFETCH(bool, wide);
+        QCOMPARE(WideOrStacked::sideBySide(space, QSize(1100, 720), paneRoom, least), wide);
+    }
+
+    void revealScroll_data()
+    {
+        QTest::addColumn<int>("top");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("current");
+        QTest::addColumn<int>("scrolled");
+        // A viewport 500 high over a body that scrolls up to 800.
+        QTest::newRow("below the fold: its top under the viewport's") << 592 << 640 << 0 << 576;
+        QTest::newRow("wholly in view: unmoved") << 100 << 300 << 50 << 50;
+        QTest::newRow("partly in view, short: its top in view") << 400 << 200 << 0 << 384;
+        QTest::newRow("above the viewport") << 16 << 560 << 700 << 0;
+        QTest::newRow("near the end: within the range") << 1200 << 100 << 0 << 800;
+    }
+    void revealScroll()
+    {
+        QFETCH(int, top);
+        QFETCH(int, height);
+        QFETCH(int, current);
+        QFETCH(int, scrolled);
+        QCOMPARE(WideOrStacked::revealScroll(top, height, 500, current, 800, 16), scrolled);
+    }
+
+    // Stacked, a row chosen in the list brings the detail's box into view,
+    // also when the detail comes after the choice; side by side nothing
+    // scrolls.
+    void choosingARowRevealsTheDetail()
+    {
+        QStringListModel rows(QStringList{QStringLiteral("Asha Traders"), QStringLiteral("Ravi Stores")});
+        auto* list = new QListView;
+        list->setObjectName(QStringLiteral("list"));
+        list->setModel(&rows);
+        BackOfficeFrame frame({.header = header(), .list = list});
+        frame.resize(900, 500);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QVERIFY(!frame.isSideBySide());
+        const auto shownWhole = [&frame](QWidget* w) {
+            const QRect r = inFrame(w, frame);
+            return w->isVisible() && frame.viewport()->geometry().contains(QRect(r.topLeft(), QSize(r.width(), 100)));
+        };
+        const auto choose = [list](int row) {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
+        };
+
+        // The page shows its detail once it has it.
+        QObject::connect(list, &QListView::clicked, &frame, [&frame](const QModelIndex&) {
+            QWidget* detail = box("detail");
+            frame.setDetail(detail);
+        });
+        choose(1);
+        QWidget* detail = frame.detail();
+        QVERIFY(detail);
+        QTRY_VERIFY(shownWhole(detail));
+        QVERIFY(frame.verticalScrollBar()->value() > 0);
+
+        // Back at the list, the same row again scrolls down again.
+        frame.verticalScrollBar()->setValue(0);
+        QVERIFY(!shownWhole(frame.detail()));
+        choose(1);
+        QTRY_VERIFY(shownWhole(frame.detail()));
+
+        // A detail that is replaced without a choice (a list read again)
+        // leaves the scroll where the cashier put it.
+        frame.verticalScrollBar()->setValue(0);
+        frame.setDetail(box("again"));
+        QCOMPARE(frame.verticalScrollBar()->value(), 0);
+
+        frame.resize(1280, 720);
+        QTRY_VERIFY(frame.isSideBySide());
+        choose(0);
+        QCOMPARE(frame.verticalScrollBar()->value(), 0);
+    }
+
     void frameSideBySideWhenWide()
     {
         QWidget* list = box("list");
@@ -84,7 +184,10 @@ private slots:
         QWidget* list = box("list");
         QWidget* detail = box("detail");
         BackOfficeFrame frame({.header = header(), .list = list, .detail = detail});
-        frame.resize(1200, 599);
+        // The panes get one pixel less than the least height under the
+        // header (80) and the margins and gap around it.
+        const int low = 360 + 16 + 80 + 16 + 16 - 1;
+        frame.resize(1200, low);
         frame.show();
         QVERIFY(QTest::qWaitForWindowExposed(&frame, pos::test::kWaitMs));
         QVERIFY(!frame.isSideBySide());
@@ -94,7 +197,11 @@ private slots:
         QVERIFY(frame.verticalScrollBar()->maximum() > 0);
         // Scrolled to the end, the detail ends one margin above the bottom.
         frame.verticalScrollBar()->setValue(frame.verticalScrollBar()->maximum());
-        QCOMPARE(inFrame(detail, frame).bottom(), 599 - 16 - 1);
+        QCOMPARE(inFrame(detail, frame).bottom(), low - 16 - 1);
+
+        // One pixel more and they stand side by side.
+        frame.resize(1200, low + 1);
+        QTRY_VERIFY(frame.isSideBySide());
 
         // Growing the window puts them side by side again.
         frame.resize(1280, 720);
