@@ -6,6 +6,7 @@
 #include "widgets/controls/dropdown.h"
 #include "widgets/dialogs/confirm_step.h"
 #include "widgets/dialogs/dialog_room.h"
+#include "widgets/form/product_lines_editor.h"
 #include "widgets/seams/action_runner.h"
 
 #include <QAbstractButton>
@@ -241,7 +242,9 @@ void AppDialog::lockInputs(bool locked)
                 m_lockedInputs.append(input);
             }
         } else if (qobject_cast<QAbstractButton*>(input) || qobject_cast<QComboBox*>(input) || qobject_cast<Dropdown*>(input)
-            || qobject_cast<QAbstractSpinBox*>(input) || qobject_cast<QAbstractItemView*>(input)) {
+            || qobject_cast<QAbstractSpinBox*>(input) || qobject_cast<QAbstractItemView*>(input)
+            || qobject_cast<ProductLinesEditor*>(input)) {
+            // A lines editor goes off as a whole: its rows come and go.
             if (!input->testAttribute(Qt::WA_ForceDisabled)) {
                 input->setEnabled(false);
                 m_lockedInputs.append(input);

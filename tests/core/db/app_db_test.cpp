@@ -337,7 +337,7 @@ private slots:
     {
         auto db = newDb();
         runNow(*db, [](Connection& c) {
-            c.execute(QStringLiteral("INSERT INTO held_bills VALUES ('h', 1, 'a', '{}')"));
+            c.execute(QStringLiteral("INSERT INTO held_bills VALUES ('h', 1, 'a', '{}', NULL)"));
             // Make the delete of one late table fail.
             c.execute(QStringLiteral(
                 "CREATE TRIGGER no_delete BEFORE DELETE ON terminal_config BEGIN SELECT RAISE(FAIL, 'locked'); END"));

@@ -203,8 +203,13 @@ private slots:
             QString::fromStdString(log[0].target), QStringLiteral("/api/v1/terminal/customers?counts=true&limit=50&offset=0"));
         QCOMPARE(QString::fromStdString(log[1].target),
             QStringLiteral("/api/v1/terminal/customers?q=Priya&counts=true&limit=50&offset=0"));
-        QCOMPARE(QString::fromStdString(log[2].target),
-            QStringLiteral("/api/v1/terminal/customers?q=Priya&segment=new&counts=true&limit=50&offset=0"));
+        // The tab and the cleared search go out at once, so they may reach
+        // the server in either order.
+        QStringList tabThenCleared{QString::fromStdString(log[2].target), QString::fromStdString(log[3].target)};
+        tabThenCleared.sort();
+        QCOMPARE(tabThenCleared,
+            (QStringList{QStringLiteral("/api/v1/terminal/customers?q=Priya&segment=new&counts=true&limit=50&offset=0"),
+                QStringLiteral("/api/v1/terminal/customers?segment=new&counts=true&limit=50&offset=0")}));
         QCOMPARE(QString::fromStdString(log[4].target),
             QStringLiteral("/api/v1/terminal/customers?segment=new&counts=true&limit=50&offset=0"));
         QCOMPARE(list->state().value->customers.size(), 1);

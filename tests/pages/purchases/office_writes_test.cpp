@@ -261,10 +261,13 @@ private slots:
         const auto unknownSaid = [dialog] { return dialog->error().startsWith(kUnknownStart); };
         const auto sent = [&] { return backend.requestsTo("POST", w.path); };
         // A dialog that shows its own done view is done with "Done".
+        // The dialog may be gone before the task that opened it has finished.
+        const QPointer<AppDialog> alive(dialog);
         const auto finish = [&] {
-            (void)QTest::qWaitFor([&] { return closing.finished() || dialog->primaryButton()->text() == QStringLiteral("Done"); },
+            (void)QTest::qWaitFor(
+                [&] { return closing.finished() || !alive || alive->primaryButton()->text() == QStringLiteral("Done"); },
                 pos::test::kWaitMs);
-            if (!closing.finished()) {
+            if (!closing.finished() && alive) {
                 QVERIFY(dialog->error().isEmpty());
                 press();
             }

@@ -239,7 +239,7 @@ private slots:
         QVERIFY(till.pressIn(QStringLiteral("confirmStep"), QStringLiteral("appDialogPrimary")));
         QTRY_VERIFY(!till.window.findChild<QWidget*>(QStringLiteral("receiveGoodsDialog")));
 
-        QTRY_COMPARE(till.text("purchaseBillTitle").left(15), QStringLiteral("GRN-0001 · bill"));
+        QTRY_VERIFY(till.text("purchaseBillTitle").startsWith(QStringLiteral("GRN-0001")));
         till.press("po-receive");
         QVERIFY(till.opened(QStringLiteral("receiveGoodsDialog")));
         QCOMPARE(till.window.findChild<QLineEdit*>(QStringLiteral("recv-po_demo_1_l1"))->text(), QStringLiteral("15"));

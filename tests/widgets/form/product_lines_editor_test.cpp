@@ -177,7 +177,9 @@ private slots:
                                                   product("v_soap", "Neem Soap", "SOAP-N2", {"8900000000017"}),
                                                   product("v_soap_n", "Neem Soap small", "SOAP-N", {"2222"})},
             {.lines = &lines}, &window);
+        window.resize(640, 600);
         window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window, pos::test::kWaitMs));
         editor->searchField()->setFocus();
         QTest::keyClicks(QApplication::focusWidget(), typed);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);

@@ -311,6 +311,14 @@ private slots:
         QTest::keyClick(&table, Qt::Key_Return);
         QCOMPARE(chosen, (QList<int>{1, 2}));
 
+        // A new list keyed the same keeps the highlight on the same record.
+        auto rows = threeRows();
+        rows.prepend({"z", "Zeta Mart", "", 100, "Active"});
+        model->setItems(rows);
+        QCOMPARE(table.shownSelected(), 3);
+        table.showSelected(-1);
+        QCOMPARE(table.shownSelected(), -1);
+
         // A double-click picks once: press, release, double-click, release.
         const QPoint at = rowCentre(table, 0);
         QTest::mousePress(table.viewport(), Qt::LeftButton, {}, at);
@@ -319,14 +327,6 @@ private slots:
         QApplication::sendEvent(table.viewport(), &twice);
         QTest::mouseRelease(table.viewport(), Qt::LeftButton, {}, at);
         QCOMPARE(chosen, (QList<int>{1, 2, 0}));
-
-        // A new list keyed the same keeps the highlight on the same record.
-        auto rows = threeRows();
-        rows.prepend({"z", "Zeta Mart", "", 100, "Active"});
-        model->setItems(rows);
-        QCOMPARE(table.shownSelected(), 3);
-        table.showSelected(-1);
-        QCOMPARE(table.shownSelected(), -1);
     }
 
     void recordTableShareColumnsByWeight_data()

@@ -340,7 +340,8 @@ private slots:
         QTest::addColumn<bool>("released");
         using K = RequestFailure::Kind;
         QTest::newRow("validation refusal") << int(K::BadResponse) << 422 << true;
-        QTest::newRow("conflict") << int(K::BadResponse) << 409 << true;
+        QTest::newRow("same key still at work") << int(K::BadResponse) << 409 << false;
+        QTest::newRow("too many requests") << int(K::BadResponse) << 429 << false;
         QTest::newRow("unauthorised") << int(K::BadResponse) << 401 << true;
         QTest::newRow("server error") << int(K::BadResponse) << 500 << false;
         QTest::newRow("gateway time-out") << int(K::BadResponse) << 504 << false;
