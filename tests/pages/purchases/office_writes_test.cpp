@@ -329,8 +329,16 @@ private slots:
             QTRY_VERIFY(!asking->isVisible());
             QVERIFY(dialog->isVisible());
             QTest::keyClick(dialog, Qt::Key_Escape);
-            asking = till.opened<AppDialog>(QStringLiteral("confirmStep"));
-            QVERIFY(asking);
+            // The first question may linger hidden until it is deleted.
+            const auto askingNow = [&]() -> AppDialog* {
+                for (AppDialog* d : till.window.findChildren<AppDialog*>(QStringLiteral("confirmStep"))) {
+                    if (d->isVisible()) {
+                        return d;
+                    }
+                }
+                return nullptr;
+            };
+            QTRY_VERIFY((asking = askingNow()) != nullptr);
             QTest::mouseClick(asking->primaryButton(), Qt::LeftButton);
             QVERIFY(closing.wait(pos::test::kWaitMs));
             QVERIFY(closing.value()); // the caller reads again
