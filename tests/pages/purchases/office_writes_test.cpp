@@ -328,7 +328,7 @@ private slots:
             QTest::mouseClick(asking->cancelButton(), Qt::LeftButton);
             QTRY_VERIFY(!asking->isVisible());
             QVERIFY(dialog->isVisible());
-            QTest::keyClick(dialog, Qt::Key_Escape);
+            QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
             // The first question may linger hidden until it is deleted.
             const auto askingNow = [&]() -> AppDialog* {
                 for (AppDialog* d : till.window.findChildren<AppDialog*>(QStringLiteral("confirmStep"))) {
