@@ -3,6 +3,7 @@
 #include "billing_shot.h"
 #include "fake_backend/fake_backend.h"
 #include "pages/billing/new_return_dialog.h"
+#include "widgets/dialogs/app_dialog.h"
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -48,7 +49,7 @@ void clickPart(QWidget* root, const QString& name)
 QStringList returnShotNames()
 {
     return {QStringLiteral("return-find"), QStringLiteral("return-exchange"), QStringLiteral("return-booked"),
-        QStringLiteral("receipt")};
+        QStringLiteral("receipt"), QStringLiteral("return-unknown"), QStringLiteral("return-unknown-close")};
 }
 
 int renderReturnShot(const QString& name, QSize size, const PosBranding& branding, const QString& output)
@@ -61,11 +62,15 @@ int renderReturnShot(const QString& name, QSize size, const PosBranding& brandin
         return renderBillingShot(size, branding, output, AppRoute::billing, paid);
     }
     BillingShotHooks hooks;
-    hooks.seed = [](fakebackend::FakeBackend& backend) {
+    const bool unknown = name.startsWith(QLatin1String("return-unknown"));
+    hooks.seed = [unknown](fakebackend::FakeBackend& backend) {
         backend.update([](fakebackend::BackendState& s) {
             seedReturnShotSale(s, "r1", "BLR01-T1-000211", true);
             seedReturnShotSale(s, "r2", "BLR01-T1-000212", false);
         });
+        if (unknown) {
+            backend.loseAnswers("POST", "/terminal/returns");
+        }
     };
     const bool exchange = name == QLatin1String("return-exchange");
     hooks.act = [name, exchange](QWidget& shell) {
@@ -86,7 +91,7 @@ int renderReturnShot(const QString& name, QSize size, const PosBranding& brandin
             }
             clickPart(dialog, QStringLiteral("returnMore_ord_r2-1"));
             clickPart(dialog, QStringLiteral("returnMore_ord_r2-2"));
-            if (name == QLatin1String("return-booked")) {
+            if (name == QLatin1String("return-booked") || name.startsWith(QLatin1String("return-unknown"))) {
                 clickPart(dialog, QStringLiteral("appDialogPrimary"));
                 return;
             }
@@ -96,16 +101,27 @@ int renderReturnShot(const QString& name, QSize size, const PosBranding& brandin
             }
             clickPart(dialog, QStringLiteral("returnReplacementHit0"));
         });
-        QTimer::singleShot(950, &shell, [&shell] {
+        QTimer::singleShot(950, &shell, [&shell, name] {
             auto* dialog = shell.findChild<NewReturnDialog*>(QStringLiteral("newReturnDialog"));
+            if (name.startsWith(QLatin1String("return-unknown"))) {
+                if (name == QLatin1String("return-unknown-close")) {
+                    clickPart(dialog, QStringLiteral("appDialogCancel"));
+                }
+                return;
+            }
             clickPart(dialog, QStringLiteral("returnPickMore0"));
             if (auto* mobile = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("returnMobile")) : nullptr) {
                 mobile->setText(QStringLiteral("98765 43210"));
             }
         });
     };
-    hooks.dialog
-        = [](QWidget& shell) -> QWidget* { return shell.findChild<NewReturnDialog*>(QStringLiteral("newReturnDialog")); };
+    hooks.dialog = [name](QWidget& shell) -> QWidget* {
+        auto* dialog = shell.findChild<NewReturnDialog*>(QStringLiteral("newReturnDialog"));
+        if (dialog && name == QLatin1String("return-unknown-close")) {
+            return dialog->findChild<AppDialog*>(QStringLiteral("confirmStep"));
+        }
+        return dialog;
+    };
     return renderBillingShot(size, branding, output, AppRoute::billing, hooks);
 }
 

@@ -5,6 +5,8 @@
 #include "core/api/request_failure.h"
 #include "core/db/app_db.h"
 #include "core/db/db_provider.h"
+#include "core/db/tables/hardware_events.h"
+#include "core/providers/clock_provider.h"
 #include "features/gate/backend_provider.h"
 #include "utils/json.h"
 
@@ -15,11 +17,14 @@ namespace pos {
 
 const Provider<LabelReportsNotifier> labelReportsProvider{
     "labelReportsProvider",
-    [](ProviderContainer& c) { return std::make_shared<LabelReportsNotifier>(c.read(dbProvider), c.read(backendProvider)); },
+    [](ProviderContainer& c) {
+        return std::make_shared<LabelReportsNotifier>(c.read(dbProvider), c.read(backendProvider), c.read(clockProvider));
+    },
 };
 
-LabelReportsNotifier::LabelReportsNotifier(std::weak_ptr<AppDb> db, std::weak_ptr<BackendApi> api) :
-    m_db(std::move(db)), m_api(std::move(api))
+LabelReportsNotifier::LabelReportsNotifier(
+    std::weak_ptr<AppDb> db, std::weak_ptr<BackendApi> api, std::shared_ptr<const Clock> clock) :
+    m_db(std::move(db)), m_api(std::move(api)), m_clock(std::move(clock))
 {
 }
 
@@ -40,14 +45,25 @@ bool LabelReportsNotifier::keepsQueued(const std::exception_ptr& failure)
 
 QCoro::Task<bool> LabelReportsNotifier::report(LabelReport r)
 {
+    // Stored before it is sent: a till stopped while the post is on its way
+    // sends it again after the restart, under the same key, instead of
+    // forgetting labels the backend may never have heard of.
+    m_sending.insert(r.key);
+    QList<LabelReport> queued = state();
+    queued.append(r);
+    QCoro::Task<void> queueing = keep(std::move(queued));
+    co_await std::move(queueing);
     QCoro::Task<bool> sending = send(r);
     const bool done = co_await std::move(sending);
-    if (!done) {
-        QCoro::Task<void> loading = load();
-        co_await std::move(loading);
-        QList<LabelReport> queue = state();
-        queue.append(std::move(r));
-        QCoro::Task<void> keeping = keep(std::move(queue));
+    m_sending.remove(r.key);
+    if (done) {
+        QList<LabelReport> rest;
+        for (const LabelReport& q : state()) {
+            if (q.key != r.key) {
+                rest.append(q);
+            }
+        }
+        QCoro::Task<void> keeping = keep(std::move(rest));
         co_await std::move(keeping);
     }
     co_return done;
@@ -55,32 +71,45 @@ QCoro::Task<bool> LabelReportsNotifier::report(LabelReport r)
 
 QCoro::Task<void> LabelReportsNotifier::flush()
 {
-    QCoro::Task<void> loading = load();
-    co_await std::move(loading);
-    if (state().isEmpty() || m_flushing) {
+    if (m_flushing) {
+        // The running pass posts what is queued: whoever asked (a read of
+        // the requests) goes on only once it has.
+        auto finished = qCoro(this, &LabelReportsNotifier::flushFinished);
+        co_await std::move(finished);
         co_return;
     }
     m_flushing = true;
-    const QList<LabelReport> sending = state();
-    QList<LabelReport> failed;
-    QSet<QString> sent;
-    for (const LabelReport& r : sending) {
-        sent.insert(r.key);
-        QCoro::Task<bool> attempt = send(r);
-        if (!co_await std::move(attempt)) {
-            failed.append(r);
+    QCoro::Task<void> loading = load();
+    co_await std::move(loading);
+    QList<LabelReport> sending;
+    for (const LabelReport& r : state()) {
+        if (!m_sending.contains(r.key)) {
+            sending.append(r);
         }
     }
-    // Reports queued meanwhile were not part of this pass: they stay.
-    QList<LabelReport> next = failed;
-    for (const LabelReport& r : state()) {
-        if (!sent.contains(r.key)) {
-            next.append(r);
+    if (!sending.isEmpty()) {
+        QList<LabelReport> failed;
+        QSet<QString> sent;
+        for (const LabelReport& r : sending) {
+            sent.insert(r.key);
+            QCoro::Task<bool> attempt = send(r);
+            if (!co_await std::move(attempt)) {
+                failed.append(r);
+            }
         }
+        // Reports queued meanwhile, or on their way in report(), were not
+        // part of this pass: they stay.
+        QList<LabelReport> next = failed;
+        for (const LabelReport& r : state()) {
+            if (!sent.contains(r.key)) {
+                next.append(r);
+            }
+        }
+        QCoro::Task<void> keeping = keep(std::move(next));
+        co_await std::move(keeping);
     }
     m_flushing = false;
-    QCoro::Task<void> keeping = keep(std::move(next));
-    co_await std::move(keeping);
+    emit flushFinished();
 }
 
 QCoro::Task<bool> LabelReportsNotifier::send(LabelReport r)
@@ -119,6 +148,7 @@ QCoro::Task<void> LabelReportsNotifier::load()
     }
     m_load = Load::running;
     std::optional<QString> text;
+    QString failure;
     try {
         const std::shared_ptr<AppDb> db = m_db.lock();
         if (!db) {
@@ -126,8 +156,17 @@ QCoro::Task<void> LabelReportsNotifier::load()
         }
         QCoro::Task<std::optional<QString>> reading = db->getPref(QString::fromLatin1(kPref));
         text = co_await std::move(reading);
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
     } catch (...) {
-        m_readFailed = true;
+        failure = QStringLiteral("unknown failure");
+    }
+    if (!failure.isEmpty()) {
+        // Read again before the next write.
+        m_readError = failure;
+        m_load = Load::notYet;
+        emit loadFinished();
+        co_return;
     }
     QList<LabelReport> stored;
     if (text) {
@@ -145,6 +184,8 @@ QCoro::Task<void> LabelReportsNotifier::load()
         }
     }
     m_load = Load::done;
+    m_readError.clear();
+    m_readFailureLogged = false;
     if (!stored.isEmpty()) {
         setState(stored + state());
     }
@@ -154,13 +195,20 @@ QCoro::Task<void> LabelReportsNotifier::load()
 QCoro::Task<void> LabelReportsNotifier::keep(QList<LabelReport> queue)
 {
     setState(queue);
-    if (m_readFailed) {
+    if (m_load != Load::done) {
+        QCoro::Task<void> loading = load();
+        co_await std::move(loading);
+    }
+    if (m_load != Load::done) {
+        // Writing now would replace reports stored earlier that nobody has
+        // read; this run keeps its queue in memory until a read works.
+        logUnreadQueue();
         co_return;
     }
     std::optional<QString> text;
-    if (!queue.isEmpty()) {
+    if (!state().isEmpty()) {
         Json list = Json::array();
-        for (const LabelReport& r : queue) {
+        for (const LabelReport& r : state()) {
             list.push_back(r.toJson());
         }
         text = QString::fromStdString(list.dump());
@@ -175,6 +223,36 @@ QCoro::Task<void> LabelReportsNotifier::keep(QList<LabelReport> queue)
     } catch (...) {
         // The queue in memory stays in use; the next change writes it again.
     }
+}
+
+void LabelReportsNotifier::logUnreadQueue()
+{
+    if (m_readFailureLogged || m_readError.isEmpty()) {
+        return;
+    }
+    const std::shared_ptr<AppDb> db = m_db.lock();
+    if (!db) {
+        return;
+    }
+    m_readFailureLogged = true;
+    auto row = HardwareEventsCompanion()
+                   .set(&HardwareEventRow::at, m_clock->now())
+                   .set(&HardwareEventRow::device, QString::fromLatin1(kLogDevice))
+                   .set(&HardwareEventRow::action, QString::fromLatin1(kLogAction))
+                   .set(&HardwareEventRow::outcome, QStringLiteral("failed"))
+                   .set(&HardwareEventRow::message,
+                       QStringLiteral("The printed-label reports waiting for the server could not be read, so new reports "
+                                      "are kept only until the till closes."))
+                   .set(&HardwareEventRow::detail, std::optional<QString>(m_readError));
+    const auto writing = [](std::shared_ptr<AppDb> db, HardwareEventsCompanion row) -> QCoro::Task<void> {
+        try {
+            QCoro::Task<void> adding = db->addHardwareEvent(std::move(row));
+            co_await std::move(adding);
+        } catch (...) {
+            // A database that cannot read the queue may not take this either.
+        }
+    };
+    writing(db, std::move(row));
 }
 
 } // namespace pos

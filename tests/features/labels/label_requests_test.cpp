@@ -389,9 +389,12 @@ private slots:
     }
 
     // The stored queue could not be read: no write of this run replaces
-    // the reports stored there unread.
-    void unreadQueueIsNotOverwritten()
+    // it unread and the device log says so once; the next write reads it
+    // again and keeps the stored reports with the new ones.
+    void unreadQueueIsReadAgainBeforeAWrite()
     {
+        // The device log keeps 30 days of the database's clock.
+        m_clock.set(db()->clock().now());
         const QString kept = QString::fromStdString(Json::array({reportOf("lr_1", 2).toJson()}).dump());
         test::await(db()->setPref(kPref, kept));
         signIn();
@@ -399,14 +402,73 @@ private slots:
         const int port = backend().port();
         backend().stop();
         QCOMPARE(test::await(reports()->report(reportOf("lr_1", 5))), false);
-        test::runNow(*db(), [](Connection& c) { c.exec(QStringLiteral("ALTER TABLE prefs_away RENAME TO device_prefs")); });
         QCOMPARE(test::await(reports()->report(reportOf("lr_1", 6))), false);
-        QCOMPARE(reports()->state().size(), 2); // held in memory for this run
+        QCOMPARE(reports()->state().size(), 2); // held in memory meanwhile
+        test::runNow(*db(), [](Connection& c) { c.exec(QStringLiteral("ALTER TABLE prefs_away RENAME TO device_prefs")); });
         QCOMPARE(storedQueue(), std::optional<QString>(kept));
+        std::vector<HardwareEventRow> logged;
+        QTRY_VERIFY((logged = test::await(db()->hardwareEventsNow())).size() == 1);
+        QCOMPARE(logged[0].device, QStringLiteral("label_printer"));
+        QCOMPARE(logged[0].action, QStringLiteral("label_reports"));
+        QCOMPARE(logged[0].outcome, QStringLiteral("failed"));
+        QVERIFY(logged[0].detail && !logged[0].detail->isEmpty());
+
+        QCOMPARE(test::await(reports()->report(reportOf("lr_1", 7))), false);
+        const Json stored = storedJson();
+        QCOMPARE(stored.size(), std::size_t(4));
+        QCOMPARE(stored[0]["printed"], Json({{"v_dal", 2}}));
+        QCOMPARE(stored[3]["printed"], Json({{"v_dal", 7}}));
         QCOMPARE(backend().start(port), port);
         test::await(reports()->flush());
         QVERIFY(reports()->state().isEmpty());
-        QCOMPARE(storedQueue(), std::optional<QString>(kept));
+        QVERIFY(!storedQueue());
+        QCOMPARE(printedOf("lr_1"), 20LL);
+    }
+
+    // On record, with its key, before the post goes: a till stopped while
+    // it is on its way sends it again at the next start, and the backend
+    // counts it once.
+    void reportIsStoredBeforeItsPost()
+    {
+        signIn();
+        backend().setDelay("POST", kPrinted, std::chrono::milliseconds(600));
+        const LabelReport report = reportOf("lr_1", 3);
+        QCoro::Task<bool> reporting = reports()->report(report);
+        QTRY_COMPARE(backend().callCount("POST", kPrinted), 1);
+        const Json stored = storedJson();
+        QCOMPARE(stored.size(), std::size_t(1));
+        QCOMPARE(stored[0]["idempotency_key"], Json(report.key.toStdString()));
+
+        // The next run finds it stored and sends it under the same key.
+        LabelReportsNotifier nextRun(db(), m_till->container.read(backendProvider),
+            std::shared_ptr<const Clock>(&m_clock, [](const Clock*) {}));
+        test::await(nextRun.flush());
+        QCOMPARE(test::await(std::move(reporting)), true);
+        const auto posted = backend().requestsTo("POST", kPrinted);
+        QCOMPARE(posted.size(), std::size_t(2));
+        QCOMPARE(posted[1].header("idempotency-key"), std::optional<std::string>(report.key.toStdString()));
+        QCOMPARE(printedOf("lr_1"), 3LL);
+        QVERIFY(!storedQueue());
+    }
+
+    // A read of the requests while a flush is posting waits for that flush,
+    // so the list it reads already counts the queued report.
+    void aReadWaitsForTheRunningFlush()
+    {
+        signIn();
+        const int port = backend().port();
+        backend().stop();
+        QCOMPARE(test::await(reports()->report(reportOf("lr_1", 3))), false);
+        QCOMPARE(backend().start(port), port);
+        backend().setDelay("POST", kPrinted, std::chrono::milliseconds(600));
+        QCoro::Task<void> flushing = reports()->flush();
+        LabelRequestsNotifier& n = *m_till->container.read(labelRequestsProvider);
+        const auto s = settled(n);
+        QVERIFY(s.value);
+        QCOMPARE(s.value->at(0).remaining(), 7);
+        test::await(std::move(flushing));
+        QCOMPARE(backend().callCount("POST", kPrinted), 1);
+        QVERIFY(!storedQueue());
     }
 };
 

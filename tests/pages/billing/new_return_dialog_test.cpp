@@ -1,3 +1,5 @@
+#include "features/sales/day_totals.h"
+#include "features/sync/sync_controller.h"
 #include "pages/billing/new_return_dialog.h"
 #include "support/pending_task.h"
 #include "support/return_till.h"
@@ -8,9 +10,11 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace pos;
+using test::await;
 using test::ReturnTill;
 
 namespace {
@@ -69,6 +73,20 @@ private:
         QTest::keyClicks(field, text);
         QTest::keyClick(field, Qt::Key_Return);
         QTRY_VERIFY(part(QStringLiteral("returnBillHeader"))->isVisible());
+    }
+
+    QToolButton* cancel() { return part<QToolButton>(QStringLiteral("appDialogCancel")); }
+
+    // An exchange of one unit of tea for one tea, paid in cash.
+    void chooseExchange()
+    {
+        findBill();
+        more(QStringLiteral("ord_7-1"));
+        QTest::keyClicks(part<QLineEdit>(QStringLiteral("returnReplacementSearch")), QStringLiteral("tea"));
+        QTRY_VERIFY(part(QStringLiteral("returnReplacementHit0")));
+        QTest::mouseClick(part<QPushButton>(QStringLiteral("returnReplacementHit0")), Qt::LeftButton);
+        QTRY_COMPARE(m_dialog->form().replacementTotal(), qint64(32000));
+        QTest::keyClicks(part<QLineEdit>(QStringLiteral("returnMobile")), QStringLiteral("9876543210"));
     }
 
     void more(const QString& id, int times = 1)
@@ -190,6 +208,8 @@ private slots:
         more(QStringLiteral("ord_7-1"));
         m_till->fx.backend.loseAnswers("POST", "/terminal/returns");
         QTest::mouseClick(primary(), Qt::LeftButton);
+        // Read-only while it is on its way.
+        QVERIFY(!part(QStringLiteral("returnMore_ord_7-1"))->isEnabled());
         QTRY_COMPARE(m_dialog->error(),
             QStringLiteral("The office may already have this return. Press Complete return again: it is sent with the same "
                            "reference and cannot be recorded twice."));
@@ -202,6 +222,96 @@ private slots:
         QCOMPARE(posts.size(), std::size_t(2));
         QCOMPARE(posts.at(0).body, posts.at(1).body);
         QCOMPARE(m_till->fx.backend.snapshot().bookedReturns.size(), std::size_t(1));
+    }
+
+    // An unknown outcome, then a refusal of the same booking: the choices
+    // unlock, and the edited return goes under a new key and is booked.
+    void refusalAfterUnknownUnlocks()
+    {
+        open(false);
+        findBill();
+        more(QStringLiteral("ord_7-1"));
+        m_till->fx.backend.forceAnswer("POST", "/terminal/returns", 503, std::string());
+        QTest::mouseClick(primary(), Qt::LeftButton);
+        QTRY_VERIFY(!m_dialog->error().isEmpty());
+        QCOMPARE(cancel()->text(), QStringLiteral("Close"));
+        m_till->fx.backend.forceAnswer(
+            "POST", "/terminal/returns", 422, Json{{"error", {{"message", "That many units of this line cannot come back."}}}});
+        QTest::mouseClick(primary(), Qt::LeftButton);
+        QTRY_COMPARE(m_dialog->error(), QStringLiteral("That many units of this line cannot come back."));
+        QVERIFY(part(QStringLiteral("returnMore_ord_7-1"))->isEnabled());
+        QCOMPARE(cancel()->text(), QStringLiteral("Cancel"));
+        more(QStringLiteral("ord_7-1"));
+        QTest::mouseClick(primary(), Qt::LeftButton);
+        QTRY_COMPARE(title(), QStringLiteral("Return booked"));
+
+        const auto posts = m_till->posts();
+        QCOMPARE(posts.size(), std::size_t(3));
+        QCOMPARE(posts.at(1).body, posts.at(0).body);
+        const Json edited = Json::parse(posts.at(2).body);
+        QVERIFY(edited["event_id"] != Json::parse(posts.at(0).body)["event_id"]);
+        QCOMPARE(edited["items"][0]["quantity"].get<int>(), 2);
+        const auto booked = m_till->fx.backend.snapshot().bookedReturns;
+        QCOMPARE(booked.size(), std::size_t(1));
+        QCOMPARE(booked.front()["quantity"].get<int>(), 2);
+        QVERIFY(await(m_till->db->keptReturns()).empty());
+    }
+
+    // An exchange whose answer was lost, closed: the cashier is asked and
+    // told, the booking stays kept, and the next sync finishes it. The
+    // replacement sale is stored once under its reserved number and the
+    // day close counts it.
+    void closedExchangeIsFinishedBySync()
+    {
+        open(true);
+        chooseExchange();
+        const qint64 counter = m_till->invoiceCounter();
+        m_till->fx.backend.loseAnswers("POST", "/terminal/returns");
+        QTest::mouseClick(primary(), Qt::LeftButton);
+        QTRY_COMPARE(m_dialog->error(),
+            QStringLiteral("The office may already have this exchange. Press Complete exchange again: it is sent with the "
+                           "same reference and cannot be recorded twice."));
+
+        // Back keeps the dialog as it was.
+        QTest::mouseClick(cancel(), Qt::LeftButton);
+        QPointer<AppDialog> ask;
+        QTRY_VERIFY((ask = m_dialog->findChild<AppDialog*>(QStringLiteral("confirmStep"))) && ask->isVisible());
+        QCOMPARE(ask->findChild<QLabel*>(QStringLiteral("appDialogBody"))->text(),
+            QStringLiteral("The office may already have this exchange. The till keeps it and finishes it at the next sync, "
+                           "with the same reference, so it is recorded once."));
+        QTest::mouseClick(ask->findChild<QToolButton*>(QStringLiteral("appDialogCancel")), Qt::LeftButton);
+        QTRY_VERIFY(!ask);
+        QVERIFY(m_dialog->isVisible());
+
+        QTest::mouseClick(cancel(), Qt::LeftButton);
+        QTRY_VERIFY((ask = m_dialog->findChild<AppDialog*>(QStringLiteral("confirmStep"))) && ask->isVisible());
+        QTest::mouseClick(ask->findChild<QPushButton*>(QStringLiteral("appDialogPrimary")), Qt::LeftButton);
+        QTRY_VERIFY(m_result->finished());
+        QVERIFY(!m_result->value());
+        QCOMPARE(m_till->afterSales, 1);
+        QCOMPARE(m_till->invoiceCounter(), counter + 1);
+        QVERIFY(!await(m_till->db->latestInvoiceNumber()));
+
+        SyncHooks hooks;
+        hooks.settleReturns = [taker = m_till->taker]() -> QCoro::Task<void> { co_await taker->settleKept(); };
+        SyncController sync(m_till->db, m_till->container.read(backendProvider), m_till->fx.reporter, m_till->fx.clock,
+            QString::fromStdString(m_till->fx.backend.baseUrl()), hooks);
+        await(sync.syncNow());
+        await(sync.syncNow());
+
+        const auto posts = m_till->posts();
+        QCOMPARE(posts.size(), std::size_t(2));
+        QCOMPARE(posts.at(1).body, posts.at(0).body);
+        QCOMPARE(m_till->fx.backend.snapshot().bookedReturns.size(), std::size_t(1));
+        const QString number
+            = QString::fromStdString(Json::parse(posts.at(0).body)["exchange"]["invoice_number"].get<std::string>());
+        QCOMPARE(m_till->invoiceCounter(), counter + 1);
+        QCOMPARE(await(m_till->db->latestInvoiceNumber()), std::optional<QString>(number));
+        const DayTotals day = await(loadDayTotals(*m_till->db, m_till->fx.clock.now()));
+        QCOMPARE(day.bills, qint64(1));
+        QCOMPARE(day.totalMinor, qint64(32000));
+        QCOMPARE(day.cashMinor, qint64(32000 - 333));
+        QVERIFY(await(m_till->db->keptReturns()).empty());
     }
 };
 
