@@ -13,7 +13,6 @@
 #include "widgets/controls/elided_label.h"
 #include "widgets/controls/option_picker.h"
 #include "widgets/dialogs/await_dialog.h"
-#include "widgets/dialogs/confirm_step.h"
 #include "widgets/list/filter_chips.h"
 #include "widgets/seams/action_runner.h"
 
@@ -106,23 +105,6 @@ QCoro::Task<void> runBooking(std::shared_ptr<ReturnTaker> taker, std::optional<R
     }
     QCoro::Task<ReturnAttempt> booking = bookOnce(std::move(taker), std::move(request), std::move(pending));
     *out = co_await std::move(booking);
-}
-
-// Closing with a booking whose answer was lost: the till keeps it, so it
-// is said before the dialog goes.
-QCoro::Task<bool> confirmCloseKeptReturn(QPointer<QWidget> context, bool exchange)
-{
-    if (!context) {
-        co_return false;
-    }
-    const QString what = exchange ? QStringLiteral("exchange") : QStringLiteral("return");
-    QCoro::Task<bool> asking = confirmStep(context.data(), QStringLiteral("Close without the office's answer?"),
-        QStringLiteral("The office may already have this %1. The till keeps it and finishes it at the next sync, with the "
-                       "same reference, so it is recorded once.")
-            .arg(what),
-        QStringLiteral("Close"));
-    const bool yes = co_await std::move(asking);
-    co_return yes;
 }
 
 QPushButton* returnStepButton(const QString& text, const QString& name)
@@ -663,22 +645,12 @@ void NewReturnDialog::reject()
         AppDialog::reject();
         return;
     }
-    if (m_askingToClose) {
-        return;
-    }
-    m_askingToClose = true;
-    const auto ask = [context = QPointer<QWidget>(this), exchange = m_pending->exchange()] {
-        return confirmCloseKeptReturn(context, exchange);
-    };
-    runner()->start(
-        ask,
-        [this](bool yes) {
-            m_askingToClose = false;
-            if (yes) {
-                closeLeavingKept();
-            }
-        },
-        [this](const UserError&) { m_askingToClose = false; });
+    // The till keeps the booking, so it is said before the dialog goes.
+    const QString what = m_pending->exchange() ? QStringLiteral("exchange") : QStringLiteral("return");
+    askBeforeClosing(QStringLiteral("The office may already have this %1. The till keeps it and finishes it at the next "
+                                    "sync, with the same reference, so it is recorded once.")
+                         .arg(what),
+        [this] { closeLeavingKept(); });
 }
 
 void NewReturnDialog::closeLeavingKept()

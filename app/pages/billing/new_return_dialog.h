@@ -75,7 +75,6 @@ private:
     std::shared_ptr<const ReturnBooking> m_pending;
     // Booked, though its answer could not be shown: never booked again.
     bool m_bookedForGood = false;
-    bool m_askingToClose = false;
     std::shared_ptr<ReturnAttempt> m_attempt;
     int m_pricesAsked = 0;
     int m_pricesShown = 0;

@@ -262,21 +262,31 @@ void AppDialog::reject()
         QDialog::reject();
         return;
     }
-    if (!m_askingToClose) {
-        m_askingToClose = new ActionRunner(this);
-    }
-    const auto asking = [over = QPointer<QWidget>(this)] {
-        return confirmStep(over, QStringLiteral("Close without an answer?"),
-            QStringLiteral("The office may already have this. After you close, the page reads it again from the office: "
-                           "look there before you enter it again."),
-            QStringLiteral("Close"));
-    };
-    m_askingToClose->run(asking, [this](bool yes) {
-        if (yes && !isBusy()) {
+    askBeforeClosing(QStringLiteral("The office may already have this. After you close, the page reads it again from the "
+                                    "office: look there before you enter it again."),
+        [this] {
             m_closedUnknown = true;
             QDialog::reject();
+        });
+}
+
+void AppDialog::askBeforeClosing(const QString& body, std::function<void()> onClose)
+{
+    if (m_closeQuestion && m_closeQuestion->isVisible()) {
+        return;
+    }
+    // Answered by the question's own finished signal, not a resumed task: a
+    // second close right after "Back" must find no question still pending.
+    AppDialog* question =
+        confirmStepDialog(QStringLiteral("Close without the office's answer?"), body, QStringLiteral("Close"), this);
+    question->setAttribute(Qt::WA_DeleteOnClose);
+    m_closeQuestion = question;
+    connect(question, &QDialog::finished, this, [this, onClose = std::move(onClose)](int result) {
+        if (result == QDialog::Accepted && !isBusy()) {
+            onClose();
         }
     });
+    question->open();
 }
 
 void AppDialog::primaryPressed()

@@ -75,6 +75,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Asks "Close without the office's answer?" with body; "Close" calls
+    // onClose. A close while the question is open does nothing more.
+    void askBeforeClosing(const QString& body, std::function<void()> onClose);
 
 private:
     void primaryPressed();
@@ -96,7 +99,8 @@ private:
     QToolButton* m_cancel;
     BusyButton* m_primary;
     std::function<bool()> m_outcomeUnknown;
-    ActionRunner* m_askingToClose = nullptr;
+    // The open close question, if any.
+    QPointer<QDialog> m_closeQuestion;
     bool m_closedUnknown = false;
     bool m_inputsLocked = false;
     // What the lock changed, so lifting it gives back only that.

@@ -45,6 +45,8 @@ struct OfficeWrite {
     std::function<void(PurchaseTill&, QWidget*)> fill;
     QString edited; // the field's text after the edit
     std::function<bool(const Json&)> holdsEdit;
+    // What a refusal says: the server's message unless the dialog has its own.
+    QString refusalSaid = QStringLiteral("Not like that.");
 };
 
 BusinessAccountRow officeWritesLakshmi()
@@ -194,7 +196,8 @@ QList<OfficeWrite> officeWrites()
             co_return true;
         },
         [](PurchaseTill& t, QWidget*) { t.type(QStringLiteral("closeDayCounted"), QStringLiteral("2500")); },
-        QStringLiteral("2400"), [](const Json& b) { return b["counted_cash_minor"].get<long long>() == 240000; }});
+        QStringLiteral("2400"), [](const Json& b) { return b["counted_cash_minor"].get<long long>() == 240000; },
+        QStringLiteral("The day could not be closed. Check the connection and try again.")});
     return all;
 }
 
@@ -302,7 +305,7 @@ private slots:
             QVERIFY(field->isReadOnly());
             backend.forceAnswer("POST", w.path, 422, Json{{"error", {{"message", "Not like that."}}}});
             press();
-            QTRY_COMPARE(dialog->error(), QStringLiteral("Not like that."));
+            QTRY_COMPARE(dialog->error(), w.refusalSaid);
             QVERIFY(!field->isReadOnly());
             till.type(w.field, w.edited);
             press();

@@ -115,6 +115,61 @@ private slots:
         QTRY_VERIFY(!m_window->findChild<AppDialog*>());
     }
 
+    // While a write's answer is unknown every close asks, however soon it
+    // follows a "Back"; only "Close" closes, and says the answer was unknown.
+    void closingAnUnknownWriteAsksEachTime_data()
+    {
+        QTest::addColumn<bool>("byEscape");
+        QTest::newRow("Cancel") << false;
+        QTest::newRow("Escape") << true;
+    }
+    void closingAnUnknownWriteAsksEachTime()
+    {
+        QFETCH(bool, byEscape);
+        auto* dialog = new AppDialog(QStringLiteral("Pay bills"), QString(), QStringLiteral("Pay"), m_window.get());
+        dialog->followWriteOutcome([] { return true; });
+        dialog->open();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog, pos::test::kWaitMs));
+        const auto closeOnce = [&] {
+            if (byEscape) {
+                QTest::keyClick(dialog, Qt::Key_Escape);
+            } else {
+                QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+            }
+        };
+        const auto askingNow = [&]() -> AppDialog* {
+            for (AppDialog* d : dialog->findChildren<AppDialog*>(QStringLiteral("confirmStep"))) {
+                if (d->isVisible()) {
+                    return d;
+                }
+            }
+            return nullptr;
+        };
+        for (int round = 0; round < 2; ++round) { // the second right after "Back"
+            closeOnce();
+            AppDialog* asking = askingNow();
+            QVERIFY(asking);
+            closeOnce(); // a second close while it asks adds no question
+            int shown = 0;
+            for (AppDialog* d : dialog->findChildren<AppDialog*>(QStringLiteral("confirmStep"))) {
+                shown += d->isVisible() ? 1 : 0;
+            }
+            QCOMPARE(shown, 1);
+            QTest::mouseClick(asking->cancelButton(), Qt::LeftButton);
+            QVERIFY(!asking->isVisible());
+            QVERIFY(dialog->isVisible());
+        }
+        closeOnce();
+        AppDialog* asking = askingNow();
+        QVERIFY(asking);
+        QCOMPARE(asking->findChild<QLabel*>(QStringLiteral("appDialogTitle"))->text(),
+            QStringLiteral("Close without the office's answer?"));
+        QTest::mouseClick(asking->primaryButton(), Qt::LeftButton);
+        QVERIFY(!dialog->isVisible());
+        QVERIFY(dialog->closedUnknown());
+        delete dialog;
+    }
+
     void askReasonFollowsEveryKeystroke()
     {
         QCoro::Task<std::optional<QString>> asking = askReason(m_window.get(), QStringLiteral("Cancel this order?"));
