@@ -47,8 +47,8 @@ QCoro::Task<void> forgetHeldBill(AppDb& db, QString id)
 
 } // namespace
 
-CartController::CartController(AppDb& db, BackendApi& api, CartHooks hooks) :
-    StateNotifier<CartState>(CartState{}), m_db(db), m_api(api), m_hooks(std::move(hooks)), m_lookup(db)
+CartController::CartController(AppDb& db, BackendApi& api, CartHooks hooks, std::shared_ptr<AppDb> keepDb) :
+    StateNotifier<CartState>(CartState{}), m_dbOwner(std::move(keepDb)), m_db(db), m_api(api), m_hooks(std::move(hooks)), m_lookup(db)
 {
 }
 
@@ -82,6 +82,8 @@ int CartController::add(const CatalogEntry& entry)
 
 QCoro::Task<std::optional<CatalogEntry>> CartController::addByCode(QString code)
 {
+    // The cart lives until the lookup ends, though its screen may go meanwhile.
+    const std::shared_ptr<CartController> self = weak_from_this().lock();
     QCoro::Task<CodeLookupResult> lookup = m_lookup.stored(code);
     const CodeLookupResult found = co_await lookup;
     if (found.entry) {
@@ -94,6 +96,8 @@ QCoro::Task<std::optional<CatalogEntry>> CartController::addByCode(QString code)
 QCoro::Task<CodeLookupResult> CartController::addLookedUp(
     QString code, std::shared_ptr<const CatalogSearchIndex> index, bool fromScanner)
 {
+    // The cart lives until the lookup ends, though its screen may go meanwhile.
+    const std::shared_ptr<CartController> self = weak_from_this().lock();
     QCoro::Task<CodeLookupResult> lookup = m_lookup.find(code, std::move(index), fromScanner);
     CodeLookupResult found = co_await lookup;
     if (found.entry) {
@@ -104,6 +108,8 @@ QCoro::Task<CodeLookupResult> CartController::addLookedUp(
 
 QCoro::Task<std::optional<CatalogEntry>> CartController::addById(QString variantId)
 {
+    // The cart lives until the lookup ends, though its screen may go meanwhile.
+    const std::shared_ptr<CartController> self = weak_from_this().lock();
     std::optional<CatalogEntry> entry = co_await m_db.entryById(variantId);
     if (entry) {
         add(*entry);
@@ -116,6 +122,7 @@ QCoro::Task<void> CartController::setQty(QString variantId, int quantity)
     if (quantity < 1) {
         co_return;
     }
+    const std::shared_ptr<CartController> self = weak_from_this().lock();
     const qsizetype before = state().indexOf(variantId);
     if (before < 0) {
         co_return;

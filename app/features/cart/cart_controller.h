@@ -30,9 +30,11 @@ struct CartHooks {
 // Holds the bill in progress and is its only writer. Asynchronous operations
 // build their new state from the state current after their reads, so what
 // other operations changed meanwhile survives.
-class CartController final : public StateNotifier<CartState> {
+class CartController final : public StateNotifier<CartState>, public std::enable_shared_from_this<CartController> {
 public:
-    CartController(AppDb& db, BackendApi& api, CartHooks hooks);
+    // keepDb, when given, keeps the database open as long as the cart: a
+    // lookup still on its way when the till signs out ends on it.
+    CartController(AppDb& db, BackendApi& api, CartHooks hooks, std::shared_ptr<AppDb> keepDb = {});
 
     // One more unit, after the stock check (StockException); returns the
     // line's new quantity.
@@ -79,6 +81,7 @@ private:
     // The cart let the recalled bill go: it leaves the store too.
     void dropRecalled();
 
+    std::shared_ptr<AppDb> m_dbOwner;
     AppDb& m_db;
     BackendApi& m_api;
     CartHooks m_hooks;

@@ -20,7 +20,7 @@ const Provider<CartController> cartControllerProvider{
             std::shared_ptr<AfterSale> afterSale = c.read(afterSaleProvider);
             (*afterSale)();
         };
-        return std::make_shared<CartController>(*db, *api, std::move(hooks));
+        return std::make_shared<CartController>(*db, *api, std::move(hooks), db);
     },
 };
 
