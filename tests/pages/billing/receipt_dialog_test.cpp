@@ -275,13 +275,13 @@ private slots:
         QTest::addColumn<bool>("fromPrint");
         QTest::addColumn<QString>("message"); // empty: no banner
         const ReceiptPrintState none;
-        const ReceiptPrintState busy{.busy = true, .message = QStringLiteral("Printing…")};
-        const ReceiptPrintState printed{.printedOnce = true, .message = QStringLiteral("Printed on POS-80."), .ok = true};
+        const ReceiptPrintState busy{.busy = true, .message = QStringLiteral("Printing…"), .detail = {}, .ok = true};
+        const ReceiptPrintState printed{.printedOnce = true, .message = QStringLiteral("Printed on POS-80."), .detail = {}, .ok = true};
         const ReceiptPrintState noneConnected{.message = QStringLiteral("No printer is connected to this device."),
             .detail = QStringLiteral("Printers listed: "), .ok = false};
         const ReceiptPrintState saysWhere{
             .message = QStringLiteral("The receipt printer is not set up yet. Open Settings > Devices > Receipt printer."),
-            .ok = false};
+            .detail = {}, .ok = false};
         const QString warning = receipt_dialog_text::noPrinter;
         QTest::newRow("stored, nothing yet") << true << none << true << QString();
         QTest::newRow("stored, printed") << true << printed << true << "Printed on POS-80.";

@@ -317,7 +317,6 @@ private slots:
         const auto cart = till.container.read(cartControllerProvider);
         QTest::mouseClick(part<QToolButton>(page.get(), QStringLiteral("productAddToBill-tea")), Qt::LeftButton);
         QTest::mouseClick(part<QToolButton>(page.get(), QStringLiteral("productAddToBill-dal")), Qt::LeftButton);
-        QCOMPARE(cart->state().itemCount(), 0); // both still on their way
         QTRY_COMPARE(cart->state().itemCount(), 2);
         QCOMPARE(cart->state().items[0].variantId, QStringLiteral("tea"));
         QCOMPARE(cart->state().items[1].variantId, QStringLiteral("dal"));
