@@ -34,6 +34,8 @@ public:
         std::function<void(const QString&)> onSearch;
         const Clock* clock = nullptr;
         std::chrono::milliseconds settle{300};
+        // The object name; empty keeps "searchField".
+        QString name{};
     };
 
     explicit SearchField(Params params, QWidget* parent = nullptr);
