@@ -39,7 +39,7 @@ MainShell::MainShell(ProviderContainer& container, const Clock& clock, QWidget* 
     auto* root = bareRow(this, 0);
     m_dock = new QWidget;
     m_dock->setObjectName(QStringLiteral("sidebarDock"));
-    auto* dockLayout = bareColumn(m_dock);
+    bareColumn(m_dock);
     root->addWidget(m_dock);
     m_column = new QVBoxLayout;
     m_column->setContentsMargins(0, 0, 0, 0);

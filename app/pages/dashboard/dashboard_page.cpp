@@ -192,7 +192,7 @@ QWidget* DashboardPage::holder(const QString& name)
 {
     auto* w = new QWidget;
     w->setObjectName(name);
-    auto* layout = bareColumn(w);
+    bareColumn(w);
     return w;
 }
 

@@ -16,7 +16,7 @@ namespace pos {
 SyncInsight::SyncInsight(ProviderContainer& container, bool fromServer, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("dashboardSyncInsight"));
-    auto* layout = bareColumn(this);
+    bareColumn(this);
     m_facts.fromServer = fromServer;
     bindState(this, container, syncControllerProvider, [this](const SyncStatus& s) {
         m_facts.syncOffline = s.offline;

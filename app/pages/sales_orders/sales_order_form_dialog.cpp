@@ -130,7 +130,7 @@ SalesOrderFormDialog::SalesOrderFormDialog(ProviderContainer& container, QWidget
 
     m_quoteBox = new QWidget;
     m_quoteBox->setObjectName(QStringLiteral("soQuote"));
-    auto* quoteColumn = bareColumn(m_quoteBox, 6);
+    bareColumn(m_quoteBox, 6);
     m_quoteBox->hide();
     addContent(m_quoteBox);
     m_quoteErrorLine = new FormError(QStringLiteral("soQuoteError"), nullptr);

@@ -133,7 +133,7 @@ QWidget* DevicesSection::makeFields(DraftScope<DeviceSettings>& d)
     fields->setObjectName(QStringLiteral("devicesFields"));
     auto* column = bareColumn(fields, 18);
     auto* slot = new QWidget;
-    auto* slotColumn = bareColumn(slot, 10);
+    bareColumn(slot, 10);
     m_scannerSlot = slot;
     m_scanner = nullptr;
     m_scannerOptions.clear();

@@ -11,7 +11,7 @@ namespace pos {
 PermissionGatedSection::PermissionGatedSection(ProviderContainer& container, Make make, QWidget* parent) :
     QWidget(parent), m_make(std::move(make))
 {
-    auto* column = bareColumn(this);
+    bareColumn(this);
     bindState(this, container, canEditBackendSettingsProvider, [this](const bool& editable) {
         if (!m_content || editable != m_editable) {
             remake(editable);

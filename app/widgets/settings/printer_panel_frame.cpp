@@ -139,7 +139,7 @@ QWidget* PrinterPanelFrame::makeSlot(const QString& name)
     if (!name.isEmpty()) {
         slot->setObjectName(name);
     }
-    auto* column = bareColumn(slot, 0);
+    bareColumn(slot, 0);
     return slot;
 }
 

@@ -463,7 +463,7 @@ private slots:
         QCOMPARE(table.shownSelected(), 2);
         table.showMarked(model->rowOfKey(std::nullopt));
         QCOMPARE(table.shownSelected(), -1);
-        model->setItems({});
+        model->setItems(QList<Row>{});
         table.setMessage(QStringLiteral("No suppliers match."));
         auto* message = table.findChild<QLabel*>(QStringLiteral("ownTableMessage"));
         QVERIFY(message && message->isVisibleTo(&table));
