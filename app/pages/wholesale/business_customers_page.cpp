@@ -113,13 +113,21 @@ void BusinessCustomersPage::followList()
 void BusinessCustomersPage::showList(const AsyncState<QList<Json>>& state)
 {
     m_rows = state.value.value_or(QList<Json>{});
-    m_listCard->pane()->setFacts(wholesale::listFacts(state));
+    PaneFacts facts;
+    if (state.error) {
+        facts = wholesale::listFailureFacts(state.failure);
+    }
+    facts.hasValue = state.hasValue();
+    facts.empty = m_rows.isEmpty();
+    facts.refreshing = state.refreshing;
+    m_listCard->pane()->setFacts(facts);
     QList<BackOfficeRow> listed;
     for (const Json& row : std::as_const(m_rows)) {
         listed.append(wholesale::accountRow(row));
     }
     m_model->setItems(listed);
-    const std::optional<QString> id = wholesale::shownRowId(m_rows, m_selectedId);
+    const std::optional<Json> shown = wholesale::shownRow(m_rows, m_selectedId);
+    const std::optional<QString> id = shown ? std::optional<QString>(BackOfficeRow::idOf(*shown)) : std::nullopt;
     m_listCard->table()->showSelected(BackOfficeRow::indexOfId(listed, id));
     showAccount(id);
 }

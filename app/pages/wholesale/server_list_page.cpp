@@ -77,7 +77,14 @@ void ServerListPage::followList()
 void ServerListPage::showList(const AsyncState<QList<Json>>& state)
 {
     m_rows = state.value.value_or(QList<Json>{});
-    m_listCard->pane()->setFacts(wholesale::listFacts(state));
+    PaneFacts facts;
+    if (state.error) {
+        facts = wholesale::listFailureFacts(state.failure);
+    }
+    facts.hasValue = state.hasValue();
+    facts.empty = m_rows.isEmpty();
+    facts.refreshing = state.refreshing;
+    m_listCard->pane()->setFacts(facts);
     QList<BackOfficeRow> listed;
     for (const Json& row : std::as_const(m_rows)) {
         listed.append(m_params.row(row));

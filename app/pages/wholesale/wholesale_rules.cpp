@@ -89,24 +89,6 @@ PaneFacts listFailureFacts(const std::exception_ptr& failure)
     return facts;
 }
 
-PaneFacts listFacts(const AsyncState<QList<Json>>& state)
-{
-    PaneFacts facts;
-    if (state.error) {
-        facts = listFailureFacts(state.failure);
-    }
-    facts.hasValue = state.hasValue();
-    facts.empty = !state.value || state.value->isEmpty();
-    facts.refreshing = state.refreshing;
-    return facts;
-}
-
-std::optional<QString> shownRowId(const QList<Json>& rows, const std::optional<QString>& selectedId)
-{
-    const std::optional<Json> shown = shownRow(rows, selectedId);
-    return shown ? std::optional<QString>(BackOfficeRow::idOf(*shown)) : std::nullopt;
-}
-
 // --- Business accounts ------------------------------------------------------
 
 QString accountStatusLabel(const QString& status)

@@ -33,10 +33,6 @@ std::optional<Json> shownRow(const QList<Json>& rows, const std::optional<QStrin
 // A failed list read as the list card words it: offline, the server's
 // message, or (nothing of its own) the list's noun.
 PaneFacts listFailureFacts(const std::exception_ptr& failure);
-// A list read as the list card shows it: its failure, value and rows.
-PaneFacts listFacts(const AsyncState<QList<Json>>& state);
-// The id of shownRow, if any.
-std::optional<QString> shownRowId(const QList<Json>& rows, const std::optional<QString>& selectedId);
 
 // One line of a detail card, as the card draws it.
 struct DetailLine {
