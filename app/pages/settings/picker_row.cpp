@@ -54,16 +54,4 @@ PickerRow::PickerRow(Params params, QWidget* parent) : QWidget(parent)
     row->addLayout(side);
 }
 
-void swapWidget(QBoxLayout* column, QWidget* old, QWidget* next)
-{
-    const int at = old ? column->indexOf(old) : -1;
-    if (old) {
-        old->hide();
-        column->removeWidget(old);
-        old->setParent(nullptr);
-        old->deleteLater();
-    }
-    column->insertWidget(at < 0 ? column->count() : at, next);
-}
-
 } // namespace pos

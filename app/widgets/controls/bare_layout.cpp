@@ -21,4 +21,18 @@ QHBoxLayout* bareRow(QWidget* parent, int spacing)
     return row;
 }
 
+void swapWidget(QBoxLayout* column, QWidget* old, QWidget* next)
+{
+    const int at = old ? column->indexOf(old) : -1;
+    if (old) {
+        old->hide();
+        column->removeWidget(old);
+        old->setParent(nullptr);
+        old->deleteLater();
+    }
+    if (next) {
+        column->insertWidget(at < 0 ? column->count() : at, next);
+    }
+}
+
 } // namespace pos

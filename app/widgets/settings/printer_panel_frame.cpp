@@ -148,18 +148,7 @@ void PrinterPanelFrame::fillSlot(QWidget* slot, QPointer<QWidget>& current, QWid
     auto* column = static_cast<QBoxLayout*>(slot->layout());
     QWidget* old = current;
     current = next;
-    const int at = old ? column->indexOf(old) : -1;
-    if (old) {
-        // Out at once, so a search by name no longer finds it; deleted later,
-        // since it may be the sender of the signal that led here.
-        old->hide();
-        column->removeWidget(old);
-        old->setParent(nullptr);
-        old->deleteLater();
-    }
-    if (next) {
-        column->insertWidget(at < 0 ? column->count() : at, next);
-    }
+    swapWidget(column, old, next);
     slot->setVisible(next != nullptr);
 }
 
