@@ -2,6 +2,7 @@
 
 #include "utils/clock.h"
 #include "utils/clock_timer.h"
+#include "widgets/controls/bare_layout.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -13,8 +14,7 @@ IdleLock::IdleLock(QWidget* child, const Clock& clock, std::function<void()> loc
     QWidget(parent), m_child(child), m_clock(clock), m_lock(std::move(lock)), m_last(clock.now())
 {
     setObjectName(QStringLiteral("idleLock"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    auto* layout = bareColumn(this);
     layout->addWidget(child);
     // Keys count wherever they go (the overlay's too); the filter only
     // looks and never consumes.

@@ -10,6 +10,7 @@
 #include "theme/app_colors.h"
 #include "theme/brand_x.h"
 #include "utils/clock.h"
+#include "widgets/controls/bare_layout.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -35,13 +36,10 @@ MainShell::MainShell(ProviderContainer& container, const Clock& clock, QWidget* 
     m_settings = container.watch(settingsControllerProvider);
     m_stored = m_route->state();
 
-    auto* root = new QHBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
+    auto* root = bareRow(this, 0);
     m_dock = new QWidget;
     m_dock->setObjectName(QStringLiteral("sidebarDock"));
-    auto* dockLayout = new QVBoxLayout(m_dock);
-    dockLayout->setContentsMargins(0, 0, 0, 0);
+    bareColumn(m_dock);
     root->addWidget(m_dock);
     m_column = new QVBoxLayout;
     m_column->setContentsMargins(0, 0, 0, 0);
@@ -66,8 +64,7 @@ MainShell::MainShell(ProviderContainer& container, const Clock& clock, QWidget* 
         pal.setColor(QPalette::Window, b.sidebar);
         panel->setPalette(pal);
     });
-    auto* panelLayout = new QVBoxLayout(m_drawerPanel);
-    panelLayout->setContentsMargins(0, 0, 0, 0);
+    auto* panelLayout = bareColumn(m_drawerPanel);
     panelLayout->setAlignment(Qt::AlignLeft);
 
     m_sidebar = new Sidebar(container, m_shown, [this](AppRoute route) { pick(route); }, Sidebar::kWidth);

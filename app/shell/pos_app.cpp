@@ -2,6 +2,7 @@
 
 #include "features/branding/branding_providers.h"
 #include "theme/app_theme.h"
+#include "widgets/controls/bare_layout.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -15,8 +16,7 @@ PosApp::PosApp(ProviderContainer& container, QMainWindow& window, const Clock& c
     setObjectName(QStringLiteral("posApp"));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     m_window.setCentralWidget(this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    auto* layout = bareColumn(this);
     m_gate = new AppGate(container, clock, std::move(makeShell));
     layout->addWidget(m_gate);
 

@@ -11,6 +11,7 @@
 #include "theme/app_colors.h"
 #include "theme/app_icons.h"
 #include "theme/brand_x.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/seams/binding.h"
 
 #include <QCoroTask>
@@ -223,9 +224,7 @@ Sidebar::Sidebar(
     footLayout->addWidget(divider("sidebarFootDivider"));
     footLayout->addWidget(m_settings);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    auto* layout = bareColumn(this, 0);
     layout->addWidget(top);
     layout->addWidget(scroll, 1);
     layout->addWidget(foot);

@@ -5,6 +5,7 @@
 #include "theme/text_style.h"
 #include "utils/clock.h"
 #include "utils/fmt.h"
+#include "widgets/controls/bare_layout.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,9 +31,7 @@ TopBarClock::TopBarClock(const Clock& clock, QWidget* parent) : QWidget(parent),
     texts->setSpacing(0);
     texts->addWidget(m_date);
     texts->addWidget(m_time);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
+    auto* row = bareRow(this, 8);
     row->addWidget(m_icon);
     row->addLayout(texts);
     followBrand(this, [this](const BrandColors& b) { m_icon->setPixmap(tinted(appIcon(AppIcon::calendar), b.primary, 30)); });

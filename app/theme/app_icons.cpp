@@ -878,4 +878,29 @@ QIcon tintedIcon(const QIcon& icon, const QColor& color, int size)
     return out;
 }
 
+QPixmap filledDot(const QColor& color, int size)
+{
+    QPixmap dot(size, size);
+    dot.fill(Qt::transparent);
+    QPainter p(&dot);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    p.drawEllipse(QRectF(0, 0, size, size));
+    return dot;
+}
+
+QPixmap iconTile(const QIcon& icon, const QColor& ink, const QColor& ground, int side, int radius, int glyph)
+{
+    QPixmap tile(side, side);
+    tile.fill(Qt::transparent);
+    QPainter p(&tile);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(ground);
+    p.drawRoundedRect(QRectF(0, 0, side, side), radius, radius);
+    p.drawPixmap((side - glyph) / 2, (side - glyph) / 2, tinted(icon, ink, glyph));
+    return tile;
+}
+
 } // namespace pos

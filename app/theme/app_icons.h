@@ -115,5 +115,10 @@ QIcon appIcon(AppIcon which);
 // The icon as one colour at the given size: every drawn pixel takes the colour.
 QPixmap tinted(const QIcon& icon, const QColor& color, int size);
 QIcon tintedIcon(const QIcon& icon, const QColor& color, int size);
+// A filled round dot of `size` pixels (a legend swatch, a status light).
+QPixmap filledDot(const QColor& color, int size);
+// The icon in `ink`, `glyph` pixels, centred on a square of `side` with
+// corners of `radius` filled in `ground` (a card's or a row's badge).
+QPixmap iconTile(const QIcon& icon, const QColor& ink, const QColor& ground, int side, int radius, int glyph);
 
 } // namespace pos

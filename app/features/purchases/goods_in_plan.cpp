@@ -32,6 +32,15 @@ bool goodsInIdsDistinct(const QStringList& ids)
     return true;
 }
 
+Json serialsJson(const QStringList& serials)
+{
+    Json list = Json::array();
+    for (const QString& serial : serials) {
+        list.push_back(toStd(serial));
+    }
+    return list;
+}
+
 std::optional<qint64> wholeNumberOf(const QString& text)
 {
     static const QRegularExpression whole(QStringLiteral("^-?[0-9]{1,12}$"));
@@ -92,6 +101,12 @@ QList<Json> goodsInRows(const Json& object)
 }
 
 qint64 goodsInCount(const Json& object, const char* key) { return goodsInNumber(object, key, kMaxCount); }
+
+std::optional<qint64> goodsInLeft(const Json& object, const char* whole, const char* done)
+{
+    const qint64 left = goodsInCount(object, whole) - goodsInCount(object, done);
+    return left > 0 ? std::optional<qint64>(left) : std::nullopt;
+}
 
 qint64 goodsInMinor(const Json& object, const char* key) { return goodsInNumber(object, key, kMaxAmountMinor); }
 

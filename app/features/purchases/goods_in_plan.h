@@ -25,6 +25,18 @@ QStringList splitSerials(const QString& text);
 // Whether every line has an id of its own: what the cashier types is kept
 // by it, so two lines under one id would share one input.
 bool goodsInIdsDistinct(const QStringList& ids);
+template <class Line>
+bool goodsInLinesDistinct(const QList<Line>& lines)
+{
+    QStringList ids;
+    for (const Line& line : lines) {
+        ids.append(line.id);
+    }
+    return goodsInIdsDistinct(ids);
+}
+
+// The serial numbers as a JSON list of texts.
+Json serialsJson(const QStringList& serials);
 
 // A whole number typed by the cashier ("3", " 12 ", "-1"); none for
 // anything else, a blank text too.
@@ -41,6 +53,9 @@ QString goodsInText(const Json& object, const char* key, const QString& fallback
 QList<Json> goodsInRows(const Json& object);
 // A number cut to a whole one; absent (or not a number) gives 0.
 qint64 goodsInCount(const Json& object, const char* key);
+// What is left of a line's `whole` count after its `done` count; none when
+// nothing is.
+std::optional<qint64> goodsInLeft(const Json& object, const char* whole, const char* done);
 // The same for an amount in paise.
 qint64 goodsInMinor(const Json& object, const char* key);
 

@@ -8,15 +8,14 @@ QList<ReceiveLine> receivableLines(const Json& purchaseOrder)
 {
     QList<ReceiveLine> lines;
     for (const Json& item : detail::goodsInRows(purchaseOrder)) {
-        const qint64 ordered = detail::goodsInCount(item, "quantity");
-        const qint64 received = detail::goodsInCount(item, "received_quantity");
-        if (received >= ordered) {
+        const std::optional<qint64> left = detail::goodsInLeft(item, "quantity", "received_quantity");
+        if (!left) {
             continue;
         }
         ReceiveLine line;
         line.id = detail::goodsInText(item, "id");
         line.name = detail::goodsInText(item, "name");
-        line.remaining = ordered - received;
+        line.remaining = *left;
         line.serialised = detail::goodsInText(item, "serialization_type", QStringLiteral("NONE")) != QLatin1String("NONE");
         lines.append(line);
     }
@@ -25,11 +24,7 @@ QList<ReceiveLine> receivableLines(const Json& purchaseOrder)
 
 std::optional<QString> receiveLinesProblem(const QList<ReceiveLine>& lines)
 {
-    QStringList ids;
-    for (const ReceiveLine& line : lines) {
-        ids.append(line.id);
-    }
-    if (goodsInIdsDistinct(ids)) {
+    if (goodsInLinesDistinct(lines)) {
         return std::nullopt;
     }
     return QStringLiteral("The lines of this order could not be read. Open it again, or ask the office to check it.");
@@ -63,11 +58,7 @@ GoodsInPlan receiveGoodsPlan(
                 plan.error = QStringLiteral("%1: scan or type %2 serial numbers / IMEIs.").arg(line.name, QString::number(*n));
                 return plan;
             }
-            Json list = Json::array();
-            for (const QString& serial : serials) {
-                list.push_back(toStd(serial));
-            }
-            object["serial_numbers"] = std::move(list);
+            object["serial_numbers"] = serialsJson(serials);
         }
         sent.push_back(std::move(object));
     }

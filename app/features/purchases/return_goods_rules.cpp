@@ -8,15 +8,14 @@ QList<ReturnLine> returnableLines(const Json& receipt)
 {
     QList<ReturnLine> lines;
     for (const Json& item : detail::goodsInRows(receipt)) {
-        const qint64 received = detail::goodsInCount(item, "quantity");
-        const qint64 returned = detail::goodsInCount(item, "returned_quantity");
-        if (returned >= received) {
+        const std::optional<qint64> left = detail::goodsInLeft(item, "quantity", "returned_quantity");
+        if (!left) {
             continue;
         }
         ReturnLine line;
         line.id = detail::goodsInText(item, "id");
         line.name = detail::goodsInText(item, "name");
-        line.returnable = received - returned;
+        line.returnable = *left;
         line.landedUnitCostMinor = detail::goodsInMinor(item, "landed_unit_cost_minor");
         const auto serials = item.find("serial_numbers");
         line.serialised = serials != item.end() && serials->is_array() && !serials->empty();
@@ -32,11 +31,7 @@ QString returnLineNote(const ReturnLine& line)
 
 std::optional<QString> returnLinesProblem(const QList<ReturnLine>& lines)
 {
-    QStringList ids;
-    for (const ReturnLine& line : lines) {
-        ids.append(line.id);
-    }
-    if (goodsInIdsDistinct(ids)) {
+    if (goodsInLinesDistinct(lines)) {
         return std::nullopt;
     }
     return QStringLiteral("The lines of this receipt could not be read. Open it again, or ask the office to check it.");
@@ -67,11 +62,7 @@ GoodsInPlan returnGoodsPlan(const QList<ReturnLine>& lines, const QMap<QString, 
         // passes on what was typed.
         const QStringList serials = line.serialised ? splitSerials(entry.serials) : QStringList();
         if (!serials.isEmpty()) {
-            Json list = Json::array();
-            for (const QString& serial : serials) {
-                list.push_back(toStd(serial));
-            }
-            object["serial_numbers"] = std::move(list);
+            object["serial_numbers"] = serialsJson(serials);
         }
         sent.push_back(std::move(object));
     }

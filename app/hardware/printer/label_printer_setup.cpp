@@ -1,92 +1,14 @@
 #include "hardware/printer/label_printer_setup.h"
 
+#include "hardware/printer/printer_setup_reader.h"
+
 #include <QHash>
 #include <QStringList>
 #include <algorithm>
-#include <limits>
-#include <stdexcept>
 
 namespace pos {
 
 namespace {
-
-using SetupJson = nlohmann::json;
-
-struct WrongType { };
-
-const SetupJson* field(const SetupJson& obj, const char* key)
-{
-    const auto it = obj.find(key);
-    if (it == obj.end() || it->is_null()) {
-        return nullptr;
-    }
-    return &*it;
-}
-
-QString text(const SetupJson& obj, const char* key)
-{
-    const SetupJson* v = field(obj, key);
-    if (!v) {
-        return {};
-    }
-    if (!v->is_string()) {
-        throw WrongType{};
-    }
-    return QString::fromStdString(v->get<std::string>());
-}
-
-// A whole number that fits an int; a fraction or a text is unreadable.
-int integer(const SetupJson& obj, const char* key, int fallback)
-{
-    const SetupJson* v = field(obj, key);
-    if (!v) {
-        return fallback;
-    }
-    if (!v->is_number_integer()) {
-        throw WrongType{};
-    }
-    if (v->is_number_unsigned()) {
-        if (v->get<std::uint64_t>() > std::uint64_t(std::numeric_limits<int>::max())) {
-            throw WrongType{};
-        }
-        return int(v->get<std::uint64_t>());
-    }
-    const auto i = v->get<std::int64_t>();
-    if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) {
-        throw WrongType{};
-    }
-    return int(i);
-}
-
-double decimal(const SetupJson& obj, const char* key, double fallback)
-{
-    const SetupJson* v = field(obj, key);
-    if (!v) {
-        return fallback;
-    }
-    if (!v->is_number()) {
-        throw WrongType{};
-    }
-    return v->get<double>();
-}
-
-// The first value whose name is the stored text; anything else (another
-// name, a number) keeps the fallback.
-template <class E, std::size_t N>
-E pick(const E (&values)[N], QString (*nameOf)(E), const SetupJson& obj, const char* key, E fallback)
-{
-    const SetupJson* v = field(obj, key);
-    if (!v || !v->is_string()) {
-        return fallback;
-    }
-    const QString stored = QString::fromStdString(v->get<std::string>());
-    for (E e : values) {
-        if (nameOf(e) == stored) {
-            return e;
-        }
-    }
-    return fallback;
-}
 
 constexpr LabelConnection kConnections[] = {LabelConnection::system, LabelConnection::network, LabelConnection::queue};
 constexpr LabelLanguage kLanguages[] = {LabelLanguage::tspl, LabelLanguage::zpl, LabelLanguage::ezpl};
@@ -176,40 +98,27 @@ QString labelMediaLabel(LabelMedia m)
 
 LabelPrinterSetup LabelPrinterSetup::fromJsonString(const std::optional<QString>& stored)
 {
-    if (!stored) {
-        return {};
-    }
-    try {
-        const SetupJson obj = SetupJson::parse(stored->toStdString());
-        if (!obj.is_object()) {
-            return {};
-        }
+    return PrinterSetupReader::read<LabelPrinterSetup>(stored, [](const PrinterSetupReader& r) {
         LabelPrinterSetup s;
-        s.connection = pick(kConnections, &labelConnectionName, obj, "connection", LabelConnection::system);
-        s.language = pick(kLanguages, &labelLanguageName, obj, "language", LabelLanguage::tspl);
-        s.host = text(obj, "host");
-        s.port = integer(obj, "port", 9100);
-        s.queue = text(obj, "queue");
-        const SetupJson* dpi = field(obj, "dpi");
+        s.connection = r.pick(kConnections, &labelConnectionName, "connection", LabelConnection::system);
+        s.language = r.pick(kLanguages, &labelLanguageName, "language", LabelLanguage::tspl);
+        s.host = r.text("host");
+        s.port = r.whole("port", 9100);
+        s.queue = r.text("queue");
+        const auto* dpi = r.field("dpi");
         s.dpi = dpi && dpi->is_number() && dpi->get<double>() == 300 ? 300 : 203;
-        s.darkness = std::clamp(integer(obj, "darkness", 8), 1, 15);
-        s.gapMm = std::clamp(integer(obj, "gap_mm", 2), 0, 10);
-        s.printerId = text(obj, "printer_id");
-        s.printerName = text(obj, "printer_name");
-        s.media = pick(kMedia, &labelMediaName, obj, "media", LabelMedia::printer);
-        if (const SetupJson* size = field(obj, "label_size")) {
+        s.darkness = std::clamp(r.whole("darkness", 8), 1, 15);
+        s.gapMm = std::clamp(r.whole("gap_mm", 2), 0, 10);
+        s.printerId = r.text("printer_id");
+        s.printerName = r.text("printer_name");
+        s.media = r.pick(kMedia, &labelMediaName, "media", LabelMedia::printer);
+        if (const auto* size = r.field("label_size")) {
             s.labelSize = LabelSize::fromJson(*size);
         }
-        s.shiftXMm = std::clamp(decimal(obj, "shift_x_mm", 0), -10.0, 10.0);
-        s.shiftYMm = std::clamp(decimal(obj, "shift_y_mm", 0), -10.0, 10.0);
+        s.shiftXMm = std::clamp(r.decimal("shift_x_mm", 0), -10.0, 10.0);
+        s.shiftYMm = std::clamp(r.decimal("shift_y_mm", 0), -10.0, 10.0);
         return s;
-    } catch (const WrongType&) {
-        return {};
-    } catch (const std::invalid_argument&) {
-        return {};
-    } catch (const SetupJson::exception&) {
-        return {};
-    }
+    });
 }
 
 QString LabelPrinterSetup::toJsonString() const

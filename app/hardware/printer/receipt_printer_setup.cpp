@@ -1,82 +1,20 @@
 #include "hardware/printer/receipt_printer_setup.h"
 
 #include "hardware/printer/escpos.h"
+#include "hardware/printer/printer_setup_reader.h"
 #include "platform/usb_printer_port.h"
 
 #include <QHash>
 #include <algorithm>
-#include <limits>
 #include <nlohmann/json.hpp>
 
 namespace pos {
 
 namespace {
 
-using SetupJson = nlohmann::json;
-
 constexpr ReceiptConnection kReceiptConnections[]
     = {ReceiptConnection::system, ReceiptConnection::queue, ReceiptConnection::network};
 constexpr ReceiptPaper kPapers[] = {ReceiptPaper::mm58, ReceiptPaper::mm80, ReceiptPaper::a4};
-
-struct ReceiptWrongType { };
-
-const SetupJson* receiptField(const SetupJson& obj, const char* key)
-{
-    const auto it = obj.find(key);
-    if (it == obj.end() || it->is_null()) {
-        return nullptr;
-    }
-    return &*it;
-}
-
-QString receiptText(const SetupJson& obj, const char* key)
-{
-    const SetupJson* v = receiptField(obj, key);
-    if (!v) {
-        return {};
-    }
-    if (!v->is_string()) {
-        throw ReceiptWrongType{};
-    }
-    return QString::fromStdString(v->get<std::string>());
-}
-
-// An integer of any size; a huge unsigned one saturates, as nothing the
-// till stores can tell it apart from the largest.
-qint64 receiptInteger(const SetupJson& obj, const char* key, qint64 fallback)
-{
-    const SetupJson* v = receiptField(obj, key);
-    if (!v) {
-        return fallback;
-    }
-    if (!v->is_number_integer()) {
-        throw ReceiptWrongType{};
-    }
-    if (v->is_number_unsigned()) {
-        const auto u = v->get<std::uint64_t>();
-        return u > std::uint64_t(std::numeric_limits<qint64>::max()) ? std::numeric_limits<qint64>::max() : qint64(u);
-    }
-    return v->get<std::int64_t>();
-}
-
-// Only an exact boolean changes a switch from its default.
-bool receiptFlag(const SetupJson& obj, const char* key, bool fallback)
-{
-    const SetupJson* v = receiptField(obj, key);
-    if (!v || !v->is_boolean()) {
-        return fallback;
-    }
-    return v->get<bool>();
-}
-
-std::optional<QString> receiptName(const SetupJson& obj, const char* key)
-{
-    const SetupJson* v = receiptField(obj, key);
-    if (!v || !v->is_string()) {
-        return std::nullopt;
-    }
-    return QString::fromStdString(v->get<std::string>());
-}
 
 } // namespace
 
@@ -138,54 +76,27 @@ int receiptPaperDots(ReceiptPaper p) { return p == ReceiptPaper::mm58 ? kDots58m
 
 ReceiptPrinterSetup ReceiptPrinterSetup::fromJsonString(const std::optional<QString>& stored)
 {
-    if (!stored) {
-        return {};
-    }
-    try {
-        const SetupJson obj = SetupJson::parse(stored->toStdString());
-        if (!obj.is_object()) {
-            return {};
-        }
+    return PrinterSetupReader::read<ReceiptPrinterSetup>(stored, [](const PrinterSetupReader& r) {
         ReceiptPrinterSetup s;
-        const qint64 chars = receiptInteger(obj, "chars", 0);
+        const qint64 chars = r.integer("chars", 0);
         s.chars = (chars == 32 || chars == 42 || chars == 48) ? int(chars) : 0;
-        if (const auto c = receiptName(obj, "connection")) {
-            for (ReceiptConnection k : kReceiptConnections) {
-                if (receiptConnectionName(k) == *c) {
-                    s.connection = k;
-                }
-            }
-        }
-        s.printerId = receiptText(obj, "printer_id");
-        s.printerName = receiptText(obj, "printer_name");
-        s.queue = receiptText(obj, "queue");
-        s.host = receiptText(obj, "host");
+        s.connection = r.pick(kReceiptConnections, &receiptConnectionName, "connection", s.connection);
+        s.printerId = r.text("printer_id");
+        s.printerName = r.text("printer_name");
+        s.queue = r.text("queue");
+        s.host = r.text("host");
         // Any port is kept as stored; one beyond what a number here holds is
         // as unreadable as a text.
-        const qint64 port = receiptInteger(obj, "port", 9100);
-        if (port < std::numeric_limits<int>::min() || port > std::numeric_limits<int>::max()) {
-            throw ReceiptWrongType{};
-        }
-        s.port = int(port);
-        if (const auto p = receiptName(obj, "paper")) {
-            for (ReceiptPaper k : kPapers) {
-                if (receiptPaperName(k) == *p) {
-                    s.paper = k;
-                }
-            }
-        }
-        s.copies = int(std::clamp<qint64>(receiptInteger(obj, "copies", 1), 1, 3));
-        s.autoPrint = receiptFlag(obj, "auto_print", true);
-        s.openDrawer = receiptFlag(obj, "open_drawer", false);
-        s.printLogo = receiptFlag(obj, "print_logo", false);
-        s.printBarcode = receiptFlag(obj, "print_barcode", true);
+        s.port = r.whole("port", 9100);
+        s.paper = r.pick(kPapers, &receiptPaperName, "paper", s.paper);
+        s.copies = int(std::clamp<qint64>(r.integer("copies", 1), 1, 3));
+        s.autoPrint = r.flag("auto_print", true);
+        s.openDrawer = r.flag("open_drawer", false);
+        s.printLogo = r.flag("print_logo", false);
+        s.printBarcode = r.flag("print_barcode", true);
         s.saved = true;
         return s;
-    } catch (const ReceiptWrongType&) {
-        return {};
-    } catch (const SetupJson::exception&) {
-        return {};
-    }
+    });
 }
 
 QString ReceiptPrinterSetup::toJsonString() const

@@ -7,6 +7,7 @@
 #include "theme/text_style.h"
 #include "theme/tone_colors.h"
 #include "utils/fmt.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/controls/elided_label.h"
 #include "widgets/controls/fit_label.h"
 #include "widgets/controls/flow_layout.h"
@@ -83,9 +84,7 @@ QWidget* infoRow(AppIcon icon, const QString& text, const char* name)
 {
     auto* row = new QWidget;
     row->setObjectName(QString::fromLatin1(name));
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(10);
+    auto* line = bareRow(row, 10);
     line->addWidget(iconLabel(icon, AppColors::secondaryText(), 18, row));
     auto* t = new QLabel(text, row);
     t->setObjectName(QStringLiteral("text"));
@@ -119,8 +118,7 @@ QWidget* businessBlock(const CustomerBusiness& b, const QColor& brand)
     for (const customers::BusinessLine& line : customers::businessLines(b)) {
         auto* row = new QWidget(box);
         row->setObjectName(QStringLiteral("customerBusinessLine"));
-        auto* kv = new QHBoxLayout(row);
-        kv->setContentsMargins(0, 0, 0, 0);
+        auto* kv = bareRow(row);
         auto* label = new QLabel(line.label, row);
         label->setObjectName(QStringLiteral("label"));
         AppTextStyles::muted().withSize(13).applyTo(label);
@@ -197,9 +195,7 @@ CustomerDetailCard::CustomerDetailCard(const Customer& c, QWidget* parent) :
     auto* avatar = new InitialsAvatar(c.initials(), 68, true, std::nullopt, body);
     avatar->setObjectName(QStringLiteral("customerAvatar"));
     auto* who = new QWidget(body);
-    auto* whoColumn = new QVBoxLayout(who);
-    whoColumn->setContentsMargins(0, 0, 0, 0);
-    whoColumn->setSpacing(4);
+    auto* whoColumn = bareColumn(who, 4);
     auto* nameLine = new QWidget(who);
     auto* flow = new FlowLayout(8, 4, nameLine);
     auto* name = new QLabel(c.name, nameLine);
@@ -258,8 +254,7 @@ CustomerDetailCard::CustomerDetailCard(const Customer& c, QWidget* parent) :
     }
     if (!c.notes.isEmpty()) {
         auto* notesHead = new QWidget(body);
-        auto* nh = new QHBoxLayout(notesHead);
-        nh->setContentsMargins(0, 0, 0, 0);
+        auto* nh = bareRow(notesHead);
         nh->addWidget(iconLabel(AppIcon::document, AppColors::secondaryText(), 18, notesHead));
         nh->addWidget(heading(QStringLiteral("Notes"), notesHead), 1);
         column->addWidget(notesHead);
@@ -281,9 +276,7 @@ CustomerDetailCard::CustomerDetailCard(const Customer& c, QWidget* parent) :
     column->addLayout(billsHead);
     auto* bills = new QWidget(body);
     bills->setObjectName(QStringLiteral("customerBills"));
-    auto* billColumn = new QVBoxLayout(bills);
-    billColumn->setContentsMargins(0, 0, 0, 0);
-    billColumn->setSpacing(0);
+    auto* billColumn = bareColumn(bills, 0);
     billColumn->addWidget(billRow(
         {QStringLiteral("#"), QStringLiteral("Date"), QStringLiteral("Items"), QStringLiteral("Total Amount")}, true, bills));
     int position = 0;

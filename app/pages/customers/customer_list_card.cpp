@@ -7,6 +7,7 @@
 #include "theme/brand_x.h"
 #include "theme/text_style.h"
 #include "theme/tone_colors.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/controls/header_button.h"
 #include "widgets/controls/search_field.h"
 #include "widgets/controls/tinted_pill.h"
@@ -221,15 +222,11 @@ CustomerListCard::CustomerListCard(Params params, QWidget* parent) :
 {
     setObjectName(QStringLiteral("customerListCard"));
     auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
-
-    SearchField::Params search;
-    search.hint = QStringLiteral("Search by customer name or phone number...");
-    search.onChanged = m_params.onSearch;
-    m_search = new SearchField(search, body);
-    m_search->setObjectName(QStringLiteral("customersSearch"));
+    auto* column = bareColumn(body, 14);
+    m_search = new SearchField({.hint = QStringLiteral("Search by customer name or phone number..."),
+                                   .onChanged = m_params.onSearch,
+                                   .name = QStringLiteral("customersSearch")},
+        body);
     // Adding customers is not offered on the till yet; the button is there
     // and does nothing.
     m_add = new HeaderButton(

@@ -1,6 +1,7 @@
 #include "pages/customers/customers_page.h"
 
 #include "core/providers/clock_provider.h"
+#include "utils/typing_pause.h"
 #include "features/backoffice/back_office_kit.h"
 #include "features/customers/customer_providers.h"
 #include "pages/customers/customer_detail_card.h"
@@ -30,28 +31,23 @@ CustomersPage::CustomersPage(ProviderContainer& container, QWidget* parent) : QW
     setAttribute(Qt::WA_StyledBackground);
 
     CustomerListCard::Params params;
-    params.onSearch = [this](const QString& text) { search(text); };
+    params.onSearch = [this](const QString& text) { m_typed->type(text); };
     params.onTab = [this](std::optional<CustomerType> tab) { m_filter->setTab(tab); };
     params.onTap = [this](const Customer& c) { m_selected->select(c.id); };
     m_card = new CustomerListCard(std::move(params));
 
-    WideOrStacked::Params layout;
-    layout.first = m_card;
-    layout.second = selectPrompt();
-    layout.firstFlex = 62;
-    layout.secondFlex = 38;
-    layout.firstStackedHeight = 640;
-    layout.secondStackedHeight = 820;
-    layout.wideFrom = wideFrom;
-    m_body = new WideOrStacked(layout, this);
-    m_body->setObjectName(QStringLiteral("customersBody"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(m_body);
+    m_body = WideOrStacked::fillPage(this,
+        {.first = m_card,
+            .second = selectPrompt(),
+            .firstFlex = 62,
+            .secondFlex = 38,
+            .firstStackedHeight = 640,
+            .secondStackedHeight = 820,
+            .wideFrom = wideFrom},
+        QStringLiteral("customersBody"));
 
-    const std::shared_ptr<Clock> clock = container.read(clockProvider);
-    m_searchTimer = clock->timer(
-        std::chrono::milliseconds(300), TimerMode::SingleShot, this, [this] { m_filter->setQuery(m_pendingSearch); });
+    m_typed = std::make_unique<TypingPause>(
+        *container.read(clockProvider), this, [this](const QString& text) { m_filter->setQuery(text); });
 
     // Watched for the page's life: the filter, selection and lists go with it.
     bindState(this, container, customerFilterProvider, [this](const CustomerFilter&) { refresh(); });
@@ -64,13 +60,6 @@ CustomersPage::CustomersPage(ProviderContainer& container, QWidget* parent) : QW
 }
 
 CustomersPage::~CustomersPage() = default;
-
-void CustomersPage::search(const QString& text)
-{
-    m_pendingSearch = text;
-    m_searchTimer->stop();
-    m_searchTimer->start();
-}
 
 void CustomersPage::refresh()
 {

@@ -9,7 +9,7 @@
 
 namespace pos {
 
-class ClockTimer;
+class TypingPause;
 class CustomerListCard;
 class CustomerFilterNotifier;
 class ProviderContainer;
@@ -29,7 +29,6 @@ public:
     static constexpr QSize wideFrom{1100, 600};
 
 private:
-    void search(const QString& text);
     void refresh();
     void showCustomer(const std::optional<QString>& id);
 
@@ -39,8 +38,7 @@ private:
     std::shared_ptr<SelectedCustomerNotifier> m_selected;
     CustomerListCard* m_card;
     WideOrStacked* m_body;
-    std::unique_ptr<ClockTimer> m_searchTimer;
-    QString m_pendingSearch;
+    std::unique_ptr<TypingPause> m_typed;
     // Holds the watch of the shown customer's detail; replaced with the id.
     QPointer<QObject> m_detailHold;
     std::optional<QString> m_shownId;

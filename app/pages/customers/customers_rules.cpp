@@ -1,22 +1,13 @@
 #include "pages/customers/customers_rules.h"
 
 #include "utils/fmt.h"
+#include "utils/shown_id.h"
 
 namespace pos::customers {
 
 std::optional<QString> shownCustomerId(const QList<Customer>& listed, const std::optional<QString>& selected)
 {
-    if (selected) {
-        for (const Customer& c : listed) {
-            if (c.id == *selected) {
-                return c.id;
-            }
-        }
-    }
-    if (listed.isEmpty()) {
-        return std::nullopt;
-    }
-    return listed.first().id;
+    return shownOrFirst(listed, selected);
 }
 
 QString listMessage(bool failed, bool offline, bool hasValue, const QString& failure)

@@ -10,6 +10,7 @@
 #include "widgets/cards/donut_chart_card.h"
 #include "widgets/cards/line_chart_card.h"
 #include "widgets/cards/stat_card.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/controls/elided_label.h"
 #include "widgets/controls/payment_pill.h"
 #include "widgets/list/data_table_card.h"
@@ -106,9 +107,7 @@ QWidget* topProductsCard(const DashboardData& d)
     int rank = 0;
     for (const DashTopProduct& p : d.topProducts) {
         auto* product = new QWidget;
-        auto* line = new QHBoxLayout(product);
-        line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(6);
+        auto* line = bareRow(product, 6);
         auto* icon = new QLabel;
         icon->setPixmap(tinted(appIcon(AppIcon::box), AppColors::secondaryText(), 14));
         line->addWidget(icon);
@@ -147,8 +146,7 @@ DashboardPage::DashboardPage(ProviderContainer& container, QWidget* parent) : QW
     setAttribute(Qt::WA_StyledBackground);
 
     m_stack = new QStackedWidget(this);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
+    auto* outer = bareColumn(this);
     outer->addWidget(m_stack);
 
     m_loading = new QWidget;
@@ -194,8 +192,7 @@ QWidget* DashboardPage::holder(const QString& name)
 {
     auto* w = new QWidget;
     w->setObjectName(name);
-    auto* layout = new QVBoxLayout(w);
-    layout->setContentsMargins(0, 0, 0, 0);
+    bareColumn(w);
     return w;
 }
 
@@ -254,9 +251,7 @@ void DashboardPage::fillStatCards()
     auto* cards = new QWidget;
     const QList<StatCard::Params> params = statCardParams(*m_data);
     if (m_wide) {
-        auto* row = new QHBoxLayout(cards);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(kGap);
+        auto* row = bareRow(cards, kGap);
         for (const StatCard::Params& p : params) {
             row->addWidget(new StatCard(p), 1);
         }

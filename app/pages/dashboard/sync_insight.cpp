@@ -6,6 +6,7 @@
 #include "features/sync/sync_providers.h"
 #include "theme/app_icons.h"
 #include "widgets/cards/insight_card.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/seams/binding.h"
 
 #include <QVBoxLayout>
@@ -15,8 +16,7 @@ namespace pos {
 SyncInsight::SyncInsight(ProviderContainer& container, bool fromServer, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("dashboardSyncInsight"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    bareColumn(this);
     m_facts.fromServer = fromServer;
     bindState(this, container, syncControllerProvider, [this](const SyncStatus& s) {
         m_facts.syncOffline = s.offline;

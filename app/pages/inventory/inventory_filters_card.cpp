@@ -6,6 +6,7 @@
 #include "theme/brand_x.h"
 #include "theme/text_style.h"
 #include "widgets/cards/card_header.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/controls/filter_box.h"
 
 #include <QHBoxLayout>
@@ -21,9 +22,7 @@ namespace {
 QWidget* labeledBox(const QString& label, QWidget* box)
 {
     auto* holder = new QWidget;
-    auto* column = new QVBoxLayout(holder);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
+    auto* column = bareColumn(holder, 6);
     auto* text = new QLabel(label, holder);
     AppTextStyles::label().withSize(12).applyTo(text);
     column->addWidget(text);
@@ -43,9 +42,7 @@ InventoryFiltersCard::InventoryFiltersCard(Params params, QWidget* parent) :
 {
     setObjectName(QStringLiteral("inventoryFiltersCard"));
     auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
+    auto* column = bareColumn(body, 14);
 
     auto* clearAll = new QToolButton;
     clearAll->setObjectName(QStringLiteral("inventoryClearAll"));

@@ -9,6 +9,7 @@
 #include "pages/inventory/stock_movement_card.h"
 #include "pages/inventory/stock_sync_tile.h"
 #include "theme/app_icons.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/page/page_header_card.h"
 #include "widgets/page/wide_or_stacked.h"
 #include "widgets/seams/binding.h"
@@ -26,9 +27,7 @@ InventoryPage::InventoryPage(ProviderContainer& container, QWidget* parent) : QW
     m_filter = filter->state();
 
     auto* top = new QWidget;
-    auto* topColumn = new QVBoxLayout(top);
-    topColumn->setContentsMargins(0, 0, 0, 0);
-    topColumn->setSpacing(16);
+    auto* topColumn = bareColumn(top, 16);
     topColumn->addWidget(new PageHeaderCard(appIcon(AppIcon::inventory), QStringLiteral("Inventory"),
         QStringLiteral("Manage stock levels, track movements and stay updated across all branches."), {new StockSyncTile}));
     m_stats = new InventoryStatsRow(0, 0, 0, 0);
@@ -61,9 +60,7 @@ InventoryPage::InventoryPage(ProviderContainer& container, QWidget* parent) : QW
 
     auto* side = new QWidget;
     side->setObjectName(QStringLiteral("inventorySideCards"));
-    auto* sideColumn = new QVBoxLayout(side);
-    sideColumn->setContentsMargins(0, 0, 0, 0);
-    sideColumn->setSpacing(16);
+    auto* sideColumn = bareColumn(side, 16);
     sideColumn->addWidget(m_filters);
     sideColumn->addWidget(m_movements, 1);
 
@@ -89,8 +86,7 @@ InventoryPage::InventoryPage(ProviderContainer& container, QWidget* parent) : QW
                                            }
                                        }},
         this);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
+    auto* column = bareColumn(this);
     column->addWidget(m_body);
 
     bindState(this, container, inventoryFilterProvider, [this](const ListFilter& f) { showFilter(f); });

@@ -7,6 +7,7 @@
 #include "theme/text_style.h"
 #include "theme/tone_colors.h"
 #include "widgets/cards/app_card.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/controls/elided_label.h"
 #include "widgets/controls/fit_label.h"
 
@@ -29,15 +30,7 @@ struct StockTileSpec {
 
 QPixmap stockTileBadge(AppIcon icon, const QColor& color)
 {
-    QPixmap pixmap(52, 52);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(tintOf(color, TintLevel::Pill));
-    p.drawRoundedRect(QRectF(0, 0, 52, 52), 14, 14);
-    p.drawPixmap(14, 14, tinted(appIcon(icon), color, 24));
-    return pixmap;
+    return iconTile(appIcon(icon), color, tintOf(color, TintLevel::Pill), 52, 14, 24);
 }
 
 } // namespace
@@ -54,9 +47,7 @@ InventoryStatsRow::InventoryStatsRow(qint64 available, qint64 reserved, qint64 i
     };
     for (const StockTileSpec& spec : specs) {
         auto* body = new QWidget;
-        auto* line = new QHBoxLayout(body);
-        line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(12);
+        auto* line = bareRow(body, 12);
         auto* badge = new QLabel(body);
         badge->setFixedSize(52, 52);
         line->addWidget(badge);

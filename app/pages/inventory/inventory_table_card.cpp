@@ -3,6 +3,7 @@
 #include "features/catalog/catalog_filters.h"
 #include "theme/app_colors.h"
 #include "theme/app_icons.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/list/record_table.h"
 
 #include <QHeaderView>
@@ -48,9 +49,7 @@ InventoryTableCard::InventoryTableCard(ListFilterBar::Params filters, QWidget* p
 {
     setObjectName(QStringLiteral("inventoryTableCard"));
     auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    auto* column = bareColumn(body, 0);
     m_filters = new ListFilterBar(std::move(filters), body);
     m_filters->setObjectName(QStringLiteral("inventoryFilterBar"));
     column->addWidget(m_filters);

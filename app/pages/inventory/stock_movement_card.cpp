@@ -6,6 +6,7 @@
 #include "theme/text_style.h"
 #include "theme/tone_colors.h"
 #include "widgets/cards/card_header.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/controls/elided_label.h"
 #include "widgets/controls/view_all_link.h"
 #include "widgets/list/filter_chips.h"
@@ -45,22 +46,10 @@ QWidget* movementRow(const StockMovement& m, QWidget* parent)
     auto* row = new QWidget(parent);
     row->setObjectName(QStringLiteral("movementRow"));
     row->setFixedHeight(62);
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(10);
+    auto* line = bareRow(row, 10);
     auto* badge = new QLabel(row);
     badge->setFixedSize(36, 36);
-    QPixmap pixmap(36, 36);
-    pixmap.fill(Qt::transparent);
-    {
-        QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(tintOf(ink, TintLevel::Pill));
-        p.drawRoundedRect(QRectF(0, 0, 36, 36), 10, 10);
-        p.drawPixmap(8, 8, tinted(appIcon(movementIcon(m.type)), ink, 20));
-    }
-    badge->setPixmap(pixmap);
+    badge->setPixmap(iconTile(appIcon(movementIcon(m.type)), ink, tintOf(ink, TintLevel::Pill), 36, 10, 20));
     line->addWidget(badge);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -105,9 +94,7 @@ StockMovementCard::StockMovementCard(const QList<StockMovement>& movements, cons
 {
     setObjectName(QStringLiteral("stockMovementCard"));
     auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    auto* column = bareColumn(body, 12);
     column->addWidget(new CardHeader(
         appIcon(AppIcon::exchange), QStringLiteral("Stock Movement"), std::nullopt, new ViewAllLink(QStringLiteral("View All"))));
 

@@ -24,6 +24,7 @@
 #include "theme/text_style.h"
 #include "utils/fmt.h"
 #include "widgets/cards/app_card.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/controls/busy_button.h"
 #include "widgets/controls/elided_label.h"
 #include "widgets/controls/message_bar.h"
@@ -324,9 +325,7 @@ void BarcodeLabelsPage::followLines(QList<LabelCartLine> lines)
 QWidget* BarcodeLabelsPage::listCard()
 {
     auto* card = new QWidget;
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
+    auto* column = bareColumn(card, 10);
     column->addWidget(new LabelRequestsPanel(m_container, card));
     auto* divider = new QFrame(card);
     divider->setFrameShape(QFrame::HLine);
@@ -348,9 +347,7 @@ QWidget* BarcodeLabelsPage::listCard()
     column->addWidget(m_search);
     m_hits = new QWidget(card);
     m_hits->setObjectName(QStringLiteral("labelHits"));
-    m_hitsColumn = new QVBoxLayout(m_hits);
-    m_hitsColumn->setContentsMargins(0, 0, 0, 0);
-    m_hitsColumn->setSpacing(2);
+    m_hitsColumn = bareColumn(m_hits, 2);
     m_hits->hide();
     column->addWidget(m_hits);
 
@@ -368,9 +365,7 @@ QWidget* BarcodeLabelsPage::listCard()
     column->addLayout(headingRow);
 
     auto* tiles = new QWidget(card);
-    m_tilesColumn = new QVBoxLayout(tiles);
-    m_tilesColumn->setContentsMargins(0, 0, 0, 0);
-    m_tilesColumn->setSpacing(8);
+    m_tilesColumn = bareColumn(tiles, 8);
     column->addWidget(tiles);
     auto* empty = new QFrame(card);
     empty->setObjectName(QStringLiteral("labelListEmpty"));
@@ -421,9 +416,7 @@ QWidget* BarcodeLabelsPage::listCard()
 QWidget* BarcodeLabelsPage::previewCard()
 {
     auto* card = new QWidget;
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    auto* column = bareColumn(card, 12);
     m_previewSlot = new QVBoxLayout;
     column->addLayout(m_previewSlot);
 
@@ -635,9 +628,7 @@ void BarcodeLabelsPage::showPrinter()
     const labelpage::PrinterLine line = labelpage::printerLineOf(m_status, current);
     auto* box = new QWidget;
     box->setObjectName(QStringLiteral("labelPrinterLine"));
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
+    auto* row = bareRow(box, 8);
     const auto lookAgain = [this] { m_container.read(printerStatusProvider)->refresh(); };
     using Kind = labelpage::PrinterLine::Kind;
     if (line.kind == Kind::loading) {

@@ -1,6 +1,7 @@
 #include "pages/labels/connect_printer_dialog.h"
 
 #include "theme/text_style.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/dialogs/app_dialog.h"
 #include "widgets/dialogs/await_dialog.h"
 #include "widgets/dialogs/problem_details.h"
@@ -18,9 +19,7 @@ QWidget* printerHelpStep(int number, const QString& text)
 {
     auto* row = new QWidget;
     row->setObjectName(QStringLiteral("connectPrinterStep%1").arg(number));
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(6);
+    auto* layout = bareRow(row, 6);
     auto* n = new QLabel(QString::number(number) + QLatin1Char('.'), row);
     n->setFixedWidth(20);
     n->setAlignment(Qt::AlignLeft | Qt::AlignTop);

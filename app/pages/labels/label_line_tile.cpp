@@ -5,6 +5,7 @@
 #include "theme/app_icons.h"
 #include "theme/brand_x.h"
 #include "theme/text_style.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/controls/elided_label.h"
 
 #include <QHBoxLayout>
@@ -44,9 +45,7 @@ LabelLineTile::LabelLineTile(const LabelEntry& entry, Actions actions, QWidget* 
     column->setSpacing(6);
 
     auto* text = new QWidget(this);
-    auto* textColumn = new QVBoxLayout(text);
-    textColumn->setContentsMargins(0, 0, 0, 0);
-    textColumn->setSpacing(2);
+    auto* textColumn = bareColumn(text, 2);
     m_name = new ElidedLabel(QString(), text);
     m_name->setObjectName(QStringLiteral("labelLineName"));
     AppTextStyles::bodyStrong().withSize(14).applyTo(m_name);
@@ -66,9 +65,7 @@ LabelLineTile::LabelLineTile(const LabelEntry& entry, Actions actions, QWidget* 
     textColumn->addWidget(m_note);
 
     m_controls = new QWidget(this);
-    auto* controls = new QHBoxLayout(m_controls);
-    controls->setContentsMargins(0, 0, 0, 0);
-    controls->setSpacing(4);
+    auto* controls = bareRow(m_controls, 4);
     m_fewer = tileIconButton(AppIcon::minus, QStringLiteral("labelLineFewer"), QStringLiteral("One fewer"), m_controls);
     m_copiesField = new CopiesField(
         entry.line.key(), entry.line.copies,

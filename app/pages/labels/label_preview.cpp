@@ -4,6 +4,7 @@
 #include "hardware/printer/label_layout.h"
 #include "theme/app_colors.h"
 #include "theme/text_style.h"
+#include "widgets/controls/bare_layout.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -109,9 +110,7 @@ LabelPreview::LabelPreview(const QString& storeName, const LabelSize& size, cons
     QWidget(parent), m_face(faceOf(storeName, size, line))
 {
     setObjectName(QStringLiteral("labelPreview"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    auto* column = bareColumn(this, 8);
     auto* caption = new QLabel(QStringLiteral("Label preview · ") + size.label(), this);
     caption->setObjectName(QStringLiteral("labelPreviewCaption"));
     AppTextStyles::muted().withSize(12).applyTo(caption);

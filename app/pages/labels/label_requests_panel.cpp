@@ -10,6 +10,7 @@
 #include "theme/app_icons.h"
 #include "theme/brand_x.h"
 #include "theme/text_style.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/controls/elided_label.h"
 #include "widgets/controls/message_bar.h"
 #include "widgets/dialogs/app_dialog.h"
@@ -120,9 +121,7 @@ LabelRequestsPanel::LabelRequestsPanel(ProviderContainer& container, QWidget* pa
     QWidget(parent), m_container(container), m_asking(new ActionRunner(this)), m_sending(new ActionRunner(this))
 {
     setObjectName(QStringLiteral("labelRequestsPanel"));
-    m_column = new QVBoxLayout(this);
-    m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(8);
+    m_column = bareColumn(this, 8);
 
     auto* headerRow = new QHBoxLayout;
     m_header = new QLabel(labelrequests::header(std::nullopt), this);
@@ -229,9 +228,7 @@ void LabelRequestsPanel::rebuild()
     const QSet<QString>& cartKeys = m_cartKeys;
     m_cards = new QWidget(this);
     m_cards->setObjectName(QStringLiteral("labelRequestCards"));
-    auto* cards = new QVBoxLayout(m_cards);
-    cards->setContentsMargins(0, 0, 0, 0);
-    cards->setSpacing(8);
+    auto* cards = bareColumn(m_cards, 8);
     for (const LabelRequest& request : *s.value) {
         cards->addWidget(requestCard(request, cartKeys));
     }
@@ -255,9 +252,7 @@ QWidget* LabelRequestsPanel::requestCard(const LabelRequest& request, const QSet
         },
         card);
     heading->setObjectName(QStringLiteral("labelRequestHeading"));
-    auto* headingRow = new QHBoxLayout(heading);
-    headingRow->setContentsMargins(0, 0, 0, 0);
-    headingRow->setSpacing(10);
+    auto* headingRow = bareRow(heading, 10);
     auto* icon = new QLabel(heading);
     icon->setPixmap(tinted(appIcon(requestIcon(request.sourceType)), BrandX::brand(this).primary, 22));
     headingRow->addWidget(icon, 0, Qt::AlignTop);
@@ -284,9 +279,7 @@ QWidget* LabelRequestsPanel::requestCard(const LabelRequest& request, const QSet
     const QSet<QString> chosen = chosenFor(request);
     for (const LabelRequestLine& line : request.waiting()) {
         auto* row = new QWidget(card);
-        auto* rowLayout = new QHBoxLayout(row);
-        rowLayout->setContentsMargins(0, 0, 0, 0);
-        rowLayout->setSpacing(8);
+        auto* rowLayout = bareRow(row, 8);
         auto* box = new QCheckBox(row);
         box->setObjectName(QStringLiteral("labelRequestLine-") + line.variantId);
         box->setChecked(chosen.contains(line.variantId));

@@ -2,6 +2,7 @@
 
 #include "theme/app_colors.h"
 #include "theme/text_style.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/form/form_error.h"
 #include "widgets/controls/busy_button.h"
 #include "widgets/page/auth_scaffold.h"
@@ -50,9 +51,7 @@ DeviceDisabledScreen::DeviceDisabledScreen(const HandoverState& state, std::func
 {
     setObjectName(QStringLiteral("deviceDisabledScreen"));
     auto* body = new QWidget;
-    auto* layout = new QVBoxLayout(body);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
+    auto* layout = bareColumn(body, 12);
     m_progress = new QProgressBar;
     m_progress->setObjectName(QStringLiteral("disabledProgress"));
     m_progress->setRange(0, 0);
@@ -76,8 +75,7 @@ DeviceDisabledScreen::DeviceDisabledScreen(const HandoverState& state, std::func
     });
 
     m_scaffold = new AuthScaffold(AppIcon::block, AppColors::negative(), QStringLiteral("Terminal disabled"), QString(), body);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
+    auto* outer = bareColumn(this);
     outer->addWidget(m_scaffold);
     setState(state);
 }

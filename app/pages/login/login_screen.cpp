@@ -5,6 +5,7 @@
 #include "features/auth/session_controller_provider.h"
 #include "hardware/scanner/scan_keyboard.h"
 #include "pages/login/pin_dots.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/page/powered_by_torv.h"
 #include "theme/app_colors.h"
 #include "theme/brand_x.h"
@@ -54,9 +55,7 @@ LoginScreen::LoginScreen(ProviderContainer& container, std::optional<QString> ca
     setFocusPolicy(Qt::StrongFocus);
 
     auto* body = new QWidget;
-    auto* layout = new QVBoxLayout(body);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
+    auto* layout = bareColumn(body, 12);
 
     if (!m_cashierId) {
         m_chips = new QWidget;
@@ -121,8 +120,7 @@ LoginScreen::LoginScreen(ProviderContainer& container, std::optional<QString> ca
     const QString title = m_cashierId ? QStringLiteral("Screen locked") : QStringLiteral("Cashier login");
     m_scaffold = new AuthScaffold(
         icon, std::nullopt, title, std::nullopt, body, new BrandHeader(container), new PoweredByTorv(container));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
+    auto* outer = bareColumn(this);
     outer->addWidget(m_scaffold);
 
     followBrand(this, [this](const BrandColors& brand) {

@@ -1,6 +1,7 @@
 #include "pages/login/service_blocked_screen.h"
 
 #include "theme/app_colors.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/controls/busy_button.h"
 #include "widgets/page/auth_scaffold.h"
 
@@ -19,8 +20,7 @@ void showBusy(BusyButton* button, bool busy, const QString& idle, const QString&
 
 QWidget* wrap(QWidget* self, AuthScaffold* scaffold)
 {
-    auto* outer = new QVBoxLayout(self);
-    outer->setContentsMargins(0, 0, 0, 0);
+    auto* outer = bareColumn(self);
     outer->addWidget(scaffold);
     return self;
 }
@@ -33,9 +33,7 @@ ServiceBlockedScreen::ServiceBlockedScreen(const QString& title, const QString& 
 {
     setObjectName(QStringLiteral("serviceBlockedScreen"));
     auto* body = new QWidget;
-    auto* layout = new QVBoxLayout(body);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(10);
+    auto* layout = bareColumn(body, 10);
     if (second) {
         auto* extra = new BusyButton(second->label, true);
         extra->setObjectName(QStringLiteral("blockedSecondAction"));

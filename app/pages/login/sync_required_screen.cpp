@@ -1,6 +1,7 @@
 #include "pages/login/sync_required_screen.h"
 
 #include "theme/app_colors.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/controls/busy_button.h"
 #include "widgets/page/auth_scaffold.h"
 
@@ -18,8 +19,7 @@ SyncRequiredScreen::SyncRequiredScreen(bool busy, std::function<void()> retry, Q
             retry();
         }
     });
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
+    auto* outer = bareColumn(this);
     outer->addWidget(new AuthScaffold(AppIcon::wifiOff, AppColors::amber(), QStringLiteral("Connect to the internet to continue"),
         QStringLiteral("This terminal has not synced for too long. Sales are paused until it syncs with the Torv Shop "
                        "backend."),

@@ -3,6 +3,7 @@
 #include "features/pairing/pairing_controller.h"
 #include "theme/app_colors.h"
 #include "theme/text_style.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/form/form_error.h"
 #include "widgets/seams/action_runner.h"
 #include "widgets/controls/busy_button.h"
@@ -35,9 +36,7 @@ PairingScreen::PairingScreen(std::shared_ptr<PairingController> controller, std:
 {
     setObjectName(QStringLiteral("pairingScreen"));
     auto* body = new QWidget;
-    auto* layout = new QVBoxLayout(body);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
+    auto* layout = bareColumn(body, 12);
 
     m_code = new QLineEdit;
     m_code->setObjectName(QStringLiteral("pairingCode"));
@@ -82,8 +81,7 @@ PairingScreen::PairingScreen(std::shared_ptr<PairingController> controller, std:
 
     auto* scaffold = new AuthScaffold(AppIcon::link, std::nullopt, QStringLiteral("Pair this terminal"),
         message.value_or(QStringLiteral("Enter the pairing code from your Torv admin panel.")), body);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
+    auto* outer = bareColumn(this);
     outer->addWidget(scaffold);
 
     connect(m_code, &QLineEdit::textEdited, this, [this](const QString& text) {

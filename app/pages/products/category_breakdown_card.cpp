@@ -6,6 +6,7 @@
 #include "theme/text_style.h"
 #include "theme/tone_colors.h"
 #include "widgets/cards/card_header.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/controls/elided_label.h"
 
 #include <QHBoxLayout>
@@ -52,9 +53,7 @@ QWidget* categoryRow(const CategoryStat& stat, qint64 total, QWidget* parent)
     auto* row = new QWidget(parent);
     row->setObjectName(QStringLiteral("categoryRow"));
     row->setMinimumHeight(44);
-    auto* column = new QVBoxLayout(row);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
+    auto* column = bareColumn(row, 4);
     column->addStretch(1);
     auto* line = new QHBoxLayout;
     line->setSpacing(8);
@@ -92,9 +91,7 @@ CategoryBreakdownCard::CategoryBreakdownCard(const QList<CategoryStat>& stats, Q
 {
     setObjectName(QStringLiteral("categoryBreakdownCard"));
     auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    auto* column = bareColumn(body, 12);
     column->addWidget(new CardHeader(appIcon(AppIcon::pieChart), QStringLiteral("Products by Category")));
     // Rows share the height; past what fits they keep a readable height and
     // the list scrolls.
@@ -106,9 +103,7 @@ CategoryBreakdownCard::CategoryBreakdownCard(const QList<CategoryStat>& stats, Q
     scroll->viewport()->setAutoFillBackground(false);
     m_rows = new QWidget;
     m_rows->setAutoFillBackground(false);
-    m_rowsColumn = new QVBoxLayout(m_rows);
-    m_rowsColumn->setContentsMargins(0, 0, 0, 0);
-    m_rowsColumn->setSpacing(6);
+    m_rowsColumn = bareColumn(m_rows, 6);
     scroll->setWidget(m_rows);
     column->addWidget(scroll, 1);
     setChild(body);

@@ -6,6 +6,7 @@
 #include "theme/text_style.h"
 #include "theme/tone_colors.h"
 #include "widgets/cards/card_header.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/controls/elided_label.h"
 #include "widgets/controls/fit_label.h"
 
@@ -58,9 +59,7 @@ ProductOverviewCard::ProductOverviewCard(qint64 total, qint64 active, qint64 ina
 {
     setObjectName(QStringLiteral("productOverviewCard"));
     auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    auto* column = bareColumn(body, 12);
     column->addWidget(new CardHeader(appIcon(AppIcon::inventory), QStringLiteral("Product Overview")));
     auto* grid = new QGridLayout;
     grid->setSpacing(10);

@@ -7,6 +7,7 @@
 #include "theme/brand_x.h"
 #include "theme/text_style.h"
 #include "utils/fmt.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/controls/option_picker.h"
 #include "widgets/list/pager.h"
 #include "widgets/list/record_table.h"
@@ -97,9 +98,7 @@ ProductTableCard::ProductTableCard(Params params, QWidget* parent) :
 {
     setObjectName(QStringLiteral("productTableCard"));
     auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    auto* column = bareColumn(body, 0);
 
     m_toolbar = new ListFilterBar(m_params.toolbar, body);
     m_toolbar->setObjectName(QStringLiteral("productToolbar"));
@@ -140,9 +139,7 @@ ProductTableCard::ProductTableCard(Params params, QWidget* parent) :
     // The footer: what is shown, the page size, the arrows.
     auto* footer = new QWidget(body);
     footer->setObjectName(QStringLiteral("productFooter"));
-    auto* line = new QHBoxLayout(footer);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(8);
+    auto* line = bareRow(footer, 8);
     m_footerText = new QLabel(footer);
     m_footerText->setObjectName(QStringLiteral("productFooterText"));
     AppTextStyles::muted().withSize(13).applyTo(m_footerText);
@@ -258,9 +255,7 @@ QWidget* ProductTableCard::actionsFor(const Product& product)
 {
     auto* box = new QWidget;
     box->setProperty("variantId", product.variantId);
-    auto* line = new QHBoxLayout(box);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(2);
+    auto* line = bareRow(box, 2);
     line->addStretch(1);
     if (m_params.canPrintLabels) {
         auto* print = productIconButton(

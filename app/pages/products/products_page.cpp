@@ -19,6 +19,7 @@
 #include "theme/app_colors.h"
 #include "theme/app_icons.h"
 #include "theme/text_style.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/controls/message_bar.h"
 #include "widgets/page/page_header_card.h"
 #include "widgets/page/wide_or_stacked.h"
@@ -38,9 +39,7 @@ QWidget* portalNote()
 {
     auto* note = new QWidget;
     note->setObjectName(QStringLiteral("portalNote"));
-    auto* line = new QHBoxLayout(note);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(6);
+    auto* line = bareRow(note, 6);
     auto* icon = new QLabel(note);
     icon->setPixmap(tinted(appIcon(AppIcon::alertCircle), AppColors::secondaryText(), 18));
     auto* text = new QLabel(QStringLiteral("Add and edit products in the portal"), note);
@@ -122,9 +121,7 @@ ProductsPage::ProductsPage(ProviderContainer& container, QWidget* parent) :
     m_breakdown = new CategoryBreakdownCard({});
     auto* side = new QWidget;
     side->setObjectName(QStringLiteral("productSideCards"));
-    auto* sideColumn = new QVBoxLayout(side);
-    sideColumn->setContentsMargins(0, 0, 0, 0);
-    sideColumn->setSpacing(16);
+    auto* sideColumn = bareColumn(side, 16);
     sideColumn->addWidget(m_overview);
     sideColumn->addWidget(m_breakdown);
 
@@ -157,8 +154,7 @@ ProductsPage::ProductsPage(ProviderContainer& container, QWidget* parent) :
                     sideColumn->setStretchFactor(breakdown, wide ? 6 : 0);
                 }},
         this);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
+    auto* column = bareColumn(this);
     column->addWidget(m_body);
 
     bindState(this, container, sessionControllerProvider,

@@ -1,9 +1,11 @@
 #include "pages/purchases/create_purchase_dialog.h"
 
 #include "features/backoffice/back_office_kit.h"
+#include "features/purchases/goods_in_booking.h"
 #include "features/purchases/purchases_providers.h"
 #include "theme/text_style.h"
 #include "utils/user_facing_exception.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/controls/busy_button.h"
 #include "widgets/controls/dropdown.h"
 #include "widgets/dialogs/await_dialog.h"
@@ -54,9 +56,7 @@ CreatePurchaseDialog::CreatePurchaseDialog(
     addContent(m_editor);
 
     auto* costs = new QWidget;
-    auto* costRow = new QHBoxLayout(costs);
-    costRow->setContentsMargins(0, 0, 0, 0);
-    costRow->setSpacing(12);
+    auto* costRow = bareRow(costs, 12);
     m_freight = new MoneyField;
     m_freight->setObjectName(QStringLiteral("po-freight"));
     m_freight->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
@@ -168,10 +168,7 @@ std::optional<Json> CreatePurchaseDialog::outcome() const { return closedUnknown
 QCoro::Task<void> CreatePurchaseDialog::book(
     QPointer<CreatePurchaseDialog> self, ProviderContainer* container, KeyedBoSend send, GoodsInPlan plan)
 {
-    if (plan.error && !send.outcomeUnknown()) {
-        throw UserFacingException(*plan.error);
-    }
-    QCoro::Task<Json> sending = send.book(*container, plan.body, boFallback());
+    QCoro::Task<Json> sending = bookGoodsIn(*container, std::move(send), std::move(plan));
     const Json answer = co_await std::move(sending);
     if (self) {
         self->m_outcome = answer;
@@ -180,9 +177,7 @@ QCoro::Task<void> CreatePurchaseDialog::book(
 
 QCoro::Task<std::optional<Json>> CreatePurchaseDialog::open(QWidget* context, ProviderContainer& container)
 {
-    auto* dialog = new CreatePurchaseDialog(container, context);
-    const auto outcome = [](const CreatePurchaseDialog& d) { return d.outcome(); };
-    QCoro::Task<std::optional<Json>> closing = awaitDialog(dialog, outcome);
+    QCoro::Task<std::optional<Json>> closing = awaitOutcome(new CreatePurchaseDialog(container, context));
     std::optional<Json> result = co_await std::move(closing);
     if (result) {
         readPurchasesAgain(container, std::nullopt);

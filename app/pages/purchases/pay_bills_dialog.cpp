@@ -2,10 +2,12 @@
 
 #include "core/api/backend_api.h"
 #include "features/backoffice/back_office_kit.h"
+#include "features/purchases/goods_in_booking.h"
 #include "features/purchases/purchases_providers.h"
 #include "theme/app_colors.h"
 #include "theme/text_style.h"
 #include "utils/user_facing_exception.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/controls/busy_button.h"
 #include "widgets/controls/option_picker.h"
 #include "widgets/dialogs/await_dialog.h"
@@ -40,9 +42,7 @@ PayBillsDialog::PayBillsDialog(
     }
     for (const OpenBill& bill : m_open) {
         auto* row = new QWidget;
-        auto* line = new QHBoxLayout(row);
-        line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(12);
+        auto* line = bareRow(row, 12);
         auto* label = new QLabel(bill.label + QLatin1Char('\n') + openBillNote(bill));
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
@@ -63,9 +63,7 @@ PayBillsDialog::PayBillsDialog(
     }
 
     auto* payRow = new QWidget;
-    auto* pay = new QHBoxLayout(payRow);
-    pay->setContentsMargins(0, 0, 0, 0);
-    pay->setSpacing(12);
+    auto* pay = bareRow(payRow, 12);
     std::vector<MethodDropdown::Option> methods;
     for (const auto& [code, name] : billPaymentMethods()) {
         methods.emplace_back(code, name);
@@ -117,10 +115,7 @@ std::optional<Json> PayBillsDialog::outcome() const { return closedUnknown() ? s
 QCoro::Task<void> PayBillsDialog::book(
     QPointer<PayBillsDialog> self, ProviderContainer* container, KeyedBoSend send, GoodsInPlan plan)
 {
-    if (plan.error && !send.outcomeUnknown()) {
-        throw UserFacingException(*plan.error);
-    }
-    QCoro::Task<Json> sending = send.book(*container, plan.body, boFallback());
+    QCoro::Task<Json> sending = bookGoodsIn(*container, std::move(send), std::move(plan));
     const Json answer = co_await std::move(sending);
     if (self) {
         self->m_outcome = bookedValue(answer, "purchase");
@@ -130,9 +125,7 @@ QCoro::Task<void> PayBillsDialog::book(
 QCoro::Task<std::optional<Json>> PayBillsDialog::open(
     QWidget* context, ProviderContainer& container, QString poId, QString poNumber, QList<Json> bills)
 {
-    auto* dialog = new PayBillsDialog(container, poId, poNumber, bills, context);
-    const auto outcome = [](const PayBillsDialog& d) { return d.outcome(); };
-    QCoro::Task<std::optional<Json>> closing = awaitDialog(dialog, outcome);
+    QCoro::Task<std::optional<Json>> closing = awaitOutcome(new PayBillsDialog(container, poId, poNumber, bills, context));
     std::optional<Json> result = co_await std::move(closing);
     if (result) {
         readPurchasesAgain(container, poId);

@@ -14,6 +14,7 @@
 #include "theme/tone_colors.h"
 #include "utils/fmt.h"
 #include "utils/user_facing_exception.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/controls/flow_layout.h"
 #include "widgets/controls/header_button.h"
 #include "widgets/controls/message_bar.h"
@@ -96,9 +97,7 @@ void PurchaseActions::rebuild()
 {
     delete m_content;
     m_content = new QWidget(this);
-    auto* column = new QVBoxLayout(m_content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    auto* column = bareColumn(m_content, 12);
     QStringList held;
     for (const char* permission :
         {"procurement:approve", "procurement:create", "procurement:receive", "procurement:pay", "procurement:return"}) {
@@ -160,9 +159,7 @@ QWidget* PurchaseActions::stepsRow(const QList<PurchaseStep>& steps)
 QWidget* PurchaseActions::billsPart(bool mayPay, bool mayReturn)
 {
     auto* part = new QWidget;
-    auto* column = new QVBoxLayout(part);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
+    auto* column = bareColumn(part, 10);
 
     const PurchaseBilling billing = purchaseBilling(m_po);
     auto* heading = new QHBoxLayout;

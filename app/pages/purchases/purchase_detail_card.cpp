@@ -7,6 +7,7 @@
 #include "theme/text_style.h"
 #include "theme/tone_colors.h"
 #include "utils/fmt.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/controls/elided_label.h"
 #include "widgets/controls/fit_label.h"
 #include "widgets/controls/tinted_pill.h"
@@ -71,9 +72,7 @@ QFrame* detailDivider()
 QWidget* factRow(const QString& label, QWidget* value)
 {
     auto* row = new QWidget;
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(8);
+    auto* line = bareRow(row, 8);
     auto* name = new QLabel(label);
     AppTextStyles::muted().withSize(13).applyTo(name);
     line->addWidget(name, 4);

@@ -4,6 +4,7 @@
 #include "pages/purchases/purchase_table.h"
 #include "pages/purchases/purchases_page_rules.h"
 #include "theme/app_icons.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/controls/search_field.h"
 
 #include <QGridLayout>
@@ -17,15 +18,11 @@ PurchaseListCard::PurchaseListCard(Params params, QWidget* parent) :
 {
     setObjectName(QStringLiteral("purchaseListCard"));
     auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
-
-    SearchField::Params search;
-    search.hint = QStringLiteral("Search PO number, supplier or invoice...");
-    search.onChanged = params.onSearch;
-    m_search = new SearchField(search, body);
-    m_search->setObjectName(QStringLiteral("purchasesSearch"));
+    auto* column = bareColumn(body, 14);
+    m_search = new SearchField({.hint = QStringLiteral("Search PO number, supplier or invoice..."),
+                                   .onChanged = params.onSearch,
+                                   .name = QStringLiteral("purchasesSearch")},
+        body);
 
     std::vector<OptionPicker<QString>::Option> periods;
     for (const auto& option : purchasePeriodOptions()) {

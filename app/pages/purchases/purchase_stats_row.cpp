@@ -7,6 +7,7 @@
 #include "theme/text_style.h"
 #include "utils/fmt.h"
 #include "widgets/cards/app_card.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/controls/fit_label.h"
 
 #include <QGridLayout>
@@ -29,9 +30,7 @@ public:
         setObjectName(name);
         setFixedHeight(PurchaseStatsRow::tileHeight);
         auto* body = new QWidget;
-        auto* row = new QHBoxLayout(body);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(12);
+        auto* row = bareRow(body, 12);
         m_badge = new QLabel;
         m_badge->setFixedSize(44, 44);
         m_badge->setAlignment(Qt::AlignCenter);

@@ -1,6 +1,7 @@
 #include "pages/purchases/purchases_page.h"
 
 #include "core/providers/clock_provider.h"
+#include "utils/typing_pause.h"
 #include "features/auth/session_controller_provider.h"
 #include "features/backoffice/back_office_kit.h"
 #include "features/purchases/purchase_filter.h"
@@ -14,6 +15,7 @@
 #include "theme/app_icons.h"
 #include "theme/text_style.h"
 #include "widgets/cards/app_card.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/controls/header_button.h"
 #include "widgets/page/page_header_card.h"
 #include "widgets/page/page_status_bar.h"
@@ -52,43 +54,32 @@ PurchasesPage::PurchasesPage(ProviderContainer& container, QWidget* parent) :
     header->setObjectName(QStringLiteral("purchasesHeader"));
     m_stats = new PurchaseStatsRow;
     auto* top = new QWidget;
-    auto* topColumn = new QVBoxLayout(top);
-    topColumn->setContentsMargins(0, 0, 0, 0);
-    topColumn->setSpacing(16);
+    auto* topColumn = bareColumn(top, 16);
     topColumn->addWidget(header);
     topColumn->addWidget(m_stats);
 
     PurchaseListCard::Params params;
-    params.onSearch = [this](const QString& text) { search(text); };
+    params.onSearch = [this](const QString& text) { m_typed->type(text); };
     params.onPeriod = [this](const QString& code) { m_filter->setPeriod(code); };
     params.onStock = [this](const std::optional<QString>& code) { m_filter->setStock(code); };
     params.onTap = [this](const Purchase& p) { m_selected->select(p.id); };
     m_card = new PurchaseListCard(std::move(params));
 
-    WideOrStacked::Params layout;
-    layout.top = top;
-    layout.first = m_card;
-    layout.second = purchaseSelectPrompt();
-    layout.firstFlex = 62;
-    layout.secondFlex = 38;
-    layout.firstStackedHeight = 560;
-    layout.secondStackedHeight = 860;
-    layout.wideFrom = purchasespage::wideFrom;
-    m_body = new WideOrStacked(layout, this);
-    m_body->setObjectName(QStringLiteral("purchasesBody"));
-
     m_statusBar = new PageStatusBar(appIcon(AppIcon::cart), purchasespage::ordersText(0), 0, this);
     followSyncState(m_statusBar, container);
+    m_body = WideOrStacked::fillPage(this,
+        {.top = top,
+            .first = m_card,
+            .second = purchaseSelectPrompt(),
+            .firstFlex = 62,
+            .secondFlex = 38,
+            .firstStackedHeight = 560,
+            .secondStackedHeight = 860,
+            .wideFrom = purchasespage::wideFrom},
+        QStringLiteral("purchasesBody"), m_statusBar);
 
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(m_body, 1);
-    column->addWidget(m_statusBar);
-
-    const std::shared_ptr<Clock> clock = container.read(clockProvider);
-    m_searchTimer = clock->timer(
-        std::chrono::milliseconds(300), TimerMode::SingleShot, this, [this] { m_filter->setQuery(m_pendingSearch); });
+    m_typed = std::make_unique<TypingPause>(
+        *container.read(clockProvider), this, [this](const QString& text) { m_filter->setQuery(text); });
 
     bindState(this, container, sessionControllerProvider,
         [this](const SessionState&) { m_create->setVisible(canDo(m_container, QStringLiteral("procurement:create"))); });
@@ -103,13 +94,6 @@ PurchasesPage::PurchasesPage(ProviderContainer& container, QWidget* parent) :
 }
 
 PurchasesPage::~PurchasesPage() = default;
-
-void PurchasesPage::search(const QString& text)
-{
-    m_pendingSearch = text;
-    m_searchTimer->stop();
-    m_searchTimer->start();
-}
 
 void PurchasesPage::create()
 {

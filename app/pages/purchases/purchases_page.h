@@ -10,7 +10,7 @@
 namespace pos {
 
 class ActionRunner;
-class ClockTimer;
+class TypingPause;
 class HeaderButton;
 class PageStatusBar;
 class ProviderContainer;
@@ -32,7 +32,6 @@ public:
     ~PurchasesPage() override;
 
 private:
-    void search(const QString& text);
     void create();
     // Reads the list and its figures again, and the order's detail when given.
     void refreshData(const std::optional<QString>& purchaseId);
@@ -50,8 +49,7 @@ private:
     PurchaseListCard* m_card;
     WideOrStacked* m_body;
     PageStatusBar* m_statusBar;
-    std::unique_ptr<ClockTimer> m_searchTimer;
-    QString m_pendingSearch;
+    std::unique_ptr<TypingPause> m_typed;
     // Holds the watch of the shown order's detail; replaced with the id.
     QPointer<QObject> m_detailHold;
     std::optional<QString> m_shownId;

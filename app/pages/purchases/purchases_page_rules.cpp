@@ -1,6 +1,7 @@
 #include "pages/purchases/purchases_page_rules.h"
 
-#include "core/api/request_failure.h"
+#include "features/backoffice/list_failure.h"
+#include "utils/shown_id.h"
 
 namespace pos::purchasespage {
 
@@ -20,34 +21,14 @@ QString shareText(qint64 count, qint64 total)
 QString listMessage(bool failed, const std::exception_ptr& failure, bool loaded)
 {
     if (failed) {
-        try {
-            if (failure) {
-                std::rethrow_exception(failure);
-            }
-        } catch (const RequestFailure& f) {
-            if (f.status() == 403) {
-                return QStringLiteral("Purchases are not switched on for this business.");
-            }
-        } catch (...) {
-        }
-        return QStringLiteral("Purchases load when the till is online.");
+        return listFailureText(failure, QStringLiteral("Purchases"));
     }
     return loaded ? QStringLiteral("No purchase orders match.") : QStringLiteral("Loading purchases…");
 }
 
 std::optional<QString> shownPurchaseId(const QList<Purchase>& listed, const std::optional<QString>& chosen)
 {
-    if (chosen) {
-        for (const Purchase& p : listed) {
-            if (p.id == *chosen) {
-                return chosen;
-            }
-        }
-    }
-    if (listed.isEmpty()) {
-        return std::nullopt;
-    }
-    return listed.first().id;
+    return shownOrFirst(listed, chosen);
 }
 
 int tilesPerLine(int width) { return width >= 900 ? 4 : width >= 560 ? 2 : 1; }

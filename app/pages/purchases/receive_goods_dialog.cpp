@@ -3,9 +3,11 @@
 #include "core/api/backend_api.h"
 #include "features/backoffice/back_office_kit.h"
 #include "features/labels/label_requests.h"
+#include "features/purchases/goods_in_booking.h"
 #include "features/purchases/purchases_providers.h"
 #include "theme/text_style.h"
 #include "utils/user_facing_exception.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/controls/busy_button.h"
 #include "widgets/dialogs/await_dialog.h"
 #include "widgets/form/form_field.h"
@@ -43,9 +45,7 @@ ReceiveGoodsDialog::ReceiveGoodsDialog(ProviderContainer& container, const Json&
 
     for (const ReceiveLine& line : m_items) {
         auto* block = new QWidget;
-        auto* column = new QVBoxLayout(block);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(6);
+        auto* column = bareColumn(block, 6);
         auto* row = new QHBoxLayout;
         row->setSpacing(12);
         auto* name = new QLabel(line.name + QLatin1Char('\n') + QStringLiteral("%1 still to come").arg(line.remaining));
@@ -75,9 +75,7 @@ ReceiveGoodsDialog::ReceiveGoodsDialog(ProviderContainer& container, const Json&
     }
 
     auto* costs = new QWidget;
-    auto* costRow = new QHBoxLayout(costs);
-    costRow->setContentsMargins(0, 0, 0, 0);
-    costRow->setSpacing(12);
+    auto* costRow = bareRow(costs, 12);
     m_invoice = new QLineEdit;
     m_invoice->setObjectName(QStringLiteral("recv-invoice"));
     m_freight = new MoneyField;
@@ -122,10 +120,7 @@ GoodsInPlan ReceiveGoodsDialog::plan() const
 QCoro::Task<void> ReceiveGoodsDialog::book(
     QPointer<ReceiveGoodsDialog> self, ProviderContainer* container, KeyedBoSend send, GoodsInPlan plan)
 {
-    if (plan.error && !send.outcomeUnknown()) {
-        throw UserFacingException(*plan.error);
-    }
-    QCoro::Task<Json> sending = send.book(*container, plan.body, boFallback());
+    QCoro::Task<Json> sending = bookGoodsIn(*container, std::move(send), std::move(plan));
     const Json answer = co_await std::move(sending);
     // The delivery may bring items that wait for labels: the list is read
     // again where it is kept (it is made on first read anyway).
@@ -140,9 +135,7 @@ QCoro::Task<void> ReceiveGoodsDialog::book(
 QCoro::Task<std::optional<Json>> ReceiveGoodsDialog::open(QWidget* context, ProviderContainer& container, Json purchaseOrder)
 {
     const QString id = detail::goodsInText(purchaseOrder, "id");
-    auto* dialog = new ReceiveGoodsDialog(container, purchaseOrder, context);
-    const auto outcome = [](const ReceiveGoodsDialog& d) { return d.outcome(); };
-    QCoro::Task<std::optional<Json>> closing = awaitDialog(dialog, outcome);
+    QCoro::Task<std::optional<Json>> closing = awaitOutcome(new ReceiveGoodsDialog(container, purchaseOrder, context));
     std::optional<Json> result = co_await std::move(closing);
     if (result) {
         readPurchasesAgain(container, id);

@@ -2,9 +2,11 @@
 
 #include "core/api/backend_api.h"
 #include "features/backoffice/back_office_kit.h"
+#include "features/purchases/goods_in_booking.h"
 #include "features/purchases/purchases_providers.h"
 #include "theme/text_style.h"
 #include "utils/user_facing_exception.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/controls/busy_button.h"
 #include "widgets/dialogs/await_dialog.h"
 #include "widgets/form/form_field.h"
@@ -31,9 +33,7 @@ ReturnGoodsDialog::ReturnGoodsDialog(
     primaryButton()->setObjectName(QStringLiteral("save-return"));
 
     auto* form = new QWidget;
-    m_form = new QVBoxLayout(form);
-    m_form->setContentsMargins(0, 0, 0, 0);
-    m_form->setSpacing(8);
+    m_form = bareColumn(form, 8);
     auto* loading = new QProgressBar;
     loading->setObjectName(QStringLiteral("returnGoodsLoading"));
     loading->setRange(0, 0);
@@ -161,10 +161,7 @@ std::optional<Json> ReturnGoodsDialog::outcome() const { return closedUnknown() 
 QCoro::Task<void> ReturnGoodsDialog::book(
     QPointer<ReturnGoodsDialog> self, ProviderContainer* container, KeyedBoSend send, GoodsInPlan plan)
 {
-    if (plan.error && !send.outcomeUnknown()) {
-        throw UserFacingException(*plan.error);
-    }
-    QCoro::Task<Json> sending = send.book(*container, plan.body, boFallback());
+    QCoro::Task<Json> sending = bookGoodsIn(*container, std::move(send), std::move(plan));
     const Json answer = co_await std::move(sending);
     if (self) {
         self->m_outcome = bookedValue(answer, "purchase");
@@ -173,9 +170,7 @@ QCoro::Task<void> ReturnGoodsDialog::book(
 
 QCoro::Task<std::optional<Json>> ReturnGoodsDialog::open(QWidget* context, ProviderContainer& container, QString grnId)
 {
-    auto* dialog = new ReturnGoodsDialog(container, grnId, context);
-    const auto outcome = [](const ReturnGoodsDialog& d) { return d.outcome(); };
-    QCoro::Task<std::optional<Json>> closing = awaitDialog(dialog, outcome);
+    QCoro::Task<std::optional<Json>> closing = awaitOutcome(new ReturnGoodsDialog(container, grnId, context));
     std::optional<Json> result = co_await std::move(closing);
     if (result) {
         readPurchasesAgain(container, std::nullopt);

@@ -12,6 +12,7 @@
 #include "theme/tone_colors.h"
 #include "utils/json.h"
 #include "widgets/cards/app_card.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/controls/busy_button.h"
 #include "widgets/controls/search_field.h"
 #include "widgets/list/back_office_list.h"
@@ -100,9 +101,7 @@ SupplierBillsPage::SupplierBillsPage(ProviderContainer& container, QWidget* pare
 
     auto* filters = new QWidget;
     filters->setObjectName(QStringLiteral("supplierBillFilters"));
-    auto* filterColumn = new QVBoxLayout(filters);
-    filterColumn->setContentsMargins(0, 0, 0, 0);
-    filterColumn->setSpacing(10);
+    auto* filterColumn = bareColumn(filters, 10);
     auto* topLine = new QHBoxLayout;
     topLine->setSpacing(12);
     m_tabs = new FilterChips(
@@ -160,8 +159,7 @@ SupplierBillsPage::SupplierBillsPage(ProviderContainer& container, QWidget* pare
 
     m_frame = new BackOfficeFrame({.header = header, .filters = filters, .list = lists, .detail = supplierBillsEmptyDetail()});
     m_frame->setObjectName(QStringLiteral("supplierBillsFrame"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
+    auto* column = bareColumn(this);
     column->addWidget(m_frame, 1);
 
     bindState(this, container, sessionControllerProvider, [this](const SessionState&) {

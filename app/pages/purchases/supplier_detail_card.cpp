@@ -5,6 +5,7 @@
 #include "theme/brand_x.h"
 #include "theme/text_style.h"
 #include "utils/fmt.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/controls/busy_button.h"
 #include "widgets/controls/initials_avatar.h"
 #include "widgets/controls/tinted_frame.h"
@@ -45,9 +46,7 @@ TintedPill* supplierStatusPill(bool active)
 QWidget* supplierHeader(const Supplier& s)
 {
     auto* row = new QWidget;
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(14);
+    auto* line = bareRow(row, 14);
     line->addWidget(new InitialsAvatar(s.initials(), 64, false));
     auto* names = new QVBoxLayout;
     names->setSpacing(2);
@@ -64,9 +63,7 @@ QWidget* supplierHeader(const Supplier& s)
 QWidget* supplierTabs(QWidget* card)
 {
     auto* row = new QWidget;
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(0);
+    auto* line = bareRow(row, 0);
     for (const QString& tab : {QStringLiteral("Overview"), QStringLiteral("Ledger"), QStringLiteral("Purchase History")}) {
         auto* label = new QLabel(tab);
         label->setAlignment(Qt::AlignCenter);

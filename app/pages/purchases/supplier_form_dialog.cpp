@@ -5,6 +5,7 @@
 #include "features/gate/backend_provider.h"
 #include "theme/text_style.h"
 #include "utils/user_facing_exception.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/controls/busy_button.h"
 #include "widgets/dialogs/await_dialog.h"
 #include "widgets/form/form_field.h"
@@ -37,9 +38,7 @@ QLineEdit* supplierLine(const QString& name, Qt::InputMethodHints hints = Qt::Im
 QWidget* supplierPair(QWidget* left, QWidget* right, int rightWidth = 0)
 {
     auto* row = new QWidget;
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(10);
+    auto* line = bareRow(row, 10);
     line->addWidget(left, 1);
     if (rightWidth > 0) {
         right->setFixedWidth(rightWidth);
@@ -92,9 +91,7 @@ SupplierFormDialog::SupplierFormDialog(ProviderContainer& container, std::option
     loadingBox->hide();
 
     m_form = new QWidget;
-    auto* column = new QVBoxLayout(m_form);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
+    auto* column = bareColumn(m_form, 10);
     m_name = supplierLine(QStringLiteral("supplier-name"));
     column->addWidget(new FormField(labelled(QStringLiteral("Name")), m_name));
     m_contact = supplierLine(QStringLiteral("supplier-contact"));
@@ -267,9 +264,7 @@ std::optional<Json> SupplierFormDialog::outcome() const { return closedUnknown()
 QCoro::Task<std::optional<Json>> SupplierFormDialog::open(
     QWidget* context, ProviderContainer& container, std::optional<QString> supplierId)
 {
-    auto* dialog = new SupplierFormDialog(container, std::move(supplierId), context);
-    const auto outcome = [](const SupplierFormDialog& d) { return d.outcome(); };
-    QCoro::Task<std::optional<Json>> closing = awaitDialog(dialog, outcome);
+    QCoro::Task<std::optional<Json>> closing = awaitOutcome(new SupplierFormDialog(container, std::move(supplierId), context));
     std::optional<Json> result = co_await std::move(closing);
     co_return result;
 }

@@ -4,6 +4,7 @@
 #include "pages/purchases/suppliers_page_rules.h"
 #include "theme/app_icons.h"
 #include "theme/text_style.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/controls/busy_button.h"
 #include "widgets/controls/search_field.h"
 #include "widgets/list/pager.h"
@@ -21,15 +22,11 @@ SupplierListCard::SupplierListCard(Params params, QWidget* parent) :
 {
     setObjectName(QStringLiteral("supplierListCard"));
     auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
-
-    SearchField::Params search;
-    search.hint = QStringLiteral("Search supplier name, code, phone or GST...");
-    search.onChanged = params.onSearch;
-    m_search = new SearchField(search, body);
-    m_search->setObjectName(QStringLiteral("suppliersSearch"));
+    auto* column = bareColumn(body, 14);
+    m_search = new SearchField({.hint = QStringLiteral("Search supplier name, code, phone or GST..."),
+                                   .onChanged = params.onSearch,
+                                   .name = QStringLiteral("suppliersSearch")},
+        body);
 
     m_add = new BusyButton(QStringLiteral("Add Supplier"), true, body);
     m_add->setIcon(appIcon(AppIcon::add));
@@ -49,8 +46,7 @@ SupplierListCard::SupplierListCard(Params params, QWidget* parent) :
 
     auto* footer = new QWidget(body);
     footer->setObjectName(QStringLiteral("suppliersFooter"));
-    auto* footerLine = new QHBoxLayout(footer);
-    footerLine->setContentsMargins(0, 0, 0, 0);
+    auto* footerLine = bareRow(footer);
     m_footer = new QLabel(supplierspage::footerText(0, 0), footer);
     m_footer->setObjectName(QStringLiteral("suppliersFooterText"));
     AppTextStyles::muted().withSize(13).applyTo(m_footer);

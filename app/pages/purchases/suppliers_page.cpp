@@ -1,6 +1,7 @@
 #include "pages/purchases/suppliers_page.h"
 
 #include "core/providers/clock_provider.h"
+#include "utils/typing_pause.h"
 #include "features/backoffice/back_office_kit.h"
 #include "features/purchases/suppliers_providers.h"
 #include "pages/purchases/supplier_detail_card.h"
@@ -35,31 +36,24 @@ SuppliersPage::SuppliersPage(ProviderContainer& container, QWidget* parent) :
     setAttribute(Qt::WA_StyledBackground);
 
     SupplierListCard::Params params;
-    params.onSearch = [this](const QString& text) { search(text); };
+    params.onSearch = [this](const QString& text) { m_typed->type(text); };
     params.onSelect = [this](const Supplier& s) { m_selected->select(s.id); };
     params.onAdd = [this] { edit(std::nullopt); };
     m_card = new SupplierListCard(std::move(params));
     m_editing->showBusyOn(m_card->addButton());
 
-    WideOrStacked::Params layout;
-    layout.first = m_card;
-    layout.second = supplierSelectPrompt();
-    layout.firstFlex = 64;
-    layout.secondFlex = 36;
-    layout.firstStackedHeight = 640;
-    layout.secondStackedHeight = 880;
-    layout.wideFrom = supplierspage::wideFrom;
-    m_body = new WideOrStacked(layout, this);
-    m_body->setObjectName(QStringLiteral("suppliersBody"));
+    m_body = WideOrStacked::fillPage(this,
+        {.first = m_card,
+            .second = supplierSelectPrompt(),
+            .firstFlex = 64,
+            .secondFlex = 36,
+            .firstStackedHeight = 640,
+            .secondStackedHeight = 880,
+            .wideFrom = supplierspage::wideFrom},
+        QStringLiteral("suppliersBody"));
 
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(m_body, 1);
-
-    const std::shared_ptr<Clock> clock = container.read(clockProvider);
-    m_searchTimer
-        = clock->timer(std::chrono::milliseconds(300), TimerMode::SingleShot, this, [this] { m_query->set(m_pendingSearch); });
+    m_typed = std::make_unique<TypingPause>(
+        *container.read(clockProvider), this, [this](const QString& text) { m_query->set(text); });
 
     // Watched for the page's life: the search, selection and list go with it.
     bindState(this, container, supplierQueryProvider, [this](const QString&) { refresh(); });
@@ -72,13 +66,6 @@ SuppliersPage::SuppliersPage(ProviderContainer& container, QWidget* parent) :
 }
 
 SuppliersPage::~SuppliersPage() = default;
-
-void SuppliersPage::search(const QString& text)
-{
-    m_pendingSearch = text;
-    m_searchTimer->stop();
-    m_searchTimer->start();
-}
 
 void SuppliersPage::edit(const std::optional<QString>& id)
 {

@@ -10,7 +10,7 @@
 namespace pos {
 
 class ActionRunner;
-class ClockTimer;
+class TypingPause;
 class ProviderContainer;
 class SelectedSupplierNotifier;
 class SupplierListCard;
@@ -29,7 +29,6 @@ public:
     ~SuppliersPage() override;
 
 private:
-    void search(const QString& text);
     void edit(const std::optional<QString>& id);
     void refresh();
     void showSupplier(const std::optional<QString>& id, const std::optional<Supplier>& row);
@@ -42,8 +41,7 @@ private:
     ActionRunner* m_editing;
     SupplierListCard* m_card;
     WideOrStacked* m_body;
-    std::unique_ptr<ClockTimer> m_searchTimer;
-    QString m_pendingSearch;
+    std::unique_ptr<TypingPause> m_typed;
     // Holds the watch of the shown supplier's record; replaced with the id.
     QPointer<QObject> m_detailHold;
     std::optional<QString> m_shownId;

@@ -1,23 +1,14 @@
 #include "pages/purchases/suppliers_page_rules.h"
 
-#include "core/api/request_failure.h"
+#include "features/backoffice/list_failure.h"
+#include "utils/shown_id.h"
 
 namespace pos::supplierspage {
 
 QString emptyText(bool failed, const std::exception_ptr& failure, bool loaded)
 {
     if (failed) {
-        try {
-            if (failure) {
-                std::rethrow_exception(failure);
-            }
-        } catch (const RequestFailure& f) {
-            if (f.status() == 403) {
-                return QStringLiteral("Suppliers are not switched on for this business.");
-            }
-        } catch (...) {
-        }
-        return QStringLiteral("Suppliers load when the till is online.");
+        return listFailureText(failure, QStringLiteral("Suppliers"));
     }
     return loaded ? QStringLiteral("No suppliers match.") : QStringLiteral("Loading suppliers…");
 }
@@ -34,17 +25,7 @@ bool showsPager(qint64 rows, qint64 total) { return rows < total; }
 
 std::optional<QString> shownSupplierId(const QList<Supplier>& listed, const std::optional<QString>& chosen)
 {
-    if (chosen) {
-        for (const Supplier& s : listed) {
-            if (s.id == *chosen) {
-                return chosen;
-            }
-        }
-    }
-    if (listed.isEmpty()) {
-        return std::nullopt;
-    }
-    return listed.first().id;
+    return shownOrFirst(listed, chosen);
 }
 
 QString notAllowedText(bool adding)

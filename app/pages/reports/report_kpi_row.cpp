@@ -3,6 +3,7 @@
 #include "theme/app_colors.h"
 #include "theme/text_style.h"
 #include "widgets/cards/app_card.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/controls/fit_label.h"
 
 #include <QHBoxLayout>
@@ -19,9 +20,7 @@ constexpr int kpiHeight = 124;
 QWidget* kpiTile(const ReportKpi& kpi)
 {
     auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
+    auto* column = bareColumn(content, 4);
     auto* top = new QHBoxLayout;
     top->setSpacing(10);
     auto* icon = new QLabel(content);

@@ -8,6 +8,7 @@
 #include "widgets/cards/breakdown_donut_card.h"
 #include "widgets/cards/channel_sales_card.h"
 #include "widgets/cards/line_chart_card.h"
+#include "widgets/controls/bare_layout.h"
 
 #include <QBoxLayout>
 #include <QHBoxLayout>
@@ -23,9 +24,7 @@ namespace {
 QWidget* reportTrendLegend()
 {
     auto* legend = new QWidget;
-    auto* row = new QHBoxLayout(legend);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
+    auto* row = bareRow(legend, 6);
     auto* dot = new QLabel(legend);
     dot->setFixedSize(10, 10);
     followBrand(dot, [dot](const BrandColors& b) {
@@ -43,8 +42,7 @@ QWidget* reportTrendLegend()
 ReportView::ReportView(QWidget* header, QWidget* parent) : QWidget(parent), m_header(header)
 {
     setObjectName(QStringLiteral("reportView"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
+    auto* outer = bareColumn(this);
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("reportScroll"));
     m_scroll->setFrameShape(QFrame::NoFrame);

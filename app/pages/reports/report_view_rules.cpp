@@ -1,6 +1,6 @@
 #include "pages/reports/report_view_rules.h"
 
-#include "core/api/request_failure.h"
+#include "features/backoffice/list_failure.h"
 #include "theme/app_colors.h"
 #include "utils/fmt.h"
 
@@ -157,19 +157,6 @@ bool fitsOneScreen(QSize size) { return size.width() >= 1150 && size.height() >=
 
 bool headerInOneRow(int width) { return width >= 1250; }
 
-QString failureText(const std::exception_ptr& failure)
-{
-    try {
-        if (failure) {
-            std::rethrow_exception(failure);
-        }
-    } catch (const RequestFailure& f) {
-        if (f.status() == 403) {
-            return QStringLiteral("Reports are not switched on for this business.");
-        }
-    } catch (...) {
-    }
-    return QStringLiteral("Reports load when the till is online.");
-}
+QString failureText(const std::exception_ptr& failure) { return listFailureText(failure, QStringLiteral("Reports")); }
 
 } // namespace pos::reportview

@@ -5,6 +5,7 @@
 #include "theme/app_icons.h"
 #include "theme/brand_x.h"
 #include "theme/text_style.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/controls/flow_layout.h"
 
 #include <QGridLayout>
@@ -33,9 +34,7 @@ ReportsHeaderCard::ReportsHeaderCard(Params params, QWidget* parent) :
     m_grid->setVerticalSpacing(12);
 
     m_title = new QWidget(content);
-    auto* titleRow = new QHBoxLayout(m_title);
-    titleRow->setContentsMargins(0, 0, 0, 0);
-    titleRow->setSpacing(12);
+    auto* titleRow = bareRow(m_title, 12);
     auto* icon = new QLabel(m_title);
     icon->setFixedSize(28, 28);
     followBrand(icon, [icon](const BrandColors& b) { icon->setPixmap(tinted(appIcon(AppIcon::barChart), b.primary, 28)); });
@@ -71,9 +70,7 @@ ReportsHeaderCard::ReportsHeaderCard(Params params, QWidget* parent) :
     flow->addWidget(m_dateBox);
     auto* chips = new QWidget(m_controls);
     chips->setObjectName(QStringLiteral("reportsChips"));
-    auto* chipRow = new QHBoxLayout(chips);
-    chipRow->setContentsMargins(0, 0, 0, 0);
-    chipRow->setSpacing(6);
+    auto* chipRow = bareRow(chips, 6);
     for (int i = 0; i < chipLabels().size(); ++i) {
         auto* chip = new QPushButton(chipLabels()[i], chips);
         chip->setObjectName(QStringLiteral("reportsChip%1").arg(i));

@@ -4,6 +4,7 @@
 #include "pages/returns/returns_rules.h"
 #include "theme/text_style.h"
 #include "utils/fmt.h"
+#include "widgets/controls/bare_layout.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,8 +21,7 @@ QList<QWidget*> purchaseReturnChildren(const PurchaseReturnRow& row)
     AppTextStyles::bodyStrong().withSize(14).applyTo(number);
     QList<QWidget*> children{number, parts::greyLine(returnspage::whenText(row.createdAt))};
     auto* captions = new QWidget;
-    auto* line = new QHBoxLayout(captions);
-    line->setContentsMargins(0, 0, 0, 0);
+    auto* line = bareRow(captions);
     line->addWidget(parts::caption(QStringLiteral("Supplier"), row.supplierName), 1);
     line->addWidget(parts::caption(QStringLiteral("Goods Receipt"), row.grnNumber), 1);
     line->addWidget(parts::caption(QStringLiteral("Total"), Fmt::minor(row.totalMinor)), 1);

@@ -7,6 +7,7 @@
 #include "theme/brand_x.h"
 #include "theme/text_style.h"
 #include "utils/fmt.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/controls/dashed_box.h"
 #include "widgets/controls/tinted_pill.h"
 
@@ -23,8 +24,7 @@ namespace parts = returnsparts;
 QWidget* returnHead(const TillReturn& r)
 {
     auto* head = new QWidget;
-    auto* row = new QHBoxLayout(head);
-    row->setContentsMargins(0, 0, 0, 0);
+    auto* row = bareRow(head);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     auto* number = new QLabel(QStringLiteral("Return # ") + r.returnNumber);
@@ -56,8 +56,7 @@ QWidget* originalBill(const TillReturn& r, const QColor& brand)
 QWidget* customerRow(const TillReturn& r, const QColor& brand)
 {
     auto* row = new QWidget;
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
+    auto* line = bareRow(row);
     auto* icon = new QLabel;
     icon->setPixmap(tinted(appIcon(AppIcon::person), brand, 22));
     line->addWidget(icon, 0, Qt::AlignTop);
@@ -91,8 +90,7 @@ QWidget* exchangeItems(const TillReturn& r)
 {
     if (r.exchangeItems.isEmpty()) {
         auto* inner = new QWidget;
-        auto* line = new QHBoxLayout(inner);
-        line->setContentsMargins(0, 0, 0, 0);
+        auto* line = bareRow(inner);
         auto* icon = new QLabel;
         icon->setPixmap(tinted(appIcon(AppIcon::box), AppColors::secondaryText(), 20));
         line->addWidget(icon);

@@ -1,7 +1,9 @@
 #include "pages/returns/return_detail_parts.h"
 
 #include "theme/app_colors.h"
+#include "theme/app_icons.h"
 #include "theme/text_style.h"
+#include "widgets/controls/bare_layout.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -20,13 +22,8 @@ QWidget* section(AppIcon icon, const QColor& color, const QString& title, const 
     line->setSpacing(8);
     auto* mark = new QLabel;
     if (filled) {
-        QPixmap disc(26, 26);
-        disc.fill(Qt::transparent);
+        QPixmap disc = filledDot(color, 26);
         QPainter p(&disc);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(color);
-        p.drawEllipse(QRectF(0, 0, 26, 26));
         p.drawPixmap(5, 5, tinted(appIcon(icon), Qt::white, 16));
         p.end();
         mark->setPixmap(disc);
@@ -47,9 +44,7 @@ QWidget* caption(const QString& label, const QString& value, std::optional<QColo
     box->setObjectName(QStringLiteral("returnsCaption"));
     box->setProperty("caption", label);
     box->setProperty("value", value);
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(2);
+    auto* column = bareColumn(box, 2);
     auto* small = new QLabel(label);
     AppTextStyles::muted().withSize(12).applyTo(small);
     auto* big = new QLabel(value);
@@ -98,8 +93,7 @@ QWidget* amountLine(const QString& left, const QString& right)
 {
     auto* row = new QWidget;
     row->setObjectName(QStringLiteral("returnsAmountLine"));
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
+    auto* line = bareRow(row);
     auto* name = new QLabel(left);
     AppTextStyles::body().withSize(13).applyTo(name);
     auto* amount = new QLabel(right);

@@ -7,6 +7,7 @@
 #include "theme/brand_x.h"
 #include "theme/text_style.h"
 #include "theme/tone_colors.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/controls/option_picker.h"
 #include "widgets/controls/search_field.h"
 #include "widgets/list/record_table.h"
@@ -141,9 +142,7 @@ ReturnsListCard::ReturnsListCard(Params params, QWidget* parent) :
 {
     setObjectName(QStringLiteral("returnsListCard"));
     auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
+    auto* column = bareColumn(body, 14);
 
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(12);
@@ -164,9 +163,7 @@ ReturnsListCard::ReturnsListCard(Params params, QWidget* parent) :
 
     m_tabs = new QWidget(body);
     m_tabs->setObjectName(QStringLiteral("returnsTabs"));
-    auto* tabsRow = new QHBoxLayout(m_tabs);
-    tabsRow->setContentsMargins(0, 0, 0, 0);
-    tabsRow->setSpacing(kKindTabGap);
+    auto* tabsRow = bareRow(m_tabs, kKindTabGap);
     for (ReturnsTab tab : {ReturnsTab::salesReturn, ReturnsTab::exchange, ReturnsTab::purchaseReturn}) {
         auto* button = new KindTab(tab, m_tabs);
         connect(button, &QAbstractButton::clicked, this, [this, tab] {

@@ -2,6 +2,7 @@
 
 #include "core/db/till_modules_provider.h"
 #include "core/providers/clock_provider.h"
+#include "utils/typing_pause.h"
 #include "features/auth/permitted.h"
 #include "features/returns/returns_providers.h"
 #include "pages/returns/purchase_return_detail_card.h"
@@ -70,29 +71,24 @@ ReturnsPage::ReturnsPage(ProviderContainer& container, OpenReturnDialog openDial
 
     ReturnsListCard::Params params;
     params.onTab = [&container](ReturnsTab tab) { container.read(returnsTabProvider)->set(key(tab)); };
-    params.onSearch = [this](const QString& text) { search(text); };
+    params.onSearch = [this](const QString& text) { m_typed->type(text); };
     params.onPeriod = [&container](const QString& code) { container.read(returnsQueryProvider)->setPeriod(code); };
     params.onRow = [&container](const QString& id) { container.read(selectedReturnProvider)->select(id); };
     m_card = new ReturnsListCard(std::move(params));
 
-    WideOrStacked::Params layout;
-    layout.top = header;
-    layout.first = m_card;
-    layout.second = returnsSelectPrompt();
-    layout.firstFlex = 63;
-    layout.secondFlex = 37;
-    layout.firstStackedHeight = 700;
-    layout.secondStackedHeight = 1000;
-    layout.wideFrom = wideFrom;
-    m_body = new WideOrStacked(layout, this);
-    m_body->setObjectName(QStringLiteral("returnsBody"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(m_body);
+    m_body = WideOrStacked::fillPage(this,
+        {.top = header,
+            .first = m_card,
+            .second = returnsSelectPrompt(),
+            .firstFlex = 63,
+            .secondFlex = 37,
+            .firstStackedHeight = 700,
+            .secondStackedHeight = 1000,
+            .wideFrom = wideFrom},
+        QStringLiteral("returnsBody"));
 
-    const std::shared_ptr<Clock> clock = container.read(clockProvider);
-    m_searchTimer = clock->timer(std::chrono::milliseconds(300), TimerMode::SingleShot, this,
-        [this] { m_container.read(returnsQueryProvider)->setQuery(m_pendingSearch); });
+    m_typed = std::make_unique<TypingPause>(
+        *container.read(clockProvider), this, [this](const QString& text) { m_container.read(returnsQueryProvider)->setQuery(text); });
 
     // Watched for the page's life: the tab, filter, choice and lists go with it.
     bindState(this, container, returnsTabProvider, [this](const QString&) { refresh(); });
@@ -105,13 +101,6 @@ ReturnsPage::ReturnsPage(ProviderContainer& container, OpenReturnDialog openDial
 }
 
 ReturnsPage::~ReturnsPage() = default;
-
-void ReturnsPage::search(const QString& text)
-{
-    m_pendingSearch = text;
-    m_searchTimer->stop();
-    m_searchTimer->start();
-}
 
 void ReturnsPage::refresh()
 {

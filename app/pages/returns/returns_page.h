@@ -13,7 +13,7 @@
 namespace pos {
 
 class ActionRunner;
-class ClockTimer;
+class TypingPause;
 class ProviderContainer;
 class ReturnsListCard;
 class WideOrStacked;
@@ -34,7 +34,6 @@ public:
     static constexpr QSize wideFrom{1100, 760};
 
 private:
-    void search(const QString& text);
     void refresh();
     void update();
     void showTillDetail(const std::optional<QString>& id);
@@ -45,8 +44,7 @@ private:
     ReturnsListCard* m_card;
     WideOrStacked* m_body;
     ActionRunner* m_booking;
-    std::unique_ptr<ClockTimer> m_searchTimer;
-    QString m_pendingSearch;
+    std::unique_ptr<TypingPause> m_typed;
     QPointer<QObject> m_purchaseHold;
     QPointer<QObject> m_detailHold;
     std::optional<QString> m_detailId;

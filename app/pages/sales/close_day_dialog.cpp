@@ -10,6 +10,7 @@
 #include "theme/text_style.h"
 #include "theme/tone_colors.h"
 #include "utils/fmt.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/controls/busy_button.h"
 #include "widgets/dialogs/await_dialog.h"
 #include "widgets/form/form_field.h"
@@ -49,20 +50,15 @@ CloseDayDialog::CloseDayDialog(
     primaryButton()->setBusyLabel(QStringLiteral("Closing…"));
 
     m_form = new QWidget;
-    auto* column = new QVBoxLayout(m_form);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
+    auto* column = bareColumn(m_form, 10);
 
     auto* figures = new QWidget(m_form);
     figures->setObjectName(QStringLiteral("closeDayFigures"));
-    m_figureRows = new QVBoxLayout(figures);
-    m_figureRows->setContentsMargins(0, 0, 0, 0);
-    m_figureRows->setSpacing(6);
+    m_figureRows = bareColumn(figures, 6);
     column->addWidget(figures);
 
     m_refundsRow = new QWidget(m_form);
-    auto* refundsLine = new QHBoxLayout(m_refundsRow);
-    refundsLine->setContentsMargins(0, 0, 0, 0);
+    auto* refundsLine = bareRow(m_refundsRow);
     m_refundsText = new QLabel(m_refundsRow);
     m_refundsText->setObjectName(QStringLiteral("closeDayRefundsWarning"));
     m_refundsText->setWordWrap(true);

@@ -6,6 +6,7 @@
 #include "theme/brand_x.h"
 #include "theme/text_style.h"
 #include "utils/fmt.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/controls/fit_label.h"
 #include "widgets/controls/tinted_pill.h"
 #include "widgets/page/key_value_row.h"
@@ -41,8 +42,7 @@ QLabel* salesHeading(const QString& text, const char* name)
 QWidget* orderHead(const OrderDetail& d)
 {
     auto* head = new QWidget;
-    auto* row = new QHBoxLayout(head);
-    row->setContentsMargins(0, 0, 0, 0);
+    auto* row = bareRow(head);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     auto* caption = new QLabel(QStringLiteral("Order"));
@@ -90,9 +90,7 @@ QWidget* orderItems(const OrderDetail& d, const QColor& brand)
         grid->setRowMinimumHeight(r, 56);
         auto* pos = new QLabel(QString::number(r));
         auto* product = new QWidget;
-        auto* productColumn = new QVBoxLayout(product);
-        productColumn->setContentsMargins(0, 0, 0, 0);
-        productColumn->setSpacing(0);
+        auto* productColumn = bareColumn(product, 0);
         auto* name = new QLabel(line.name);
         AppTextStyles::bodyStrong().withSize(13).applyTo(name);
         auto* sku = new QLabel(QStringLiteral("SKU: ") + line.sku);
@@ -146,8 +144,7 @@ QList<QWidget*> orderChildren(const OrderDetail& d, const QColor& brand)
     for (const auto& [label, value] : salespage::orderFacts(d)) {
         if (label == QLatin1String("Payment Status")) {
             auto* row = new QWidget;
-            auto* line = new QHBoxLayout(row);
-            line->setContentsMargins(0, 0, 0, 0);
+            auto* line = bareRow(row);
             auto* caption = new QLabel(label);
             AppTextStyles::muted().withSize(13).applyTo(caption);
             line->addWidget(caption, 1);

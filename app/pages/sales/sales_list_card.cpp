@@ -4,6 +4,7 @@
 #include "pages/sales/sales_rules.h"
 #include "theme/app_colors.h"
 #include "theme/app_icons.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/controls/option_picker.h"
 #include "widgets/controls/search_field.h"
 #include "widgets/list/record_table.h"
@@ -45,15 +46,11 @@ SalesListCard::SalesListCard(Params params, QWidget* parent) :
 {
     setObjectName(QStringLiteral("salesListCard"));
     auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
-
-    SearchField::Params search;
-    search.hint = QStringLiteral("Search bill number, customer or phone...");
-    search.onChanged = m_params.onSearch;
-    m_search = new SearchField(search, body);
-    m_search->setObjectName(QStringLiteral("salesSearch"));
+    auto* column = bareColumn(body, 14);
+    m_search = new SearchField({.hint = QStringLiteral("Search bill number, customer or phone..."),
+                                   .onChanged = m_params.onSearch,
+                                   .name = QStringLiteral("salesSearch")},
+        body);
     m_period = new OptionPicker<QString>(
         salespage::periodOptions(), QStringLiteral("all"),
         [this](const QString& code) {

@@ -2,6 +2,7 @@
 
 #include "core/db/outbox_providers.h"
 #include "core/providers/clock_provider.h"
+#include "utils/typing_pause.h"
 #include "features/sales/sales_providers.h"
 #include "pages/sales/close_day_dialog.h"
 #include "pages/sales/sales_detail_card.h"
@@ -12,6 +13,7 @@
 #include "theme/brand_x.h"
 #include "theme/text_style.h"
 #include "widgets/cards/app_card.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/controls/header_button.h"
 #include "widgets/page/page_header_card.h"
 #include "widgets/page/page_status_bar.h"
@@ -47,41 +49,32 @@ SalesPage::SalesPage(ProviderContainer& container, QWidget* parent) : QWidget(pa
     m_header->setObjectName(QStringLiteral("salesHeader"));
     m_stats = new SalesStatsRow;
     auto* top = new QWidget;
-    auto* topColumn = new QVBoxLayout(top);
-    topColumn->setContentsMargins(0, 0, 0, 0);
-    topColumn->setSpacing(16);
+    auto* topColumn = bareColumn(top, 16);
     topColumn->addWidget(m_header);
     topColumn->addWidget(m_stats);
 
     SalesListCard::Params params;
-    params.onSearch = [this](const QString& text) { search(text); };
+    params.onSearch = [this](const QString& text) { m_typed->type(text); };
     params.onPeriod = [this](const QString& code) { m_filter->setPeriod(code); };
     params.onStatus = [this](const std::optional<QString>& group) { m_filter->setStatus(group); };
     params.onTap = [this](const QString& id) { m_selected->select(id); };
     m_card = new SalesListCard(std::move(params));
 
-    WideOrStacked::Params layout;
-    layout.top = top;
-    layout.first = m_card;
-    layout.second = salesSelectPrompt();
-    layout.firstFlex = 62;
-    layout.secondFlex = 38;
-    layout.firstStackedHeight = 560;
-    layout.secondStackedHeight = 860;
-    layout.wideFrom = wideFrom;
-    m_body = new WideOrStacked(layout, this);
-    m_body->setObjectName(QStringLiteral("salesBody"));
     m_statusBar = new PageStatusBar(appIcon(AppIcon::posTerminal), salespage::ordersText(0), 0, this);
     followSyncState(m_statusBar, container);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(m_body, 1);
-    column->addWidget(m_statusBar);
+    m_body = WideOrStacked::fillPage(this,
+        {.top = top,
+            .first = m_card,
+            .second = salesSelectPrompt(),
+            .firstFlex = 62,
+            .secondFlex = 38,
+            .firstStackedHeight = 560,
+            .secondStackedHeight = 860,
+            .wideFrom = wideFrom},
+        QStringLiteral("salesBody"), m_statusBar);
 
-    const std::shared_ptr<Clock> clock = container.read(clockProvider);
-    m_searchTimer = clock->timer(
-        std::chrono::milliseconds(300), TimerMode::SingleShot, this, [this] { m_filter->setQuery(m_pendingSearch); });
+    m_typed = std::make_unique<TypingPause>(
+        *container.read(clockProvider), this, [this](const QString& text) { m_filter->setQuery(text); });
 
     // Watched for the page's life: the filter, the choice and the list go with it.
     bindState(this, container, salesFilterProvider, [this](const SalesFilter&) { refresh(); });
@@ -96,13 +89,6 @@ SalesPage::SalesPage(ProviderContainer& container, QWidget* parent) : QWidget(pa
 }
 
 SalesPage::~SalesPage() = default;
-
-void SalesPage::search(const QString& text)
-{
-    m_pendingSearch = text;
-    m_searchTimer->stop();
-    m_searchTimer->start();
-}
 
 void SalesPage::refresh()
 {

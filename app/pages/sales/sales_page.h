@@ -11,7 +11,7 @@
 namespace pos {
 
 class ActionRunner;
-class ClockTimer;
+class TypingPause;
 class PageHeaderCard;
 class PageStatusBar;
 class ProviderContainer;
@@ -36,7 +36,6 @@ public:
     static constexpr QSize wideFrom{1100, 720};
 
 private:
-    void search(const QString& text);
     void refresh();
     void showOrder(const std::optional<QString>& id);
     void closeDay();
@@ -51,8 +50,7 @@ private:
     WideOrStacked* m_body;
     PageStatusBar* m_statusBar;
     ActionRunner* m_closing;
-    std::unique_ptr<ClockTimer> m_searchTimer;
-    QString m_pendingSearch;
+    std::unique_ptr<TypingPause> m_typed;
     QPointer<QObject> m_detailHold;
     std::optional<QString> m_shownId;
     std::optional<SalesStats> m_statsShown;

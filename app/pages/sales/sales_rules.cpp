@@ -2,6 +2,7 @@
 
 #include "models/sales_looks.h"
 #include "utils/fmt.h"
+#include "utils/shown_id.h"
 
 #include <QLocale>
 
@@ -55,17 +56,7 @@ int tilesPerRow(int width) { return width >= 900 ? 4 : width >= 560 ? 2 : 1; }
 
 std::optional<QString> shownOrderId(const QList<SalesOrder>& orders, const std::optional<QString>& chosen)
 {
-    if (orders.isEmpty()) {
-        return std::nullopt;
-    }
-    if (chosen) {
-        for (const SalesOrder& o : orders) {
-            if (o.id == *chosen) {
-                return o.id;
-            }
-        }
-    }
-    return orders.first().id;
+    return shownOrFirst(orders, chosen);
 }
 
 QString emptyText(bool failed, bool hasValue)

@@ -12,6 +12,7 @@
 #include "theme/tone_colors.h"
 #include "utils/fmt.h"
 #include "utils/user_facing_exception.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/controls/busy_button.h"
 #include "widgets/dialogs/await_dialog.h"
 #include "widgets/form/form_field.h"
@@ -94,9 +95,7 @@ HandoverDialog::HandoverDialog(ProviderContainer& container, SalesOrderDetail or
 
     m_input = new QWidget;
     m_input->setObjectName(QStringLiteral("handoverInput"));
-    auto* column = new QVBoxLayout(m_input);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
+    auto* column = bareColumn(m_input, 10);
 
     auto* customer = new QLabel(m_form.order().row.legalName);
     customer->setObjectName(QStringLiteral("handoverCustomer"));
@@ -304,9 +303,7 @@ void HandoverDialog::showStale()
 
 QCoro::Task<std::optional<bool>> showHandoverDialog(ProviderContainer& container, SalesOrderDetail order, QWidget* context)
 {
-    auto* dialog = new HandoverDialog(container, std::move(order), context);
-    const auto outcome = [](const HandoverDialog& d) { return d.outcome(); };
-    QCoro::Task<std::optional<bool>> closing = awaitDialog(dialog, outcome);
+    QCoro::Task<std::optional<bool>> closing = awaitOutcome(new HandoverDialog(container, std::move(order), context));
     std::optional<bool> result = co_await std::move(closing);
     co_return result;
 }

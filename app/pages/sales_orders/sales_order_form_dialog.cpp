@@ -11,6 +11,7 @@
 #include "theme/app_icons.h"
 #include "theme/text_style.h"
 #include "utils/user_facing_exception.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/controls/busy_button.h"
 #include "widgets/controls/range_toggle.h"
 #include "widgets/dialogs/await_dialog.h"
@@ -90,9 +91,7 @@ SalesOrderFormDialog::SalesOrderFormDialog(ProviderContainer& container, QWidget
     addContent(m_kind);
 
     auto* accountBox = new QWidget;
-    auto* accountColumn = new QVBoxLayout(accountBox);
-    accountColumn->setContentsMargins(0, 0, 0, 0);
-    accountColumn->setSpacing(4);
+    auto* accountColumn = bareColumn(accountBox, 4);
     m_account = new QLineEdit;
     m_account->setObjectName(QStringLiteral("so-account"));
     m_account->setPlaceholderText(QStringLiteral("Name, code, GSTIN or phone"));
@@ -131,9 +130,7 @@ SalesOrderFormDialog::SalesOrderFormDialog(ProviderContainer& container, QWidget
 
     m_quoteBox = new QWidget;
     m_quoteBox->setObjectName(QStringLiteral("soQuote"));
-    auto* quoteColumn = new QVBoxLayout(m_quoteBox);
-    quoteColumn->setContentsMargins(0, 0, 0, 0);
-    quoteColumn->setSpacing(6);
+    bareColumn(m_quoteBox, 6);
     m_quoteBox->hide();
     addContent(m_quoteBox);
     m_quoteErrorLine = new FormError(QStringLiteral("soQuoteError"), nullptr);
@@ -141,9 +138,7 @@ SalesOrderFormDialog::SalesOrderFormDialog(ProviderContainer& container, QWidget
     addContent(m_quoteErrorLine);
 
     auto* poRow = new QWidget;
-    auto* po = new QHBoxLayout(poRow);
-    po->setContentsMargins(0, 0, 0, 0);
-    po->setSpacing(12);
+    auto* po = bareRow(poRow, 12);
     m_po = new QLineEdit;
     m_po->setObjectName(QStringLiteral("soPoRef"));
     m_po->setMaxLength(kPoRefLength);
@@ -374,9 +369,7 @@ QCoro::Task<void> SalesOrderFormDialog::save(
 
 QCoro::Task<std::optional<Json>> SalesOrderFormDialog::open(QWidget* context, ProviderContainer& container)
 {
-    auto* dialog = new SalesOrderFormDialog(container, context);
-    const auto outcome = [](const SalesOrderFormDialog& d) { return d.outcome(); };
-    QCoro::Task<std::optional<Json>> closing = awaitDialog(dialog, outcome);
+    QCoro::Task<std::optional<Json>> closing = awaitOutcome(new SalesOrderFormDialog(container, context));
     std::optional<Json> result = co_await std::move(closing);
     co_return result;
 }

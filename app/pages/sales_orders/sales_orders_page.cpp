@@ -5,6 +5,7 @@
 #include "features/auth/session_controller.h"
 #include "features/auth/session_controller_provider.h"
 #include "features/backoffice/back_office_kit.h"
+#include "features/backoffice/list_failure.h"
 #include "features/sales_orders/sales_order_providers.h"
 #include "features/sales_orders/sales_order_status.h"
 #include "pages/sales_orders/handover_dialog.h"
@@ -17,10 +18,12 @@
 #include "theme/tone_colors.h"
 #include "utils/fmt.h"
 #include "widgets/cards/app_card.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/controls/busy_button.h"
 #include "widgets/controls/header_button.h"
 #include "widgets/controls/message_bar.h"
 #include "widgets/controls/search_field.h"
+#include "widgets/controls/turning_bar.h"
 #include "widgets/dialogs/ask_reason.h"
 #include "widgets/dialogs/confirm_step.h"
 #include "widgets/list/back_office_list.h"
@@ -58,17 +61,7 @@ AppCard* salesOrderNote(const QString& name, const QString& text)
 
 AppCard* salesOrderLoading()
 {
-    auto* box = new QWidget;
-    auto* column = new QVBoxLayout(box);
-    auto* bar = new QProgressBar;
-    bar->setObjectName(QStringLiteral("salesOrderDetailLoading"));
-    bar->setRange(0, 0);
-    bar->setTextVisible(false);
-    bar->setFixedSize(160, 4);
-    column->addStretch(1);
-    column->addWidget(bar, 0, Qt::AlignHCenter);
-    column->addStretch(1);
-    auto* card = new AppCard(box);
+    auto* card = new AppCard(centredTurningBar(QStringLiteral("salesOrderDetailLoading")));
     card->setObjectName(QStringLiteral("salesOrderNoteCard"));
     return card;
 }
@@ -138,9 +131,7 @@ SalesOrdersPage::SalesOrdersPage(ProviderContainer& container, QWidget* parent) 
 
     auto* filters = new QWidget;
     filters->setObjectName(QStringLiteral("salesOrderFilters"));
-    auto* filterColumn = new QVBoxLayout(filters);
-    filterColumn->setContentsMargins(0, 0, 0, 0);
-    filterColumn->setSpacing(10);
+    auto* filterColumn = bareColumn(filters, 10);
     SearchField::Params search;
     search.hint = QStringLiteral("Order number, customer or their PO");
     search.clock = container.read(clockProvider).get(); // the container keeps it
@@ -180,9 +171,7 @@ SalesOrdersPage::SalesOrdersPage(ProviderContainer& container, QWidget* parent) 
     m_statusBar = new PageStatusBar(appIcon(AppIcon::clipboard), salesorders::statusBarLabel({}), 0, this);
     followSyncState(m_statusBar, container);
 
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    auto* column = bareColumn(this, 0);
     column->addWidget(m_frame, 1);
     column->addWidget(m_statusBar);
 
@@ -224,7 +213,7 @@ void SalesOrdersPage::refresh()
     facts.refreshing = state.refreshing;
     if (m_rows.isEmpty() && state.error) {
         facts.error = UserError{salesorders::failureText(state.failure), *state.error};
-        facts.offline = !salesorders::isSwitchedOff(state.failure);
+        facts.offline = !isSwitchedOff(state.failure);
     }
     m_listCard->pane()->setFacts(facts);
     QList<BackOfficeRow> listed;

@@ -1,9 +1,10 @@
 #include "pages/sales_orders/sales_orders_rules.h"
 
 #include "core/api/backend_api.h"
-#include "core/api/request_failure.h"
+#include "features/backoffice/list_failure.h"
 #include "utils/fmt.h"
 #include "utils/json.h"
+#include "utils/shown_id.h"
 
 namespace pos::salesorders {
 
@@ -26,17 +27,7 @@ QString chipLabel(const Tab& tab, const QMap<QString, qint64>& counts)
 
 std::optional<QString> shownOrderId(const QList<SalesOrderRow>& rows, const std::optional<QString>& chosen)
 {
-    if (rows.isEmpty()) {
-        return std::nullopt;
-    }
-    if (chosen) {
-        for (const SalesOrderRow& row : rows) {
-            if (row.id == *chosen) {
-                return row.id;
-            }
-        }
-    }
-    return rows.first().id;
+    return shownOrFirst(rows, chosen);
 }
 
 QString rowTitle(const SalesOrderRow& row) { return row.number + QStringLiteral(" · ") + row.legalName; }
@@ -51,24 +42,7 @@ QString rowSubtitle(const SalesOrderRow& row)
     return parts.join(QStringLiteral(" · "));
 }
 
-bool isSwitchedOff(const std::exception_ptr& failure)
-{
-    try {
-        if (failure) {
-            std::rethrow_exception(failure);
-        }
-    } catch (const RequestFailure& f) {
-        return f.status() == 403;
-    } catch (...) {
-    }
-    return false;
-}
-
-QString failureText(const std::exception_ptr& failure)
-{
-    return isSwitchedOff(failure) ? QStringLiteral("Sales orders are not switched on for this business.")
-                                  : QStringLiteral("Sales orders load when the till is online.");
-}
+QString failureText(const std::exception_ptr& failure) { return listFailureText(failure, QStringLiteral("Sales orders")); }
 
 QList<OrderAction> orderActions(const QString& status, bool mayApprove, bool mayCancel)
 {

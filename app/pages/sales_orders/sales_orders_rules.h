@@ -32,7 +32,6 @@ QString rowSubtitle(const SalesOrderRow& row);
 // The failure sentence of the list and of the detail: 403 says the feature
 // is off, anything else that the till must be online.
 QString failureText(const std::exception_ptr& failure);
-bool isSwitchedOff(const std::exception_ptr& failure);
 
 // A step offered on an order, in the order the card shows them.
 enum class ActionLook { filled, outlined, dangerText };

@@ -3,6 +3,7 @@
 #include "features/branding/branding_providers.h"
 #include "features/settings/settings_providers.h"
 #include "pages/settings/update_check_row.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/page/powered_by_torv.h"
 #include "widgets/seams/binding.h"
 #include "widgets/settings/info_row.h"
@@ -55,8 +56,7 @@ AboutSection::AboutSection(ProviderContainer& container, QWidget* parent) : QWid
     bindState(
         this, container, brandingProvider, [branding](const PosBranding& b) { branding->setValue(brandingText(b.appName)); });
 
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
+    auto* column = bareColumn(this);
     column->addWidget(new SettingsInfoCard(SettingScope::live, child));
 }
 

@@ -5,6 +5,7 @@
 #include "theme/app_icons.h"
 #include "theme/brand_x.h"
 #include "theme/text_style.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/controls/dashed_box.h"
 #include "widgets/settings/settings_form_card.h"
 #include "widgets/settings/text_setting.h"
@@ -139,9 +140,7 @@ QWidget* profileFields(DraftScope<BusinessProfile>& d)
 {
     const bool on = !d.readOnly();
     auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(18);
+    auto* column = bareColumn(body, 18);
     const BusinessProfile& p = d.value();
     const auto text = [&d, on](const QString& label, const QString& value, bool required, const QString& help,
                           std::function<BusinessProfile(const BusinessProfile&, const QString&)> change, int lines = 1) {
@@ -178,9 +177,7 @@ QWidget* profileFields(DraftScope<BusinessProfile>& d)
     column->addWidget(address);
     column->addWidget(new TwoUp(prefix, start));
     auto* logo = new QWidget;
-    auto* logoColumn = new QVBoxLayout(logo);
-    logoColumn->setContentsMargins(0, 0, 0, 0);
-    logoColumn->setSpacing(8);
+    auto* logoColumn = bareColumn(logo, 8);
     logoColumn->addWidget(profileFieldLabel(QStringLiteral("Business Logo")));
     // Uploading and removing a logo is not offered on the till.
     logoColumn->addWidget(new ProfileLogoRow(p.logoName, on, {}, {}));
@@ -198,8 +195,7 @@ QString BusinessProfileSection::prefixHelp(const QString& preview)
 BusinessProfileSection::BusinessProfileSection(ProviderContainer& container, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("businessProfileSection"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
+    auto* column = bareColumn(this);
     column->addWidget(withSettings(
         container,
         [&container](const AppSettings& s) -> QWidget* {

@@ -3,8 +3,10 @@
 #include "core/providers/clock_provider.h"
 #include "features/settings/settings_providers.h"
 #include "theme/app_colors.h"
-#include "utils/day_turn_timer.h"
+#include "theme/app_icons.h"
 #include "theme/text_style.h"
+#include "utils/day_turn_timer.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/controls/elided_label.h"
 #include "widgets/controls/fit_label.h"
 #include "widgets/seams/binding.h"
@@ -32,18 +34,6 @@ FitLabel* detailsValue(const QString& name)
     return value;
 }
 
-QPixmap detailsDot(const QColor& color)
-{
-    QPixmap dot(9, 9);
-    dot.fill(Qt::transparent);
-    QPainter p(&dot);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(color);
-    p.drawEllipse(QRectF(0, 0, 9, 9));
-    return dot;
-}
-
 } // namespace
 
 ConnectionDetailsCard::ConnectionDetailsCard(ProviderContainer& container, QWidget* parent) :
@@ -56,18 +46,14 @@ ConnectionDetailsCard::ConnectionDetailsCard(ProviderContainer& container, QWidg
 {
     setObjectName(QStringLiteral("connectionDetailsCard"));
     auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    auto* column = bareColumn(body, 0);
     auto* heading = new QLabel(QStringLiteral("Connection Details"));
     AppTextStyles::cardTitle().withSize(16).applyTo(heading);
     column->addWidget(heading);
     column->addSpacing(6);
     m_dot->setObjectName(QStringLiteral("connectionDot"));
     auto* statusValue = new QWidget;
-    auto* statusLine = new QHBoxLayout(statusValue);
-    statusLine->setContentsMargins(0, 0, 0, 0);
-    statusLine->setSpacing(6);
+    auto* statusLine = bareRow(statusValue, 6);
     statusLine->addStretch(1);
     statusLine->addWidget(m_dot);
     m_status->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -78,9 +64,7 @@ ConnectionDetailsCard::ConnectionDetailsCard(ProviderContainer& container, QWidg
     for (qsizetype i = 0; i < rows.size(); ++i) {
         auto* row = new QWidget;
         row->setFixedHeight(42);
-        auto* line = new QHBoxLayout(row);
-        line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(12);
+        auto* line = bareRow(row, 12);
         auto* label = new ElidedLabel(rows.at(i).first);
         AppTextStyles::muted().withSize(14).applyTo(label);
         line->addWidget(label, 4);
@@ -109,7 +93,7 @@ void ConnectionDetailsCard::setInfo(const ConnectionInfo& info, const QDateTime&
     m_branch->setText(info.branch);
     m_backend->setText(info.backendUrl);
     m_lastSynced->setText(formatLastSynced(info.lastSyncedAt, now));
-    m_dot->setPixmap(detailsDot(info.online ? AppColors::positive() : AppColors::amber()));
+    m_dot->setPixmap(filledDot(info.online ? AppColors::positive() : AppColors::amber(), 9));
     m_dot->setProperty("online", info.online);
     m_status->setText(info.online ? QStringLiteral("Online") : QStringLiteral("Offline"));
 }

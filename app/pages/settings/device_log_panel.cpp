@@ -13,6 +13,7 @@
 #include "theme/text_style.h"
 #include "utils/file_save.h"
 #include "widgets/cards/app_card.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/controls/message_bar.h"
 #include "widgets/controls/range_toggle.h"
 #include "widgets/controls/tinted_pill.h"
@@ -170,9 +171,7 @@ DeviceLogPanel::DeviceLogPanel(ProviderContainer& container, QWidget* parent) :
 {
     setObjectName(QStringLiteral("deviceLogPanel"));
     auto* inner = new QWidget;
-    m_column = new QVBoxLayout(inner);
-    m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(12);
+    m_column = bareColumn(inner, 12);
 
     auto* title = new QLabel(QStringLiteral("Device log"));
     AppTextStyles::cardTitle().applyTo(title);
@@ -205,8 +204,7 @@ DeviceLogPanel::DeviceLogPanel(ProviderContainer& container, QWidget* parent) :
     m_column->addLayout(bar);
 
     auto* card = new AppCard(inner, QMargins(20, 20, 20, 20));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    auto* layout = bareColumn(this);
     layout->addWidget(card);
 
     bindState(this, m_container, hardwareLogProblemsOnlyProvider, [this](const bool& on) { m_choice->setSelected(on ? 1 : 0); });

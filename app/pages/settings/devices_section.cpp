@@ -11,6 +11,7 @@
 #include "theme/app_colors.h"
 #include "theme/app_icons.h"
 #include "theme/text_style.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/controls/busy_button.h"
 #include "widgets/controls/elided_label.h"
 #include "widgets/controls/tinted_pill.h"
@@ -61,9 +62,7 @@ QWidget* deviceRow(const DeviceInfo& d)
     auto* row = new QWidget;
     row->setObjectName(QStringLiteral("deviceRow"));
     row->setProperty("deviceId", d.id);
-    auto* column = new QVBoxLayout(row);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    auto* column = bareColumn(row, 8);
     auto* line = new QHBoxLayout;
     line->setSpacing(12);
     auto* icon = new QLabel;
@@ -95,8 +94,7 @@ DevicesSection::DevicesSection(ProviderContainer& container, QWidget* parent) :
     QWidget(parent), m_container(container), m_testing(new ActionRunner(this)), m_refreshing(new ActionRunner(this))
 {
     setObjectName(QStringLiteral("devicesSection"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
+    auto* column = bareColumn(this);
     column->addWidget(withSettings(
         container, [this](const AppSettings& s) { return makeCard(s.devices); },
         [](QWidget* card, const AppSettings& s) { static_cast<DevicesCard*>(card)->setValue(s.devices); }));
@@ -133,21 +131,15 @@ QWidget* DevicesSection::makeFields(DraftScope<DeviceSettings>& d)
     m_scope = &d;
     auto* fields = new QWidget;
     fields->setObjectName(QStringLiteral("devicesFields"));
-    auto* column = new QVBoxLayout(fields);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(18);
+    auto* column = bareColumn(fields, 18);
     auto* slot = new QWidget;
-    auto* slotColumn = new QVBoxLayout(slot);
-    slotColumn->setContentsMargins(0, 0, 0, 0);
-    slotColumn->setSpacing(10);
+    bareColumn(slot, 10);
     m_scannerSlot = slot;
     m_scanner = nullptr;
     m_scannerOptions.clear();
     m_scannerWords.clear();
     auto* lastScan = new QWidget;
-    auto* lastScanRow = new QHBoxLayout(lastScan);
-    lastScanRow->setContentsMargins(0, 0, 0, 0);
-    lastScanRow->setSpacing(8);
+    auto* lastScanRow = bareRow(lastScan, 8);
     auto* check = new QLabel;
     check->setPixmap(tinted(appIcon(AppIcon::checkCircleOutline), AppColors::positive(), 18));
     auto* lastScanText = new QLabel;
@@ -177,9 +169,7 @@ QWidget* DevicesSection::makeLower()
 {
     auto* lower = new QWidget(this);
     lower->setObjectName(QStringLiteral("devicesLower"));
-    auto* column = new QVBoxLayout(lower);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(18);
+    auto* column = bareColumn(lower, 18);
     column->addWidget(new ReceiptPrinterPanel(m_container));
     column->addWidget(new LabelPrinterPanel(m_container));
     column->addWidget(devicesDivider());
@@ -212,9 +202,7 @@ QWidget* DevicesSection::makeLower()
     column->addWidget(m_nothing);
     auto* rows = new QWidget;
     rows->setObjectName(QStringLiteral("devicesRows"));
-    m_rows = new QVBoxLayout(rows);
-    m_rows->setContentsMargins(0, 0, 0, 0);
-    m_rows->setSpacing(8);
+    m_rows = bareColumn(rows, 8);
     column->addWidget(rows);
 
     m_keyboards = new QPushButton;

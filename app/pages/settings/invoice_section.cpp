@@ -4,6 +4,7 @@
 #include "features/settings/settings_providers.h"
 #include "pages/settings/settings_options.h"
 #include "theme/text_style.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/seams/binding.h"
 #include "widgets/settings/dropdown_setting.h"
 #include "widgets/settings/settings_form_card.h"
@@ -25,9 +26,7 @@ QWidget* invoiceFields(DraftScope<InvoiceSettings>& d)
     const bool on = !d.readOnly();
     const InvoiceSettings& v = d.value();
     auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(18);
+    auto* column = bareColumn(body, 18);
     auto* inclusive = new SwitchSetting(
         QStringLiteral("Prices include GST"),
         QStringLiteral("On: shelf prices already contain GST. Off: GST is added on top of the price at billing."),
@@ -85,8 +84,7 @@ QString InvoiceSection::officeNote()
 InvoiceSection::InvoiceSection(ProviderContainer& container, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("invoiceSection"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
+    auto* column = bareColumn(this);
     // Read-only for everybody: a change saved here would live in memory and
     // be read by nothing, so it would be a save reported that did nothing.
     const std::shared_ptr<PricesIncludeTaxNotifier> taxMode = container.read(pricesIncludeTaxProvider);

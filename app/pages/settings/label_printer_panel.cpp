@@ -5,8 +5,6 @@
 #include "hardware/log/hardware_log_provider.h"
 #include "hardware/printer/label_commands.h"
 #include "hardware/printer/label_printer_providers.h"
-#include "hardware/printer/no_printer_exception.h"
-#include "hardware/printer/print_failed_exception.h"
 #include "hardware/printer/printer_setup_notifier.h"
 #include "hardware/printer/printer_status_provider.h"
 #include "pages/settings/blank_labels_help.h"
@@ -17,12 +15,11 @@
 #include "theme/app_colors.h"
 #include "theme/app_icons.h"
 #include "theme/text_style.h"
-#include "widgets/cards/app_card.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/controls/busy_button.h"
 #include "widgets/controls/range_toggle.h"
 #include "widgets/dialogs/app_dialog.h"
 #include "widgets/dialogs/await_dialog.h"
-#include "widgets/dialogs/problem_details.h"
 #include "widgets/form/label_size_fields.h"
 #include "widgets/seams/action_runner.h"
 #include "widgets/seams/binding.h"
@@ -54,17 +51,9 @@ QCoro::Task<LabelOutcome> labelPanelGuarded(
     bool failed = false;
     try {
         out = co_await std::move(work);
-    } catch (const NoPrinterException& e) {
-        out = LabelOutcome{e.message(), e.detail(), false, false};
-        failed = true;
-    } catch (const PrintFailedException& e) {
-        out = LabelOutcome{e.message(), e.detail(), false, false};
-        failed = true;
-    } catch (const std::exception& e) {
-        out = LabelOutcome{receiptPanelFailure(), QString::fromUtf8(e.what()), false, false};
-        failed = true;
     } catch (...) {
-        out = LabelOutcome{receiptPanelFailure(), QStringLiteral("Unknown failure"), false, false};
+        const auto failure = PrinterPanelFrame::failureOf(std::current_exception(), receiptPanelFailure());
+        out = LabelOutcome{failure.message, failure.detail, false, false};
         failed = true;
     }
     if (failed && action) {
@@ -194,29 +183,6 @@ QCoro::Task<std::optional<int>> askWhichNumberPrinted(QPointer<QWidget> context)
     co_return answer;
 }
 
-QLabel* labelGreyLine(const QString& text, const QString& name = {})
-{
-    auto* label = new QLabel(text);
-    label->setWordWrap(true);
-    if (!name.isEmpty()) {
-        label->setObjectName(name);
-    }
-    AppTextStyles::muted().withSize(13).applyTo(label);
-    return label;
-}
-
-QPushButton* labelActionButton(const QString& text, AppIcon icon, const QString& name)
-{
-    auto* button = new QPushButton(text);
-    button->setObjectName(name);
-    button->setProperty("role", "headerSecondary");
-    button->setIcon(tintedIcon(appIcon(icon), AppColors::text(), 18));
-    button->setIconSize(QSize(18, 18));
-    button->setMinimumHeight(44);
-    button->setAutoDefault(false);
-    return button;
-}
-
 // A caption over a slider with its value beside it; both texts follow the
 // slider as it moves.
 QWidget* labelSliderRow(const QString& name, int min, int max, int at, std::function<QString(int)> caption,
@@ -224,9 +190,7 @@ QWidget* labelSliderRow(const QString& name, int min, int max, int at, std::func
 {
     auto* box = new QWidget;
     box->setObjectName(name);
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
+    auto* column = bareColumn(box, 4);
     auto* title = new QLabel(caption(at));
     title->setObjectName(name + QStringLiteral("Caption"));
     AppTextStyles::label().applyTo(title);
@@ -253,109 +217,43 @@ QWidget* labelSliderRow(const QString& name, int min, int max, int at, std::func
     return box;
 }
 
-QWidget* labelSlot()
-{
-    auto* slot = new QWidget;
-    auto* column = new QVBoxLayout(slot);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    return slot;
-}
-
-void fillLabelSlot(QWidget* slot, QPointer<QWidget>& current, QWidget* next)
-{
-    auto* column = static_cast<QBoxLayout*>(slot->layout());
-    QWidget* old = current;
-    current = next;
-    if (old && next) {
-        swapWidget(column, old, next);
-    } else if (next) {
-        column->addWidget(next);
-    } else if (old) {
-        old->hide();
-        column->removeWidget(old);
-        old->setParent(nullptr);
-        old->deleteLater();
-    }
-    slot->setVisible(next != nullptr);
-}
-
 } // namespace
 
 LabelPrinterPanel::LabelPrinterPanel(ProviderContainer& container, QWidget* parent) :
-    QWidget(parent), m_container(container), m_runner(new ActionRunner(this)), m_asking(new ActionRunner(this))
+    PrinterPanelFrame({.name = QStringLiteral("labelPrinter"),
+                          .title = QStringLiteral("Label printer"),
+                          .loadingText = QStringLiteral("Loading the label printer…"),
+                          .saveName = QStringLiteral("labelSave")},
+        parent),
+    m_container(container),
+    m_runner(new ActionRunner(this)),
+    m_asking(new ActionRunner(this))
 {
-    setObjectName(QStringLiteral("labelPrinterPanel"));
-    auto* inner = new QWidget;
-    auto* outer = new QVBoxLayout(inner);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-
-    m_loading = labelGreyLine(QStringLiteral("Loading the label printer…"), QStringLiteral("labelPrinterLoading"));
-    outer->addWidget(m_loading);
-
-    m_content = new QWidget;
-    m_column = new QVBoxLayout(m_content);
-    m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(14);
-    auto* title = new QLabel(QStringLiteral("Label printer"));
-    AppTextStyles::cardTitle().applyTo(title);
-    m_status = labelGreyLine(QString(), QStringLiteral("labelPrinterStatus"));
-    auto* heading = new QVBoxLayout;
-    heading->setSpacing(4);
-    heading->addWidget(title);
-    heading->addWidget(m_status);
-    m_column->addLayout(heading);
-
     // Slots for the parts made again on a change; the size editor stays.
-    auto* topSlot = labelSlot();
-    topSlot->setObjectName(QStringLiteral("labelPrinterTop"));
-    m_column->addWidget(topSlot);
+    m_topSlot = makeSlot(QStringLiteral("labelPrinterTop"));
+    addPart(m_topSlot);
     m_sizeFields = new LabelSizeFields(LabelSize{}, [this](const LabelSize& size) {
         set(shown().copyWith({.labelSize = size}), false);
         m_sizeFields->setSize(size);
     });
-    m_column->addWidget(m_sizeFields);
-    m_driverHint
-        = labelGreyLine(QStringLiteral("Through the driver, set the same label size in the printer's driver too (Printing "
-                                       "preferences)."),
-            QStringLiteral("labelDriverSizeHint"));
-    m_column->addWidget(m_driverHint);
-    auto* directSlot = labelSlot();
-    directSlot->setObjectName(QStringLiteral("labelPrinterDirect"));
-    m_column->addWidget(directSlot);
-    auto* messageSlot = labelSlot();
-    messageSlot->setObjectName(QStringLiteral("labelPrinterResultSlot"));
-    messageSlot->hide();
-    m_column->addWidget(messageSlot);
+    addPart(m_sizeFields);
+    m_driverHint = greyLine(QStringLiteral("Through the driver, set the same label size in the printer's driver too (Printing "
+                                           "preferences)."),
+        QStringLiteral("labelDriverSizeHint"));
+    addPart(m_driverHint);
+    m_directSlot = makeSlot(QStringLiteral("labelPrinterDirect"));
+    addPart(m_directSlot);
+    addPart(resultSlot());
 
-    m_test = labelActionButton(QStringLiteral("Print test label"), AppIcon::printer, QStringLiteral("labelTestPrint"));
-    m_measure = labelActionButton(QStringLiteral("Measure the labels"), AppIcon::ruler, QStringLiteral("labelMeasure"));
+    m_test = addAction(QStringLiteral("Print test label"), AppIcon::printer, QStringLiteral("labelTestPrint"));
+    m_measure = addAction(QStringLiteral("Measure the labels"), AppIcon::ruler, QStringLiteral("labelMeasure"));
     m_measure->setToolTip(QStringLiteral("The printer feeds a few labels to learn where each one starts. Do it after loading "
                                          "a new roll, or when prints run across two labels."));
-    m_save = new BusyButton(QStringLiteral("Save printer"), true);
-    m_save->setObjectName(QStringLiteral("labelSave"));
-    m_save->setBusyLabel(QStringLiteral("Working…"));
-    m_save->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    m_save->setMinimumWidth(150);
     connect(m_test, &QPushButton::clicked, this, &LabelPrinterPanel::test);
     connect(m_measure, &QPushButton::clicked, this, &LabelPrinterPanel::measure);
-    connect(m_save, &QPushButton::clicked, this, &LabelPrinterPanel::save);
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(10);
-    buttons->addWidget(m_test);
-    buttons->addWidget(m_measure);
-    buttons->addStretch(1);
-    buttons->addWidget(m_save);
-    m_column->addLayout(buttons);
+    connect(saveButton(), &QPushButton::clicked, this, &LabelPrinterPanel::save);
     m_blankHelp = new BlankLabelsHelp(false);
-    m_column->addWidget(m_blankHelp);
-    outer->addWidget(m_content, 1);
-
-    auto* card = new AppCard(inner, QMargins(20, 20, 20, 20));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(card);
+    addBelow(m_blankHelp);
 
     connect(m_runner, &ActionRunner::busyChanged, this, [this] { refresh(); });
     bindState(this, m_container, labelPrinterSetupProvider, [this](const AsyncState<LabelPrinterSetup>& s) {
@@ -380,34 +278,18 @@ LabelPrinterPanel::LabelPrinterPanel(ProviderContainer& container, QWidget* pare
     refresh();
 }
 
-LabelPrinterSetup LabelPrinterPanel::shown() const
-{
-    if (m_draft) {
-        return *m_draft;
-    }
-    return m_stored ? *m_stored : LabelPrinterSetup{};
-}
+LabelPrinterSetup LabelPrinterPanel::shown() const { return shownSetup(m_draft, m_stored); }
 
 bool LabelPrinterPanel::isBusy() const { return m_runner->isBusy(); }
 
 void LabelPrinterPanel::set(LabelPrinterSetup next, bool remake)
 {
     m_draft = std::move(next);
-    m_message.reset();
-    m_detail.reset();
-    showMessage();
+    clearResult();
     if (remake) {
         remakeFields();
     }
     refresh();
-}
-
-void LabelPrinterPanel::say(const QString& text, bool ok, const QString& detail)
-{
-    m_message = text;
-    m_ok = ok;
-    m_detail = detail.isEmpty() ? std::nullopt : std::optional<QString>(detail);
-    showMessage();
 }
 
 void LabelPrinterPanel::run(std::function<QCoro::Task<Outcome>()> action, std::function<void(const Outcome&)> after)
@@ -527,18 +409,15 @@ void LabelPrinterPanel::remakeFields()
         return;
     }
     const LabelPrinterSetup s = shown();
-    fillLabelSlot(m_content->findChild<QWidget*>(QStringLiteral("labelPrinterTop")), m_top, makeTop(s));
-    fillLabelSlot(m_content->findChild<QWidget*>(QStringLiteral("labelPrinterDirect")), m_direct,
-        s.connection == LabelConnection::system ? nullptr : makeDirect(s));
+    fillSlot(m_topSlot, m_top, makeTop(s));
+    fillSlot(m_directSlot, m_direct, s.connection == LabelConnection::system ? nullptr : makeDirect(s));
 }
 
 QWidget* LabelPrinterPanel::makeTop(const LabelPrinterSetup& s)
 {
     auto* top = new QWidget;
     top->setObjectName(QStringLiteral("labelPrinterFields"));
-    auto* column = new QVBoxLayout(top);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
+    auto* column = bareColumn(top, 14);
 
     std::vector<std::pair<LabelConnection, QString>> connections;
     for (const LabelConnection c : {LabelConnection::system, LabelConnection::network, LabelConnection::queue}) {
@@ -608,9 +487,7 @@ QWidget* LabelPrinterPanel::makeDirect(const LabelPrinterSetup& s)
 {
     auto* direct = new QWidget;
     direct->setObjectName(QStringLiteral("labelPrinterDirectFields"));
-    auto* column = new QVBoxLayout(direct);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
+    auto* column = bareColumn(direct, 14);
 
     std::vector<std::pair<LabelMedia, QString>> media;
     for (const LabelMedia m : {LabelMedia::printer, LabelMedia::ribbon, LabelMedia::thermal}) {
@@ -647,9 +524,7 @@ QWidget* LabelPrinterPanel::makeDirect(const LabelPrinterSetup& s)
     column->addWidget(find, 0, Qt::AlignLeft);
 
     auto* head = new QWidget;
-    auto* headColumn = new QVBoxLayout(head);
-    headColumn->setContentsMargins(0, 0, 0, 0);
-    headColumn->setSpacing(6);
+    auto* headColumn = bareColumn(head, 6);
     auto* headCaption = new QLabel(QStringLiteral("Print head"));
     AppTextStyles::label().applyTo(headCaption);
     auto* dpi = new RangeToggle({QStringLiteral("203 dpi"), QStringLiteral("300 dpi")}, s.dpi == 300 ? 1 : 0,
@@ -658,7 +533,7 @@ QWidget* LabelPrinterPanel::makeDirect(const LabelPrinterSetup& s)
     headColumn->addWidget(headCaption);
     headColumn->addWidget(dpi, 0, Qt::AlignLeft);
     headColumn->addWidget(
-        labelGreyLine(QStringLiteral("Most shop label printers are 203 dpi; it is on the sticker under the printer.")));
+        greyLine(QStringLiteral("Most shop label printers are 203 dpi; it is on the sticker under the printer.")));
     column->addWidget(head);
 
     column->addWidget(labelSliderRow(
@@ -678,41 +553,17 @@ QWidget* LabelPrinterPanel::makeDirect(const LabelPrinterSetup& s)
         QStringLiteral("labelShiftY"), -20, 20, int(std::lround(s.shiftYMm * 2)),
         [upDown](int v) { return QStringLiteral("Move print up or down: ") + upDown(v); }, upDown,
         [this](int v) { set(shown().copyWith({.shiftYMm = v / 2.0}), false); }));
-    column->addWidget(labelGreyLine(QStringLiteral("The print sits in the middle of each label. If it is off to one side on "
-                                                   "every label, move it here and print a test label.")));
+    column->addWidget(greyLine(QStringLiteral("The print sits in the middle of each label. If it is off to one side on "
+                                              "every label, move it here and print a test label.")));
     return direct;
-}
-
-void LabelPrinterPanel::showMessage()
-{
-    QWidget* next = nullptr;
-    if (m_message) {
-        next = new QWidget;
-        next->setObjectName(QStringLiteral("labelPrinterResult"));
-        auto* column = new QVBoxLayout(next);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(6);
-        auto* text = new QLabel(*m_message);
-        text->setObjectName(QStringLiteral("labelPrinterMessage"));
-        text->setWordWrap(true);
-        text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        AppTextStyles::body().withSize(13).withColor(m_ok ? AppColors::positive() : AppColors::negative()).applyTo(text);
-        column->addWidget(text);
-        if (m_detail) {
-            column->addWidget(new ProblemDetails(*m_detail));
-        }
-    }
-    fillLabelSlot(m_content->findChild<QWidget*>(QStringLiteral("labelPrinterResultSlot")), m_messageBox, next);
 }
 
 void LabelPrinterPanel::refresh()
 {
-    m_loading->setVisible(!m_stored);
-    m_content->setVisible(m_stored.has_value());
+    showLoaded(m_stored.has_value(), m_stored ? labelStatusLine(*m_stored) : QString());
     if (!m_stored) {
         return;
     }
-    m_status->setText(labelStatusLine(*m_stored));
     const LabelPrinterSetup s = shown();
     const bool busy = isBusy();
     const bool direct = s.connection != LabelConnection::system;
@@ -724,8 +575,8 @@ void LabelPrinterPanel::refresh()
         m_findLanguage->setEnabled(ready);
     }
     m_driverHint->setVisible(!direct);
-    m_save->setBusy(busy);
-    m_save->setEnabled(labelCanSave(s, *m_stored, busy));
+    saveButton()->setBusy(busy);
+    saveButton()->setEnabled(labelCanSave(s, *m_stored, busy));
     static_cast<BlankLabelsHelp*>(m_blankHelp)->setDirect(direct);
 }
 

@@ -3,27 +3,26 @@
 #include "core/providers/provider_container.h"
 #include "hardware/printer/label_printer_setup.h"
 
+#include "widgets/settings/printer_panel_frame.h"
+
 #include <QCoroTask>
 #include <QPointer>
-#include <QWidget>
 #include <functional>
 #include <optional>
 
 class QLabel;
 class QPushButton;
-class QVBoxLayout;
 
 namespace pos {
 
 class ActionRunner;
-class BusyButton;
 class LabelSizeFields;
 
 // The card in which a manager sets up this till's label printer. It edits a
 // draft of the stored set-up, prints a test label, makes the printer
 // measure its labels and finds its command language with the draft before
 // it is saved, and saves it for this till.
-class LabelPrinterPanel : public QWidget {
+class LabelPrinterPanel : public PrinterPanelFrame {
     Q_OBJECT
 public:
     explicit LabelPrinterPanel(ProviderContainer& container, QWidget* parent = nullptr);
@@ -33,8 +32,6 @@ public:
     // The draft, else the stored set-up: what is shown and acted on.
     LabelPrinterSetup shown() const;
     bool isBusy() const;
-    const std::optional<QString>& message() const { return m_message; }
-    bool messageOk() const { return m_ok; }
 
     // How an action ended, as the result line shows it.
     struct Outcome {
@@ -47,7 +44,6 @@ public:
 
 private:
     void set(LabelPrinterSetup next, bool remake = true);
-    void say(const QString& text, bool ok, const QString& detail = {});
     void run(std::function<QCoro::Task<Outcome>()> action, std::function<void(const Outcome&)> after = {});
     void save();
     void test();
@@ -59,31 +55,23 @@ private:
     void remakeFields();
     QWidget* makeTop(const LabelPrinterSetup& s);
     QWidget* makeDirect(const LabelPrinterSetup& s);
-    void showMessage();
     void refresh();
 
     ProviderContainer& m_container;
     std::optional<LabelPrinterSetup> m_stored;
     std::optional<LabelPrinterSetup> m_draft;
-    std::optional<QString> m_message;
-    std::optional<QString> m_detail;
-    bool m_ok = false;
 
     ActionRunner* m_runner;
     // The language test's questions; one at a time, never while busy.
     ActionRunner* m_asking;
-    QLabel* m_loading;
-    QWidget* m_content;
-    QLabel* m_status;
-    QVBoxLayout* m_column;
+    QWidget* m_topSlot;
     QPointer<QWidget> m_top;
     LabelSizeFields* m_sizeFields = nullptr;
     QLabel* m_driverHint = nullptr;
+    QWidget* m_directSlot;
     QPointer<QWidget> m_direct;
-    QPointer<QWidget> m_messageBox;
     QPushButton* m_test;
     QPushButton* m_measure;
-    BusyButton* m_save;
     QPointer<QPushButton> m_findLanguage;
     QWidget* m_blankHelp;
     QWidget* m_blankHelpSlot;

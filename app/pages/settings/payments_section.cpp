@@ -4,6 +4,7 @@
 #include "theme/app_colors.h"
 #include "theme/app_icons.h"
 #include "theme/text_style.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/form/form_error.h"
 #include "widgets/settings/dropdown_setting.h"
 #include "widgets/settings/settings_form_card.h"
@@ -49,9 +50,7 @@ QWidget* paymentsFields(DraftScope<PaymentSettings>& d)
     const bool on = !d.readOnly();
     const PaymentSettings& v = d.value();
     auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
+    auto* column = bareColumn(body, 14);
     auto* heading = new QLabel(QStringLiteral("Payment methods"));
     AppTextStyles::label().withSize(14).applyTo(heading);
     column->addWidget(heading);
@@ -110,8 +109,7 @@ QString PaymentsSection::officeNote()
 PaymentsSection::PaymentsSection(ProviderContainer& container, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("paymentsSection"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
+    auto* column = bareColumn(this);
     // Read-only for everybody: a change saved here would live in memory and
     // be read by nothing, so it would be a save reported that did nothing.
     column->addWidget(withSettings(

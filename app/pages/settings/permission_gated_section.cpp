@@ -1,6 +1,7 @@
 #include "pages/settings/permission_gated_section.h"
 
 #include "features/settings/settings_providers.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/seams/binding.h"
 
 #include <QVBoxLayout>
@@ -10,8 +11,7 @@ namespace pos {
 PermissionGatedSection::PermissionGatedSection(ProviderContainer& container, Make make, QWidget* parent) :
     QWidget(parent), m_make(std::move(make))
 {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
+    bareColumn(this);
     bindState(this, container, canEditBackendSettingsProvider, [this](const bool& editable) {
         if (!m_content || editable != m_editable) {
             remake(editable);

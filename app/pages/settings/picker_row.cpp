@@ -2,6 +2,7 @@
 
 #include "theme/app_colors.h"
 #include "theme/app_icons.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/controls/busy_button.h"
 #include "widgets/settings/dropdown_setting.h"
 
@@ -43,9 +44,7 @@ PickerRow::PickerRow(Params params, QWidget* parent) : QWidget(parent)
         }
     });
 
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
+    auto* row = bareRow(this, 8);
     row->addWidget(dropdown, 1);
     // Level with the box, under the field's label.
     auto* side = new QVBoxLayout;
@@ -53,18 +52,6 @@ PickerRow::PickerRow(Params params, QWidget* parent) : QWidget(parent)
     side->addWidget(refresh);
     side->addStretch(1);
     row->addLayout(side);
-}
-
-void swapWidget(QBoxLayout* column, QWidget* old, QWidget* next)
-{
-    const int at = old ? column->indexOf(old) : -1;
-    if (old) {
-        old->hide();
-        column->removeWidget(old);
-        old->setParent(nullptr);
-        old->deleteLater();
-    }
-    column->insertWidget(at < 0 ? column->count() : at, next);
 }
 
 } // namespace pos

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pages/settings/printer_picker_rules.h"
+#include "widgets/controls/bare_layout.h"
 
 #include <QWidget>
 #include <functional>
@@ -28,10 +29,5 @@ public:
 
     explicit PickerRow(Params params, QWidget* parent = nullptr);
 };
-
-// Puts `next` in the place of `old` in the column: the old one is hidden and
-// taken out at once (so a search by name no longer finds it) and deleted
-// later, since it may be the sender of the signal that led here.
-void swapWidget(QBoxLayout* column, QWidget* old, QWidget* next);
 
 } // namespace pos

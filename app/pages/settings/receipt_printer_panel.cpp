@@ -4,8 +4,6 @@
 #include "features/receipts/receipt_seller_notifier.h"
 #include "hardware/log/hardware_action.h"
 #include "hardware/log/hardware_log_provider.h"
-#include "hardware/printer/no_printer_exception.h"
-#include "hardware/printer/print_failed_exception.h"
 #include "hardware/printer/printer_setup_notifier.h"
 #include "hardware/printer/receipt_printer_providers.h"
 #include "pages/settings/computer_printer_picker.h"
@@ -13,13 +11,9 @@
 #include "pages/settings/receipt_panel_rules.h"
 #include "pages/settings/receipt_test_bill.h"
 #include "pages/settings/windows_usb_picker.h"
-#include "theme/app_colors.h"
-#include "theme/app_icons.h"
 #include "theme/text_style.h"
-#include "widgets/cards/app_card.h"
-#include "widgets/controls/busy_button.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/controls/range_toggle.h"
-#include "widgets/dialogs/problem_details.h"
 #include "widgets/seams/action_runner.h"
 #include "widgets/seams/binding.h"
 #include "widgets/settings/dropdown_setting.h"
@@ -27,9 +21,7 @@
 #include "widgets/settings/text_setting.h"
 #include "widgets/settings/two_up.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -40,21 +32,15 @@ namespace {
 
 using ReceiptOutcome = ReceiptPrinterPanel::Outcome;
 
-// Turns the end of an action into the result line: a printer's own failure
-// keeps its sentence and detail, anything else gets the fixed sentence.
+// Turns the end of an action into the result line.
 QCoro::Task<ReceiptOutcome> receiptPanelGuarded(QCoro::Task<ReceiptOutcome> work)
 {
     ReceiptOutcome out;
     try {
         out = co_await std::move(work);
-    } catch (const NoPrinterException& e) {
-        out = ReceiptOutcome{e.message(), e.detail(), false, std::nullopt};
-    } catch (const PrintFailedException& e) {
-        out = ReceiptOutcome{e.message(), e.detail(), false, std::nullopt};
-    } catch (const std::exception& e) {
-        out = ReceiptOutcome{receiptPanelFailure(), QString::fromUtf8(e.what()), false, std::nullopt};
     } catch (...) {
-        out = ReceiptOutcome{receiptPanelFailure(), QStringLiteral("Unknown failure"), false, std::nullopt};
+        const auto failure = PrinterPanelFrame::failureOf(std::current_exception(), receiptPanelFailure());
+        out = ReceiptOutcome{failure.message, failure.detail, false, std::nullopt};
     }
     co_return out;
 }
@@ -91,62 +77,25 @@ QCoro::Task<ReceiptOutcome> printReceiptTest(std::shared_ptr<ReceiptPrinter> pri
     co_return out;
 }
 
-QLabel* receiptGreyLine(const QString& text, const QString& name = {})
-{
-    auto* label = new QLabel(text);
-    label->setWordWrap(true);
-    if (!name.isEmpty()) {
-        label->setObjectName(name);
-    }
-    AppTextStyles::muted().withSize(13).applyTo(label);
-    return label;
-}
-
-QPushButton* receiptActionButton(const QString& text, AppIcon icon, const QString& name)
-{
-    auto* button = new QPushButton(text);
-    button->setObjectName(name);
-    button->setProperty("role", "headerSecondary");
-    button->setIcon(tintedIcon(appIcon(icon), AppColors::text(), 18));
-    button->setIconSize(QSize(18, 18));
-    button->setMinimumHeight(44);
-    button->setAutoDefault(false);
-    return button;
-}
-
 } // namespace
 
 ReceiptPrinterPanel::ReceiptPrinterPanel(ProviderContainer& container, QWidget* parent) :
-    QWidget(parent), m_container(container), m_runner(new ActionRunner(this))
+    PrinterPanelFrame({.name = QStringLiteral("receiptPrinter"),
+                          .title = QStringLiteral("Receipt printer"),
+                          .loadingText = QStringLiteral("Loading the receipt printer…"),
+                          .saveName = QStringLiteral("receiptSave")},
+        parent),
+    m_container(container),
+    m_runner(new ActionRunner(this))
 {
-    setObjectName(QStringLiteral("receiptPrinterPanel"));
-    auto* inner = new QWidget;
-    auto* outer = new QVBoxLayout(inner);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-
-    m_loading = receiptGreyLine(QStringLiteral("Loading the receipt printer…"), QStringLiteral("receiptPrinterLoading"));
-    m_loading->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    outer->addWidget(m_loading);
-
-    m_content = new QWidget;
-    m_column = new QVBoxLayout(m_content);
-    m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(14);
-    auto* title = new QLabel(QStringLiteral("Receipt printer"));
-    AppTextStyles::cardTitle().applyTo(title);
-    m_status = receiptGreyLine(QString(), QStringLiteral("receiptPrinterStatus"));
-    auto* heading = new QVBoxLayout;
-    heading->setSpacing(4);
-    heading->addWidget(title);
-    heading->addWidget(m_status);
-    m_column->addLayout(heading);
-
+    loadingLine()->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     auto* body = new QWidget;
     body->setObjectName(QStringLiteral("receiptPrinterBody"));
     m_body = new QVBoxLayout(body);
     m_body->setContentsMargins(0, 0, 8, 0);
     m_body->setSpacing(14);
+    // The result line sits under the fields, above the stretch.
+    m_body->addWidget(resultSlot());
     m_body->addStretch(1);
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("receiptPrinterScroll"));
@@ -157,32 +106,13 @@ ReceiptPrinterPanel::ReceiptPrinterPanel(ProviderContainer& container, QWidget* 
     scroll->viewport()->setAutoFillBackground(false);
     body->setAutoFillBackground(false);
     scroll->setMinimumHeight(160);
-    m_column->addWidget(scroll, 1);
+    addPart(scroll, 1);
 
-    m_test = receiptActionButton(QStringLiteral("Print test bill"), AppIcon::receipt, QStringLiteral("receiptTestBill"));
-    m_drawer
-        = receiptActionButton(QStringLiteral("Open cash drawer"), AppIcon::posTerminal, QStringLiteral("receiptOpenDrawerNow"));
-    m_save = new BusyButton(QStringLiteral("Save printer"), true);
-    m_save->setObjectName(QStringLiteral("receiptSave"));
-    m_save->setBusyLabel(QStringLiteral("Working…"));
-    m_save->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    m_save->setMinimumWidth(150);
+    m_test = addAction(QStringLiteral("Print test bill"), AppIcon::receipt, QStringLiteral("receiptTestBill"));
+    m_drawer = addAction(QStringLiteral("Open cash drawer"), AppIcon::posTerminal, QStringLiteral("receiptOpenDrawerNow"));
     connect(m_test, &QPushButton::clicked, this, &ReceiptPrinterPanel::test);
     connect(m_drawer, &QPushButton::clicked, this, &ReceiptPrinterPanel::drawer);
-    connect(m_save, &QPushButton::clicked, this, &ReceiptPrinterPanel::save);
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(10);
-    buttons->addWidget(m_test);
-    buttons->addWidget(m_drawer);
-    buttons->addStretch(1);
-    buttons->addWidget(m_save);
-    m_column->addLayout(buttons);
-    outer->addWidget(m_content, 1);
-
-    auto* card = new AppCard(inner, QMargins(20, 20, 20, 20));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(card);
+    connect(saveButton(), &QPushButton::clicked, this, &ReceiptPrinterPanel::save);
 
     connect(m_runner, &ActionRunner::busyChanged, this, [this] { refresh(); });
     bindState(this, m_container, receiptSellerProvider, [this](const ReceiptSellerState& s) {
@@ -208,34 +138,18 @@ ReceiptPrinterPanel::ReceiptPrinterPanel(ProviderContainer& container, QWidget* 
     refresh();
 }
 
-ReceiptPrinterSetup ReceiptPrinterPanel::shown() const
-{
-    if (m_draft) {
-        return *m_draft;
-    }
-    return m_stored ? *m_stored : ReceiptPrinterSetup{};
-}
+ReceiptPrinterSetup ReceiptPrinterPanel::shown() const { return shownSetup(m_draft, m_stored); }
 
 bool ReceiptPrinterPanel::isBusy() const { return m_runner->isBusy(); }
 
 void ReceiptPrinterPanel::set(ReceiptPrinterSetup next, bool remake)
 {
     m_draft = std::move(next);
-    m_message.reset();
-    m_detail.reset();
-    showMessage();
+    clearResult();
     if (remake) {
         remakeFields();
     }
     refresh();
-}
-
-void ReceiptPrinterPanel::say(const QString& text)
-{
-    m_message = text;
-    m_detail.reset();
-    m_ok = true;
-    showMessage();
 }
 
 void ReceiptPrinterPanel::run(std::function<QCoro::Task<Outcome>()> action)
@@ -248,12 +162,9 @@ void ReceiptPrinterPanel::run(std::function<QCoro::Task<Outcome>()> action)
                 if (outcome.saved && m_draft && m_draft->toJsonString() == outcome.saved->toJsonString()) {
                     m_draft->saved = true;
                 }
-                say(outcome.message);
+                say(outcome.message, true);
             } else {
-                m_message = outcome.message;
-                m_detail = outcome.detail.isEmpty() ? std::nullopt : std::optional<QString>(outcome.detail);
-                m_ok = false;
-                showMessage();
+                say(outcome.message, false, outcome.detail);
             }
             refresh();
         });
@@ -310,9 +221,7 @@ QWidget* ReceiptPrinterPanel::makeFields(const ReceiptPrinterSetup& s)
 {
     auto* fields = new QWidget;
     fields->setObjectName(QStringLiteral("receiptPrinterFields"));
-    auto* column = new QVBoxLayout(fields);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
+    auto* column = bareColumn(fields, 14);
 
     std::vector<std::pair<ReceiptPaper, QString>> papers;
     for (const ReceiptPaper p : {ReceiptPaper::mm58, ReceiptPaper::mm80, ReceiptPaper::a4}) {
@@ -346,9 +255,7 @@ QWidget* ReceiptPrinterPanel::makeFields(const ReceiptPrinterSetup& s)
 
     if (s.paper != ReceiptPaper::a4) {
         auto* chars = new QWidget;
-        auto* charsColumn = new QVBoxLayout(chars);
-        charsColumn->setContentsMargins(0, 0, 0, 0);
-        charsColumn->setSpacing(6);
+        auto* charsColumn = bareColumn(chars, 6);
         auto* caption = new QLabel(QStringLiteral("Characters per line"));
         AppTextStyles::label().applyTo(caption);
         const std::vector<ReceiptCharsChoice> choices = receiptCharsChoices(s.paper);
@@ -371,7 +278,7 @@ QWidget* ReceiptPrinterPanel::makeFields(const ReceiptPrinterSetup& s)
         toggle->setObjectName(QStringLiteral("receiptChars"));
         charsColumn->addWidget(caption);
         charsColumn->addWidget(toggle, 0, Qt::AlignLeft);
-        charsColumn->addWidget(receiptGreyLine(QStringLiteral(
+        charsColumn->addWidget(PrinterPanelFrame::greyLine(QStringLiteral(
             "Print a test bill: the line of digits on it must fill exactly one line. Some 80 mm printers fit 42.")));
         column->addWidget(chars);
     }
@@ -470,58 +377,20 @@ QWidget* ReceiptPrinterPanel::makePrinterRow(const ReceiptPrinterSetup& s)
     return new TwoUp(host, port);
 }
 
-void ReceiptPrinterPanel::showMessage()
-{
-    QWidget* next = nullptr;
-    if (m_message) {
-        next = new QWidget;
-        next->setObjectName(QStringLiteral("receiptPrinterResult"));
-        auto* column = new QVBoxLayout(next);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(6);
-        auto* text = new QLabel(*m_message);
-        text->setObjectName(QStringLiteral("receiptPrinterMessage"));
-        text->setWordWrap(true);
-        text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        AppTextStyles::body().withSize(13).withColor(m_ok ? AppColors::positive() : AppColors::negative()).applyTo(text);
-        column->addWidget(text);
-        if (m_detail) {
-            column->addWidget(new ProblemDetails(*m_detail));
-        }
-    }
-    QWidget* old = m_messageBox;
-    m_messageBox = next;
-    if (next) {
-        if (old) {
-            swapWidget(m_body, old, next);
-        } else {
-            // Under the fields, above the stretch.
-            m_body->insertWidget(m_body->count() - 1, next);
-        }
-    } else if (old) {
-        old->hide();
-        m_body->removeWidget(old);
-        old->setParent(nullptr);
-        old->deleteLater();
-    }
-}
-
 void ReceiptPrinterPanel::refresh()
 {
-    m_loading->setVisible(!m_stored);
-    m_content->setVisible(m_stored.has_value());
+    showLoaded(m_stored.has_value(), m_stored ? receiptStatusLine(*m_stored) : QString());
     if (!m_stored) {
         return;
     }
-    m_status->setText(receiptStatusLine(*m_stored));
     const ReceiptPrinterSetup s = shown();
     const bool busy = isBusy();
     const bool direct = s.connection != ReceiptConnection::system;
     m_test->setEnabled(!busy && s.isComplete());
     m_drawer->setVisible(direct);
     m_drawer->setEnabled(!busy && s.isComplete());
-    m_save->setBusy(busy);
-    m_save->setEnabled(receiptCanSave(s, *m_stored, busy));
+    saveButton()->setBusy(busy);
+    saveButton()->setEnabled(receiptCanSave(s, *m_stored, busy));
 }
 
 } // namespace pos

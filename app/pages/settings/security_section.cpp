@@ -8,6 +8,7 @@
 #include "theme/app_icons.h"
 #include "theme/brand_x.h"
 #include "theme/text_style.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/controls/elided_label.h"
 #include "widgets/controls/initials_avatar.h"
 #include "widgets/controls/tinted_pill.h"
@@ -42,9 +43,7 @@ public:
     explicit CashierRow(const CashierInfo& cashier, QWidget* parent = nullptr) : QWidget(parent)
     {
         setObjectName(QStringLiteral("cashierRow"));
-        auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(0);
+        auto* column = bareColumn(this, 0);
         auto* row = new QHBoxLayout;
         row->setContentsMargins(0, 10, 0, 10);
         row->setSpacing(12);
@@ -79,9 +78,7 @@ QWidget* cashierList(ProviderContainer& container)
 {
     auto* list = new QWidget;
     list->setObjectName(QStringLiteral("securityCashiers"));
-    auto* column = new QVBoxLayout(list);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    auto* column = bareColumn(list, 0);
     bindState(list, container, cashiersProvider, [list, column](const QList<CashierInfo>& cashiers) {
         while (QLayoutItem* item = column->takeAt(0)) {
             delete item->widget();
@@ -153,9 +150,7 @@ SecuritySection::SecuritySection(ProviderContainer& container, std::chrono::seco
     p.builder = [&container](DraftScope<SecuritySettings>& d) -> QWidget* {
         const SecuritySettings& v = d.value();
         auto* body = new QWidget;
-        auto* column = new QVBoxLayout(body);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(18);
+        auto* column = bareColumn(body, 18);
         // Shown, not chosen: the boxes hold the values the till enforces.
         auto* idle = new DropdownSetting<int>(QStringLiteral("Lock screen after"), v.idleLockMinutes,
             withValue(idleLockOptions(), v.idleLockMinutes, minutesLabel), {},
@@ -202,8 +197,7 @@ SecuritySection::SecuritySection(ProviderContainer& container, std::chrono::seco
         column->addWidget(cashierList(container));
         return body;
     };
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
+    auto* column = bareColumn(this);
     column->addWidget(new SecurityCard(std::move(p)));
 }
 

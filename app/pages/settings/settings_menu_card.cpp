@@ -5,6 +5,7 @@
 #include "theme/brand_x.h"
 #include "theme/text_style.h"
 #include "widgets/cards/app_card.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/controls/elided_label.h"
 #include "widgets/controls/flow_layout.h"
 #include "widgets/settings/settings_section_icon.h"
@@ -108,8 +109,7 @@ SettingsMenuCard::SettingsMenuCard(
     QWidget(parent), m_selected(selected), m_onSelected(std::move(onSelected)), m_compact(compact)
 {
     setObjectName(QStringLiteral("settingsMenu"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
+    auto* outer = bareColumn(this);
     QWidget* holder = new QWidget;
     QLayout* entries = nullptr;
     if (compact) {
@@ -118,9 +118,7 @@ SettingsMenuCard::SettingsMenuCard(
         entries = flow;
         outer->addWidget(holder);
     } else {
-        auto* column = new QVBoxLayout(holder);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(4);
+        auto* column = bareColumn(holder, 4);
         entries = column;
         auto* card = new AppCard(holder, {10, 10, 10, 10});
         outer->addWidget(card);

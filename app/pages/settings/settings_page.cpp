@@ -11,6 +11,7 @@
 #include "pages/settings/settings_menu_card.h"
 #include "pages/settings/sync_panel.h"
 #include "pages/settings/system_settings_card.h"
+#include "widgets/controls/bare_layout.h"
 
 #include <QHBoxLayout>
 #include <QResizeEvent>
@@ -80,8 +81,7 @@ SettingsPage::SettingsPage(ProviderContainer& container, Params params, QWidget*
     m_content->setProperty("role", "page");
     m_content->setAttribute(Qt::WA_StyledBackground);
     m_scroll->setWidget(m_content);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
+    auto* outer = bareColumn(this);
     outer->addWidget(m_scroll);
 
     const auto pick = [this](SettingsSection s) { showSection(s); };
@@ -90,13 +90,10 @@ SettingsPage::SettingsPage(ProviderContainer& container, Params params, QWidget*
     m_chips->setObjectName(QStringLiteral("settingsMenuChips"));
     m_bodyHolder = new QWidget(m_content);
     m_bodyHolder->setObjectName(QStringLiteral("settingsBody"));
-    auto* bodyColumn = new QVBoxLayout(m_bodyHolder);
-    bodyColumn->setContentsMargins(0, 0, 0, 0);
+    auto* bodyColumn = bareColumn(m_bodyHolder);
     m_side = new QWidget(m_content);
     m_side->setObjectName(QStringLiteral("settingsSide"));
-    auto* side = new QVBoxLayout(m_side);
-    side->setContentsMargins(0, 0, 0, 0);
-    side->setSpacing(kSettingsGap);
+    auto* side = bareColumn(m_side, kSettingsGap);
     m_banner = new ConnectedBanner(container);
     m_details = new ConnectionDetailsCard(container);
     m_details->setFixedHeight(232);

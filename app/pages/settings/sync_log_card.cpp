@@ -8,6 +8,7 @@
 #include "utils/fmt.h"
 #include "widgets/cards/app_card.h"
 #include "widgets/cards/card_header.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/controls/tinted_pill.h"
 #include "widgets/list/filter_chips.h"
 #include "widgets/list/pager.h"
@@ -112,9 +113,7 @@ SyncLogCard::SyncLogCard(ProviderContainer& container, BillReprint reprint, QWid
     setObjectName(QStringLiteral("syncLogCard"));
     m_reprinting = new ActionRunner(this);
     auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
+    auto* column = bareColumn(body, 14);
     column->addWidget(new CardHeader(appIcon(AppIcon::history), QStringLiteral("Sync log"),
         QStringLiteral("Bills from the last 90 days and what became of them.")));
     m_chips = new FilterChips({{std::nullopt, QStringLiteral("All")}, {kSyncLogWaiting, QStringLiteral("Waiting")},
@@ -159,8 +158,7 @@ SyncLogCard::SyncLogCard(ProviderContainer& container, BillReprint reprint, QWid
     m_pager->setObjectName(QStringLiteral("syncLogPager"));
     m_pager->hide();
     column->addWidget(m_pager, 0, Qt::AlignRight);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
+    auto* outer = bareColumn(this);
     outer->addWidget(new AppCard(body, {20, 20, 20, 20}));
     showLog({}, false);
     follow();

@@ -1,6 +1,7 @@
 #include "pages/settings/sync_panel.h"
 
 #include "pages/settings/sync_section.h"
+#include "widgets/controls/bare_layout.h"
 
 #include <QVBoxLayout>
 
@@ -9,9 +10,7 @@ namespace pos {
 SyncPanel::SyncPanel(ProviderContainer& container, BillReprint reprint, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("syncPanel"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(16);
+    auto* column = bareColumn(this, 16);
     column->addWidget(new SyncSection(container), 11);
     column->addWidget(new SyncLogCard(container, std::move(reprint)), 9);
 }

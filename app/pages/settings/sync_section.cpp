@@ -7,6 +7,7 @@
 #include "theme/app_icons.h"
 #include "theme/brand_x.h"
 #include "utils/day_turn_timer.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/controls/busy_button.h"
 #include "widgets/seams/action_runner.h"
 #include "widgets/seams/binding.h"
@@ -31,9 +32,7 @@ QWidget* syncFacts(ProviderContainer& container)
 {
     auto* facts = new QWidget;
     facts->setObjectName(QStringLiteral("syncFacts"));
-    auto* column = new QVBoxLayout(facts);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    auto* column = bareColumn(facts, 0);
     auto* last = new InfoRow(QStringLiteral("Last synced"), {});
     last->setObjectName(QStringLiteral("syncLastSynced"));
     auto* waiting = new InfoRow(QStringLiteral("Waiting to upload"), {});
@@ -67,9 +66,7 @@ QWidget* syncFields(ProviderContainer& container, DraftScope<SyncSettings>& d)
 {
     const SyncSettings& v = d.value();
     auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
+    auto* column = bareColumn(body, 14);
     auto* website = new SwitchSetting(
         QStringLiteral("Website Sync"), QStringLiteral("Sync products, stock, orders and customers with your website."),
         v.websiteSync, [&d](bool on) { d.update(d.value().copyWith({.websiteSync = on})); }, appIcon(AppIcon::globe));
@@ -115,8 +112,7 @@ QWidget* syncFields(ProviderContainer& container, DraftScope<SyncSettings>& d)
 SyncSection::SyncSection(ProviderContainer& container, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("syncSection"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
+    auto* column = bareColumn(this);
     column->addWidget(withSettings(
         container,
         [&container](const AppSettings& s) -> QWidget* {

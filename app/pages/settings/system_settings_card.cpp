@@ -4,6 +4,7 @@
 #include "theme/app_colors.h"
 #include "theme/app_icons.h"
 #include "theme/text_style.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/seams/action_runner.h"
 #include "widgets/seams/binding.h"
 #include "widgets/settings/switch_setting.h"
@@ -32,9 +33,7 @@ SystemSettingsCard::SystemSettingsCard(ProviderContainer& container, QWidget* pa
     setObjectName(QStringLiteral("systemSettingsCard"));
     m_applying = new ActionRunner(this);
     auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
+    auto* column = bareColumn(body, 4);
     auto* heading = new QLabel(QStringLiteral("System Settings"));
     AppTextStyles::cardTitle().withSize(16).applyTo(heading);
     auto* line = new QLabel(QStringLiteral("Configure sync and offline behaviour."));
@@ -57,9 +56,7 @@ SystemSettingsCard::SystemSettingsCard(ProviderContainer& container, QWidget* pa
     m_stack->addWidget(loading);
 
     auto* switches = new QWidget;
-    auto* switchColumn = new QVBoxLayout(switches);
-    switchColumn->setContentsMargins(0, 0, 0, 0);
-    switchColumn->setSpacing(6);
+    auto* switchColumn = bareColumn(switches, 6);
     const auto flipOne = [this](std::function<SyncSettings(const SyncSettings&, bool)> change) {
         return [this, change](bool on) {
             if (m_shown) {

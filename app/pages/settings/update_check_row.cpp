@@ -7,6 +7,7 @@
 #include "theme/brand_x.h"
 #include "theme/text_style.h"
 #include "utils/clock.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/controls/busy_button.h"
 #include "widgets/seams/action_runner.h"
 #include "widgets/seams/binding.h"
@@ -68,9 +69,7 @@ UpdateCheckRow::UpdateCheckRow(ProviderContainer& container, QWidget* parent) :
     setObjectName(QStringLiteral("updateCheckRow"));
     m_checking = new ActionRunner(this);
     m_getting = new ActionRunner(this);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    auto* column = bareColumn(this, 0);
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 10, 0, 10);
     row->setSpacing(12);

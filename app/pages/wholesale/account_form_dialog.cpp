@@ -7,6 +7,7 @@
 #include "features/wholesale/wholesale_providers.h"
 #include "theme/text_style.h"
 #include "utils/user_facing_exception.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/controls/busy_button.h"
 #include "widgets/controls/option_picker.h"
 #include "widgets/dialogs/await_dialog.h"
@@ -28,9 +29,7 @@ constexpr int kAccountFormWidth = 540;
 QWidget* accountFormPair(QWidget* left, QWidget* right, int rightWidth = 0)
 {
     auto* row = new QWidget;
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(12);
+    auto* line = bareRow(row, 12);
     line->addWidget(left, 1, Qt::AlignTop);
     if (rightWidth > 0) {
         right->setFixedWidth(rightWidth);
@@ -199,9 +198,7 @@ QCoro::Task<void> AccountFormDialog::save(
 QCoro::Task<std::optional<Json>> AccountFormDialog::open(
     QWidget* context, ProviderContainer& container, std::optional<Json> account)
 {
-    auto* dialog = new AccountFormDialog(container, std::move(account), context);
-    const auto outcome = [](const AccountFormDialog& d) { return d.outcome(); };
-    QCoro::Task<std::optional<Json>> closing = awaitDialog(dialog, outcome);
+    QCoro::Task<std::optional<Json>> closing = awaitOutcome(new AccountFormDialog(container, std::move(account), context));
     std::optional<Json> result = co_await std::move(closing);
     co_return result;
 }

@@ -11,6 +11,7 @@
 #include "pages/wholesale/wholesale_detail.h"
 #include "pages/wholesale/wholesale_rules.h"
 #include "theme/app_icons.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/controls/busy_button.h"
 #include "widgets/controls/header_button.h"
 #include "widgets/controls/message_bar.h"
@@ -51,9 +52,7 @@ BusinessCustomersPage::BusinessCustomersPage(ProviderContainer& container, QWidg
         QStringLiteral("Retailers and dealers: GSTIN, credit terms, price list, what they owe"), {m_add});
 
     auto* filters = new QWidget;
-    auto* filterColumn = new QVBoxLayout(filters);
-    filterColumn->setContentsMargins(0, 0, 0, 0);
-    filterColumn->setSpacing(10);
+    auto* filterColumn = bareColumn(filters, 10);
     SearchField::Params search;
     search.hint = QStringLiteral("Search name, code, GSTIN or phone");
     search.clock = container.read(clockProvider).get(); // the container keeps it
@@ -88,8 +87,7 @@ BusinessCustomersPage::BusinessCustomersPage(ProviderContainer& container, QWidg
         [this] { m_container.read(businessAccountsProvider(listKey()))->refresh(); });
 
     m_frame = new BackOfficeFrame({.header = header, .filters = filters, .list = m_listCard, .detail = nullptr});
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
+    auto* column = bareColumn(this);
     column->addWidget(m_frame, 1);
 
     // The buttons follow the cashier's rights.

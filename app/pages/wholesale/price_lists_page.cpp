@@ -5,6 +5,7 @@
 #include "pages/wholesale/wholesale_detail.h"
 #include "pages/wholesale/wholesale_rules.h"
 #include "theme/app_icons.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/list/back_office_list.h"
 #include "widgets/list/back_office_row.h"
 #include "widgets/list/pane_view.h"
@@ -37,8 +38,7 @@ PriceListsPage::PriceListsPage(ProviderContainer& container, QWidget* parent) : 
         {.noun = QStringLiteral("Price lists"), .emptyText = QStringLiteral("No price lists yet. They are made in the portal.")},
         table, [this] { m_container.read(localPriceListsProvider)->refresh(); });
     m_frame = new BackOfficeFrame({.header = header, .list = m_listCard});
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
+    auto* column = bareColumn(this);
     column->addWidget(m_frame, 1);
 
     bindState(this, container, catalogProvider, [this](const AsyncState<QList<Product>>& s) {

@@ -7,6 +7,7 @@
 #include "theme/text_style.h"
 #include "utils/fmt.h"
 #include "utils/user_facing_exception.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/controls/busy_button.h"
 #include "widgets/dialogs/await_dialog.h"
 #include "widgets/form/form_field.h"
@@ -65,9 +66,7 @@ RecordPaymentDialog::RecordPaymentDialog(ProviderContainer& container, Json acco
     m_reference->setMaxLength(kPaymentReferenceLength);
     m_referenceField = new FormField(labelled(wholesale::referenceLabel(m_method)), m_reference);
     auto* row = new QWidget;
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(12);
+    auto* line = bareRow(row, 12);
     line->addWidget(m_methods, 1, Qt::AlignBottom);
     line->addWidget(m_referenceField, 1, Qt::AlignBottom);
     addContent(row);
@@ -121,9 +120,7 @@ QCoro::Task<void> RecordPaymentDialog::save(QPointer<RecordPaymentDialog> self, 
 
 QCoro::Task<std::optional<Json>> RecordPaymentDialog::open(QWidget* context, ProviderContainer& container, Json account)
 {
-    auto* dialog = new RecordPaymentDialog(container, std::move(account), context);
-    const auto outcome = [](const RecordPaymentDialog& d) { return d.outcome(); };
-    QCoro::Task<std::optional<Json>> closing = awaitDialog(dialog, outcome);
+    QCoro::Task<std::optional<Json>> closing = awaitOutcome(new RecordPaymentDialog(container, std::move(account), context));
     std::optional<Json> result = co_await std::move(closing);
     co_return result;
 }

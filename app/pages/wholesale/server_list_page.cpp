@@ -2,6 +2,7 @@
 
 #include "core/providers/clock_provider.h"
 #include "pages/wholesale/wholesale_detail.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/controls/search_field.h"
 #include "widgets/list/back_office_list.h"
 #include "widgets/list/back_office_row.h"
@@ -26,9 +27,7 @@ ServerListPage::ServerListPage(ProviderContainer& container, Params params, QWid
     auto* header = new PageHeaderCard(appIcon(m_params.icon), m_params.title, m_params.subtitle);
 
     auto* filters = new QWidget;
-    auto* filterColumn = new QVBoxLayout(filters);
-    filterColumn->setContentsMargins(0, 0, 0, 0);
-    filterColumn->setSpacing(10);
+    auto* filterColumn = bareColumn(filters, 10);
     SearchField::Params search;
     search.hint = m_params.searchHint;
     search.clock = container.read(clockProvider).get(); // the container keeps it
@@ -60,8 +59,7 @@ ServerListPage::ServerListPage(ProviderContainer& container, Params params, QWid
     m_listCard = new BackOfficeList({.noun = m_params.noun, .emptyText = m_params.emptyText}, table,
         [this] { m_container.read(m_params.list(listKey()))->refresh(); });
     m_frame = new BackOfficeFrame({.header = header, .filters = filters, .list = m_listCard, .detail = nullptr});
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
+    auto* column = bareColumn(this);
     column->addWidget(m_frame, 1);
     followList();
 }

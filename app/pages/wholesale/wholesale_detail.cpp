@@ -3,6 +3,7 @@
 #include "theme/app_colors.h"
 #include "theme/text_style.h"
 #include "widgets/cards/app_card.h"
+#include "widgets/controls/turning_bar.h"
 #include "widgets/form/form_error.h"
 #include "widgets/page/detail_card.h"
 #include "widgets/page/key_value_row.h"
@@ -23,21 +24,6 @@ QLabel* wholesaleTextLine(const QString& text, const TextStyle& style)
     label->setWordWrap(true);
     style.applyTo(label);
     return label;
-}
-
-QWidget* wholesaleSpinner()
-{
-    auto* box = new QWidget;
-    auto* column = new QVBoxLayout(box);
-    auto* bar = new QProgressBar;
-    bar->setObjectName(QStringLiteral("wholesaleDetailLoading"));
-    bar->setRange(0, 0);
-    bar->setTextVisible(false);
-    bar->setFixedSize(160, 4);
-    column->addStretch(1);
-    column->addWidget(bar, 0, Qt::AlignHCenter);
-    column->addStretch(1);
-    return box;
 }
 
 } // namespace
@@ -87,7 +73,7 @@ AppCard* noteCard(const QString& name, const QString& text)
 
 QWidget* loadingDetail(const QString& name, const QString& title)
 {
-    auto* card = new DetailCard({.title = title, .children = {wholesaleSpinner()}});
+    auto* card = new DetailCard({.title = title, .children = {centredTurningBar(QStringLiteral("wholesaleDetailLoading"))}});
     card->setObjectName(name);
     return card;
 }

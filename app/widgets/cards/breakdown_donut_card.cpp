@@ -1,10 +1,13 @@
 #include "widgets/cards/breakdown_donut_card.h"
 
 #include "theme/app_colors.h"
+#include "theme/app_icons.h"
 #include "theme/text_style.h"
 #include "utils/fmt.h"
 #include "widgets/cards/card_header.h"
 #include "widgets/cards/chart_math.h"
+#include "widgets/cards/ring_chart.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/controls/elided_label.h"
 #include "widgets/controls/fit_label.h"
 
@@ -30,18 +33,6 @@ namespace {
 constexpr int legendRowHeight = 30;
 
 qint64 breakdownPaise(double rupees) { return std::llround(rupees * 100.0); }
-
-QPixmap breakdownDot(const QColor& color)
-{
-    QPixmap pixmap(10, 10);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(color);
-    p.drawEllipse(QRectF(0, 0, 10, 10));
-    return pixmap;
-}
 
 } // namespace
 
@@ -76,9 +67,7 @@ BreakdownDonutCard::BreakdownDonutCard(
 {
     setObjectName(QStringLiteral("breakdownDonutCard"));
     auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    auto* column = bareColumn(content, 12);
     column->addWidget(new CardHeader(icon, title));
 
     m_scroll = new QScrollArea(content);
@@ -97,29 +86,13 @@ BreakdownDonutCard::BreakdownDonutCard(
     m_ringPart->setObjectName(QStringLiteral("breakdownRing"));
     auto* stack = new QGridLayout(m_ringPart);
     stack->setContentsMargins(0, 0, 0, 0);
-    m_chart->addSeries(m_series);
-    m_chart->legend()->hide();
-    m_chart->setBackgroundVisible(false);
-    m_chart->setMargins({0, 0, 0, 0});
-    m_chart->layout()->setContentsMargins(0, 0, 0, 0);
-    m_chart->setAnimationDuration(150);
-    m_chart->setAnimationEasingCurve(QEasingCurve::Linear);
-    // Qt's zero angle is the top and angles run clockwise.
-    m_series->setPieStartAngle(0);
-    m_series->setPieEndAngle(360);
-    m_series->setPieSize(1.0);
-    m_view = new QChartView(m_chart, m_ringPart);
-    m_view->setRenderHint(QPainter::Antialiasing);
-    m_view->setStyleSheet(QStringLiteral("background: transparent"));
-    m_view->setFrameShape(QFrame::NoFrame);
+    m_view = ringChartView(m_chart, m_series, m_ringPart);
     m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     stack->addWidget(m_view, 0, 0);
     m_middle = new QWidget(m_ringPart);
     m_middle->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto* middleColumn = new QVBoxLayout(m_middle);
-    middleColumn->setContentsMargins(0, 0, 0, 0);
-    middleColumn->setSpacing(0);
+    auto* middleColumn = bareColumn(m_middle, 0);
     middleColumn->addStretch(1);
     m_total = new FitLabel(QString(), m_middle);
     m_total->setObjectName(QStringLiteral("breakdownTotal"));
@@ -136,9 +109,7 @@ BreakdownDonutCard::BreakdownDonutCard(
 
     m_legend = new QWidget(m_body);
     m_legend->setObjectName(QStringLiteral("breakdownLegend"));
-    m_legendRows = new QVBoxLayout(m_legend);
-    m_legendRows->setContentsMargins(0, 0, 0, 0);
-    m_legendRows->setSpacing(0);
+    m_legendRows = bareColumn(m_legend, 0);
     m_arrange->addWidget(m_legend, 1, Qt::AlignVCenter);
     m_scroll->setWidget(m_body);
     column->addWidget(m_scroll, 1);
@@ -176,23 +147,12 @@ void BreakdownDonutCard::setSlices(const QList<DonutSlice>& slices)
     } else {
         // Qt Charts cannot take slices away while an animation runs.
         m_chart->setAnimationOptions(QChart::NoAnimation);
-        m_series->clear();
         m_emptyRing = total <= 0;
-        if (m_emptyRing) {
-            // Nothing to divide: an even neutral track rather than no ring.
-            QPieSlice* track = m_series->append(QString(), 1);
-            track->setBrush(AppColors::border());
-            track->setBorderColor(Qt::transparent);
-            track->setBorderWidth(0);
-        } else {
-            for (const DonutSlice& s : slices) {
-                QPieSlice* slice = m_series->append(s.label, qMax(0.0, s.value));
-                slice->setBrush(s.color);
-                slice->setBorderColor(Qt::transparent);
-                slice->setBorderWidth(0);
-                slice->setLabelVisible(false);
-            }
+        QList<RingPart> parts;
+        for (const DonutSlice& s : slices) {
+            parts.append({s.label, qMax(0.0, s.value), s.color});
         }
+        fillRing(m_series, parts, m_emptyRing);
     }
     m_total->setText(Fmt::rupeesShort(total));
     rebuildLegend();
@@ -213,12 +173,10 @@ void BreakdownDonutCard::rebuildLegend()
         auto* row = new QWidget(m_legend);
         row->setObjectName(QStringLiteral("breakdownLegendRow"));
         row->setFixedHeight(legendRowHeight);
-        auto* line = new QHBoxLayout(row);
-        line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(8);
+        auto* line = bareRow(row, 8);
         auto* dot = new QLabel(row);
         dot->setFixedSize(10, 10);
-        dot->setPixmap(breakdownDot(dotColor(s.color)));
+        dot->setPixmap(filledDot(dotColor(s.color), 10));
         line->addWidget(dot);
         auto* name = new ElidedLabel(s.label, row);
         name->setObjectName(QStringLiteral("breakdownLegendLabel"));

@@ -3,6 +3,7 @@
 #include "theme/app_icons.h"
 #include "theme/brand_x.h"
 #include "theme/text_style.h"
+#include "widgets/controls/bare_layout.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,9 +15,7 @@ CardHeader::CardHeader(const QIcon& icon, const QString& title, const std::optio
     std::optional<QColor> iconColor, QWidget* parent) :
     QWidget(parent), m_icon(icon), m_iconLabel(new QLabel(this)), m_iconColor(iconColor)
 {
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
+    auto* row = bareRow(this, 0);
     m_iconLabel->setObjectName(QStringLiteral("cardHeaderIcon"));
     m_iconLabel->setFixedSize(22, 22);
     row->addWidget(m_iconLabel, 0, Qt::AlignTop);

@@ -6,6 +6,7 @@
 #include "theme/text_style.h"
 #include "utils/fmt.h"
 #include "widgets/cards/card_header.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/controls/elided_label.h"
 
 #include <QHBoxLayout>
@@ -125,9 +126,7 @@ ChannelSalesCard::ChannelSalesCard(const QList<ChannelSales>& rows, QWidget* par
 {
     setObjectName(QStringLiteral("channelSalesCard"));
     auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    auto* column = bareColumn(content, 12);
     column->addWidget(new CardHeader(appIcon(AppIcon::store), QStringLiteral("Sales by Channel / Branch")));
 
     auto* scroll = new QScrollArea(content);
@@ -139,9 +138,7 @@ ChannelSalesCard::ChannelSalesCard(const QList<ChannelSales>& rows, QWidget* par
     auto* table = new QWidget;
     table->setObjectName(QStringLiteral("channelTable"));
     table->setMinimumWidth(minTableWidth);
-    auto* lines = new QVBoxLayout(table);
-    lines->setContentsMargins(0, 0, 0, 0);
-    lines->setSpacing(0);
+    auto* lines = bareColumn(table, 0);
 
     QList<QWidget*> head;
     for (const char* title :
@@ -157,9 +154,7 @@ ChannelSalesCard::ChannelSalesCard(const QList<ChannelSales>& rows, QWidget* par
     for (int i = 0; i < rows.size(); ++i) {
         const ChannelSales& r = rows[i];
         auto* name = new QWidget;
-        auto* nameRow = new QHBoxLayout(name);
-        nameRow->setContentsMargins(0, 0, 0, 0);
-        nameRow->setSpacing(8);
+        auto* nameRow = bareRow(name, 8);
         auto* icon = new QLabel(name);
         icon->setFixedSize(18, 18);
         followBrand(icon, [icon, glyph = r.icon](const BrandColors& b) { icon->setPixmap(tinted(glyph, b.primary, 18)); });

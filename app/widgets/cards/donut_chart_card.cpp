@@ -6,6 +6,8 @@
 #include "utils/fmt.h"
 #include "widgets/cards/card_header.h"
 #include "widgets/cards/chart_math.h"
+#include "widgets/cards/ring_chart.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/controls/elided_label.h"
 
 #include <QChart>
@@ -26,18 +28,6 @@ namespace {
 
 QColor methodColor(PaymentMethod method) { return QColor(QRgb(color(method).value())); }
 
-QPixmap dot(const QColor& color)
-{
-    QPixmap pixmap(14, 14);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(color);
-    p.drawEllipse(QRectF(0, 0, 14, 14));
-    return pixmap;
-}
-
 } // namespace
 
 DonutChartCard::DonutChartCard(
@@ -48,9 +38,7 @@ DonutChartCard::DonutChartCard(
 {
     setObjectName(QStringLiteral("donutChartCard"));
     auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    auto* column = bareColumn(content, 0);
     column->addWidget(new CardHeader(appIcon(AppIcon::checkCircleOutline), title, subtitle));
     column->addSpacing(12);
 
@@ -60,30 +48,14 @@ DonutChartCard::DonutChartCard(
     auto* ringPart = new QWidget(content);
     auto* stack = new QGridLayout(ringPart);
     stack->setContentsMargins(0, 0, 0, 0);
-    m_chart->addSeries(m_series);
-    m_chart->legend()->hide();
-    m_chart->setBackgroundVisible(false);
-    m_chart->setMargins({0, 0, 0, 0});
-    m_chart->layout()->setContentsMargins(0, 0, 0, 0);
-    m_chart->setAnimationDuration(150);
-    m_chart->setAnimationEasingCurve(QEasingCurve::Linear);
-    // Qt's zero angle is the top and angles run clockwise.
-    m_series->setPieStartAngle(0);
-    m_series->setPieEndAngle(360);
-    m_series->setPieSize(1.0);
-    m_view = new QChartView(m_chart, ringPart);
+    m_view = ringChartView(m_chart, m_series, ringPart);
     m_view->setObjectName(QStringLiteral("donutRing"));
-    m_view->setRenderHint(QPainter::Antialiasing);
-    m_view->setStyleSheet(QStringLiteral("background: transparent"));
-    m_view->setFrameShape(QFrame::NoFrame);
     m_view->setMinimumSize(0, 0);
     m_view->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     stack->addWidget(m_view, 0, 0);
     auto* middle = new QWidget(ringPart);
     middle->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto* middleColumn = new QVBoxLayout(middle);
-    middleColumn->setContentsMargins(0, 0, 0, 0);
-    middleColumn->setSpacing(0);
+    auto* middleColumn = bareColumn(middle, 0);
     middleColumn->addStretch(1);
     m_total = new QLabel(middle);
     m_total->setObjectName(QStringLiteral("donutTotal"));
@@ -105,9 +77,7 @@ DonutChartCard::DonutChartCard(
     m_legend = new QWidget(content);
     m_legend->setObjectName(QStringLiteral("donutLegend"));
     m_legend->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    m_legendLines = new QVBoxLayout(m_legend);
-    m_legendLines->setContentsMargins(0, 0, 0, 0);
-    m_legendLines->setSpacing(0);
+    m_legendLines = bareColumn(m_legend, 0);
     row->addWidget(m_legend, 6);
     column->addLayout(row, 1);
     setChild(content);
@@ -121,28 +91,16 @@ void DonutChartCard::setShares(const QList<PaymentShare>& shares)
     // A ring on screen moves to new shares; one not yet shown is drawn at once.
     m_chart->setAnimationOptions(isVisible() ? QChart::SeriesAnimations : QChart::NoAnimation);
     const qint64 total = PaymentShare::totalMinor(shares);
-    m_series->clear();
     // A day with nothing taken has no proportions: the ring stays an empty
     // neutral track rather than dividing by the zero total.
     qint64 drawn = 0;
+    QList<RingPart> parts;
     for (const PaymentShare& s : shares) {
         drawn += qMax<qint64>(0, s.amountMinor);
+        parts.append({label(s.method), double(qMax<qint64>(0, s.amountMinor)), methodColor(s.method)});
     }
     m_emptyRing = drawn <= 0;
-    if (m_emptyRing) {
-        QPieSlice* track = m_series->append(QString(), 1);
-        track->setBrush(AppColors::border());
-        track->setBorderColor(Qt::transparent);
-        track->setBorderWidth(0);
-    } else {
-        for (const PaymentShare& s : shares) {
-            QPieSlice* slice = m_series->append(label(s.method), double(qMax<qint64>(0, s.amountMinor)));
-            slice->setBrush(methodColor(s.method));
-            slice->setBorderColor(Qt::transparent);
-            slice->setBorderWidth(0);
-            slice->setLabelVisible(false);
-        }
-    }
+    fillRing(m_series, parts, m_emptyRing);
     m_total->setText(Fmt::rupeesShort(double(total) / 100.0));
     rebuildLegend();
     fitHole();
@@ -164,7 +122,7 @@ void DonutChartCard::rebuildLegend()
         row->setSpacing(0);
         auto* swatch = new QLabel(line);
         swatch->setFixedSize(14, 14);
-        swatch->setPixmap(dot(methodColor(s.method)));
+        swatch->setPixmap(filledDot(methodColor(s.method), 14));
         row->addWidget(swatch);
         row->addSpacing(10);
         auto* name = new ElidedLabel(label(s.method), line);

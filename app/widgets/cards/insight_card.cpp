@@ -4,6 +4,7 @@
 #include "theme/app_icons.h"
 #include "theme/brand_x.h"
 #include "theme/text_style.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/controls/elided_label.h"
 #include "widgets/controls/tinted_pill.h"
 
@@ -122,9 +123,7 @@ InsightCard::InsightCard(const Params& params, QWidget* parent) :
 {
     setObjectName(QStringLiteral("insightCard"));
     auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    auto* column = bareColumn(content, 0);
 
     auto* top = new QHBoxLayout;
     top->setSpacing(0);

@@ -5,6 +5,7 @@
 #include "theme/text_style.h"
 #include "theme/tone_colors.h"
 #include "widgets/cards/chart_math.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/controls/elided_label.h"
 #include "widgets/controls/fit_label.h"
 
@@ -22,16 +23,7 @@ QLabel* iconBadge(const QIcon& icon, const QColor& color, QWidget* parent)
     auto* badge = new QLabel(parent);
     badge->setObjectName(QStringLiteral("statIconBadge"));
     badge->setFixedSize(44, 44);
-    QPixmap pixmap(44, 44);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(tintOf(color, TintLevel::Edge));
-    p.drawRoundedRect(QRectF(0, 0, 44, 44), 12, 12);
-    p.drawPixmap(10, 10, tinted(icon, color, 24));
-    p.end();
-    badge->setPixmap(pixmap);
+    badge->setPixmap(iconTile(icon, color, tintOf(color, TintLevel::Edge), 44, 12, 24));
     return badge;
 }
 
@@ -49,9 +41,7 @@ QWidget* trendLine(const QString& trend, const std::optional<QString>& caption, 
     const QColor color = StatCard::trendColor(trend);
     auto* line = new QWidget(parent);
     line->setObjectName(QStringLiteral("statTrend"));
-    auto* row = new QHBoxLayout(line);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
+    auto* row = bareRow(line, 0);
     row->addWidget(iconLabel(trendIsFalling(trend) ? AppIcon::trendingDown : AppIcon::trendingUp, color, 16,
         trendIsFalling(trend) ? "statTrendFalling" : "statTrendRising", line));
     row->addSpacing(4);
@@ -79,9 +69,7 @@ StatCard::StatCard(const Params& params, QWidget* parent) :
 {
     setObjectName(QStringLiteral("statCard"));
     auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    auto* column = bareColumn(content, 0);
     column->addStretch(1);
 
     auto* top = new QHBoxLayout;
@@ -116,9 +104,7 @@ StatCard::StatCard(const Params& params, QWidget* parent) :
         // Nothing is attached to the line yet, so it takes no press.
         auto* alert = new QWidget(content);
         alert->setObjectName(QStringLiteral("statAlert"));
-        auto* row = new QHBoxLayout(alert);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(0);
+        auto* row = bareRow(alert, 0);
         row->addWidget(iconLabel(AppIcon::alertFilled, AppColors::negative(), 14, "statAlertIcon", alert));
         row->addSpacing(6);
         auto* text = new ElidedLabel(*params.alert, alert);

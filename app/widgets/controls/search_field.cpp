@@ -34,7 +34,7 @@ SearchField::~SearchField() = default;
 SearchField::SearchField(Params params, QWidget* parent) :
     QLineEdit(parent), m_params(std::move(params)), m_search(new QAction(this)), m_scan(new QAction(this))
 {
-    setObjectName(QStringLiteral("searchField"));
+    setObjectName(m_params.name.isEmpty() ? QStringLiteral("searchField") : m_params.name);
     setProperty("role", "search");
     setFixedHeight(52);
     setPlaceholderText(m_params.hint);

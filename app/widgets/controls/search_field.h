@@ -20,20 +20,22 @@ class SearchField : public QLineEdit {
     Q_OBJECT
 public:
     struct Params {
-        QString hint;
+        QString hint{};
         bool autofocus = false;
-        std::function<void(const QString&)> onChanged;
-        std::function<void(const QString&)> onSubmitted;
-        std::function<void()> onScan;
+        std::function<void(const QString&)> onChanged{};
+        std::function<void(const QString&)> onSubmitted{};
+        std::function<void()> onScan{};
         // Without onScan, the scan button moves the focus into the box so
         // the next scan types into it (the caller holds the focus).
         bool scanFocusesBox = false;
         // The trimmed query, once no key has come for `settle` on `clock`
         // (or at once on Enter), and only when it differs from the last one
         // sent. Needs a clock.
-        std::function<void(const QString&)> onSearch;
+        std::function<void(const QString&)> onSearch{};
         const Clock* clock = nullptr;
         std::chrono::milliseconds settle{300};
+        // The object name; empty keeps "searchField".
+        QString name{};
     };
 
     explicit SearchField(Params params, QWidget* parent = nullptr);

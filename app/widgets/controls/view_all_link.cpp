@@ -3,6 +3,7 @@
 #include "theme/app_icons.h"
 #include "theme/brand_x.h"
 #include "theme/text_style.h"
+#include "widgets/controls/bare_layout.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,9 +15,7 @@ ViewAllLink::ViewAllLink(const QString& label, QWidget* parent) : QWidget(parent
     setObjectName(QStringLiteral("viewAllLink"));
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(4);
+    auto* row = bareRow(this, 4);
     auto* text = new QLabel(label, this);
     text->setObjectName(QStringLiteral("viewAllLabel"));
     auto* chevron = new QLabel(this);

@@ -2,6 +2,7 @@
 
 #include "theme/app_colors.h"
 #include "theme/text_style.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/controls/busy_button.h"
 #include "widgets/controls/dropdown.h"
 #include "widgets/dialogs/confirm_step.h"
@@ -41,9 +42,7 @@ AppDialog::AppDialog(const QString& title, const QString& body, const QString& p
 
     m_column = new QWidget;
     m_column->setFixedWidth(420);
-    auto* column = new QVBoxLayout(m_column);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    auto* column = bareColumn(m_column, 12);
 
     m_heading = new QLabel(title);
     m_heading->setObjectName(QStringLiteral("appDialogTitle"));

@@ -31,4 +31,12 @@ QCoro::Task<T> awaitDialog(D* dialog, Read read)
     co_return value;
 }
 
+// The same for a dialog that closes with what it did, its outcome().
+template <class D>
+auto awaitOutcome(D* dialog)
+{
+    const auto outcome = [](const D& d) { return d.outcome(); };
+    return awaitDialog(dialog, outcome);
+}
+
 } // namespace pos

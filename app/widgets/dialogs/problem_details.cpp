@@ -4,6 +4,7 @@
 #include "theme/app_icons.h"
 #include "theme/brand_x.h"
 #include "theme/text_style.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/controls/flow_layout.h"
 
 #include <QClipboard>
@@ -27,9 +28,7 @@ ProblemDetails::ProblemDetails(const QString& detail, QWidget* parent) :
 {
     setObjectName(QStringLiteral("problemDetails"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
+    auto* column = bareColumn(this, 6);
 
     auto* buttons = new QWidget(this);
     auto* flow = new FlowLayout(8, 4, buttons);

@@ -2,6 +2,7 @@
 
 #include "theme/app_colors.h"
 #include "theme/text_style.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/form/form_error.h"
 
 #include <QEvent>
@@ -84,9 +85,7 @@ FormField::FormField(const FieldDecoration& decoration, QWidget* control, QWidge
     m_error(new FormError(QStringLiteral("formFieldError"), this))
 {
     setObjectName(QStringLiteral("formField"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
+    auto* column = bareColumn(this, 6);
     auto* label = new QLabel(labelText(decoration), this);
     label->setObjectName(QStringLiteral("formFieldLabel"));
     label->setTextFormat(decoration.required ? Qt::RichText : Qt::PlainText);

@@ -2,6 +2,7 @@
 
 #include "theme/app_colors.h"
 #include "theme/text_style.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/controls/range_toggle.h"
 #include "widgets/settings/dropdown_setting.h"
 #include "widgets/settings/text_setting.h"
@@ -95,9 +96,7 @@ LabelSizeFields::LabelSizeFields(const LabelSize& size, OnChanged onChanged, QWi
     QWidget(parent), m_size(size), m_onChanged(std::move(onChanged)), m_custom(!size.isPreset())
 {
     setObjectName(QStringLiteral("labelSizeFields"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    auto* column = bareColumn(this, 12);
 
     std::vector<DropdownSetting<QString>::Option> options;
     const QList<LabelSize> presets = LabelSize::presets();

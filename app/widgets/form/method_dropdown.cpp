@@ -1,5 +1,6 @@
 #include "widgets/form/method_dropdown.h"
 
+#include "widgets/controls/bare_layout.h"
 #include "widgets/form/form_field.h"
 
 #include <QVBoxLayout>
@@ -20,8 +21,7 @@ MethodDropdown::MethodDropdown(
     m_picker = new OptionPicker<QString>(std::move(options), value, report);
     m_picker->setObjectName(QStringLiteral("methodPicker"));
     m_picker->setMenuMatchesWidth(true);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
+    auto* column = bareColumn(this);
     column->addWidget(new FormField(labelled(QStringLiteral("Method")), m_picker, this));
 }
 

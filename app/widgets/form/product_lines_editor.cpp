@@ -4,6 +4,7 @@
 #include "theme/app_colors.h"
 #include "theme/app_icons.h"
 #include "theme/text_style.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/controls/elided_label.h"
 #include "widgets/form/form_field.h"
 #include "widgets/seams/binding.h"
@@ -27,14 +28,10 @@ ProductLinesEditor::ProductLinesEditor(Params params, QWidget* parent) :
 {
     Q_ASSERT(m_params.lines);
     setObjectName(QStringLiteral("productLinesEditor"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    auto* column = bareColumn(this, 0);
 
     m_picker->setObjectName(QStringLiteral("product-picker-0"));
-    auto* pickerColumn = new QVBoxLayout(m_picker);
-    pickerColumn->setContentsMargins(0, 0, 0, 0);
-    pickerColumn->setSpacing(4);
+    auto* pickerColumn = bareColumn(m_picker, 4);
     m_search->setObjectName(QStringLiteral("product-search"));
     m_search->setPlaceholderText(QStringLiteral("Name, SKU or barcode"));
     m_search->addAction(tintedIcon(appIcon(AppIcon::search), AppColors::secondaryText(), 18), QLineEdit::LeadingPosition);
@@ -176,9 +173,7 @@ void ProductLinesEditor::rebuildRows()
     }
     m_rows = new QWidget(this);
     m_rows->setObjectName(QStringLiteral("productLines"));
-    auto* rows = new QVBoxLayout(m_rows);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(8);
+    auto* rows = bareColumn(m_rows, 8);
     const QList<EditableLine>& lines = *m_params.lines;
     if (lines.isEmpty()) {
         auto* none = new QLabel(QStringLiteral("No products yet."), m_rows);
@@ -190,9 +185,7 @@ void ProductLinesEditor::rebuildRows()
         const EditableLine& line = lines.at(i);
         auto* row = new QWidget(m_rows);
         row->setObjectName(QStringLiteral("line-") + QString::number(i));
-        auto* h = new QHBoxLayout(row);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->setSpacing(0);
+        auto* h = bareRow(row, 0);
 
         auto* text = new QVBoxLayout;
         text->setSpacing(2);

@@ -3,6 +3,7 @@
 #include "theme/app_colors.h"
 #include "theme/text_style.h"
 #include "widgets/cards/card_header.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/controls/view_all_link.h"
 
 #include <QHBoxLayout>
@@ -45,8 +46,7 @@ public:
         QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         policy.setHorizontalStretch(qMax(1, column.flex));
         cell->setSizePolicy(policy);
-        auto* layout = new QHBoxLayout(cell);
-        layout->setContentsMargins(0, 0, 0, 0);
+        auto* layout = bareRow(cell);
         if (content) {
             content->setParent(cell);
             layout->addWidget(content, 0, DataTableCard::cellAlignment(column.align) | Qt::AlignVCenter);
@@ -79,9 +79,7 @@ DataTableCard::DataTableCard(const Params& params, QWidget* parent) :
 {
     setObjectName(QStringLiteral("dataTableCard"));
     auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    auto* column = bareColumn(content, 0);
     column->addWidget(
         new CardHeader(params.icon, params.title, std::nullopt, new ViewAllLink(QStringLiteral("View All")), params.iconColor));
     column->addSpacing(10);
@@ -89,9 +87,7 @@ DataTableCard::DataTableCard(const Params& params, QWidget* parent) :
     auto* table = new QWidget;
     table->setObjectName(QStringLiteral("dataTable"));
     table->setMinimumWidth(params.minWidth);
-    auto* lines = new QVBoxLayout(table);
-    lines->setContentsMargins(0, 0, 0, 0);
-    lines->setSpacing(0);
+    auto* lines = bareColumn(table, 0);
     auto* head = new TableLine(TableLine::Kind::head, table);
     for (const TableColumn& c : params.columns) {
         auto* label = new QLabel(c.label);
@@ -102,9 +98,7 @@ DataTableCard::DataTableCard(const Params& params, QWidget* parent) :
     lines->addWidget(head);
     auto* body = new QWidget(table);
     body->setObjectName(QStringLiteral("dataTableBody"));
-    auto* bodyRows = new QVBoxLayout(body);
-    bodyRows->setContentsMargins(0, 0, 0, 0);
-    bodyRows->setSpacing(0);
+    auto* bodyRows = bareColumn(body, 0);
     for (int r = 0; r < params.rows.size(); ++r) {
         const QList<QWidget*>& cells = params.rows[r];
         auto* line = new TableLine(r + 1 < params.rows.size() ? TableLine::Kind::row : TableLine::Kind::lastRow, body);

@@ -1,6 +1,7 @@
 #include "widgets/list/list_filter_bar.h"
 
 #include "features/catalog/catalog_figures.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/controls/clear_filters_button.h"
 #include "widgets/controls/filter_box.h"
 #include "widgets/controls/flow_layout.h"
@@ -23,9 +24,7 @@ ListFilterBar::ListFilterBar(Params params, QWidget* parent) : QWidget(parent), 
 {
     setObjectName(QStringLiteral("listFilterBar"));
     m_followedQuery = m_params.filter.query;
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    auto* column = bareColumn(this, 12);
 
     SearchField::Params search;
     search.hint = m_params.searchHint;

@@ -2,6 +2,7 @@
 
 #include "theme/brand_x.h"
 #include "theme/text_style.h"
+#include "widgets/controls/bare_layout.h"
 
 #include <QHBoxLayout>
 #include <QToolButton>
@@ -63,9 +64,7 @@ Pager::Pager(int current, int pageCount, std::function<void(int)> onPage, QWidge
     m_next(new QToolButton)
 {
     setObjectName(QStringLiteral("pager"));
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(4);
+    auto* row = bareRow(this, 4);
     m_previous->setObjectName(QStringLiteral("pagerPrevious"));
     m_previous->setArrowType(Qt::LeftArrow);
     m_previous->setToolTip(QStringLiteral("Previous page"));

@@ -13,6 +13,8 @@ enum class CellKind {
     money, // Qt::DisplayRole as paise (qint64) or a written amount (QString), right-aligned, RecordRole::subtitle as a note under
            // it
     pill, // Qt::DisplayRole in a tinted pill of RecordRole::tone (a QColor; slate grey when absent)
+    number, // the row's position, counted from 1
+    more, // the "more" glyph, centred: the row's actions
 };
 
 namespace RecordRole {

@@ -52,8 +52,40 @@ CellKind RecordCellDelegate::kindOf(int column) const
     return column >= 0 && column < m_columns.size() ? m_columns[column].kind : CellKind::text;
 }
 
+void RecordCellDelegate::paintOwn(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const QRect cell = option.rect;
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing);
+    if (option.state & QStyle::State_Selected) {
+        p->fillRect(cell, AppColors::withAlpha(m_primary, m_selectedTint));
+    }
+    p->setPen(AppColors::border());
+    p->drawLine(cell.bottomLeft(), cell.bottomRight());
+    p->setFont(AppTextStyles::body().withSize(14).font(option.font));
+    p->setPen(AppColors::text());
+    const RecordCellPaint own{
+        .painter = p, .cell = cell, .inner = cell.adjusted(12, 0, -8, 0), .index = index, .base = option.font};
+    switch (kindOf(index.column())) {
+    case CellKind::number:
+        own.number();
+        break;
+    case CellKind::more:
+        own.more();
+        break;
+    default:
+        m_ownCells(own);
+        break;
+    }
+    p->restore();
+}
+
 void RecordCellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
+    if (m_ownCells) {
+        paintOwn(p, option, index);
+        return;
+    }
     p->save();
     const QRect cell = option.rect;
     if (option.state & QStyle::State_Selected) {
@@ -115,6 +147,14 @@ void RecordCellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, 
             TintedPill::paintPill(*p, inner, text, color, option.font);
         }
         break;
+    case CellKind::number:
+    case CellKind::more: {
+        const RecordCellPaint own{.painter = p, .cell = cell, .inner = inner, .index = index, .base = option.font};
+        p->setFont(AppTextStyles::body().withSize(13).font(option.font));
+        p->setPen(AppColors::text());
+        kindOf(index.column()) == CellKind::number ? own.number() : own.more();
+        break;
+    }
     }
     p->restore();
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "widgets/list/record_cell.h"
+#include "widgets/list/record_cell_paint.h"
 
 #include <QList>
 #include <QStyledItemDelegate>
+#include <functional>
 
 namespace pos {
 
@@ -23,6 +25,8 @@ public:
     // How strongly the chosen row is tinted in the brand primary.
     void setSelectedTint(qreal alpha) { m_selectedTint = alpha; }
     CellKind kindOf(int column) const;
+    // A page's own cells, painted over the ground instead of the shared ones.
+    void setOwnCells(std::function<void(const RecordCellPaint&)> paint) { m_ownCells = std::move(paint); }
 
     static constexpr int padding = 12;
 
@@ -30,6 +34,9 @@ private:
     QList<RecordColumn> m_columns;
     QColor m_primary;
     qreal m_selectedTint = 0.08;
+    std::function<void(const RecordCellPaint&)> m_ownCells;
+
+    void paintOwn(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const;
 };
 
 } // namespace pos

@@ -1,5 +1,6 @@
 #include "widgets/list/record_table.h"
 
+#include "theme/app_colors.h"
 #include "theme/brand_x.h"
 #include "theme/text_style.h"
 #include "widgets/list/record_cell_delegate.h"
@@ -9,6 +10,33 @@
 #include <QLabel>
 
 namespace pos {
+
+namespace {
+
+// A header that places each head as its column's align says.
+class RecordTableHead : public QHeaderView {
+public:
+    RecordTableHead(const QList<RecordColumn>& columns, QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
+    {
+        for (const RecordColumn& c : columns) {
+            m_aligns.append(c.align);
+        }
+    }
+
+protected:
+    void initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const override
+    {
+        QHeaderView::initStyleOptionForIndex(option, logicalIndex);
+        if (logicalIndex >= 0 && logicalIndex < m_aligns.size() && m_aligns[logicalIndex]) {
+            option->textAlignment = (m_aligns[logicalIndex] & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter;
+        }
+    }
+
+private:
+    QList<Qt::Alignment> m_aligns;
+};
+
+} // namespace
 
 int RecordTable::rowHeightFor(const QList<RecordColumn>& columns)
 {
@@ -50,6 +78,9 @@ RecordTable::RecordTable(QAbstractItemModel* model, Params params, QWidget* pare
     QTableView(parent), m_params(std::move(params)), m_delegate(new RecordCellDelegate(m_params.columns, this))
 {
     setObjectName(QStringLiteral("recordTable"));
+    if (m_params.headerBand > 0) {
+        setHorizontalHeader(new RecordTableHead(m_params.columns, this));
+    }
     setModel(model);
     setItemDelegate(m_delegate);
     setFrameShape(QFrame::NoFrame);
@@ -63,6 +94,13 @@ RecordTable::RecordTable(QAbstractItemModel* model, Params params, QWidget* pare
     setHorizontalScrollBarPolicy(m_params.minWidth > 0 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     m_delegate->setSelectedTint(m_params.selectedTint);
     setFocusPolicy(Qt::StrongFocus);
+    if (!m_params.choosable) {
+        setSelectionMode(QAbstractItemView::NoSelection);
+        setFocusPolicy(Qt::NoFocus);
+    }
+    if (m_params.paintCell) {
+        m_delegate->setOwnCells(m_params.paintCell);
+    }
     // The style paints a selected row's ground before the delegate; the
     // delegate paints the selection itself, lighter.
     QPalette quiet = palette();
@@ -85,6 +123,16 @@ RecordTable::RecordTable(QAbstractItemModel* model, Params params, QWidget* pare
     head->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     head->setFont(AppTextStyles::label().withSize(12).font(head->font()));
     head->setMinimumSectionSize(24);
+    if (m_params.headerBand > 0) {
+        head->setVisible(true);
+        head->setFixedHeight(m_params.headerBand);
+        head->setStyleSheet(QStringLiteral("QHeaderView { background: %1; border: none; }"
+                                           "QHeaderView::section { background: %1; color: %2; border: none;"
+                                           " padding-left: 12px; padding-right: 8px; %3 }")
+                                .arg(AppColors::css(AppColors::page()), AppColors::css(AppColors::secondaryText()),
+                                    AppTextStyles::label().withSize(13).css()));
+        setStyleSheet(QStringLiteral("QTableView { background: transparent; border: none; }"));
+    }
     for (int c = 0; c < m_params.columns.size(); ++c) {
         const int width = m_params.columns[c].width;
         const bool flexed = m_params.minWidth > 0 && m_params.columns[c].flex > 0;
@@ -109,7 +157,7 @@ RecordTable::RecordTable(QAbstractItemModel* model, Params params, QWidget* pare
     });
 
     m_message = new QLabel(viewport());
-    m_message->setObjectName(QStringLiteral("recordTableMessage"));
+    m_message->setObjectName(m_params.messageName);
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setWordWrap(true);
     AppTextStyles::muted().withSize(14).applyTo(m_message);
@@ -176,6 +224,18 @@ void RecordTable::showSelected(int row)
     if (shownSelected() != row) {
         selectRow(row);
     }
+}
+
+void RecordTable::showMarked(int row)
+{
+    QItemSelectionModel* marks = selectionModel();
+    if (row < 0 || !model() || row >= model()->rowCount()) {
+        marks->clearSelection();
+    } else {
+        marks->select(model()->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    // A page's own cells may paint from the row (its number): repaint whole.
+    viewport()->update();
 }
 
 int RecordTable::shownSelected() const

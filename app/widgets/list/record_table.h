@@ -1,6 +1,7 @@
 #pragma once
 
 #include "widgets/list/record_cell.h"
+#include "widgets/list/record_cell_paint.h"
 
 #include <QList>
 #include <QString>
@@ -31,6 +32,17 @@ public:
         // narrower table scrolls sideways.
         int minWidth = 0;
         qreal selectedTint = 0.08;
+        // Above 0: the header is a band this high in the page's colour, each
+        // head placed as its column's align says (the back-office tables).
+        int headerBand = 0;
+        // False: the view chooses no row and takes no focus; a tap reports
+        // the row, and the page marks the row it shows with showMarked.
+        bool choosable = true;
+        // The message label's object name, for a page's tests.
+        QString messageName = QStringLiteral("recordTableMessage");
+        // A page's own look of a row: paints each cell over the ground
+        // (the mark and the rule) instead of the shared cells.
+        std::function<void(const RecordCellPaint&)> paintCell{};
     };
 
     RecordTable(QAbstractItemModel* model, Params params, QWidget* parent = nullptr);
@@ -38,6 +50,9 @@ public:
     // Highlights a row (-1: none) without telling onSelect.
     void showSelected(int row);
     int shownSelected() const;
+    // Tints the row shown beside the table (-1: none) where the view
+    // chooses no row itself.
+    void showMarked(int row);
 
     // Shown centred under the header while the table has no rows.
     void setMessage(const QString& message);

@@ -1,6 +1,8 @@
 #include "widgets/list/state_pane.h"
 
 #include "theme/text_style.h"
+#include "widgets/controls/bare_layout.h"
+#include "widgets/controls/turning_bar.h"
 #include "widgets/dialogs/problem_details.h"
 
 #include <QLabel>
@@ -12,15 +14,6 @@
 namespace pos {
 
 namespace {
-
-QProgressBar* busyBar(int height)
-{
-    auto* bar = new QProgressBar;
-    bar->setRange(0, 0);
-    bar->setTextVisible(false);
-    bar->setFixedHeight(height);
-    return bar;
-}
 
 QString retryText(bool busy) { return busy ? QStringLiteral("Trying again…") : QStringLiteral("Try again"); }
 
@@ -36,13 +29,13 @@ StatePane::StatePane(Params params, QWidget* parent) :
     m_content(m_params.content ? m_params.content : new QWidget),
     m_text(new QLabel),
     m_retry(new QToolButton),
-    m_refreshing(busyBar(2))
+    m_refreshing(turningBar(2))
 {
     setObjectName(QStringLiteral("statePane"));
 
     m_loading->setObjectName(QStringLiteral("statePaneLoading"));
     auto* loading = new QVBoxLayout(m_loading);
-    auto* spinner = busyBar(4);
+    auto* spinner = turningBar(4);
     spinner->setFixedWidth(160);
     auto* loadingText = new QLabel(
         m_params.words.loadingText.isEmpty() ? QStringLiteral("Loading…") : m_params.words.loadingText);
@@ -71,9 +64,7 @@ StatePane::StatePane(Params params, QWidget* parent) :
     m_messageLayout->addWidget(m_retry, 0, Qt::AlignHCenter);
     m_messageLayout->addStretch(1);
 
-    auto* content = new QVBoxLayout(m_contentPage);
-    content->setContentsMargins(0, 0, 0, 0);
-    content->setSpacing(0);
+    auto* content = bareColumn(m_contentPage, 0);
     m_refreshing->setObjectName(QStringLiteral("statePaneRefreshing"));
     content->addWidget(m_refreshing);
     content->addWidget(m_content, 1);

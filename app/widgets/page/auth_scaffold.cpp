@@ -4,6 +4,7 @@
 #include "theme/brand_x.h"
 #include "theme/text_style.h"
 #include "widgets/cards/app_card.h"
+#include "widgets/controls/bare_layout.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -31,8 +32,7 @@ AuthScaffold::AuthScaffold(AppIcon icon, std::optional<QColor> accent, const QSt
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->viewport()->setAutoFillBackground(false);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
+    auto* outer = bareColumn(this);
     outer->addWidget(scroll);
 
     auto* canvas = new QWidget;
@@ -50,9 +50,7 @@ AuthScaffold::AuthScaffold(AppIcon icon, std::optional<QColor> accent, const QSt
     centre->addStretch(1);
     scroll->setWidget(canvas);
 
-    auto* columnLayout = new QVBoxLayout(column);
-    columnLayout->setContentsMargins(0, 0, 0, 0);
-    columnLayout->setSpacing(16);
+    auto* columnLayout = bareColumn(column, 16);
     if (header) {
         columnLayout->addWidget(header);
     }
@@ -60,9 +58,7 @@ AuthScaffold::AuthScaffold(AppIcon icon, std::optional<QColor> accent, const QSt
     // Badge, title and message: the part a developer panel may wrap.
     auto* trigger = new QWidget;
     trigger->setObjectName(QStringLiteral("devPanelTrigger"));
-    auto* triggerLayout = new QVBoxLayout(trigger);
-    triggerLayout->setContentsMargins(0, 0, 0, 0);
-    triggerLayout->setSpacing(8);
+    auto* triggerLayout = bareColumn(trigger, 8);
     m_badge->setObjectName(QStringLiteral("authBadge"));
     m_badge->setFixedSize(kBadge, kBadge);
     m_badge->setAlignment(Qt::AlignCenter);
@@ -86,9 +82,7 @@ AuthScaffold::AuthScaffold(AppIcon icon, std::optional<QColor> accent, const QSt
     triggerLayout->addWidget(m_message);
 
     auto* content = new QWidget;
-    auto* contentLayout = new QVBoxLayout(content);
-    contentLayout->setContentsMargins(0, 0, 0, 0);
-    contentLayout->setSpacing(16);
+    auto* contentLayout = bareColumn(content, 16);
     contentLayout->addWidget(trigger);
     if (body) {
         contentLayout->addWidget(body);

@@ -1,5 +1,7 @@
 #include "widgets/page/back_office_frame.h"
 
+#include "widgets/controls/bare_layout.h"
+
 #include <QVBoxLayout>
 
 namespace pos {
@@ -8,9 +10,7 @@ QWidget* BackOfficeFrame::listColumn(QWidget* filters, QWidget* list)
 {
     auto* column = new QWidget;
     column->setObjectName(QStringLiteral("backOfficeListColumn"));
-    auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(16);
+    auto* layout = bareColumn(column, 16);
     if (filters) {
         layout->addWidget(filters);
     }

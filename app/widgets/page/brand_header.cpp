@@ -4,6 +4,7 @@
 #include "features/branding/brand_logo_image.h"
 #include "theme/brand_x.h"
 #include "theme/text_style.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/controls/elided_label.h"
 #include "widgets/seams/binding.h"
 
@@ -42,9 +43,7 @@ QPixmap roundedLogo(const QImage& image, int side, qreal scale)
 BrandHeader::BrandHeader(QWidget* parent) : QWidget(parent), m_logo(new QLabel(this)), m_name(new ElidedLabel({}, this))
 {
     setObjectName(QStringLiteral("brandHeader"));
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
+    auto* row = bareRow(this, 0);
     m_logo->setObjectName(QStringLiteral("brandHeaderLogo"));
     m_logo->setFixedSize(kLogoSize, kLogoSize);
     m_logo->hide();

@@ -1,6 +1,7 @@
 #include "widgets/page/detail_card.h"
 
 #include "theme/text_style.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/controls/flow_layout.h"
 
 #include <QHBoxLayout>
@@ -16,9 +17,7 @@ DetailCard::DetailCard(const Params& params, QWidget* parent) :
     setObjectName(QStringLiteral("detailCard"));
     auto* body = new QWidget;
     body->setObjectName(QStringLiteral("detailCardBody"));
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    auto* column = bareColumn(body, 0);
 
     auto* title = new QLabel(params.title);
     title->setObjectName(QStringLiteral("detailCardTitle"));

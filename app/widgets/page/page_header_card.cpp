@@ -4,6 +4,7 @@
 #include "theme/app_icons.h"
 #include "theme/brand_x.h"
 #include "theme/text_style.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/controls/elided_label.h"
 #include "widgets/controls/flow_layout.h"
 
@@ -23,9 +24,7 @@ PageHeaderCard::PageHeaderCard(
     setObjectName(QStringLiteral("pageHeaderCard"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
-    auto* heading = new QHBoxLayout(m_heading);
-    heading->setContentsMargins(0, 0, 0, 0);
-    heading->setSpacing(14);
+    auto* heading = bareRow(m_heading, 14);
     m_heading->setObjectName(QStringLiteral("pageHeaderHeading"));
     m_iconLabel->setFixedSize(36, 36);
     m_iconLabel->setObjectName(QStringLiteral("pageHeaderIcon"));

@@ -5,6 +5,7 @@
 #include "theme/brand_x.h"
 #include "theme/text_style.h"
 #include "utils/fmt.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/controls/elided_label.h"
 
 #include <QHBoxLayout>
@@ -14,18 +15,6 @@
 namespace pos {
 
 namespace {
-
-QPixmap statusDot(const QColor& color)
-{
-    QPixmap out(8, 8);
-    out.fill(Qt::transparent);
-    QPainter p(&out);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(color);
-    p.drawEllipse(QRectF(0, 0, 8, 8));
-    return out;
-}
 
 QLabel* captionLabel(const QString& name, QWidget* parent)
 {
@@ -76,9 +65,7 @@ PageStatusBar::PageStatusBar(const QIcon& icon, const QString& label, double tot
     row->addStretch(1);
     row->addWidget(m_syncPart);
 
-    auto* right = new QHBoxLayout(m_syncPart);
-    right->setContentsMargins(0, 0, 0, 0);
-    right->setSpacing(0);
+    auto* right = bareRow(m_syncPart, 0);
     m_dot->setObjectName(QStringLiteral("statusBarDot"));
     m_dot->setFixedSize(8, 8);
     m_globe->setObjectName(QStringLiteral("statusBarGlobe"));
@@ -129,7 +116,7 @@ void PageStatusBar::refresh()
     const bool known = m_sync.has_value();
     m_dot->setVisible(known);
     if (known) {
-        m_dot->setPixmap(statusDot(line.dotColor));
+        m_dot->setPixmap(filledDot(line.dotColor, 8));
     }
     m_connection->setVisible(known);
     m_connection->setText(line.connectionText);

@@ -1,9 +1,11 @@
 #include "widgets/page/wide_or_stacked.h"
 
+#include "widgets/controls/bare_layout.h"
+
 #include <QAbstractItemView>
 #include <QBoxLayout>
-#include <QDialog>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <algorithm>
@@ -54,6 +56,18 @@ int WideOrStacked::revealScroll(int top, int height, int viewportHeight, int cur
         return current;
     }
     return std::clamp(top - margin, 0, std::max(0, maximum));
+}
+
+WideOrStacked* WideOrStacked::fillPage(QWidget* page, Params params, const QString& name, QWidget* statusBar)
+{
+    auto* body = new WideOrStacked(std::move(params), page);
+    body->setObjectName(name);
+    auto* column = bareColumn(page, 0);
+    column->addWidget(body, 1);
+    if (statusBar) {
+        column->addWidget(statusBar);
+    }
+    return body;
 }
 
 WideOrStacked::WideOrStacked(Params params, QWidget* parent) :

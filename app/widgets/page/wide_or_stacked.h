@@ -42,6 +42,10 @@ public:
 
     explicit WideOrStacked(Params params, QWidget* parent = nullptr);
 
+    // A list page's body, named `name`, filling the page's column, with the
+    // page's status bar (optional) under it.
+    static WideOrStacked* fillPage(QWidget* page, Params params, const QString& name, QWidget* statusBar = nullptr);
+
     static bool sideBySide(QSize space, QSize wideFrom = {1000, 600});
     // The rule with the panes' room: `paneRoom` is the height the panes
     // would get under the top.

@@ -8,6 +8,7 @@
 #include "hardware/scanner/scanner_status_notifier.h"
 #include "theme/app_colors.h"
 #include "theme/text_style.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/form/form_error.h"
 #include "widgets/controls/message_bar.h"
 #include "widgets/dialogs/problem_details.h"
@@ -60,9 +61,7 @@ NoScannerDialog::NoScannerDialog(ProviderContainer& container, std::optional<QSt
     column->setSpacing(12);
     auto* content = new QWidget;
     content->setFixedWidth(400);
-    auto* inner = new QVBoxLayout(content);
-    inner->setContentsMargins(0, 0, 0, 0);
-    inner->setSpacing(12);
+    auto* inner = bareColumn(content, 12);
     inner->addWidget(new ScannerArt, 0, Qt::AlignHCenter);
 
     QLabel* title = centred(QStringLiteral("No scanner detected"), QStringLiteral("noScannerTitle"));

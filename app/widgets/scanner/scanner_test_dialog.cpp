@@ -9,6 +9,7 @@
 #include "theme/app_icons.h"
 #include "theme/brand_x.h"
 #include "theme/text_style.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/dialogs/await_dialog.h"
 #include "widgets/scanner/scan_key_guard.h"
 #include "widgets/scanner/scan_listener.h"
@@ -77,9 +78,7 @@ ScannerTestDialog::ScannerTestDialog(ProviderContainer& container, std::optional
     auto* column = new QVBoxLayout(this);
     auto* content = new QWidget;
     content->setFixedWidth(440);
-    auto* inner = new QVBoxLayout(content);
-    inner->setContentsMargins(0, 0, 0, 0);
-    inner->setSpacing(10);
+    auto* inner = bareColumn(content, 10);
     QLabel* title = textLabel(QStringLiteral("scannerTestTitle"), false);
     title->setText(QStringLiteral("Test scanner"));
     AppTextStyles::cardTitle().applyTo(title);
@@ -211,8 +210,7 @@ void ScannerTestDialog::refresh()
     if (m_read && !m_looking) {
         m_checks = new QWidget;
         m_checks->setObjectName(QStringLiteral("scannerTestChecks"));
-        auto* list = new QVBoxLayout(m_checks);
-        list->setContentsMargins(0, 0, 0, 0);
+        auto* list = bareColumn(m_checks);
         if (m_product) {
             list->addWidget(checkLine(true, QStringLiteral("Finds: ") + *m_product, std::nullopt));
         }

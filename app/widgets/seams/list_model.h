@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <concepts>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace pos {
@@ -65,6 +66,16 @@ public:
 
     const std::vector<T>& items() const { return m_rows; }
     const T& at(int row) const { return m_rows[row]; }
+    // The row of the item with this key; -1 when there is none.
+    int rowOfKey(const std::optional<Key>& key) const
+    {
+        for (int i = 0; key && i < int(m_rows.size()); ++i) {
+            if (m_key(m_rows[i]) == *key) {
+                return i;
+            }
+        }
+        return -1;
+    }
 
     int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
     int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_columns.size()); }

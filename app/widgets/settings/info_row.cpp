@@ -2,6 +2,7 @@
 
 #include "theme/app_colors.h"
 #include "theme/text_style.h"
+#include "widgets/controls/bare_layout.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -13,9 +14,7 @@ namespace pos {
 InfoRow::InfoRow(const QString& label, const QString& value, QWidget* parent) : QWidget(parent), m_value(new QLabel(value, this))
 {
     setObjectName(QStringLiteral("infoRow"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    auto* column = bareColumn(this, 0);
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 10, 0, 10);
     row->setSpacing(12);

@@ -2,6 +2,7 @@
 
 #include "theme/app_colors.h"
 #include "theme/text_style.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/controls/flow_layout.h"
 #include "widgets/settings/scope_chip.h"
 
@@ -13,9 +14,7 @@ namespace pos {
 SectionHeader::SectionHeader(const QString& title, const QString& subtitle, SettingScope scope, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("sectionHeader"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
+    auto* column = bareColumn(this, 6);
     auto* top = new QWidget(this);
     auto* flow = new FlowLayout(12, 8, top);
     flow->setContentsMargins(0, 0, 0, 0);

@@ -3,6 +3,7 @@
 #include "theme/app_colors.h"
 #include "theme/app_icons.h"
 #include "theme/text_style.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/controls/busy_button.h"
 #include "widgets/controls/message_bar.h"
 #include "widgets/seams/action_runner.h"
@@ -26,9 +27,7 @@ SettingsFormCardFrame::SettingsFormCardFrame(Frame frame, QWidget* parent) :
 {
     setObjectName(QStringLiteral("settingsFormCard"));
     auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(16);
+    auto* column = bareColumn(body, 16);
     column->addWidget(new SectionHeader(m_frame.title, m_frame.subtitle, m_frame.scope, body));
     m_scroll = new QScrollArea(body);
     m_scroll->setObjectName(QStringLiteral("settingsFormFields"));

@@ -1,5 +1,6 @@
 #include "widgets/settings/settings_info_card.h"
 
+#include "widgets/controls/bare_layout.h"
 #include "widgets/settings/section_header.h"
 
 #include <QScrollArea>
@@ -12,9 +13,7 @@ SettingsInfoCard::SettingsInfoCard(SettingScope scope, QWidget* child, QWidget* 
 {
     setObjectName(QStringLiteral("settingsInfoCard"));
     auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(16);
+    auto* column = bareColumn(body, 16);
     column->addWidget(new SectionHeader(QStringLiteral("About this terminal"),
         QStringLiteral("Version and pairing details. Useful when contacting support."), scope, body));
     auto* scroll = new QScrollArea(body);

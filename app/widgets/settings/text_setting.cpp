@@ -3,6 +3,7 @@
 #include "theme/app_colors.h"
 #include "theme/brand_x.h"
 #include "theme/text_style.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/form/form_field.h"
 
 #include <QLineEdit>
@@ -43,8 +44,7 @@ TextSetting::TextSetting(
     FieldDecoration decoration = labelled(label, options.help);
     decoration.required = options.required;
     m_field = new FormField(decoration, control, this);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
+    auto* column = bareColumn(this);
     column->addWidget(m_field);
     followBrand(this, [this](const BrandColors&) { restyle(); });
     setError(options.error);

@@ -1,5 +1,7 @@
 #include "widgets/update/update_chip.h"
 
+#include "widgets/controls/bare_layout.h"
+
 #include <QHBoxLayout>
 #include <QStyle>
 #include <QToolButton>
@@ -12,8 +14,7 @@ UpdateChip::UpdateChip(std::shared_ptr<StateNotifier<UpdateStatus>> status, std:
 {
     setObjectName(QStringLiteral("update_chip"));
     setToolTip(QStringLiteral("A newer version of the till is available"));
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    auto* layout = bareRow(this);
     m_button = new QToolButton;
     m_button->setObjectName(QStringLiteral("update_chip_button"));
     m_button->setAutoRaise(true);

@@ -13,6 +13,8 @@ pos_test(receipt_printer_providers_test LIBS app_hardware SOURCES ${TEST_DIR}/re
 # printers over every connection.
 pos_test(label_layout_test LIBS app_hardware SOURCES ${TEST_DIR}/label_layout_test.cpp)
 pos_test(label_printer_setup_test LIBS app_hardware SOURCES ${TEST_DIR}/label_printer_setup_test.cpp)
+# The one reader of both printers' stored set-ups.
+pos_test(printer_setup_reader_test LIBS app_hardware SOURCES ${TEST_DIR}/printer_setup_reader_test.cpp)
 pos_test(label_commands_test LIBS app_hardware SOURCES ${TEST_DIR}/label_commands_test.cpp)
 pos_test(label_pdf_test LIBS app_hardware SOURCES ${TEST_DIR}/label_pdf_test.cpp)
 pos_test(label_printer_test LIBS app_hardware SOURCES ${TEST_DIR}/label_printer_test.cpp)

@@ -4,28 +4,32 @@
 #include "support/test_main.h"
 #include "theme/app_theme.h"
 #include "utils/user_facing_exception.h"
+#include "widgets/controls/search_field.h"
 #include "widgets/list/filter_chips.h"
 #include "widgets/list/pager.h"
 #include "widgets/list/record_table.h"
 #include "widgets/list/state_pane.h"
 #include "widgets/seams/list_model.h"
-#include "widgets/controls/search_field.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QScrollBar>
+#include <QSet>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 
 using namespace pos;
 
 Q_DECLARE_METATYPE(pos::PaneFacts)
 Q_DECLARE_METATYPE(pos::PaneView)
 Q_DECLARE_METATYPE(pos::PaneKind)
+Q_DECLARE_METATYPE(QList<pos::RecordColumn>)
 
 namespace {
 
@@ -391,6 +395,96 @@ private slots:
         // The primary at 8 % over white: light, and bluer than it is red.
         QVERIFY2(selected.red() > 220 && selected.blue() > selected.red() + 5, qPrintable(selected.name()));
         QCOMPARE(plain, QColor(Qt::white));
+    }
+
+    // A back-office table declared by its columns: which cells the page's
+    // own painter gets, and which the table paints itself.
+    void recordTableOwnCellsByKind_data()
+    {
+        QTest::addColumn<QList<RecordColumn>>("columns");
+        QTest::addColumn<QList<int>>("painted"); // the columns the page's painter is given
+        QTest::newRow("number and actions are the table's") << QList<RecordColumn>{{.kind = CellKind::number, .flex = 1},
+            {.flex = 4}, {.flex = 3}, {.kind = CellKind::more, .flex = 2, .align = Qt::AlignHCenter}}
+                                                            << QList<int>{1, 2};
+        QTest::newRow("every column the page's")
+            << QList<RecordColumn>{{.flex = 1}, {.flex = 1}, {.flex = 1}} << QList<int>{0, 1, 2};
+    }
+    void recordTableOwnCellsByKind()
+    {
+        QFETCH(QList<RecordColumn>, columns);
+        QFETCH(QList<int>, painted);
+        auto model = rowModel();
+        model->setItems(threeRows());
+        QSet<int> given;
+        RecordTable table(model.get(),
+            {.columns = columns,
+                .rowHeight = 56,
+                .minWidth = 400,
+                .headerBand = 46,
+                .choosable = false,
+                .paintCell = [&given](const RecordCellPaint& c) {
+                    given.insert(c.column());
+                    c.shown();
+                }});
+        table.resize(600, 300);
+        table.viewport()->grab();
+        QList<int> seen = given.values();
+        std::sort(seen.begin(), seen.end());
+        QCOMPARE(seen, painted);
+        QCOMPARE(table.horizontalHeader()->height(), 46);
+        QVERIFY(!table.horizontalHeader()->isHidden());
+    }
+
+    // The back-office table chooses no row itself: a tap is reported, the
+    // page marks the row it shows, and the mark follows the page.
+    void recordTableMarksOnlyWhatThePageShows()
+    {
+        auto model = rowModel();
+        model->setItems(threeRows());
+        QList<int> tapped;
+        RecordTable table(model.get(),
+            {.columns = {{.kind = CellKind::number, .flex = 1}, {.flex = 4}, {.kind = CellKind::more, .flex = 1}},
+                .onSelect = [&](int row) { tapped << row; },
+                .rowHeight = 56,
+                .minWidth = 400,
+                .selectedTint = 0.04,
+                .headerBand = 44,
+                .choosable = false,
+                .messageName = QStringLiteral("ownTableMessage"),
+                .paintCell = [](const RecordCellPaint& c) { c.shown(); }});
+        table.resize(600, 300);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table, pos::test::kWaitMs));
+        QCOMPARE(table.focusPolicy(), Qt::NoFocus);
+        QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, rowCentre(table, 1));
+        QCOMPARE(tapped, QList<int>{1});
+        QCOMPARE(table.shownSelected(), -1);
+        table.showMarked(model->rowOfKey(QStringLiteral("c")));
+        QCOMPARE(table.shownSelected(), 2);
+        table.showMarked(model->rowOfKey(std::nullopt));
+        QCOMPARE(table.shownSelected(), -1);
+        model->setItems(QList<Row>{});
+        table.setMessage(QStringLiteral("No suppliers match."));
+        auto* message = table.findChild<QLabel*>(QStringLiteral("ownTableMessage"));
+        QVERIFY(message && message->isVisibleTo(&table));
+        QCOMPARE(table.message(), QStringLiteral("No suppliers match."));
+    }
+
+    void rowOfKey_data()
+    {
+        QTest::addColumn<std::optional<QString>>("key");
+        QTest::addColumn<int>("row");
+        QTest::newRow("listed") << std::optional<QString>(QStringLiteral("b")) << 1;
+        QTest::newRow("not listed") << std::optional<QString>(QStringLiteral("z")) << -1;
+        QTest::newRow("none") << std::optional<QString>() << -1;
+    }
+    void rowOfKey()
+    {
+        QFETCH(std::optional<QString>, key);
+        QFETCH(int, row);
+        auto model = rowModel();
+        model->setItems(threeRows());
+        QCOMPARE(model->rowOfKey(key), row);
     }
 
     void searchQueryToSend_data()
