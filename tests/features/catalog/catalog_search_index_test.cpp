@@ -156,7 +156,7 @@ private slots:
         milk.name = QStringLiteral("Amul Curd");
         renamed[0] = CatalogEntry(milk, std::nullopt, renamed[0].barcodes());
         const auto again = test::await(CatalogSearchIndex::build(CatalogSearchIndex(renamed).entries(), kept));
-        QCOMPARE(ids(again->matches(QStringLiteral("milk"), 30)), (QStringList{"bread"}));
+        QCOMPARE(ids(again->matches(QStringLiteral("amul milk"), 30)), QStringList{});
         QCOMPARE(ids(again->matches(QStringLiteral("curd"), 30)), (QStringList{"milk"}));
     }
 
