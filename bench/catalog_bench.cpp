@@ -448,16 +448,26 @@ int main(int argc, char** argv)
             loop.exec();
         }
         const int runsBefore = watch->runs();
+        const int wholeBefore = watch->wholeRuns();
         const TillLoop watched = saveThenScan(*db, saves, items, ean(kPopular));
+        // The last save's update lands before the counts are read.
+        for (QElapsedTimer idle; !idle.isValid() || idle.elapsed() < 500;) {
+            if (!idle.isValid()) {
+                idle.start();
+            }
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        }
         std::printf("save, then scan the popular item at once, %d bills of 4 lines (read connection: %s)\n", saves,
             db->hasReadConnection() ? "yes" : "no");
         std::printf("  without the catalog watch: save median %7.3f ms p99 %7.3f ms   scan median %7.3f ms p99 %7.3f ms\n",
             alone.save.median / 1e3, alone.save.p99 / 1e3, alone.scan.median / 1e3, alone.scan.p99 / 1e3);
         std::printf("  with the catalog watch:    save median %7.3f ms p99 %7.3f ms   scan median %7.3f ms p99 %7.3f ms\n",
             watched.save.median / 1e3, watched.save.p99 / 1e3, watched.scan.median / 1e3, watched.scan.p99 / 1e3);
-        std::printf("  scan p99 with the watch: %.3f ms (target < 5 ms); save median ratio %.2fx (target <= 1.50x); "
-                    "catalog re-runs during the loop: %d\n",
-            watched.scan.p99 / 1e3, watched.save.median / alone.save.median, watch->runs() - runsBefore);
+        std::printf("  scan p99 with the watch: %.3f ms (target < 5 ms); save median ratio %.2fx (target <= 1.50x)\n",
+            watched.scan.p99 / 1e3, watched.save.median / alone.save.median);
+        std::printf("  catalog re-runs during the loop (whole reads of the catalog): %d (target 0); "
+                    "sales' lines updated in place: %d\n",
+            watch->wholeRuns() - wholeBefore, (watch->runs() - runsBefore) - (watch->wholeRuns() - wholeBefore));
     }
 
     if (!withoutIndexes) {

@@ -21,6 +21,9 @@ public:
     const QString& error() const { return m_error; }
     // How many times the query has completed; for tests.
     int runs() const { return m_runs; }
+    // Of those, how many read the whole result again rather than patching
+    // the last one in place.
+    int wholeRuns() const { return m_wholeRuns; }
 
 signals:
     void updated();
@@ -30,6 +33,7 @@ protected:
     bool m_hasValue = false;
     QString m_error;
     int m_runs = 0;
+    int m_wholeRuns = 0;
 };
 
 template <class T>
@@ -119,6 +123,7 @@ private:
         if (!self) {
             co_return;
         }
+        ++self->m_wholeRuns;
         self->finish(std::move(value), false, error);
     }
 

@@ -33,7 +33,31 @@ CatalogList listOf(const QList<CatalogEntry>& entries)
 
 CatalogSearchIndex::CatalogSearchIndex(const QList<CatalogEntry>& entries) : CatalogSearchIndex(listOf(entries)) { }
 
-CatalogSearchIndex::CatalogSearchIndex(CatalogList entries) : m_entries(std::move(entries))
+CatalogSearchIndex::CatalogSearchIndex(CatalogList entries) : m_entries(std::move(entries)) { index(); }
+
+CatalogSearchIndex::CatalogSearchIndex(CatalogList entries, const CatalogSearchIndex& previous) :
+    m_entries(std::move(entries))
+{
+    bool same = m_entries.size() == previous.m_entries.size();
+    for (qsizetype i = 0; same && i < m_entries.size(); ++i) {
+        if (m_entries.shared(i) == previous.m_entries.shared(i)) {
+            continue;
+        }
+        const CatalogEntry& now = m_entries.at(i);
+        const CatalogEntry& before = previous.m_entries.at(i);
+        same = now.idUtf8() == before.idUtf8() && now.nameUtf8() == before.nameUtf8() && now.skuUtf8() == before.skuUtf8()
+            && now.barcodes() == before.barcodes();
+    }
+    if (!same) {
+        index();
+        return;
+    }
+    m_text = previous.m_text;
+    m_starts = previous.m_starts;
+    m_byId = previous.m_byId;
+}
+
+void CatalogSearchIndex::index()
 {
     m_starts.reserve(std::size_t(m_entries.size()) + 1);
     m_byId = CatalogIdIndex(m_entries);
@@ -64,10 +88,14 @@ CatalogSearchIndex::CatalogSearchIndex(CatalogList entries) : m_entries(std::mov
     m_text.squeeze();
 }
 
-QCoro::Task<std::shared_ptr<const CatalogSearchIndex>> CatalogSearchIndex::build(CatalogList entries)
+QCoro::Task<std::shared_ptr<const CatalogSearchIndex>> CatalogSearchIndex::build(
+    CatalogList entries, std::shared_ptr<const CatalogSearchIndex> previous)
 {
     // The list is shared, not copied, into the worker.
-    const auto job = [entries] { return std::make_shared<const CatalogSearchIndex>(entries); };
+    const auto job = [entries, previous] {
+        return previous ? std::make_shared<const CatalogSearchIndex>(entries, *previous)
+                        : std::make_shared<const CatalogSearchIndex>(entries);
+    };
     QFuture<std::shared_ptr<const CatalogSearchIndex>> future = QtConcurrent::run(job);
     std::shared_ptr<const CatalogSearchIndex> index = co_await future;
     co_return index;
@@ -75,31 +103,69 @@ QCoro::Task<std::shared_ptr<const CatalogSearchIndex>> CatalogSearchIndex::build
 
 QList<CatalogEntry> CatalogSearchIndex::matches(const QString& query, qsizetype limit) const
 {
-    QList<CatalogEntry> out;
-    const QString q = query.trimmed().toLower();
+    return entriesOf(search(query, limit));
+}
+
+bool CatalogSearchIndex::holdsAt(qsizetype entry, const QString& lowered) const
+{
+    const std::size_t at = std::size_t(entry);
+    return QStringView(m_text).sliced(m_starts[at], m_starts[at + 1] - m_starts[at]).contains(lowered);
+}
+
+CatalogHits CatalogSearchIndex::search(const QString& query, qsizetype limit, const CatalogHits& previous) const
+{
+    CatalogHits out;
+    out.query = query.trimmed().toLower();
+    const QString& q = out.query;
+    const qsizetype n = m_entries.size();
+    const auto full = [&] { return qsizetype(out.positions.size()) >= limit; };
+    if (limit <= 0) {
+        return out;
+    }
     if (q.contains(kFieldEnd) || q.contains(kEntryEnd)) {
         // Could span two texts in the joined string: test entry by entry.
-        for (const CatalogEntry& e : m_entries) {
-            if (out.size() >= limit) {
-                break;
-            }
+        for (qsizetype i = 0; i < n && !full(); ++i) {
+            const CatalogEntry& e = m_entries.at(i);
             if (matchesQuery(query, e.barcodes(), e.name(), e.sku())) {
-                out.append(e);
+                out.positions.push_back(qint32(i));
             }
+            out.scannedTo = i + 1;
+        }
+        if (!full()) {
+            out.scannedTo = n;
         }
         return out;
     }
-    if (q.isEmpty()) {
-        const qsizetype n = std::clamp<qsizetype>(limit, 0, m_entries.size());
-        for (qsizetype i = 0; i < n; ++i) {
-            out.append(m_entries.at(i));
+    qsizetype from = 0;
+    // Whatever matches this query matches any query it contains, so before
+    // where the last search stopped only its hits need a look.
+    if (!previous.query.isNull() && previous.scannedTo <= n && q.contains(previous.query)) {
+        for (const qint32 at : previous.positions) {
+            if (holdsAt(at, q)) {
+                out.positions.push_back(at);
+                if (full()) {
+                    out.scannedTo = at + 1;
+                    return out;
+                }
+            }
         }
+        from = previous.scannedTo;
+    }
+    if (q.isEmpty()) {
+        for (qsizetype i = from; i < n && !full(); ++i) {
+            out.positions.push_back(qint32(i));
+        }
+        out.scannedTo = full() ? qsizetype(out.positions.back()) + 1 : n;
+        return out;
+    }
+    out.scannedTo = n;
+    if (from >= n) {
         return out;
     }
     const QStringMatcher matcher(q, Qt::CaseSensitive);
-    qsizetype from = 0;
-    while (out.size() < limit) {
-        const qsizetype at = matcher.indexIn(m_text, from);
+    qsizetype textFrom = m_starts[std::size_t(from)];
+    while (true) {
+        const qsizetype at = matcher.indexIn(m_text, textFrom);
         if (at < 0) {
             break;
         }
@@ -107,8 +173,24 @@ QList<CatalogEntry> CatalogSearchIndex::matches(const QString& query, qsizetype 
         // entry is listed once.
         const auto next = std::upper_bound(m_starts.begin(), m_starts.end(), at);
         const qsizetype entry = qsizetype(next - m_starts.begin()) - 1;
-        out.append(m_entries.at(entry));
-        from = *next;
+        out.positions.push_back(qint32(entry));
+        if (full()) {
+            out.scannedTo = entry + 1;
+            break;
+        }
+        textFrom = *next;
+    }
+    return out;
+}
+
+QList<CatalogEntry> CatalogSearchIndex::entriesOf(const CatalogHits& hits) const
+{
+    QList<CatalogEntry> out;
+    out.reserve(qsizetype(hits.positions.size()));
+    for (const qint32 at : hits.positions) {
+        if (at < m_entries.size()) {
+            out.append(m_entries.at(at));
+        }
     }
     return out;
 }

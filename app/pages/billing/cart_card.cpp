@@ -38,6 +38,9 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QFrame>
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace pos {
 
@@ -76,54 +79,6 @@ QLabel* passive(QLabel* label)
 {
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
-}
-
-// One search result: tapping it adds the product. The icons are drawn once
-// per list, not per row.
-QPushButton* resultRow(const CatalogEntry& entry, const QPixmap& thumbIcon, const QPixmap& addIcon)
-{
-    auto* row = new QPushButton;
-    row->setObjectName(QStringLiteral("cartResult"));
-    row->setFlat(true);
-    row->setCursor(Qt::PointingHandCursor);
-    row->setMinimumHeight(64);
-    row->setFocusPolicy(Qt::NoFocus);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(8, 8, 8, 8);
-    auto* thumb = passive(new QLabel);
-    thumb->setFixedSize(44, 44);
-    thumb->setAlignment(Qt::AlignCenter);
-    thumb->setPixmap(thumbIcon);
-    thumb->setStyleSheet(QStringLiteral("border: 1px solid %1; border-radius: 10px; background: %2;")
-                             .arg(AppColors::border().name(), AppColors::page().name()));
-    layout->addWidget(thumb);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    auto* name = passive(new QLabel);
-    name->setObjectName(QStringLiteral("cartResultName"));
-    name->setText(entry.name());
-    AppTextStyles::bodyStrong().applyTo(name);
-    name->setMinimumWidth(1);
-    texts->addWidget(name);
-    auto* sku = passive(new QLabel(QStringLiteral("SKU: ") + entry.sku()));
-    AppTextStyles::muted().applyTo(sku);
-    texts->addWidget(sku);
-    if (const auto stock = cart_rules::resultStockText(cart_rules::stockLeft(entry))) {
-        auto* line = passive(new QLabel(stock->text));
-        line->setObjectName(QStringLiteral("cartResultStock"));
-        QPalette pal = line->palette();
-        pal.setColor(QPalette::WindowText, stock->warns ? AppColors::negative() : AppColors::positive());
-        line->setPalette(pal);
-        texts->addWidget(line);
-    }
-    layout->addLayout(texts, 1);
-    auto* price = passive(new QLabel(Fmt::minor(entry.priceMinor())));
-    AppTextStyles::bodyStrong().applyTo(price);
-    layout->addWidget(price);
-    auto* add = passive(new QLabel);
-    add->setPixmap(addIcon);
-    layout->addWidget(add);
-    return row;
 }
 
 QWidget* emptyCart()
@@ -185,7 +140,22 @@ QCoro::Task<void> lookUp(QPointer<CartCard> card, std::shared_ptr<CartController
     }
 }
 
+// A result row's height with its divider.
+constexpr int kResultRowHeight = 65;
+
 } // namespace
+
+// One search result: tapping it adds the product. Made once and filled again
+// for each hit it shows, so a keystroke sets texts instead of building rows.
+struct CartCard::ResultRow {
+    QFrame* divider = nullptr;
+    QPushButton* row = nullptr;
+    QLabel* name = nullptr;
+    QLabel* sku = nullptr;
+    QLabel* price = nullptr;
+    QVBoxLayout* texts = nullptr;
+    QLabel* stock = nullptr;
+};
 
 CartCard::CartCard(ProviderContainer& container, QWidget* parent) :
     QWidget(parent),
@@ -195,7 +165,8 @@ CartCard::CartCard(ProviderContainer& container, QWidget* parent) :
     m_keyboard(container.read(scanKeyboardProvider)),
     m_index(std::make_shared<const CatalogSearchIndex>()),
     m_runner(new ActionRunner(this)),
-    m_lookups(std::make_shared<detail::CartLookupQueue>())
+    m_lookups(std::make_shared<detail::CartLookupQueue>()),
+    m_hits(std::make_shared<const CatalogHits>())
 {
     setObjectName(QStringLiteral("cartCard"));
 
@@ -402,7 +373,10 @@ void CartCard::catalogChanged(const AsyncState<CatalogList>& state)
         useIndex(std::make_shared<const CatalogSearchIndex>(std::move(entries)));
         return;
     }
-    auto building = [list = std::move(entries)]() mutable { return CatalogSearchIndex::build(std::move(list)); };
+    // A sale moves only its lines' stock: the search texts are kept.
+    auto building = [list = std::move(entries), previous = m_index]() mutable {
+        return CatalogSearchIndex::build(std::move(list), previous);
+    };
     m_runner->start(std::move(building), [this, build](std::shared_ptr<const CatalogSearchIndex> index) {
         // A newer catalog that came meanwhile wins.
         if (m_indexBuilds == build) {
@@ -414,6 +388,8 @@ void CartCard::catalogChanged(const AsyncState<CatalogList>& state)
 void CartCard::useIndex(std::shared_ptr<const CatalogSearchIndex> index)
 {
     m_index = std::move(index);
+    // Hits are positions in one index: a new catalog searches afresh.
+    m_hits = std::make_shared<const CatalogHits>();
     refreshLines();
     refreshResults();
 }
@@ -567,42 +543,136 @@ void CartCard::refreshLines()
     refreshBody();
 }
 
+qsizetype CartCard::rowsOnScreen() const
+{
+    // The results fill the body below the search field.
+    return std::clamp<qsizetype>(m_body->height() / kResultRowHeight + 1, 1, CodeLookup::maxResults);
+}
+
 void CartCard::refreshResults()
 {
     const QString query = m_query.trimmed();
+    const quint64 search = ++m_searches;
     if (query.isEmpty()) {
         return;
     }
-    while (QLayoutItem* item = m_resultsRows->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
+    // On this thread only the rows the screen shows, from the last hits when
+    // the query grew; the rest of the list is found on a worker.
+    auto hits = std::make_shared<CatalogHits>(m_index->search(query, rowsOnScreen(), *m_hits));
+    m_hits = hits;
+    showHits();
+    if (qsizetype(hits->positions.size()) >= CodeLookup::maxResults || m_index->complete(*hits)) {
+        return;
     }
-    const QList<CatalogEntry> hits = m_index->matches(query, CodeLookup::maxResults);
-    m_noMatch->setVisible(hits.isEmpty());
+    const auto rest = [index = m_index, hits] {
+        return std::make_shared<const CatalogHits>(index->search(hits->query, CodeLookup::maxResults, *hits));
+    };
+    auto* watcher = new QFutureWatcher<std::shared_ptr<const CatalogHits>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, search] {
+        watcher->deleteLater();
+        if (search == m_searches) {
+            m_hits = watcher->result();
+            showHits();
+        }
+    });
+    watcher->setFuture(QtConcurrent::run(rest));
+}
+
+void CartCard::showHits()
+{
+    const QString query = m_query.trimmed();
+    m_shown = m_index->entriesOf(*m_hits);
+    const QList<CatalogEntry>& hits = m_shown;
+    m_noMatch->setVisible(hits.isEmpty() && m_index->complete(*m_hits));
     m_noMatch->setText(cart_rules::noMatchText(query));
     m_resultsScroll->setVisible(!hits.isEmpty());
-    const QPixmap thumbIcon = tinted(appIcon(AppIcon::cart), AppColors::secondaryText(), 23);
-    const QPixmap addIcon = tinted(appIcon(AppIcon::add), BrandX::brand(this).primary, 22);
-    for (qsizetype i = 0; i < hits.size(); ++i) {
-        if (i > 0) {
-            auto* divider = new QFrame;
-            divider->setFrameShape(QFrame::HLine);
-            divider->setFixedHeight(1);
-            m_resultsRows->addWidget(divider);
-            divider->show();
+    if (m_rows.size() < std::size_t(hits.size())) {
+        const QPixmap thumbIcon = tinted(appIcon(AppIcon::cart), AppColors::secondaryText(), 23);
+        const QPixmap addIcon = tinted(appIcon(AppIcon::add), BrandX::brand(this).primary, 22);
+        if (m_rows.empty()) {
+            m_resultsRows->addStretch(1);
         }
-        QPushButton* row = resultRow(hits[i], thumbIcon, addIcon);
-        const CatalogEntry entry = hits[i];
-        connect(row, &QPushButton::clicked, this, [this, entry] { addTapped(entry); });
-        m_resultsRows->addWidget(row);
-        // Shown now, not on the layout's next pass, so the list is whole
-        // as soon as the query changes.
-        row->show();
+        while (m_rows.size() < std::size_t(hits.size())) {
+            const int at = int(m_rows.size());
+            ResultRow r;
+            if (at > 0) {
+                r.divider = new QFrame;
+                r.divider->setFrameShape(QFrame::HLine);
+                r.divider->setFixedHeight(1);
+                m_resultsRows->insertWidget(m_resultsRows->count() - 1, r.divider);
+            }
+            r.row = new QPushButton;
+            r.row->setObjectName(QStringLiteral("cartResult"));
+            r.row->setFlat(true);
+            r.row->setCursor(Qt::PointingHandCursor);
+            r.row->setMinimumHeight(64);
+            r.row->setFocusPolicy(Qt::NoFocus);
+            auto* layout = new QHBoxLayout(r.row);
+            layout->setContentsMargins(8, 8, 8, 8);
+            auto* thumb = passive(new QLabel);
+            thumb->setFixedSize(44, 44);
+            thumb->setAlignment(Qt::AlignCenter);
+            thumb->setPixmap(thumbIcon);
+            thumb->setStyleSheet(QStringLiteral("border: 1px solid %1; border-radius: 10px; background: %2;")
+                                     .arg(AppColors::border().name(), AppColors::page().name()));
+            layout->addWidget(thumb);
+            r.texts = new QVBoxLayout;
+            r.texts->setSpacing(2);
+            r.name = passive(new QLabel);
+            r.name->setObjectName(QStringLiteral("cartResultName"));
+            AppTextStyles::bodyStrong().applyTo(r.name);
+            r.name->setMinimumWidth(1);
+            r.texts->addWidget(r.name);
+            r.sku = passive(new QLabel);
+            AppTextStyles::muted().applyTo(r.sku);
+            r.texts->addWidget(r.sku);
+            layout->addLayout(r.texts, 1);
+            r.price = passive(new QLabel);
+            AppTextStyles::bodyStrong().applyTo(r.price);
+            layout->addWidget(r.price);
+            auto* add = passive(new QLabel);
+            add->setPixmap(addIcon);
+            layout->addWidget(add);
+            connect(r.row, &QPushButton::clicked, this, [this, at] {
+                if (at < m_shown.size()) {
+                    const CatalogEntry entry = m_shown[at];
+                    addTapped(entry);
+                }
+            });
+            m_resultsRows->insertWidget(m_resultsRows->count() - 1, r.row);
+            m_rows.push_back(r);
+        }
     }
-    m_resultsRows->addStretch(1);
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+        ResultRow& r = m_rows[i];
+        const bool used = qsizetype(i) < hits.size();
+        if (r.divider) {
+            r.divider->setVisible(used);
+        }
+        r.row->setVisible(used);
+        if (!used) {
+            continue;
+        }
+        const CatalogEntry& entry = hits[qsizetype(i)];
+        r.name->setText(entry.name());
+        r.sku->setText(QStringLiteral("SKU: ") + entry.sku());
+        r.price->setText(Fmt::minor(entry.priceMinor()));
+        // Only an item that tracks stock has the line at all.
+        const auto stock = cart_rules::resultStockText(cart_rules::stockLeft(entry));
+        if (!stock) {
+            delete std::exchange(r.stock, nullptr);
+            continue;
+        }
+        if (!r.stock) {
+            r.stock = passive(new QLabel);
+            r.stock->setObjectName(QStringLiteral("cartResultStock"));
+            r.texts->addWidget(r.stock);
+        }
+        r.stock->setText(stock->text);
+        QPalette pal = r.stock->palette();
+        pal.setColor(QPalette::WindowText, stock->warns ? AppColors::negative() : AppColors::positive());
+        r.stock->setPalette(pal);
+    }
 }
 
 } // namespace pos

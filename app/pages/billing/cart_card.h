@@ -26,6 +26,7 @@ class ActionRunner;
 class CartActionBar;
 class CartController;
 class CatalogSearchIndex;
+struct CatalogHits;
 class CartLinesModel;
 class CartLinesView;
 struct ScanKeyboard;
@@ -82,6 +83,10 @@ private:
     void refreshBody();
     void refreshLines();
     void refreshResults();
+    // Shows the hits found so far; rows are made once and used again.
+    void showHits();
+    // How many result rows the card's body has room for.
+    qsizetype rowsOnScreen() const;
 
     ProviderContainer& m_container;
     std::shared_ptr<CartController> m_cart;
@@ -101,6 +106,13 @@ private:
     quint64 m_submits = 0;
     quint64 m_edits = 0;
     QString m_query;
+    // The current query's hits, narrowed key by key; counted so a search
+    // finished on a worker for an older query or catalog is dropped.
+    std::shared_ptr<const CatalogHits> m_hits;
+    quint64 m_searches = 0;
+    QList<CatalogEntry> m_shown;
+    struct ResultRow;
+    std::vector<ResultRow> m_rows;
     DoubleReadGuard m_doubleRead;
 
     SearchField* m_search = nullptr;

@@ -102,6 +102,64 @@ private slots:
         QCOMPARE(CatalogSearchIndex().matches(QStringLiteral("rice"), 30).size(), 0);
     }
 
+    // A query typed a key at a time narrows the last result, a short one
+    // (the screen's rows) or one carried on further: every step gives the
+    // hits of a fresh search of the same query and limit, also where the
+    // query stops containing the last one.
+    void growingQueryNarrowsToTheFreshHits_data()
+    {
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<int>("limit");
+        QTest::newRow("a name, a screen of rows") << QStringList{"r", "ri", "ric", "rice", "rice ", "rice 1", "rice 12"} << 7;
+        QTest::newRow("a name, the whole list") << QStringList{"r", "ri", "rice", "rice 4", "rice 44"} << 30;
+        QTest::newRow("hits run out mid-way") << QStringList{"m", "mi", "mil", "milk", "milk b"} << 1;
+        QTest::newRow("a barcode") << QStringList{"8", "89", "890", "8901", "89010"} << 2;
+        QTest::newRow("grows inside, not only at the end") << QStringList{"ic", "ice", "rice", "rice 0"} << 5;
+        QTest::newRow("taken back and changed") << QStringList{"rice 3", "rice ", "rice 2", "ghee", "gheex"} << 4;
+        QTest::newRow("any case and spaces") << QStringList{" T", "TE ", " tea-", "TEA-ALT"} << 3;
+        QTest::newRow("empty first") << QStringList{"", "a", "am"} << 3;
+    }
+    void growingQueryNarrowsToTheFreshHits()
+    {
+        QFETCH(QStringList, typed);
+        QFETCH(int, limit);
+        const QList<CatalogEntry> entries = catalog();
+        const CatalogSearchIndex index(entries);
+        CatalogHits last;
+        for (const QString& query : typed) {
+            const CatalogHits narrowed = index.search(query, limit, last);
+            const CatalogHits fresh = index.search(query, limit);
+            QCOMPARE(ids(index.entriesOf(narrowed)), walk(entries, query, limit));
+            QCOMPARE(narrowed.positions, fresh.positions);
+            QCOMPARE(narrowed.scannedTo, fresh.scannedTo);
+            // Carried on to the whole list from the screen's rows.
+            const CatalogHits more = index.search(query, 30, narrowed);
+            QCOMPARE(ids(index.entriesOf(more)), walk(entries, query, 30));
+            last = narrowed;
+        }
+    }
+
+    // Built over the index before it, it searches the new entries: their
+    // texts when one was renamed, the new entry itself either way.
+    void builtOverThePreviousIndex()
+    {
+        const QList<CatalogEntry> before = catalog();
+        const auto previous = std::make_shared<const CatalogSearchIndex>(before);
+        QList<CatalogEntry> sold = before;
+        CatalogRow milk = sold[0].item();
+        sold[0] = CatalogEntry(milk, std::nullopt, sold[0].barcodes());
+        const auto kept = test::await(CatalogSearchIndex::build(CatalogSearchIndex(sold).entries(), previous));
+        QCOMPARE(ids(kept->matches(QStringLiteral("milk"), 30)), (QStringList{"milk", "bread"}));
+        QCOMPARE(kept->byId(QStringLiteral("milk"))->name(), QStringLiteral("Amul Milk"));
+
+        QList<CatalogEntry> renamed = before;
+        milk.name = QStringLiteral("Amul Curd");
+        renamed[0] = CatalogEntry(milk, std::nullopt, renamed[0].barcodes());
+        const auto again = test::await(CatalogSearchIndex::build(CatalogSearchIndex(renamed).entries(), kept));
+        QCOMPARE(ids(again->matches(QStringLiteral("amul milk"), 30)), QStringList{});
+        QCOMPARE(ids(again->matches(QStringLiteral("curd"), 30)), (QStringList{"milk"}));
+    }
+
     // Built on a worker, it holds the same catalog; entries by variant id.
     void builtOnAWorker()
     {

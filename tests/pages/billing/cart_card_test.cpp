@@ -14,6 +14,7 @@
 #include <QScopeGuard>
 #include <QSemaphore>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QtTest>
 
 #include "pages/billing/cart_fixture.h"
@@ -396,7 +397,12 @@ private slots:
         many.append({QStringLiteral("dal"), QStringLiteral("Toor Dal"), 9000, {}, true, 0});
         open(many);
         QTest::keyClicks(search(), QStringLiteral("RICE"));
-        QCOMPARE(results().size(), 30);
+        // The key itself fills the rows the body has room for; the rest of
+        // the list follows from a worker.
+        const int onScreen = m_card->findChild<QStackedWidget*>(QStringLiteral("cartBody"))->height() / 65 + 1;
+        QVERIFY(onScreen < 30);
+        QCOMPARE(results().size(), onScreen);
+        QTRY_COMPARE(results().size(), 30);
         QCOMPARE(results().first()->findChild<QLabel*>(QStringLiteral("cartResultName"))->text(), QStringLiteral("Rice 00"));
         // Untracked items show no stock text.
         QVERIFY(!results().first()->findChild<QLabel*>(QStringLiteral("cartResultStock")));
@@ -407,6 +413,7 @@ private slots:
         QCOMPARE(m_card->body(), CartCard::Body::lines);
 
         QTest::keyClicks(search(), QStringLiteral("toor"));
+        QTRY_COMPARE(results().size(), 1);
         QCOMPARE(
             results().first()->findChild<QLabel*>(QStringLiteral("cartResultStock"))->text(), QStringLiteral("Out of stock"));
         results().first()->click();

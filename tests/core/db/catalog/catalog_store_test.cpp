@@ -643,6 +643,68 @@ private slots:
 #undef FOLLOWS
     }
 
+    // What each write costs the catalog watch: a saved sale updates only
+    // its lines' entries in place, with no whole read of the catalog, while
+    // a sync of the catalog or of stock still reads it whole. Either way the
+    // watch ends equal to a fresh read.
+    void watchReadsWholeOnlyForCatalogAndStockWrites_data()
+    {
+        QTest::addColumn<QString>("write");
+        QTest::addColumn<bool>("whole");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("sale saved at the till") << "sale" << false << "a=2/7 b=1/8 c=0/9";
+        QTest::newRow("catalog sync") << "catalog" << true << "a=0/9 b=0/9 c=0/9 d=0/0";
+        QTest::newRow("stock pull") << "stock" << true << "a=0/9 b=0/3 c=0/9";
+    }
+
+    void watchReadsWholeOnlyForCatalogAndStockWrites()
+    {
+        QFETCH(QString, write);
+        QFETCH(bool, whole);
+        QFETCH(QString, expected);
+        pair();
+        const QList<CatalogItem> catalog{item("a", "Atta"), item("b", "Besan"), item("c", "Chana")};
+        replace(catalog);
+        await(m_db->applyStock({level("a", 9), level("b", 9), level("c", 9)}, true, kAt));
+        auto watch = m_db->watchCatalog();
+        QSignalSpy spy(watch.get(), &QueryWatchBase::updated);
+        QVERIFY(spy.wait(pos::test::kWaitMs));
+        const CatalogList before = *watch->value();
+        const int wholeBefore = watch->wholeRuns();
+        const int runsBefore = watch->runs();
+
+        if (write == QLatin1String("sale")) {
+            NewSale sale;
+            sale.cashierId = QStringLiteral("u1");
+            sale.cashierName = QStringLiteral("Asha");
+            sale.items = {NewSaleItem{QStringLiteral("a"), QStringLiteral("SKU-a"), QStringLiteral("Atta"), 2, 5000, 0, 1800, 0, 10000},
+                NewSaleItem{QStringLiteral("b"), QStringLiteral("SKU-b"), QStringLiteral("Besan"), 1, 5000, 0, 1800, 0, 5000}};
+            sale.payments = {NewPayment{QStringLiteral("cash"), 15000, std::nullopt}};
+            sale.subtotalMinor = sale.totalMinor = 15000;
+            await(m_db->saveSale(sale));
+        } else if (write == QLatin1String("catalog")) {
+            replace(catalog + QList<CatalogItem>{item("d", "Dal")}, 2);
+        } else {
+            await(m_db->applyStock({level("b", 3)}, false, kAt.addSecs(60)));
+        }
+        const auto figures = [](const CatalogList& list) {
+            QStringList out;
+            for (const CatalogEntry& e : list) {
+                out << QStringLiteral("%1=%2/%3").arg(e.id()).arg(e.unsent()).arg(e.sellable());
+            }
+            return out.join(QLatin1Char(' '));
+        };
+        QTRY_COMPARE(figures(*watch->value()), expected);
+        QCOMPARE(figures(listed()), expected);
+        QVERIFY(watch->runs() > runsBefore);
+        QCOMPARE(watch->wholeRuns() > wholeBefore, whole);
+        if (!whole) {
+            // The entry the bill left alone is the very one held before.
+            QVERIFY(watch->value()->shared(2) == before.shared(2));
+            QVERIFY(watch->value()->shared(0) != before.shared(0));
+        }
+    }
+
     // A sale moves only unsent quantities: the entries it leaves stay the
     // very same objects, the one it moves keeps everything else it was read
     // with, and the list handed out before is not changed under its holder.
