@@ -11,13 +11,12 @@
 // The fake backend runs in a child process, so the memory figures are the
 // till's alone.
 
+#include "bench_backend.h"
 #include "bench_support.h"
-#include "core/api/device_reporter.h"
 #include "core/api/http_backend_api.h"
 #include "core/db/app_db.h"
 #include "core/storage/memory_secret_backend.h"
 #include "core/storage/secure_store.h"
-#include "fake_backend/fake_backend.h"
 #include "features/sync/sync_controller.h"
 
 #include <QCoreApplication>
@@ -25,83 +24,15 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <numeric>
 #include <string>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace pos;
 using pos::bench::wait;
 using pos::bench::waitVoid;
 
 namespace {
-
-class QuietReporter final : public DeviceReporter {
-public:
-    QCoro::Task<Json> collect() override
-    {
-        Json report = {{"app_version", "0.1.0"}};
-        co_return report;
-    }
-};
-
-struct Served {
-    pid_t pid = -1;
-    std::string baseUrl;
-    fakebackend::TokenGrant grant;
-};
-
-// The fake backend with a large catalog in a child process; it ends with
-// this process.
-Served serveInChild(int items, int sales)
-{
-    int fds[2];
-    if (pipe(fds) != 0) {
-        return {};
-    }
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        fakebackend::FakeBackend backend;
-        if (backend.start() <= 0) {
-            _exit(1);
-        }
-        backend.seedLargeCatalog(items);
-        for (int i = 0; i < sales; ++i) {
-            backend.setSaleVerdict("bench-" + std::to_string(i), {});
-        }
-        const auto grant = backend.issueTokens(fakebackend::FakeBackend::kTerminalId, "install-1");
-        const std::string ready = backend.baseUrl() + "\n" + grant.accessToken + "\n" + grant.refreshToken + "\n"
-            + std::to_string(grant.expiresIn) + "\n";
-        if (write(fds[1], ready.data(), ready.size()) != ssize_t(ready.size())) {
-            _exit(1);
-        }
-        close(fds[1]);
-        for (;;) {
-            pause();
-        }
-    }
-    close(fds[1]);
-    std::string text;
-    char buffer[512];
-    ssize_t n = 0;
-    while ((n = read(fds[0], buffer, sizeof buffer)) > 0) {
-        text.append(buffer, std::size_t(n));
-    }
-    close(fds[0]);
-    Served served;
-    served.pid = pid;
-    const QStringList lines = QString::fromStdString(text).split(QLatin1Char('\n'));
-    if (lines.size() >= 4) {
-        served.baseUrl = lines[0].toStdString();
-        served.grant = {lines[1].toStdString(), lines[2].toStdString(), lines[3].toInt()};
-    }
-    return served;
-}
 
 // Starts a new high-water mark where the process stands now.
 void resetPeak()
@@ -127,7 +58,7 @@ int argValue(const QStringList& args, const QString& name, int fallback)
 
 } // namespace
 
-static int run(const Served& served, int items, int sales);
+static int run(const bench::ServedBackend& served, int items, int sales);
 
 int main(int argc, char** argv)
 {
@@ -138,19 +69,25 @@ int main(int argc, char** argv)
     }
     const int items = argValue(raw, QStringLiteral("--items"), 100000);
     const int sales = argValue(raw, QStringLiteral("--sales"), 5000);
-    const Served served = serveInChild(items, sales);
-    if (served.baseUrl.empty()) {
+    // The fake backend with a large catalog.
+    bench::ServedBackend served = bench::serveInChild([items, sales](fakebackend::FakeBackend& backend) {
+        backend.seedLargeCatalog(items);
+        for (int i = 0; i < sales; ++i) {
+            backend.setSaleVerdict("bench-" + std::to_string(i), {});
+        }
+        return std::string();
+    });
+    if (!served.started()) {
         std::fprintf(stderr, "the fake backend could not start\n");
         return 1;
     }
     QCoreApplication app(argc, argv);
     const int status = run(served, items, sales);
-    kill(served.pid, SIGTERM);
-    waitpid(served.pid, nullptr, 0);
+    served.stop();
     return status;
 }
 
-static int run(const Served& served, int items, int sales)
+static int run(const bench::ServedBackend& served, int items, int sales)
 {
     auto secrets = std::make_shared<MemorySecretBackend>();
     secrets->entries.insert(QStringLiteral("db_key"), QStringLiteral("00112233445566778899aabbccddeeff"));
@@ -160,7 +97,7 @@ static int run(const Served& served, int items, int sales)
     secrets->entries.insert(
         SecureStore::kAccessExpiresAt, SecureStore::formatExpiry(QDateTime::currentDateTime().addSecs(grant.expiresIn)));
     auto store = std::make_shared<SecureStore>(secrets);
-    QuietReporter reporter;
+    bench::QuietReporter reporter;
     HttpBackendOptions options;
     options.baseUrl = QString::fromStdString(served.baseUrl);
     std::shared_ptr<BackendApi> api(HttpBackendApi::create({}, reporter, *store, options));

@@ -35,6 +35,7 @@ struct ApiRequest {
 // An answer that came back, whatever its status.
 struct ApiResponse {
     int status = 0;
+    // The bytes of a failing answer; a success's are let go once decoded.
     QByteArray raw;
     // The decoded body: none when empty, the text itself when not JSON.
     std::optional<Json> body;

@@ -1,5 +1,6 @@
 #include "core/api/http_backend_api.h"
 
+#include "core/api/answer_worker.h"
 #include "core/api/auth_interceptor.h"
 #include "core/api/base_address.h"
 #include "core/api/request_failure.h"
@@ -207,8 +208,9 @@ QCoro::Task<TerminalInfo> HttpBackendApi::me()
 
 QCoro::Task<CashierSync> HttpBackendApi::cashiers()
 {
-    const Json answer = co_await fetchObject(get(QStringLiteral("/terminal/cashiers")));
-    CashierSync record = CashierSync::fromJson(answer);
+    Json answer = co_await fetchObject(get(QStringLiteral("/terminal/cashiers")));
+    QCoro::Task<CashierSync> reading = readOnWorker(std::move(answer), &CashierSync::fromJson);
+    CashierSync record = co_await std::move(reading);
     co_return record;
 }
 
@@ -225,18 +227,23 @@ QCoro::Task<QSet<QString>> HttpBackendApi::handOver(QString installId, QString r
     body["sales"] = jsonArray(std::move(sales));
     ApiRequest request = post(QStringLiteral("/terminal/handover"), std::move(body));
     request.skipAuth = true;
-    const Json answer = co_await fetchObject(std::move(request));
+    Json answer = co_await fetchObject(std::move(request));
 
-    QSet<QString> received;
-    const detail::JsonReader r(answer, "Handover");
-    r.objects<int>("results", [&received](const Json& entry) {
-        const auto status = entry.find("status");
-        const auto eventId = entry.find("event_id");
-        if (status != entry.end() && *status == "received" && eventId != entry.end() && eventId->is_string()) {
-            received.insert(toQt(eventId->get<std::string>()));
-        }
-        return 0;
-    });
+    const auto read = [](const Json& object) {
+        QSet<QString> received;
+        const detail::JsonReader r(object, "Handover");
+        r.objects<int>("results", [&received](const Json& entry) {
+            const auto status = entry.find("status");
+            const auto eventId = entry.find("event_id");
+            if (status != entry.end() && *status == "received" && eventId != entry.end() && eventId->is_string()) {
+                received.insert(toQt(eventId->get<std::string>()));
+            }
+            return 0;
+        });
+        return received;
+    };
+    QCoro::Task<QSet<QString>> reading = readOnWorker(std::move(answer), read);
+    QSet<QString> received = co_await std::move(reading);
     co_return received;
 }
 
@@ -247,8 +254,9 @@ QCoro::Task<CatalogPage> HttpBackendApi::catalog(std::optional<qint64> knownVers
     if (knownVersion) {
         q.add("known_version", *knownVersion);
     }
-    const Json answer = co_await fetchObject(get(QStringLiteral("/terminal/catalog"), q));
-    CatalogPage record = CatalogPage::fromJson(answer);
+    Json answer = co_await fetchObject(get(QStringLiteral("/terminal/catalog"), q));
+    QCoro::Task<CatalogPage> reading = readOnWorker(std::move(answer), &CatalogPage::fromJson);
+    CatalogPage record = co_await std::move(reading);
     co_return record;
 }
 
@@ -260,8 +268,9 @@ QCoro::Task<StockPage> HttpBackendApi::stock(std::optional<QString> cursor, std:
         q.add("since", utcIso(*since));
     }
     q.given("cursor", cursor);
-    const Json answer = co_await fetchObject(get(QStringLiteral("/terminal/stock"), q));
-    StockPage record = StockPage::fromJson(answer);
+    Json answer = co_await fetchObject(get(QStringLiteral("/terminal/stock"), q));
+    QCoro::Task<StockPage> reading = readOnWorker(std::move(answer), &StockPage::fromJson);
+    StockPage record = co_await std::move(reading);
     co_return record;
 }
 
@@ -272,8 +281,9 @@ QCoro::Task<WholesaleFeed> HttpBackendApi::wholesaleFeed(std::optional<QString> 
     ApiRequest request = get(QStringLiteral("/terminal/wholesale"), q);
     // Every account and list price in one answer, with no pages.
     request.maxAnswerBytes = m_authorised->options().maxAnswerBytes * 4;
-    const Json answer = co_await fetchObject(std::move(request));
-    WholesaleFeed record = WholesaleFeed::fromJson(answer);
+    Json answer = co_await fetchObject(std::move(request));
+    QCoro::Task<WholesaleFeed> reading = readOnWorker(std::move(answer), &WholesaleFeed::fromJson);
+    WholesaleFeed record = co_await std::move(reading);
     co_return record;
 }
 
@@ -281,21 +291,29 @@ QCoro::Task<QList<SaleUploadResult>> HttpBackendApi::uploadSales(std::vector<Jso
 {
     Json body = Json::object();
     body["sales"] = jsonArray(std::move(sales));
-    const Json answer = co_await fetchObject(post(QStringLiteral("/terminal/sales"), std::move(body)));
-    QList<SaleUploadResult> results
-        = detail::JsonReader(answer, "SalesUpload").objects<SaleUploadResult>("results", &SaleUploadResult::fromJson);
+    Json answer = co_await fetchObject(post(QStringLiteral("/terminal/sales"), std::move(body)));
+    const auto read = [](const Json& object) {
+        return detail::JsonReader(object, "SalesUpload").objects<SaleUploadResult>("results", &SaleUploadResult::fromJson);
+    };
+    QCoro::Task<QList<SaleUploadResult>> reading = readOnWorker(std::move(answer), read);
+    QList<SaleUploadResult> results = co_await std::move(reading);
     co_return results;
 }
 
 QCoro::Task<std::optional<CustomerMatch>> HttpBackendApi::customerByPhone(QString phone)
 {
-    const Json answer = co_await fetchObject(get(QStringLiteral("/terminal/customers"), Query().add("phone", phone)));
-    const QList<CustomerMatch> found
-        = detail::JsonReader(answer, "CustomerLookup").objects<CustomerMatch>("customers", &CustomerMatch::fromJson);
-    std::optional<CustomerMatch> first;
-    if (!found.isEmpty()) {
-        first = found.first();
-    }
+    Json answer = co_await fetchObject(get(QStringLiteral("/terminal/customers"), Query().add("phone", phone)));
+    const auto read = [](const Json& object) {
+        const QList<CustomerMatch> found
+            = detail::JsonReader(object, "CustomerLookup").objects<CustomerMatch>("customers", &CustomerMatch::fromJson);
+        std::optional<CustomerMatch> first;
+        if (!found.isEmpty()) {
+            first = found.first();
+        }
+        return first;
+    };
+    QCoro::Task<std::optional<CustomerMatch>> reading = readOnWorker(std::move(answer), read);
+    std::optional<CustomerMatch> first = co_await std::move(reading);
     co_return first;
 }
 

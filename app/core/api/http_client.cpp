@@ -1,5 +1,7 @@
 #include "core/api/http_client.h"
 
+#include "core/api/answer_worker.h"
+
 #include <QCoroNetworkReply>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -26,6 +28,38 @@ std::optional<Json> decodeBody(const QByteArray& raw)
         return Json(raw.toStdString());
     }
     return json;
+}
+
+// An answer's body as put together on a worker: its bytes, and the JSON
+// they decode to, or that they nest too deep to be decoded at all.
+struct DecodedAnswer {
+    QByteArray raw;
+    std::optional<Json> body;
+    bool tooDeep = false;
+};
+
+DecodedAnswer decodeAnswer(const QList<QByteArray>& chunks, qint64 size, bool keepBytes)
+{
+    DecodedAnswer decoded;
+    if (chunks.size() == 1) {
+        decoded.raw = chunks.first();
+    } else {
+        decoded.raw.reserve(size);
+        for (const QByteArray& chunk : chunks) {
+            decoded.raw += chunk;
+        }
+    }
+    const QByteArray& raw = decoded.raw;
+    if (nestsTooDeep(std::string_view(raw.constData(), std::size_t(raw.size())))) {
+        decoded.tooDeep = true;
+    } else {
+        decoded.body = decodeBody(raw);
+    }
+    if (!keepBytes) {
+        // Let go here rather than on the caller's thread.
+        decoded.raw = QByteArray();
+    }
+    return decoded;
 }
 
 // Whether a path below the base address holds a "." or ".." segment. QUrl
@@ -187,22 +221,34 @@ QCoro::Task<ApiResponse> HttpClient::transmit(ApiRequest request)
         receiveTimer.start(m_options.receiveTimeout);
     };
     // The answer is taken as it arrives and cut off past the limit, so an
-    // oversized one is never held whole.
+    // oversized one is never held whole. Its chunks are kept as they came,
+    // uncopied: copying megabytes here, into memory touched for the first
+    // time, would hold up the screen; they are put together on a worker.
     const qint64 limit = request.maxAnswerBytes.value_or(m_options.maxAnswerBytes);
-    QByteArray raw;
+    QList<QByteArray> chunks;
+    qint64 received = 0;
     bool tooLarge = false;
-    const auto cutOff = [&raw, &tooLarge, r] {
+    const auto cutOff = [&chunks, &received, &tooLarge, r] {
         tooLarge = true;
-        raw.clear();
-        raw.squeeze();
+        chunks.clear();
+        received = 0;
         r->abort();
     };
-    const auto take = [&raw, &tooLarge, r, limit, cutOff] {
+    const auto take = [&chunks, &received, &tooLarge, r, limit, cutOff] {
         if (tooLarge) {
             return;
         }
-        raw += r->readAll();
-        if (raw.size() > limit) {
+        // Reading all that is there at once takes the reply's own chunk
+        // when there is one, without a copy.
+        for (qint64 available = r->bytesAvailable(); available > 0; available = r->bytesAvailable()) {
+            QByteArray chunk = r->read(available);
+            if (chunk.isEmpty()) {
+                break;
+            }
+            received += chunk.size();
+            chunks.append(std::move(chunk));
+        }
+        if (received > limit) {
             cutOff();
         }
     };
@@ -257,13 +303,21 @@ QCoro::Task<ApiResponse> HttpClient::transmit(ApiRequest request)
     if (status.isValid()) {
         ApiResponse answer;
         answer.status = status.toInt();
-        answer.raw = std::move(raw);
         const bool succeeded = answer.status >= 200 && answer.status <= 299;
-        if (!nestsTooDeep(std::string_view(answer.raw.constData(), std::size_t(answer.raw.size())))) {
-            answer.body = decodeBody(answer.raw);
-        } else if (succeeded) {
-            throw RecordFormatException("The answer to " + request.path.toStdString() + " nests deeper than "
-                + std::to_string(kMaxJsonDepth) + " levels");
+        if (received > 0) {
+            // Put together and decoded on a worker: a large answer takes
+            // many frames to decode.
+            // The bytes of a success are not read again once decoded.
+            auto decode = [parts = std::move(chunks), received, succeeded] { return decodeAnswer(parts, received, !succeeded); };
+            QCoro::Task<DecodedAnswer> decoding = onWorker(std::move(decode));
+            DecodedAnswer decoded = co_await std::move(decoding);
+            answer.raw = std::move(decoded.raw);
+            if (!decoded.tooDeep) {
+                answer.body = std::move(decoded.body);
+            } else if (succeeded) {
+                throw RecordFormatException("The answer to " + request.path.toStdString() + " nests deeper than "
+                    + std::to_string(kMaxJsonDepth) + " levels");
+            }
         }
         // A failing answer nested that deep keeps its status but has no body.
         if (succeeded) {

@@ -30,7 +30,8 @@ struct HttpOptions {
 // JSON over HTTP below one base address. A status from 200 to 299 succeeds;
 // anything else throws RequestFailure after the interceptors had their say.
 // A successful answer larger than the limit throws RecordFormatException; a
-// failing one keeps its status without a body.
+// failing one keeps its status without a body. Answers are decoded on a
+// worker; the caller resumes on its own thread.
 class HttpClient {
 public:
     HttpClient(HttpOptions options, QNetworkAccessManager& transport);

@@ -1,5 +1,6 @@
 #include "features/customers/customer_providers.h"
 
+#include "core/api/answer_worker.h"
 #include "core/providers/clock_provider.h"
 #include "features/customers/customer_json.h"
 #include "features/gate/backend_provider.h"
@@ -9,19 +10,23 @@ namespace pos {
 
 namespace {
 
+// Both answers are read into rows on a worker: a page of customers with
+// their business details and recent bills runs to megabytes.
 QCoro::Task<CustomerList> loadCustomers(std::shared_ptr<BackendApi> api, CustomerFilter filter)
 {
     QCoro::Task<Json> asking = api->customers(filter.query, segmentCode(filter.tab));
-    const Json answer = co_await std::move(asking);
-    CustomerList list = customerListFromJson(answer);
+    Json answer = co_await std::move(asking);
+    QCoro::Task<CustomerList> reading = readOnWorker(std::move(answer), &customerListFromJson);
+    CustomerList list = co_await std::move(reading);
     co_return list;
 }
 
 QCoro::Task<Customer> loadCustomer(std::shared_ptr<BackendApi> api, QString id)
 {
     QCoro::Task<Json> asking = api->customerDetail(id);
-    const Json answer = co_await std::move(asking);
-    Customer customer = customerFromJson(answer);
+    Json answer = co_await std::move(asking);
+    QCoro::Task<Customer> reading = readOnWorker(std::move(answer), &customerFromJson);
+    Customer customer = co_await std::move(reading);
     co_return customer;
 }
 

@@ -1,5 +1,6 @@
 #include "features/purchases/purchases_providers.h"
 
+#include "core/api/answer_worker.h"
 #include "core/api/backend_api.h"
 #include "core/db/terminal_config_provider.h"
 #include "core/providers/clock_provider.h"
@@ -21,9 +22,10 @@ QCoro::Task<PurchaseData> readPurchaseList(std::shared_ptr<BackendApi> api, Purc
     query.q = filter.query;
     query.stock = filter.stock;
     query.period = filter.period;
-    QCoro::Task<Json> reading = api->purchases(std::move(query));
-    const Json answer = co_await std::move(reading);
-    PurchaseData data = PurchaseData::fromJson(answer);
+    QCoro::Task<Json> asking = api->purchases(std::move(query));
+    Json answer = co_await std::move(asking);
+    QCoro::Task<PurchaseData> reading = readOnWorker(std::move(answer), &PurchaseData::fromJson);
+    PurchaseData data = co_await std::move(reading);
     co_return data;
 }
 

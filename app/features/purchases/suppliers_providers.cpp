@@ -1,5 +1,6 @@
 #include "features/purchases/suppliers_providers.h"
 
+#include "core/api/answer_worker.h"
 #include "core/api/backend_api.h"
 #include "core/db/terminal_config_provider.h"
 #include "core/providers/clock_provider.h"
@@ -24,9 +25,11 @@ QCoro::Task<SupplierList> readSupplierList(std::shared_ptr<BackendApi> api, QStr
         query.q = q;
     }
     query.counts = true;
-    QCoro::Task<Json> reading = api->suppliers(std::move(query));
-    const Json answer = co_await std::move(reading);
-    SupplierList list = supplierListFromJson(answer, text);
+    QCoro::Task<Json> asking = api->suppliers(std::move(query));
+    Json answer = co_await std::move(asking);
+    const auto read = [text](const Json& object) { return supplierListFromJson(object, text); };
+    QCoro::Task<SupplierList> reading = readOnWorker(std::move(answer), read);
+    SupplierList list = co_await std::move(reading);
     co_return list;
 }
 
@@ -40,10 +43,12 @@ QCoro::Task<Supplier> readSupplierDetail(std::shared_ptr<BackendApi> api, QStrin
 
 QCoro::Task<QList<Json>> readSupplierRows(ProviderContainer* container, QString path, Json query)
 {
-    QCoro::Task<Json> reading = boRead(*container, std::move(path), std::move(query));
-    const Json answer = co_await std::move(reading);
+    QCoro::Task<Json> asking = boRead(*container, std::move(path), std::move(query));
+    Json answer = co_await std::move(asking);
     // Anything but a list holds no rows.
-    QList<Json> rows = answer.is_array() ? rowsOf(answer) : QList<Json>{};
+    const auto read = [](const Json& list) { return list.is_array() ? rowsOf(list) : QList<Json>{}; };
+    QCoro::Task<QList<Json>> reading = readOnWorker(std::move(answer), read);
+    QList<Json> rows = co_await std::move(reading);
     co_return rows;
 }
 

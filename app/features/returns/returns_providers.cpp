@@ -1,5 +1,6 @@
 #include "features/returns/returns_providers.h"
 
+#include "core/api/answer_worker.h"
 #include "core/providers/clock_provider.h"
 #include "features/gate/backend_provider.h"
 #include "utils/json_reader.h"
@@ -19,17 +20,22 @@ QCoro::Task<ReturnsData> fetchTillReturns(std::shared_ptr<BackendApi> api, QStri
     query.period = filter.period;
     query.q = filter.query;
     QCoro::Task<Json> request = api->returns(query);
-    const Json answer = co_await std::move(request);
-    ReturnsData data = ReturnsData::fromJson(answer);
+    Json answer = co_await std::move(request);
+    QCoro::Task<ReturnsData> reading = readOnWorker(std::move(answer), &ReturnsData::fromJson);
+    ReturnsData data = co_await std::move(reading);
     co_return data;
 }
 
 QCoro::Task<QList<PurchaseReturnRow>> fetchPurchaseReturns(std::shared_ptr<BackendApi> api, ReturnsQuery filter)
 {
     QCoro::Task<Json> request = api->purchaseReturns(filter.period, filter.query);
-    const Json answer = co_await std::move(request);
-    const detail::JsonReader r(answer, "PurchaseReturns");
-    QList<PurchaseReturnRow> rows = r.objects<PurchaseReturnRow>("purchase_returns", &PurchaseReturnRow::fromJson);
+    Json answer = co_await std::move(request);
+    const auto read = [](const Json& object) {
+        const detail::JsonReader r(object, "PurchaseReturns");
+        return r.objects<PurchaseReturnRow>("purchase_returns", &PurchaseReturnRow::fromJson);
+    };
+    QCoro::Task<QList<PurchaseReturnRow>> reading = readOnWorker(std::move(answer), read);
+    QList<PurchaseReturnRow> rows = co_await std::move(reading);
     co_return rows;
 }
 

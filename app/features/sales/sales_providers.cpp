@@ -1,5 +1,6 @@
 #include "features/sales/sales_providers.h"
 
+#include "core/api/answer_worker.h"
 #include "core/db/last_sync_provider.h"
 #include "core/providers/clock_provider.h"
 #include "features/gate/backend_provider.h"
@@ -15,8 +16,9 @@ QCoro::Task<SalesData> fetchSalesHistory(std::shared_ptr<BackendApi> api, SalesF
     query.status = filter.status;
     query.period = filter.period;
     QCoro::Task<Json> request = api->orders(query);
-    const Json answer = co_await std::move(request);
-    SalesData data = SalesData::fromJson(answer);
+    Json answer = co_await std::move(request);
+    QCoro::Task<SalesData> reading = readOnWorker(std::move(answer), &SalesData::fromJson);
+    SalesData data = co_await std::move(reading);
     co_return data;
 }
 

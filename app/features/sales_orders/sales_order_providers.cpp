@@ -1,5 +1,6 @@
 #include "features/sales_orders/sales_order_providers.h"
 
+#include "core/api/answer_worker.h"
 #include "core/providers/clock_provider.h"
 #include "features/gate/backend_provider.h"
 #include "utils/json.h"
@@ -11,8 +12,9 @@ namespace {
 QCoro::Task<SalesOrderList> loadSalesOrders(std::shared_ptr<BackendApi> api, SalesOrderFilter filter)
 {
     QCoro::Task<Json> asking = api->salesOrders(filter.query, filter.status);
-    const Json answer = co_await std::move(asking);
-    SalesOrderList list = SalesOrderList::fromJson(answer);
+    Json answer = co_await std::move(asking);
+    QCoro::Task<SalesOrderList> reading = readOnWorker(std::move(answer), &SalesOrderList::fromJson);
+    SalesOrderList list = co_await std::move(reading);
     co_return list;
 }
 

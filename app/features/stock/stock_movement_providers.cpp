@@ -1,5 +1,6 @@
 #include "features/stock/stock_movement_providers.h"
 
+#include "core/api/answer_worker.h"
 #include "core/db/last_sync_provider.h"
 #include "core/providers/clock_provider.h"
 #include "features/gate/backend_provider.h"
@@ -12,9 +13,13 @@ namespace {
 QCoro::Task<QList<StockMovement>> fetchStockMovements(std::shared_ptr<BackendApi> api, std::optional<QString> group)
 {
     QCoro::Task<Json> request = api->stockMovements(group);
-    const Json answer = co_await std::move(request);
-    const detail::JsonReader r(answer, "StockMovements");
-    QList<StockMovement> movements = r.objects<StockMovement>("movements", &movementFromJson);
+    Json answer = co_await std::move(request);
+    const auto read = [](const Json& object) {
+        const detail::JsonReader r(object, "StockMovements");
+        return r.objects<StockMovement>("movements", &movementFromJson);
+    };
+    QCoro::Task<QList<StockMovement>> reading = readOnWorker(std::move(answer), read);
+    QList<StockMovement> movements = co_await std::move(reading);
     co_return movements;
 }
 

@@ -1,5 +1,6 @@
 #include "features/sync/sync_controller.h"
 
+#include "core/api/answer_worker.h"
 #include "core/api/backend_api.h"
 #include "core/api/device_reporter.h"
 #include "core/db/app_db.h"
@@ -14,7 +15,9 @@
 #include <QHash>
 #include <QPointer>
 #include <QSet>
+#include <QThreadPool>
 #include <algorithm>
+#include <tuple>
 
 namespace pos {
 
@@ -49,9 +52,37 @@ struct StockResult {
 };
 
 const QString kNotAccepted = QStringLiteral("The server did not accept this bill.");
-// A stock answer this large is worth giving its memory back after.
+// A stock answer or feed this large is worth giving its memory back after.
 constexpr qsizetype kManyStockRows = 10000;
 const QString kUnreadable = QStringLiteral("The till could not read this bill's saved record, so it was not sent.");
+
+// What a cycle pulled to store. Freeing a large catalog or feed, row by row
+// and string by string, takes many frames: it is let go on a worker,
+// however the cycle ends, and after a large pull the freed memory is given
+// back to the system from there.
+struct PulledRows {
+    std::optional<CatalogResult> catalog;
+    StockResult stock;
+    WholesaleFeed feed;
+
+    PulledRows() = default;
+    PulledRows(const PulledRows&) = delete;
+    PulledRows& operator=(const PulledRows&) = delete;
+    ~PulledRows()
+    {
+        const bool much = catalog.has_value() || stock.levels.size() >= kManyStockRows || feed.prices.size() >= kManyStockRows;
+        auto rows = std::make_tuple(std::move(catalog), std::move(stock.levels), std::move(feed));
+        auto drop = [rows = std::move(rows), much]() mutable {
+            {
+                const auto gone = std::move(rows);
+            }
+            if (much) {
+                giveBackFreedMemory();
+            }
+        };
+        QThreadPool::globalInstance()->start(std::move(drop));
+    }
+};
 
 } // namespace
 
@@ -73,8 +104,6 @@ struct SyncController::Shared {
     bool disposed = false;
     bool running = false;
     bool followUp = false;
-    // The running cycle pulled a catalog or a large stock answer.
-    bool pulledMuch = false;
     std::shared_ptr<Waiter> waiter;
     // Heartbeat memory: in memory only, so every start sends one.
     std::optional<QDateTime> lastHeartbeat;
@@ -132,7 +161,7 @@ QCoro::Task<std::optional<CatalogResult>> pullCatalog(BackendApi& api, std::opti
     qint64 limit = 0;
     QSet<qint64> offsets;
     for (;;) {
-        const CatalogPage page = co_await api.catalog(offset == 0 ? knownVersion : std::nullopt, offset);
+        CatalogPage page = co_await api.catalog(offset == 0 ? knownVersion : std::nullopt, offset);
         const qint64 count = page.items.size();
         if (pages == 0) {
             total = page.total;
@@ -161,7 +190,13 @@ QCoro::Task<std::optional<CatalogResult>> pullCatalog(BackendApi& api, std::opti
                                             .toStdString());
         }
         offsets.insert(page.offset);
-        result.items.append(page.items);
+        // The first page is taken whole, shared rather than copied item by
+        // item: a large page would hold up the screen.
+        if (result.items.isEmpty()) {
+            result.items = std::move(page.items);
+        } else {
+            result.items.append(std::move(page.items));
+        }
         if (!page.total || page.offset + count >= *page.total || count == 0) {
             break;
         }
@@ -196,7 +231,7 @@ QCoro::Task<StockResult> pullStock(
     qint64 pages = 0;
     qint64 limit = 0;
     do {
-        const StockPage page = co_await api.stock(cursor, since);
+        StockPage page = co_await api.stock(cursor, since);
         if (pages == 0) {
             result.nextSince = page.nextSince;
             if (page.nextCursor) {
@@ -207,7 +242,11 @@ QCoro::Task<StockResult> pullStock(
             }
         }
         ++pages;
-        result.levels.append(page.items);
+        if (result.levels.isEmpty()) {
+            result.levels = std::move(page.items);
+        } else {
+            result.levels.append(std::move(page.items));
+        }
         cursor = page.nextCursor;
         if (cursor) {
             if (cursors.contains(*cursor)) {
@@ -363,19 +402,21 @@ QCoro::Task<void> cycle(std::shared_ptr<Shared> s)
     }
     const CashierSync cashiers = co_await api->cashiers();
     s->alive();
-    const std::optional<CatalogResult> catalog = co_await pullCatalog(*api, config->catalogVersion);
+    PulledRows pulled;
+    pulled.catalog = co_await pullCatalog(*api, config->catalogVersion);
     s->alive();
+    const std::optional<CatalogResult>& catalog = pulled.catalog;
     // The stock pull's page limit follows the real size of the catalog, never
     // a total the backend may overstate.
     const std::optional<qint64> rows = catalog ? std::optional<qint64>(catalog->items.size()) : std::nullopt;
-    const StockResult stock = co_await pullStock(*api, *db, *config, s->clock.now(), rows);
+    pulled.stock = co_await pullStock(*api, *db, *config, s->clock.now(), rows);
     s->alive();
-    s->pulledMuch = catalog.has_value() || stock.levels.size() >= kManyStockRows;
-    WholesaleFeed feed;
+    const StockResult& stock = pulled.stock;
     if (me.wholesale) {
-        feed = co_await api->wholesaleFeed(config->wholesaleVersion);
+        pulled.feed = co_await api->wholesaleFeed(config->wholesaleVersion);
         s->alive();
     }
+    const WholesaleFeed& feed = pulled.feed;
     // A business that switched wholesale off gets the empty feed once.
     const bool applyFeed = feed.enabled || config->wholesaleVersion.has_value();
 
@@ -468,9 +509,6 @@ QCoro::Task<void> request(std::shared_ptr<Shared> s)
         error = describeSyncError(std::current_exception(), s->baseAddress);
     }
     s->running = false;
-    if (std::exchange(s->pulledMuch, false)) {
-        giveBackFreedMemory();
-    }
     if (disposed || s->disposed || !s->self) {
         s->release();
         co_return;

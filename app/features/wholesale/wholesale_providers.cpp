@@ -1,5 +1,6 @@
 #include "features/wholesale/wholesale_providers.h"
 
+#include "core/api/answer_worker.h"
 #include "core/api/backend_api.h"
 #include "core/db/app_db.h"
 #include "core/db/db_provider.h"
@@ -24,9 +25,10 @@ Json statusQueryJson(const StatusQuery& key)
 
 QCoro::Task<QList<Json>> readWholesaleRows(ProviderContainer* c, QString path, Json query)
 {
-    QCoro::Task<Json> reading = boRead(*c, path, query);
-    const Json answer = co_await std::move(reading);
-    QList<Json> rows = listRowsOf(answer);
+    QCoro::Task<Json> asking = boRead(*c, path, query);
+    Json answer = co_await std::move(asking);
+    QCoro::Task<QList<Json>> reading = readOnWorker(std::move(answer), &listRowsOf);
+    QList<Json> rows = co_await std::move(reading);
     co_return rows;
 }
 

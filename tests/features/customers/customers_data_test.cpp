@@ -3,10 +3,13 @@
 #include "features/customers/customer_providers.h"
 #include "features/gate/backend_provider.h"
 
+#include <QCoreApplication>
 #include <QtTest>
 #include <ctime>
 
 #include "support/backend_fixture.h"
+#include "support/held_pool.h"
+#include "support/stub_backend_api.h"
 #include "support/test_main.h"
 #include "utils/json.h"
 #include "utils/record_format_exception.h"
@@ -20,6 +23,17 @@ Json base()
     return Json{{"id", "c1"}, {"name", "Ravi Kumar"}, {"phone", "+919845012345"}, {"loyalty_points", 10},
         {"store_credit_minor", 0}, {"total_orders", 2}};
 }
+
+// Has the customers list's answer at hand, without the network.
+class ReadyCustomersApi final : public test::StubBackendApi {
+public:
+    Json answer;
+    QCoro::Task<Json> customers(QString, std::optional<QString>) override
+    {
+        Json copy = answer;
+        co_return copy;
+    }
+};
 
 } // namespace
 
@@ -252,6 +266,27 @@ private slots:
         QTest::qWait(600);
         QCOMPARE(list->state().value->customers.size(), 1);
         QCOMPARE(list->state().value->customers.at(0).name, QStringLiteral("Arjun Nair"));
+    }
+
+    // The answer is turned into rows on a worker: with every worker held, a
+    // list whose answer is already in is still loading.
+    void listIsReadOffTheMainThread()
+    {
+        auto api = std::make_shared<ReadyCustomersApi>();
+        api->answer = Json::parse(R"({"customers":[],"counts":{"all":1,"regular":1,"vip":0,"new":0}})");
+        api->answer["customers"].push_back(base());
+        c = std::make_unique<ProviderContainer>();
+        c->overrideWith(backendProvider, std::shared_ptr<BackendApi>(api));
+        c->overrideWith(clockProvider, std::shared_ptr<Clock>(&b->clock, [](Clock*) {}));
+        test::HeldPool pool;
+        QVERIFY(pool.held());
+        list = c->watch(customerListProvider);
+        QCoreApplication::processEvents();
+        QVERIFY(list->state().isLoading());
+        pool.release();
+        QTRY_VERIFY(list->state().hasValue());
+        QCOMPARE(list->state().value->customers.size(), 1);
+        QCOMPARE(list->state().value->customers.at(0).name, QStringLiteral("Ravi Kumar"));
     }
 
     void detailLoadsOneCustomer()

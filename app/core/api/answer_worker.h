@@ -1,0 +1,69 @@
+#pragma once
+
+#include "utils/json.h"
+
+#include <QCoroFuture>
+#include <QCoroTask>
+#include <QFuture>
+#include <QtConcurrent/QtConcurrentRun>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <utility>
+
+// Answers of the backend are read off the screen's thread: a large one (a
+// wholesale feed, a catalog page, a customers list) takes longer to decode
+// and turn into rows than many frames.
+
+namespace pos {
+
+// Runs `job` on a worker of the global pool and resumes the caller on its
+// own thread with the result, moved: QFuture's result would be a copy, and a
+// copy of a JSON value is as costly as its decoding. A failure is rethrown
+// as thrown. The job, and what it captured, is let go on the worker.
+template <class F>
+QCoro::Task<std::invoke_result_t<F&>> onWorker(F job)
+{
+    using R = std::invoke_result_t<F&>;
+    static_assert(!std::is_void_v<R>, "onWorker gives back a result");
+    struct Slot {
+        std::optional<R> value;
+        std::exception_ptr error;
+    };
+    // Shared with the worker, which may let go of its part after the caller
+    // resumed.
+    const auto slot = std::make_shared<Slot>();
+    auto work = [slot, job = std::move(job)]() mutable {
+        F mine = std::move(job);
+        try {
+            slot->value.emplace(mine());
+        } catch (...) {
+            slot->error = std::current_exception();
+        }
+    };
+    QFuture<void> done = QtConcurrent::run(std::move(work));
+    co_await done;
+    if (slot->error) {
+        std::rethrow_exception(slot->error);
+    }
+    R result = std::move(*slot->value);
+    co_return result;
+}
+
+// `read(answer)` on a worker, where the answer is also let go: for the
+// readers that turn a decoded answer into records.
+template <class Read>
+QCoro::Task<std::invoke_result_t<Read&, const Json&>> readOnWorker(Json answer, Read read)
+{
+    using R = std::invoke_result_t<Read&, const Json&>;
+    auto job = [answer = std::move(answer), read = std::move(read)]() mutable {
+        const Json mine = std::move(answer);
+        return read(mine);
+    };
+    QCoro::Task<R> reading = onWorker(std::move(job));
+    R record = co_await std::move(reading);
+    co_return record;
+}
+
+} // namespace pos

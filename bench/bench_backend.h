@@ -1,0 +1,98 @@
+#pragma once
+
+#include "core/api/device_reporter.h"
+#include "fake_backend/fake_backend.h"
+
+#include <QString>
+#include <QStringList>
+#include <csignal>
+#include <functional>
+#include <string>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace pos::bench {
+
+// A device report that costs nothing to collect.
+class QuietReporter final : public DeviceReporter {
+public:
+    QCoro::Task<Json> collect() override
+    {
+        Json report = {{"app_version", "0.1.0"}};
+        co_return report;
+    }
+};
+
+// The fake backend serving in a child process, and the tokens of its
+// terminal.
+struct ServedBackend {
+    pid_t pid = -1;
+    std::string baseUrl;
+    fakebackend::TokenGrant grant;
+    // What the seeding said of itself (one line).
+    std::string note;
+
+    bool started() const { return !baseUrl.empty(); }
+    // Ends the child and waits for it.
+    void stop()
+    {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+            pid = -1;
+        }
+    }
+};
+
+// Starts the fake backend in a child process, seeded by `seed` there (which
+// may say something of what it seeded, in one line), and pairs its terminal
+// with "install-1". In a child, so the till's memory and
+// main thread are its own; the child ends with this process. Call it before
+// any thread exists: the child only serves.
+inline ServedBackend serveInChild(const std::function<std::string(fakebackend::FakeBackend&)>& seed)
+{
+    int fds[2];
+    if (pipe(fds) != 0) {
+        return {};
+    }
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        fakebackend::FakeBackend backend;
+        if (backend.start() <= 0) {
+            _exit(1);
+        }
+        const std::string note = seed(backend);
+        const auto grant = backend.issueTokens(fakebackend::FakeBackend::kTerminalId, "install-1");
+        const std::string ready = backend.baseUrl() + "\n" + grant.accessToken + "\n" + grant.refreshToken + "\n"
+            + std::to_string(grant.expiresIn) + "\n" + note + "\n";
+        if (write(fds[1], ready.data(), ready.size()) != ssize_t(ready.size())) {
+            _exit(1);
+        }
+        close(fds[1]);
+        for (;;) {
+            pause();
+        }
+    }
+    close(fds[1]);
+    std::string text;
+    char buffer[512];
+    ssize_t n = 0;
+    while ((n = read(fds[0], buffer, sizeof buffer)) > 0) {
+        text.append(buffer, std::size_t(n));
+    }
+    close(fds[0]);
+    ServedBackend served;
+    served.pid = pid;
+    const QStringList lines = QString::fromStdString(text).split(QLatin1Char('\n'));
+    if (lines.size() >= 4) {
+        served.baseUrl = lines[0].toStdString();
+        served.grant = {lines[1].toStdString(), lines[2].toStdString(), lines[3].toInt()};
+        served.note = lines.size() >= 5 ? lines[4].toStdString() : std::string();
+    }
+    return served;
+}
+
+} // namespace pos::bench

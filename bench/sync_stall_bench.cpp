@@ -1,0 +1,275 @@
+// How long a sync cycle that pulls large answers holds the main thread (the
+// screen's thread). The fake backend, on loopback in a child process, serves
+// a wholesale feed of 300 accounts and three price lists of 100,000 prices
+// each (about 27 MB) and a catalog of one page of about 16 MB, with stock for
+// every item; each cycle reads both whole and stores them. A 1 ms timer on
+// the main thread stands for the screen: the longest gap between two of its
+// ticks is the longest the screen would have frozen. Measured during each
+// cycle and for half a second after it, where letting go of the pulled rows
+// could still stall.
+//
+//   sync_stall_bench [--cycles N] [--catalog-bytes N] [--prices-per-list N]
+
+#include "bench_backend.h"
+#include "bench_support.h"
+#include "core/api/http_backend_api.h"
+#include "core/db/app_db.h"
+#include "core/storage/memory_secret_backend.h"
+#include "core/storage/secure_store.h"
+#include "features/sync/sync_controller.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+using namespace pos;
+using pos::bench::wait;
+using pos::bench::waitVoid;
+
+namespace {
+
+constexpr double kFrameMs = 16.0;
+
+// Gaps between the ticks of a 1 ms timer on the thread it lives on.
+class StallMeter {
+public:
+    StallMeter()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(1);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
+    }
+
+    void start()
+    {
+        m_gaps.clear();
+        m_clock.start();
+        m_last = 0;
+        m_timer.start();
+    }
+    void stop() { m_timer.stop(); }
+
+    // The gaps so far, longest first, in milliseconds.
+    std::vector<double> gaps() const
+    {
+        std::vector<double> sorted = m_gaps;
+        std::sort(sorted.begin(), sorted.end(), std::greater<>());
+        return sorted;
+    }
+
+private:
+    void tick()
+    {
+        const qint64 now = m_clock.nsecsElapsed();
+        m_gaps.push_back(double(now - m_last) / 1e6);
+        m_last = now;
+    }
+
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    std::vector<double> m_gaps;
+};
+
+struct Stalls {
+    double longest = 0;
+    std::size_t overFrame = 0;
+    std::vector<double> top;
+};
+
+Stalls summarise(const std::vector<double>& gaps)
+{
+    Stalls s;
+    if (!gaps.empty()) {
+        s.longest = gaps.front();
+    }
+    for (double gap : gaps) {
+        if (gap > kFrameMs) {
+            ++s.overFrame;
+        }
+    }
+    s.top.assign(gaps.begin(), gaps.begin() + std::ptrdiff_t(std::min<std::size_t>(5, gaps.size())));
+    return s;
+}
+
+std::string topText(const std::vector<double>& top)
+{
+    std::string text;
+    for (double gap : top) {
+        char part[32];
+        std::snprintf(part, sizeof part, "%s%.1f", text.empty() ? "" : ", ", gap);
+        text += part;
+    }
+    return text;
+}
+
+// Runs the main thread's loop for `ms`.
+void idle(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+qint64 count(AppDb& db, const char* table)
+{
+    const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table));
+    const auto job = [sql](Connection& c) { return c.scalar(sql)->toInteger(); };
+    return wait(db.run(job));
+}
+
+int argValue(const QStringList& args, const QString& name, int fallback)
+{
+    const qsizetype i = args.indexOf(name);
+    return i >= 0 && i + 1 < args.size() ? args[i + 1].toInt() : fallback;
+}
+
+// In the child: one catalog page of at least `bytes` of JSON, with stock for
+// each of its items, and a wholesale feed of 300 accounts over three price
+// lists of `perList` prices. Both are served as fixed answers to every
+// request, so every cycle reads them whole. Says what it serves.
+std::string seedLargeAnswers(fakebackend::FakeBackend& backend, int catalogBytes, int perList)
+{
+    // The generated items cost about 400 bytes each; find how many fill the page.
+    backend.seedLargeCatalog(catalogBytes / 300);
+    const std::vector<fakebackend::Json> all = backend.snapshot().catalog;
+    std::size_t size = 0;
+    std::size_t items = 0;
+    while (items < all.size() && size < std::size_t(catalogBytes)) {
+        size += all[items].dump().size() + 1;
+        ++items;
+    }
+    // Stock for exactly the page's items.
+    backend.seedLargeCatalog(int(items));
+    fakebackend::Json page = {{"items", fakebackend::Json::array()}, {"total", items}, {"offset", 0}, {"version", 7},
+        {"unchanged", false}};
+    page["items"] = backend.snapshot().catalog;
+    const std::string pageText = page.dump();
+    backend.forceAnswer("GET", "/terminal/catalog", 200, pageText, -1);
+
+    static const char* const kLists[] = {"pl_hotels", "pl_retail", "pl_bulk01"};
+    fakebackend::Json accounts = fakebackend::Json::array();
+    for (int i = 0; i < 300; ++i) {
+        char id[32];
+        char code[32];
+        char phone[32];
+        std::snprintf(id, sizeof id, "acc_%04d", i);
+        std::snprintf(code, sizeof code, "BA-%04d", i);
+        std::snprintf(phone, sizeof phone, "+9198450%05d", i);
+        accounts.push_back({{"id", id}, {"customer_id", std::string("cus_") + (id + 4)}, {"account_code", code},
+            {"legal_name", "Business customer " + std::to_string(i) + " Pvt Ltd"}, {"gstin", "29AAFFL1234K1Z2"},
+            {"billing_state_code", "29"}, {"price_list_id", kLists[i % 3]}, {"credit_limit_minor", 5000000},
+            {"credit_days", 15}, {"status", "active"}, {"hold_reason", nullptr},
+            {"customer_name", "Customer " + std::to_string(i)}, {"phone", phone}});
+    }
+    fakebackend::Json lists = fakebackend::Json::array();
+    fakebackend::Json prices = fakebackend::Json::array();
+    for (int l = 0; l < 3; ++l) {
+        lists.push_back({{"id", kLists[l]}, {"name", std::string("List ") + std::to_string(l + 1)}, {"prices_include_tax", l != 2}});
+        for (int v = 0; v < perList; ++v) {
+            char variant[32];
+            std::snprintf(variant, sizeof variant, "var_%06d", v);
+            prices.push_back({{"price_list_id", kLists[l]}, {"variant_id", variant}, {"min_qty", 1 + (v % 4) * 6},
+                {"price_minor", 100000 + (v % 5000) * 10 + l}});
+        }
+    }
+    const fakebackend::Json feed = {{"enabled", true}, {"version", "w-bench"}, {"unchanged", false}, {"accounts", accounts},
+        {"price_lists", lists}, {"prices", prices}};
+    const std::string feedText = feed.dump();
+    backend.forceAnswer("GET", "/terminal/wholesale", 200, feedText, -1);
+    // The terminal's own answer says wholesale is on.
+    backend.update([](fakebackend::BackendState& s) { s.wholesale = {{"enabled", true}, {"version", "w-bench"}}; });
+
+    char note[160];
+    std::snprintf(note, sizeof note, "catalog page %.1f MB (%zu items), wholesale feed %.1f MB (300 accounts, %d prices)",
+        double(pageText.size()) / 1e6, items, double(feedText.size()) / 1e6, 3 * perList);
+    return note;
+}
+
+} // namespace
+
+static int run(const bench::ServedBackend& served, int cycles);
+
+int main(int argc, char** argv)
+{
+    // Before any thread exists: the child only serves.
+    QStringList raw;
+    for (int i = 0; i < argc; ++i) {
+        raw << QString::fromLocal8Bit(argv[i]);
+    }
+    const int catalogBytes = argValue(raw, QStringLiteral("--catalog-bytes"), 16'000'000);
+    const int perList = argValue(raw, QStringLiteral("--prices-per-list"), 100'000);
+    const int cycles = std::max(argValue(raw, QStringLiteral("--cycles"), 3), 1);
+    bench::ServedBackend served = bench::serveInChild(
+        [catalogBytes, perList](fakebackend::FakeBackend& backend) { return seedLargeAnswers(backend, catalogBytes, perList); });
+    if (!served.started()) {
+        std::fprintf(stderr, "the fake backend could not start\n");
+        return 1;
+    }
+    QCoreApplication app(argc, argv);
+    std::printf("serving %s\n", served.note.c_str());
+    const int status = run(served, cycles);
+    served.stop();
+    return status;
+}
+
+static int run(const bench::ServedBackend& served, int cycles)
+{
+    auto secrets = std::make_shared<MemorySecretBackend>();
+    secrets->entries.insert(QStringLiteral("db_key"), QStringLiteral("00112233445566778899aabbccddeeff"));
+    const auto& grant = served.grant;
+    secrets->entries.insert(SecureStore::kAccessToken, QString::fromStdString(grant.accessToken));
+    secrets->entries.insert(SecureStore::kRefreshToken, QString::fromStdString(grant.refreshToken));
+    secrets->entries.insert(
+        SecureStore::kAccessExpiresAt, SecureStore::formatExpiry(QDateTime::currentDateTime().addSecs(grant.expiresIn)));
+    auto store = std::make_shared<SecureStore>(secrets);
+    bench::QuietReporter reporter;
+    HttpBackendOptions options;
+    options.baseUrl = QString::fromStdString(served.baseUrl);
+    std::shared_ptr<BackendApi> api(HttpBackendApi::create({}, reporter, *store, options));
+
+    QTemporaryDir dir;
+    std::shared_ptr<AppDb> db(AppDb::encrypted(store, dir.path()));
+    const TerminalInfo info = wait(api->me());
+    waitVoid(db->saveTerminal(info, QStringLiteral("install-1"), QDateTime::currentDateTime(), QDateTime::currentDateTime()));
+
+    SyncController sync(db, api, reporter, SystemClock::instance(), options.baseUrl);
+    StallMeter meter;
+    double worst = 0;
+    for (int i = 0; i < cycles; ++i) {
+        // Every cycle pulls the feed again, as after a change of prices.
+        const auto forget = [](Connection& c) { c.exec(QStringLiteral("UPDATE terminal_config SET wholesale_version = NULL")); };
+        waitVoid(db->run(forget));
+        idle(50);
+
+        QElapsedTimer timer;
+        meter.start();
+        timer.start();
+        waitVoid(sync.syncNow());
+        const double cycleMs = double(timer.nsecsElapsed()) / 1e6;
+        const Stalls during = summarise(meter.gaps());
+        meter.start();
+        idle(500);
+        const Stalls after = summarise(meter.gaps());
+        meter.stop();
+        if (sync.state().offline) {
+            std::fprintf(stderr, "the sync failed: %s\n", qPrintable(sync.state().lastError.value_or(QString())));
+            return 1;
+        }
+        std::printf("cycle %d: %.2f s; stored %lld catalog items, %lld stock rows, %lld accounts, %lld list prices\n", i + 1,
+            cycleMs / 1000.0, count(*db, "catalog_items"), count(*db, "stock_levels"), count(*db, "business_accounts"),
+            count(*db, "price_list_prices"));
+        std::printf("  longest stall of the main thread during the cycle %.1f ms (%zu gaps over %.0f ms; longest: %s)\n",
+            during.longest, during.overFrame, kFrameMs, topText(during.top).c_str());
+        std::printf("  and in the half second after it %.1f ms (%zu gaps over %.0f ms)\n", after.longest, after.overFrame, kFrameMs);
+        worst = std::max({worst, during.longest, after.longest});
+    }
+    std::printf("longest stall of the main thread over %d cycles: %.1f ms (target under %.0f ms)\n", cycles, worst, kFrameMs);
+    return 0;
+}
