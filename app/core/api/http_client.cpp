@@ -304,6 +304,9 @@ QCoro::Task<ApiResponse> HttpClient::transmit(ApiRequest request)
         ApiResponse answer;
         answer.status = status.toInt();
         const bool succeeded = answer.status >= 200 && answer.status <= 299;
+        // Let the reply go before the worker step: its manager may be gone
+        // (signed out) by the time the decoded answer comes back.
+        reply.reset();
         if (received > 0) {
             // Put together and decoded on a worker: a large answer takes
             // many frames to decode.
