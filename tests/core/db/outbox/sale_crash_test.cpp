@@ -135,9 +135,16 @@ private slots:
                 warmupMs = sinceStart.elapsed();
             }
             // Some kills land while the file opens and a hot journal is rolled
-            // back, about half once saving has begun: a loaded machine starts
-            // the child slower than the one measured round did.
-            const qint64 at = std::max<qint64>(0, rng.bounded(20, int(2 * warmupMs) + 400) - sinceStart.elapsed());
+            // back; every other one waits for a first save, so however slowly a
+            // loaded machine starts the child, half the kills land mid-saving.
+            qint64 at = 0;
+            if (round % 2 == 1) {
+                QSignalSpy saved(&child, &QProcess::readyReadStandardOutput);
+                QVERIFY(child.bytesAvailable() > 0 || saved.wait(pos::test::kWaitMs));
+                at = rng.bounded(0, int(warmupMs) + 50);
+            } else {
+                at = std::max<qint64>(0, rng.bounded(20, int(2 * warmupMs) + 400) - sinceStart.elapsed());
+            }
             QTimer::singleShot(int(at), &child, [&child] { child.kill(); });
             QVERIFY(finished.wait(pos::test::kWaitMs));
             QVERIFY2(child.exitStatus() == QProcess::CrashExit, child.readAllStandardError().constData());
@@ -157,7 +164,7 @@ private slots:
             }
             if (round == kKills - 1) {
                 qInfo("%lld sales over %d kills", check.sales, kKills);
-                QVERIFY(check.sales > kKills); // the kills did not all land before the first save
+                QVERIFY(check.sales >= kKills / 2); // the kills did not all land before the first save
             }
         }
     }
