@@ -24,6 +24,7 @@
 
 #include "catalog_till.h"
 
+#include "support/busy_worker.h"
 #include "support/scan_keys.h"
 
 #include "support/test_main.h"
@@ -315,8 +316,14 @@ private slots:
         auto page = openProducts(till);
         QTRY_VERIFY(page->findChild<QToolButton*>(QStringLiteral("productAddToBill-dal")));
         const auto cart = till.container.read(cartControllerProvider);
+        // The database is held, so both taps are still on their way however
+        // quickly or slowly the machine runs.
+        auto busy = std::make_unique<test::BusyWorker>(*till.container.read(dbProvider));
+        QVERIFY(busy->held());
         QTest::mouseClick(part<QToolButton>(page.get(), QStringLiteral("productAddToBill-tea")), Qt::LeftButton);
         QTest::mouseClick(part<QToolButton>(page.get(), QStringLiteral("productAddToBill-dal")), Qt::LeftButton);
+        QCOMPARE(cart->state().itemCount(), 0); // both still on their way
+        busy.reset();
         QTRY_COMPARE(cart->state().itemCount(), 2);
         QCOMPARE(cart->state().items[0].variantId, QStringLiteral("tea"));
         QCOMPARE(cart->state().items[1].variantId, QStringLiteral("dal"));

@@ -135,12 +135,14 @@ private slots:
                 warmupMs = sinceStart.elapsed();
             }
             // Some kills land while the file opens and a hot journal is rolled
-            // back; every other one waits for a first save, so however slowly a
+            // back; every other one waits for saves, so however slowly a
             // loaded machine starts the child, half the kills land mid-saving.
             qint64 at = 0;
             if (round % 2 == 1) {
-                QSignalSpy saved(&child, &QProcess::readyReadStandardOutput);
-                QVERIFY(child.bytesAvailable() > 0 || saved.wait(pos::test::kWaitMs));
+                // Three saves seen (not taken: they are read below), so these
+                // rounds alone leave more sales than there are kills.
+                const auto savedLines = [&child] { return child.peek(child.bytesAvailable()).count('\n'); };
+                QVERIFY(QTest::qWaitFor([&] { return savedLines() >= 3; }, pos::test::kWaitMs));
                 at = rng.bounded(0, int(warmupMs) + 50);
             } else {
                 at = std::max<qint64>(0, rng.bounded(20, int(2 * warmupMs) + 400) - sinceStart.elapsed());
@@ -164,7 +166,7 @@ private slots:
             }
             if (round == kKills - 1) {
                 qInfo("%lld sales over %d kills", check.sales, kKills);
-                QVERIFY(check.sales >= kKills / 2); // the kills did not all land before the first save
+                QVERIFY(check.sales > kKills); // the kills did not all land before the first save
             }
         }
     }
