@@ -76,11 +76,13 @@ void paintCustomerName(QPainter* painter, const QRect& rect, const Customer& c, 
 
 CustomerTable::CustomerTable(std::function<void(const Customer&)> onTap, QWidget* parent) :
     RecordTable(new ListModel<Customer, QString>(customerColumns(), [](const Customer& c) { return c.id; }),
-        {.columns = {{.kind = CellKind::number, .flex = 1}, {.flex = 6}, {.flex = 4}, {.flex = 3}, {.flex = 3}, {.flex = 3},
-             {.flex = 3}, {.kind = CellKind::more, .flex = 2, .align = Qt::AlignHCenter}},
+        // Shares and a least width that keep every column head whole; a
+        // narrower pane scrolls sideways.
+        {.columns = {{.kind = CellKind::number, .flex = 14}, {.flex = 96}, {.flex = 72}, {.flex = 62}, {.flex = 62},
+             {.flex = 54}, {.flex = 63}, {.kind = CellKind::more, .flex = 36, .align = Qt::AlignHCenter}},
             .onSelect = [this, onTap = std::move(onTap)](int row) { onTap(m_model->at(row)); },
             .rowHeight = 72,
-            .minWidth = 800,
+            .minWidth = 940,
             .headerBand = 44,
             .choosable = false,
             .messageName = QStringLiteral("customersListMessage"),
