@@ -1,8 +1,11 @@
 #pragma once
 
 #include "core/api/device_reporter.h"
+#include "core/storage/memory_secret_backend.h"
+#include "core/storage/secure_store.h"
 #include "fake_backend/fake_backend.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <csignal>
@@ -93,6 +96,19 @@ inline ServedBackend serveInChild(const std::function<std::string(fakebackend::F
         served.note = lines.size() >= 5 ? lines[4].toStdString() : std::string();
     }
     return served;
+}
+
+// The secure store of a till already signed in to the served backend.
+inline std::shared_ptr<SecureStore> signedInStore(const ServedBackend& served)
+{
+    auto secrets = std::make_shared<MemorySecretBackend>();
+    secrets->entries.insert(QStringLiteral("db_key"), QStringLiteral("00112233445566778899aabbccddeeff"));
+    const auto& grant = served.grant;
+    secrets->entries.insert(SecureStore::kAccessToken, QString::fromStdString(grant.accessToken));
+    secrets->entries.insert(SecureStore::kRefreshToken, QString::fromStdString(grant.refreshToken));
+    secrets->entries.insert(
+        SecureStore::kAccessExpiresAt, SecureStore::formatExpiry(QDateTime::currentDateTime().addSecs(grant.expiresIn)));
+    return std::make_shared<SecureStore>(secrets);
 }
 
 } // namespace pos::bench

@@ -14,7 +14,6 @@
 #include "bench_support.h"
 #include "core/api/http_backend_api.h"
 #include "core/db/app_db.h"
-#include "core/storage/memory_secret_backend.h"
 #include "core/storage/secure_store.h"
 #include "features/sync/sync_controller.h"
 
@@ -221,14 +220,7 @@ int main(int argc, char** argv)
 
 static int run(const bench::ServedBackend& served, int cycles)
 {
-    auto secrets = std::make_shared<MemorySecretBackend>();
-    secrets->entries.insert(QStringLiteral("db_key"), QStringLiteral("00112233445566778899aabbccddeeff"));
-    const auto& grant = served.grant;
-    secrets->entries.insert(SecureStore::kAccessToken, QString::fromStdString(grant.accessToken));
-    secrets->entries.insert(SecureStore::kRefreshToken, QString::fromStdString(grant.refreshToken));
-    secrets->entries.insert(
-        SecureStore::kAccessExpiresAt, SecureStore::formatExpiry(QDateTime::currentDateTime().addSecs(grant.expiresIn)));
-    auto store = std::make_shared<SecureStore>(secrets);
+    auto store = bench::signedInStore(served);
     bench::QuietReporter reporter;
     HttpBackendOptions options;
     options.baseUrl = QString::fromStdString(served.baseUrl);
