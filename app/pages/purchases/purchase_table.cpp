@@ -30,7 +30,7 @@ std::vector<ListColumn<Purchase>> purchaseColumns()
 
 PurchaseTable::PurchaseTable(std::function<void(const Purchase&)> onTap, QWidget* parent) :
     RecordTable(new ListModel<Purchase, QString>(purchaseColumns(), [](const Purchase& p) { return p.id; }),
-        {.columns = {{.kind = CellKind::number, .flex = 1}, {.flex = 4}, {.flex = 5}, {.flex = 3}, {.flex = 4}, {.flex = 4},
+        {.columns = {{.kind = CellKind::number, .flex = 1}, {.flex = 4}, {.flex = 5}, {.flex = 4}, {.flex = 4}, {.flex = 4},
              {.flex = 4}, {.kind = CellKind::more, .flex = 2, .align = Qt::AlignHCenter}},
             .onSelect = [this, onTap = std::move(onTap)](int row) { onTap(m_model->at(row)); },
             .rowHeight = 56,
