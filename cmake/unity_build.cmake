@@ -8,7 +8,9 @@
 #   vantrel_unity(<target> <files per batch>)
 
 option(VANTREL_UNITY "Compile each target in batches of files" ON)
-set(VANTREL_UNITY_BATCH 16 CACHE STRING "Files per batch of an app layer")
+# Two batches of sixteen took a third longer than one of the same
+# thirty-two: each batch compiles the shared templates (QCoro, json) again.
+set(VANTREL_UNITY_BATCH 32 CACHE STRING "Files per batch of an app layer")
 # Test files share far more code than they hold of their own: two batches
 # of eight took a quarter to a half longer than one batch of the same sixteen.
 set(VANTREL_TEST_UNITY_BATCH 32 CACHE STRING "Files per batch of a test program")
