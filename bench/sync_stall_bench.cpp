@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace pos;
@@ -57,23 +58,47 @@ public:
     // The gaps so far, longest first, in milliseconds.
     std::vector<double> gaps() const
     {
-        std::vector<double> sorted = m_gaps;
+        std::vector<double> sorted;
+        sorted.reserve(m_gaps.size());
+        for (const Gap& gap : m_gaps) {
+            sorted.push_back(gap.ms);
+        }
         std::sort(sorted.begin(), sorted.end(), std::greater<>());
         return sorted;
     }
+
+    // When the longest gaps began, in milliseconds since start(), longest
+    // first: to find them again in a profile of the run.
+    std::vector<std::pair<double, double>> longestWithStart(std::size_t n) const
+    {
+        std::vector<Gap> sorted = m_gaps;
+        std::sort(sorted.begin(), sorted.end(), [](const Gap& a, const Gap& b) { return a.ms > b.ms; });
+        std::vector<std::pair<double, double>> out;
+        for (std::size_t i = 0; i < std::min(n, sorted.size()); ++i) {
+            out.emplace_back(sorted[i].ms, sorted[i].startMs);
+        }
+        return out;
+    }
+    // The monotonic clock's reading at start(), in seconds (perf -k CLOCK_MONOTONIC).
+    double startedAt() const { return double(m_clock.msecsSinceReference()) / 1000.0; }
 
 private:
     void tick()
     {
         const qint64 now = m_clock.nsecsElapsed();
-        m_gaps.push_back(double(now - m_last) / 1e6);
+        m_gaps.push_back({double(now - m_last) / 1e6, double(m_last) / 1e6});
         m_last = now;
     }
+
+    struct Gap {
+        double ms;
+        double startMs;
+    };
 
     QTimer m_timer;
     QElapsedTimer m_clock;
     qint64 m_last = 0;
-    std::vector<double> m_gaps;
+    std::vector<Gap> m_gaps;
 };
 
 struct Stalls {
@@ -246,6 +271,8 @@ static int run(const bench::ServedBackend& served, int cycles)
         waitVoid(sync.syncNow());
         const double cycleMs = double(timer.nsecsElapsed()) / 1e6;
         const Stalls during = summarise(meter.gaps());
+        const double startedAt = meter.startedAt();
+        const auto where = meter.longestWithStart(5);
         meter.start();
         idle(500);
         const Stalls after = summarise(meter.gaps());
@@ -259,6 +286,11 @@ static int run(const bench::ServedBackend& served, int cycles)
             count(*db, "price_list_prices"));
         std::printf("  longest stall of the main thread during the cycle %.1f ms (%zu gaps over %.0f ms; longest: %s)\n",
             during.longest, during.overFrame, kFrameMs, topText(during.top).c_str());
+        std::printf("  cycle began at %.3f s of the monotonic clock; longest stalls began at (ms into the cycle):", startedAt);
+        for (const auto& [ms, at] : where) {
+            std::printf(" %.1f@%.0f", ms, at);
+        }
+        std::printf("\n");
         std::printf("  and in the half second after it %.1f ms (%zu gaps over %.0f ms)\n", after.longest, after.overFrame, kFrameMs);
         worst = std::max({worst, during.longest, after.longest});
     }

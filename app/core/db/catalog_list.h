@@ -5,12 +5,16 @@
 #include <QList>
 #include <iterator>
 #include <memory>
+#include <vector>
 
 namespace pos {
 
 // The whole catalog as its watch gives it, read like a list of entries. The
 // entries are shared and never changed once made, so copying the list, or
 // patching the few entries a sale moves, copies pointers, never entries.
+// The pointers are held in blocks shared between copies: a patch copies the
+// block of each entry it replaces, never the whole catalog's pointers, which
+// after every sale would touch each entry's count of owners.
 class CatalogList {
 public:
     using Shared = std::shared_ptr<const CatalogEntry>;
@@ -24,46 +28,47 @@ public:
         using reference = const CatalogEntry&;
 
         const_iterator() = default;
-        explicit const_iterator(QList<Shared>::const_iterator it) : m_it(it) { }
+        const_iterator(const CatalogList* list, qsizetype i) : m_list(list), m_i(i) { }
 
-        reference operator*() const { return **m_it; }
-        pointer operator->() const { return m_it->get(); }
-        reference operator[](difference_type n) const { return *m_it[n]; }
+        reference operator*() const { return m_list->at(m_i); }
+        pointer operator->() const { return &m_list->at(m_i); }
+        reference operator[](difference_type n) const { return m_list->at(m_i + n); }
         const_iterator& operator++()
         {
-            ++m_it;
+            ++m_i;
             return *this;
         }
-        const_iterator operator++(int) { return const_iterator(m_it++); }
+        const_iterator operator++(int) { return const_iterator(m_list, m_i++); }
         const_iterator& operator--()
         {
-            --m_it;
+            --m_i;
             return *this;
         }
-        const_iterator operator--(int) { return const_iterator(m_it--); }
+        const_iterator operator--(int) { return const_iterator(m_list, m_i--); }
         const_iterator& operator+=(difference_type n)
         {
-            m_it += n;
+            m_i += n;
             return *this;
         }
         const_iterator& operator-=(difference_type n)
         {
-            m_it -= n;
+            m_i -= n;
             return *this;
         }
         friend const_iterator operator+(const_iterator it, difference_type n) { return it += n; }
         friend const_iterator operator+(difference_type n, const_iterator it) { return it += n; }
         friend const_iterator operator-(const_iterator it, difference_type n) { return it -= n; }
-        friend difference_type operator-(const const_iterator& a, const const_iterator& b) { return a.m_it - b.m_it; }
-        friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.m_it == b.m_it; }
-        friend bool operator!=(const const_iterator& a, const const_iterator& b) { return a.m_it != b.m_it; }
-        friend bool operator<(const const_iterator& a, const const_iterator& b) { return a.m_it < b.m_it; }
+        friend difference_type operator-(const const_iterator& a, const const_iterator& b) { return a.m_i - b.m_i; }
+        friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.m_i == b.m_i; }
+        friend bool operator!=(const const_iterator& a, const const_iterator& b) { return a.m_i != b.m_i; }
+        friend bool operator<(const const_iterator& a, const const_iterator& b) { return a.m_i < b.m_i; }
         friend bool operator>(const const_iterator& a, const const_iterator& b) { return b < a; }
         friend bool operator<=(const const_iterator& a, const const_iterator& b) { return !(b < a); }
         friend bool operator>=(const const_iterator& a, const const_iterator& b) { return !(a < b); }
 
     private:
-        QList<Shared>::const_iterator m_it;
+        const CatalogList* m_list = nullptr;
+        qsizetype m_i = 0;
     };
     using iterator = const_iterator;
     using value_type = CatalogEntry;
@@ -71,30 +76,62 @@ public:
 
     CatalogList() = default;
 
-    qsizetype size() const { return m_entries.size(); }
-    qsizetype count() const { return m_entries.size(); }
-    bool isEmpty() const { return m_entries.isEmpty(); }
-    bool empty() const { return m_entries.isEmpty(); }
-    const CatalogEntry& at(qsizetype i) const { return *m_entries.at(i); }
-    const CatalogEntry& operator[](qsizetype i) const { return *m_entries.at(i); }
-    const CatalogEntry& first() const { return *m_entries.first(); }
-    const CatalogEntry& last() const { return *m_entries.last(); }
-    const_iterator begin() const { return const_iterator(m_entries.cbegin()); }
-    const_iterator end() const { return const_iterator(m_entries.cend()); }
+    qsizetype size() const { return m_size; }
+    qsizetype count() const { return m_size; }
+    bool isEmpty() const { return m_size == 0; }
+    bool empty() const { return m_size == 0; }
+    const CatalogEntry& at(qsizetype i) const { return *shared(i); }
+    const CatalogEntry& operator[](qsizetype i) const { return *shared(i); }
+    const CatalogEntry& first() const { return *shared(0); }
+    const CatalogEntry& last() const { return *shared(m_size - 1); }
+    const_iterator begin() const { return const_iterator(this, 0); }
+    const_iterator end() const { return const_iterator(this, m_size); }
     const_iterator cbegin() const { return begin(); }
     const_iterator cend() const { return end(); }
 
     // The entry itself, to keep or to tell whether two lists hold the same one.
-    const Shared& shared(qsizetype i) const { return m_entries.at(i); }
+    const Shared& shared(qsizetype i) const
+    {
+        Q_ASSERT(i >= 0 && i < m_size);
+        return (*m_blocks.at(i >> kBlockBits))[std::size_t(i & kBlockMask)];
+    }
 
-    void reserve(qsizetype n) { m_entries.reserve(n); }
-    void append(Shared entry) { m_entries.append(std::move(entry)); }
-    void append(CatalogEntry entry) { m_entries.append(std::make_shared<const CatalogEntry>(std::move(entry))); }
+    void reserve(qsizetype n) { m_blocks.reserve((n + kBlockMask) >> kBlockBits); }
+    void append(Shared entry)
+    {
+        if ((m_size & kBlockMask) == 0) {
+            auto block = std::make_shared<Block>();
+            block->reserve(std::size_t(kBlockMask + 1));
+            m_blocks.append(std::move(block));
+        }
+        own(m_blocks.size() - 1).push_back(std::move(entry));
+        ++m_size;
+    }
+    void append(CatalogEntry entry) { append(std::make_shared<const CatalogEntry>(std::move(entry))); }
     // Puts another entry in place `i`; other copies of the list keep theirs.
-    void replace(qsizetype i, Shared entry) { m_entries.replace(i, std::move(entry)); }
+    void replace(qsizetype i, Shared entry)
+    {
+        Q_ASSERT(i >= 0 && i < m_size);
+        own(i >> kBlockBits)[std::size_t(i & kBlockMask)] = std::move(entry);
+    }
 
 private:
-    QList<Shared> m_entries;
+    using Block = std::vector<Shared>;
+    static constexpr int kBlockBits = 9;
+    static constexpr qsizetype kBlockMask = (qsizetype(1) << kBlockBits) - 1;
+
+    // Block `b`, copied first when another list shares it.
+    Block& own(qsizetype b)
+    {
+        std::shared_ptr<Block>& block = m_blocks[b]; // the list of blocks is this list's alone from here
+        if (block.use_count() != 1) {
+            block = std::make_shared<Block>(*block);
+        }
+        return *block;
+    }
+
+    QList<std::shared_ptr<Block>> m_blocks;
+    qsizetype m_size = 0;
 };
 
 } // namespace pos

@@ -18,6 +18,7 @@
 #include <QThreadPool>
 #include <algorithm>
 #include <tuple>
+#include <vector>
 
 namespace pos {
 
@@ -40,14 +41,45 @@ struct Waiter {
     }
 };
 
+// Rows pulled page by page, each page kept as it came: joining them on the
+// screen's thread would copy every row again at each page. They are put
+// together where they are stored.
+template <class T>
+struct PulledPages {
+    std::vector<QList<T>> pages;
+
+    void add(QList<T> page) { pages.push_back(std::move(page)); }
+    qsizetype size() const
+    {
+        qsizetype n = 0;
+        for (const QList<T>& page : pages) {
+            n += page.size();
+        }
+        return n;
+    }
+    // All rows in order; a single page is shared, not copied.
+    QList<T> joined() const
+    {
+        if (pages.size() == 1) {
+            return pages.front();
+        }
+        QList<T> all;
+        all.reserve(size());
+        for (const QList<T>& page : pages) {
+            all.append(page);
+        }
+        return all;
+    }
+};
+
 struct CatalogResult {
-    QList<CatalogItem> items;
+    PulledPages<CatalogItem> items;
     qint64 version = 0;
 };
 
 struct StockResult {
     bool full = false;
-    QList<StockLevel> levels;
+    PulledPages<StockLevel> levels;
     QDateTime nextSince;
 };
 
@@ -71,7 +103,7 @@ struct PulledRows {
     ~PulledRows()
     {
         const bool much = catalog.has_value() || stock.levels.size() >= kManyStockRows || feed.prices.size() >= kManyStockRows;
-        auto rows = std::make_tuple(std::move(catalog), std::move(stock.levels), std::move(feed));
+        auto rows = std::make_tuple(std::move(catalog), std::move(stock.levels.pages), std::move(feed));
         auto drop = [rows = std::move(rows), much]() mutable {
             {
                 const auto gone = std::move(rows);
@@ -190,13 +222,7 @@ QCoro::Task<std::optional<CatalogResult>> pullCatalog(BackendApi& api, std::opti
                                             .toStdString());
         }
         offsets.insert(page.offset);
-        // The first page is taken whole, shared rather than copied item by
-        // item: a large page would hold up the screen.
-        if (result.items.isEmpty()) {
-            result.items = std::move(page.items);
-        } else {
-            result.items.append(std::move(page.items));
-        }
+        result.items.add(std::move(page.items));
         if (!page.total || page.offset + count >= *page.total || count == 0) {
             break;
         }
@@ -242,11 +268,7 @@ QCoro::Task<StockResult> pullStock(
             }
         }
         ++pages;
-        if (result.levels.isEmpty()) {
-            result.levels = std::move(page.items);
-        } else {
-            result.levels.append(std::move(page.items));
-        }
+        result.levels.add(std::move(page.items));
         cursor = page.nextCursor;
         if (cursor) {
             if (cursors.contains(*cursor)) {
@@ -426,9 +448,9 @@ QCoro::Task<void> cycle(std::shared_ptr<Shared> s)
     const auto store = [&catalog, &stock, &feed, applyFeed, &cashiers, &me, &installId, &pairedAt, now](Connection& c) {
         OutboxStore::scrubOldPayloadsIn(c, now);
         if (catalog) {
-            CatalogStore::replaceCatalogIn(c, catalog->items, catalog->version);
+            CatalogStore::replaceCatalogIn(c, catalog->items.joined(), catalog->version);
         }
-        CatalogStore::applyStockIn(c, stock.levels, stock.full, stock.nextSince, now);
+        CatalogStore::applyStockIn(c, stock.levels.joined(), stock.full, stock.nextSince, now);
         if (applyFeed) {
             WholesaleStore::applyWholesaleIn(c, feed);
         }

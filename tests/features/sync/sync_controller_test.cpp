@@ -454,6 +454,33 @@ private slots:
         QCOMPARE(calls("GET", "/terminal/catalog"), 1);
     }
 
+    // Pages of catalog and of stock are kept apart while pulled and put
+    // together where they are stored: every row of every page lands, each
+    // with its own figures.
+    void pagedPullsStoreEveryRow()
+    {
+        pair();
+        backend().seedLargeCatalog(1234); // three pages of each at 500 a page
+
+        sync();
+
+        QVERIFY(!m_sync->state().offline);
+        QCOMPARE(calls("GET", "/terminal/catalog"), 3);
+        QCOMPARE(backend().requestsTo("GET", "/terminal/stock").size(), std::size_t(3));
+        QCOMPARE(catalogCount(), 1234);
+        const auto read = [](Connection& c) {
+            QList<qint64> out;
+            out << c.scalar(QStringLiteral("SELECT COUNT(*) FROM stock_levels"))->toInteger();
+            for (const char* id : {"var_000000", "var_000499", "var_000500", "var_001233"}) {
+                out << c.scalar(QStringLiteral("SELECT available FROM stock_levels WHERE variant_id = ?"), {QString::fromLatin1(id)})
+                           ->toInteger();
+            }
+            return out;
+        };
+        // The fake backend gives item i 10 + i % 90 available.
+        QCOMPARE(test::runNow(*m_db, read), (QList<qint64>{1234, 10, 10 + 499 % 90, 10 + 500 % 90, 10 + 1233 % 90}));
+    }
+
     void stockPullKind_data()
     {
         QTest::addColumn<qint64>("fullAgo");
