@@ -161,6 +161,7 @@ static int run(const bench::ServedBackend& served, int items, int sales, int che
     std::printf("  stored after %.2f s, on the billing page after %.2f s\n", double(storedMs) / 1000.0, double(fullMs) / 1000.0);
     std::printf("  peak memory %.1f MiB (target under 150 MiB); %.1f MiB before the sync, %.1f MiB after\n", peak, before,
         bench::statusMiB("VmRSS"));
+    std::fflush(stdout);
 
     // The same again over what the first stored, as after a re-pair or a
     // backend that re-stamped its stock: the catalog is replaced whole, and
@@ -264,10 +265,11 @@ static int run(const bench::ServedBackend& served, int items, int sales, int che
             std::snprintf(variant, sizeof variant, "var_%06d", 1 + (round * billLines + i) % (items - 1));
             wait(cart->addById(QString::fromLatin1(variant)));
         }
+        cart->setCustomer(std::nullopt, QStringLiteral("9845012345"));
         const bool includesTax = basis->state();
         const PricedBill priced = priceCart(cart->state().items, includesTax);
         const QList<NewPayment> cash{NewPayment{QStringLiteral("cash"), bill->state().value->totalMinor, std::nullopt}};
-        const NewSale same = buildSale(*session, cart->state(), priced, includesTax, cash, std::nullopt);
+        const NewSale same = buildSale(*session, cart->state(), priced, includesTax, cash, QStringLiteral("+919845012345"));
         timer.restart();
         wait(cart->checkout(cash));
         checkoutMs.push_back(double(timer.nsecsElapsed()) / 1e6);
