@@ -143,6 +143,7 @@ static int run(const bench::ServedBackend& served, int items, int sales, int che
     timer.start();
     waitVoid(sync.syncNow());
     const qint64 storedMs = timer.elapsed();
+    const double peakStored = bench::statusMiB("VmHWM");
     const bool held = pageHolds(items);
     const qint64 fullMs = timer.elapsed();
     // The page's search built again on the pool, old lists let go.
@@ -159,8 +160,9 @@ static int run(const bench::ServedBackend& served, int items, int sales, int che
         return 1;
     }
     std::printf("  stored after %.2f s, on the billing page after %.2f s\n", double(storedMs) / 1000.0, double(fullMs) / 1000.0);
-    std::printf("  peak memory %.1f MiB (target under 150 MiB); %.1f MiB before the sync, %.1f MiB after\n", peak, before,
-        bench::statusMiB("VmRSS"));
+    std::printf("  peak memory %.1f MiB (target under 150 MiB; %.1f MiB until stored); %.1f MiB before the sync, %.1f MiB "
+                "after\n",
+        peak, peakStored, before, bench::statusMiB("VmRSS"));
     std::fflush(stdout);
 
     // The same again over what the first stored, as after a re-pair or a
