@@ -2,18 +2,31 @@
 // over 200,000 stored sales of the last eleven months (three lines each) and
 // a 100,000-item catalog, with the UI thread's longest stall meanwhile; and
 // the online merge of 5,000 unsent sales into the server's figures.
+// Then the page itself, three times in a fresh process each: from the
+// billing page with the whole catalog, a click on the dashboard as the shell
+// makes it (the billing page goes, the dashboard comes), with the backend
+// unreachable so the till's own figures show. It prints the time to the
+// page's first frame and to its figures, the longest stall of the screen's
+// thread from the click until the figures and their counts are in, and the
+// resident size on the dashboard over that on the billing page.
+//
+//   dashboard_bench [--runs N]
 #include "bench_catalog.h"
 #include "bench_db.h"
 #include "bench_support.h"
+#include "bench_till.h"
 
+#include "core/api/http_backend_api.h"
 #include "core/db/connection.h"
 #include "features/dashboard/catalog_figures.h"
 #include "features/dashboard/dashboard_provider.h"
 #include "features/dashboard/local_dashboard.h"
 #include "features/sales/local_sales.h"
+#include "pages/dashboard/dashboard_page.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
@@ -66,15 +79,84 @@ double median(QList<double> v)
     return v[v.size() / 2];
 }
 
+// In a fresh process over the seeded file: the click from billing to the
+// dashboard, one line of figures.
+int measurePage(const QString& dir)
+{
+    QTextStream out(stdout);
+    auto store = bench::benchSecureStore();
+    std::shared_ptr<AppDb> db = bench::openBenchDb(dir, store);
+    bench::EmptyReporter reporter;
+    // Nothing listens there: the dashboard falls back on the till's figures.
+    const QString unreachable = QStringLiteral("http://127.0.0.1:9");
+    HttpBackendOptions options;
+    options.baseUrl = unreachable + QStringLiteral("/api/v1");
+    std::shared_ptr<BackendApi> api = HttpBackendApi::create({}, reporter, *store, options);
+    ProviderContainer container;
+    bench::offerTill(
+        container, store, db, api, std::make_shared<SyncController>(db, api, reporter, SystemClock::instance(), unreachable));
+    std::unique_ptr<QWidget> page = bench::showBilling(container, kItems);
+    if (!page) {
+        out << "the billing page never held the catalog\n";
+        return 1;
+    }
+    // Whatever the page started settles.
+    bench::runFor(2000);
+    const double billingMiB = bench::statusMiB("VmRSS");
+
+    bench::StallMeter stall;
+    QElapsedTimer click;
+    stall.start();
+    click.start();
+    page.reset();
+    const double goneMs = double(click.nsecsElapsed()) / 1e6;
+    auto* dashboard = new DashboardPage(container);
+    const double madeMs = double(click.nsecsElapsed()) / 1e6;
+    bench::FirstPaint frame(dashboard, click);
+    page = bench::showPage(dashboard);
+    const auto figuresShown = [&] { return dashboard->findChild<QWidget*>(QStringLiteral("dashboardTrend")) != nullptr; };
+    if (!bench::runUntil([&] { return frame.painted() && figuresShown(); })) {
+        out << "the dashboard never showed its figures\n";
+        return 1;
+    }
+    const double figuresMs = double(click.nsecsElapsed()) / 1e6;
+    // The counts that follow the figures (catalog size, uploads) come in.
+    bench::runFor(1000);
+    const qint64 longest = stall.stop();
+    bench::runFor(2000);
+    const double dashboardMiB = bench::statusMiB("VmRSS");
+    out << "  first frame " << frame.ms() << " ms (target under 100), figures " << figuresMs
+        << " ms, longest stall of the screen's thread " << longest << " ms (target under 16); resident "
+        << dashboardMiB - billingMiB << " MiB over billing (target under 20: " << billingMiB << " -> " << dashboardMiB
+        << " MiB)\n";
+    out << "    billing page gone after " << goneMs << " ms, dashboard made after " << madeMs
+        << " ms; the longest stall ended " << stall.longestEnd() << " ms after the click\n";
+    out.flush();
+    page.reset();
+    container.dispose();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() == 3 && args.at(1) == QStringLiteral("--measure-page")) {
+        return measurePage(args.at(2));
+    }
+    const qsizetype runsAt = args.indexOf(QStringLiteral("--runs"));
+    const int pageRuns = runsAt >= 0 && runsAt + 1 < args.size() ? args.at(runsAt + 1).toInt() : 3;
     QTextStream out(stdout);
     QTemporaryDir dir;
     std::unique_ptr<AppDb> db = bench::openBenchDb(dir.path());
     const QDateTime now = QDateTime::currentDateTime();
+    const TerminalInfo info = bench::benchTerminal();
+    bench::waitVoid(db->saveTerminal(info, QStringLiteral("install"), now, now));
 
     bench::waitVoid(db->replaceCatalog(bench::makeCatalog(kItems), 1));
     bench::waitVoid(db->applyStock(bench::makeStock(kItems, now), true, now));
@@ -180,5 +262,18 @@ int main(int argc, char** argv)
         }
     }
     out << "online merge of " << pending.size() << " unsent sales: median " << median(merges) << " ms (budget 100)\n";
+
+    out << "a click from billing to the dashboard, " << kItems << " items, offline, offscreen at 1366x768:\n";
+    out.flush();
+    db.reset();
+    for (int run = 0; run < pageRuns; ++run) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--measure-page"), dir.path()});
+        if (!child.waitForFinished(-1) || child.exitCode() != 0) {
+            out << "measuring the page failed: " << child.errorString() << "\n";
+            return 1;
+        }
+    }
     return 0;
 }

@@ -1,24 +1,33 @@
-// The sync loop against the fake backend on loopback. First a till's first
-// full sync of a large catalog with stock: every page over HTTP, decoded and
-// stored in the cycle's one transaction; total time and peak memory. The
-// same twice more over the stored catalog (stock as changes to every row,
-// then as a full reload), each with its own peak. Then a
+// The sync loop against the fake backend on loopback, with the till as the
+// shell runs it: the billing page shown (offscreen, 1366x768), so the
+// catalog watch reads again after each sync and its cart card builds its
+// search again. First a till's first full sync of a large catalog with
+// stock: every page over HTTP, decoded and stored in the cycle's one
+// transaction; total time and peak memory until the page holds the new
+// catalog. The same twice more over the stored catalog (stock as changes to
+// every row, then as a full reload), each with its own peak. Then a
 // backlog of queued sales drained 50 per cycle: time per batch (the cycle
-// with its light pulls around the upload).
+// with its light pulls around the upload). Last, a cash checkout of a
+// 50-line bill until the cart is empty against saveSale of the same sale,
+// interleaved, with the page and its watch following every sale.
 //
-//   sync_bench [--items N] [--sales N]
+//   sync_bench [--items N] [--sales N] [--checkouts N]
 //
 // The fake backend runs in a child process, so the memory figures are the
 // till's alone.
 
 #include "bench_backend.h"
 #include "bench_support.h"
+#include "bench_till.h"
 #include "core/api/http_backend_api.h"
 #include "core/db/app_db.h"
 #include "core/storage/secure_store.h"
+#include "features/cart/cart_controller.h"
+#include "features/cart/cart_providers.h"
+#include "features/checkout/checkout.h"
 #include "features/sync/sync_controller.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -55,9 +64,15 @@ int argValue(const QStringList& args, const QString& name, int fallback)
     return i >= 0 && i + 1 < args.size() ? args[i + 1].toInt() : fallback;
 }
 
+double medianOf(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
 } // namespace
 
-static int run(const bench::ServedBackend& served, int items, int sales);
+static int run(const bench::ServedBackend& served, int items, int sales, int checkouts);
 
 int main(int argc, char** argv)
 {
@@ -68,6 +83,7 @@ int main(int argc, char** argv)
     }
     const int items = argValue(raw, QStringLiteral("--items"), 100000);
     const int sales = argValue(raw, QStringLiteral("--sales"), 5000);
+    const int checkouts = argValue(raw, QStringLiteral("--checkouts"), 50);
     // The fake backend with a large catalog.
     bench::ServedBackend served = bench::serveInChild([items, sales](fakebackend::FakeBackend& backend) {
         backend.seedLargeCatalog(items);
@@ -80,13 +96,16 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the fake backend could not start\n");
         return 1;
     }
-    QCoreApplication app(argc, argv);
-    const int status = run(served, items, sales);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    const int status = run(served, items, sales, checkouts);
     served.stop();
     return status;
 }
 
-static int run(const bench::ServedBackend& served, int items, int sales)
+static int run(const bench::ServedBackend& served, int items, int sales, int checkouts)
 {
     auto store = bench::signedInStore(served);
     bench::QuietReporter reporter;
@@ -99,15 +118,36 @@ static int run(const bench::ServedBackend& served, int items, int sales)
     const TerminalInfo info = wait(api->me());
     waitVoid(db->saveTerminal(info, QStringLiteral("install-1"), QDateTime::currentDateTime(), QDateTime::currentDateTime()));
 
-    SyncController sync(db, api, reporter, SystemClock::instance(), options.baseUrl);
+    auto syncLoop = std::make_shared<SyncController>(db, api, reporter, SystemClock::instance(), options.baseUrl);
+    SyncController& sync = *syncLoop;
+    ProviderContainer container;
+    bench::offerTill(container, store, db, api, syncLoop);
+    std::unique_ptr<QWidget> page = bench::showBilling(container, 0);
+    if (!page) {
+        std::fprintf(stderr, "the billing page never showed\n");
+        return 1;
+    }
+    // A sync is over for the till when the page holds what it stored.
+    const auto pageHolds = [&](qsizetype n) {
+        return bench::runUntil([&] {
+            const auto& entries = container.read(catalogEntriesProvider)->state().value;
+            return entries && entries->size() == n;
+        });
+    };
 
     // First full sync.
+    bench::runFor(500);
     const double before = bench::statusMiB("VmRSS");
     resetPeak();
     QElapsedTimer timer;
     timer.start();
     waitVoid(sync.syncNow());
+    const qint64 storedMs = timer.elapsed();
+    const double peakStored = bench::statusMiB("VmHWM");
+    const bool held = pageHolds(items);
     const qint64 fullMs = timer.elapsed();
+    // The page's search built again on the pool, old lists let go.
+    bench::runFor(1000);
     const double peak = bench::statusMiB("VmHWM");
     if (sync.state().offline) {
         std::fprintf(stderr, "the sync failed: %s\n", qPrintable(sync.state().lastError.value_or(QString())));
@@ -115,8 +155,15 @@ static int run(const bench::ServedBackend& served, int items, int sales)
     }
     std::printf("first full sync: %d items, %lld catalog rows, %lld stock rows stored\n", items, count(*db, "catalog_items"),
         count(*db, "stock_levels"));
-    std::printf("  total %.2f s (target under 30 s)\n", double(fullMs) / 1000.0);
-    std::printf("  peak memory %.1f MiB (target under 300 MB); %.1f MiB before the sync\n", peak, before);
+    if (!held) {
+        std::fprintf(stderr, "the billing page never held the synced catalog\n");
+        return 1;
+    }
+    std::printf("  stored after %.2f s, on the billing page after %.2f s\n", double(storedMs) / 1000.0, double(fullMs) / 1000.0);
+    std::printf("  peak memory %.1f MiB (target under 150 MiB; %.1f MiB until stored); %.1f MiB before the sync, %.1f MiB "
+                "after\n",
+        peak, peakStored, before, bench::statusMiB("VmRSS"));
+    std::fflush(stdout);
 
     // The same again over what the first stored, as after a re-pair or a
     // backend that re-stamped its stock: the catalog is replaced whole, and
@@ -130,6 +177,8 @@ static int run(const bench::ServedBackend& served, int items, int sales)
         timer.restart();
         waitVoid(sync.syncNow());
         const qint64 ms = timer.elapsed();
+        // The watch reads the new catalog and the page builds its search.
+        bench::runFor(3000);
         const double top = bench::statusMiB("VmHWM");
         if (sync.state().offline) {
             std::fprintf(stderr, "the sync failed: %s\n", qPrintable(sync.state().lastError.value_or(QString())));
@@ -137,8 +186,8 @@ static int run(const bench::ServedBackend& served, int items, int sales)
         }
         std::printf(
             "%s: %lld catalog rows, %lld stock rows stored\n", title, count(*db, "catalog_items"), count(*db, "stock_levels"));
-        std::printf("  total %.2f s\n", double(ms) / 1000.0);
-        std::printf("  peak memory %.1f MiB (target under 200 MiB); %.1f MiB before the sync\n", top, rss);
+        std::printf("  stored after %.2f s\n", double(ms) / 1000.0);
+        std::printf("  peak memory %.1f MiB (target under 150 MiB); %.1f MiB before the sync\n", top, rss);
         return true;
     };
     if (!again("second full sync over the first, every stock row as a change",
@@ -195,5 +244,54 @@ static int run(const bench::ServedBackend& served, int items, int sales)
         return c.scalar(QStringLiteral("SELECT COUNT(*) FROM sync_outbox WHERE status = 'sent'"))->toInteger();
     };
     std::printf("  marked sent: %lld\n", wait(db->run(sentJob)));
+
+    // Checkout against saveSale of the same sale, the page following.
+    const int billLines = 50;
+    auto session = std::make_shared<Session>();
+    session->cashierId = QStringLiteral("u1");
+    session->name = QStringLiteral("Asha");
+    CartHooks hooks;
+    hooks.session = [session] { return session; };
+    hooks.afterSale = [] {};
+    auto cart = std::make_shared<CartController>(*db, *api, hooks);
+    auto basis = std::make_shared<BillIncludesTaxNotifier>(cart, container.read(pricesIncludeTaxProvider));
+    auto bill = std::make_shared<CartBillNotifier>(cart, basis);
+    const auto markUploaded = [](Connection& c) {
+        c.execute(QStringLiteral("UPDATE \"sales\" SET \"uploaded_at\" = ? WHERE \"uploaded_at\" IS NULL"),
+            {QDateTime::currentDateTime()});
+    };
+    std::vector<double> checkoutMs, saveMs;
+    for (int round = 0; round < checkouts; ++round) {
+        for (int i = 0; i < billLines; ++i) {
+            char variant[32];
+            std::snprintf(variant, sizeof variant, "var_%06d", 1 + (round * billLines + i) % (items - 1));
+            wait(cart->addById(QString::fromLatin1(variant)));
+        }
+        cart->setCustomer(std::nullopt, QStringLiteral("9845012345"));
+        const bool includesTax = basis->state();
+        const PricedBill priced = priceCart(cart->state().items, includesTax);
+        const QList<NewPayment> cash{NewPayment{QStringLiteral("cash"), bill->state().value->totalMinor, std::nullopt}};
+        const NewSale same = buildSale(*session, cart->state(), priced, includesTax, cash, QStringLiteral("+919845012345"));
+        timer.restart();
+        wait(cart->checkout(cash));
+        checkoutMs.push_back(double(timer.nsecsElapsed()) / 1e6);
+        if (!cart->state().isEmpty()) {
+            std::fprintf(stderr, "the cart was not emptied\n");
+            return 1;
+        }
+        timer.restart();
+        wait(db->saveSale(same));
+        saveMs.push_back(double(timer.nsecsElapsed()) / 1e6);
+        waitVoid(db->run(markUploaded));
+        // The page follows both sales before the next round.
+        bench::runFor(50);
+    }
+    const double co = medianOf(checkoutMs), save = medianOf(saveMs);
+    std::printf("checkout of a %d-line cash bill until the cart is empty, %d rounds, billing page shown (target under 1.3x "
+                "saveSale)\n",
+        billLines, checkouts);
+    std::printf("  checkout median %.3f ms, saveSale median %.3f ms: %.2fx\n", co, save, co / std::max(save, 1e-9));
+    page.reset();
+    container.dispose();
     return 0;
 }

@@ -1,28 +1,23 @@
 // The till on the billing page with a large range: 100,000 items with two
 // barcodes and a stock row each, as in catalog_bench. In a fresh process on
-// the same file the billing page is built offscreen as the shell builds it,
-// shown at 1366x768, and left until its cart card holds the whole catalog
-// and its search finds an item; the process's resident size then stands for
-// the till's on that page. Also prints what the catalog list alone holds.
+// the same file the till runs as the shell runs it, offscreen at 1366x768:
+// it opens on the dashboard (its figures in, the backend unreachable), then
+// the cashier goes to billing, whose page replaces it; the page is left
+// until its cart card holds the whole catalog and its search finds an item.
+// The process's resident size then stands for the till's on that page.
 //
 //   till_bench [--items N]
 
 #include "bench_catalog.h"
 #include "bench_db.h"
 #include "bench_support.h"
-#include "core/api/device_reporter.h"
+#include "bench_till.h"
 #include "core/api/http_backend_api.h"
 #include "core/db/app_db.h"
-#include "core/db/db_provider.h"
-#include "core/storage/memory_secret_backend.h"
-#include "core/storage/secure_store_provider.h"
-#include "features/cart/cart_controller.h"
 #include "features/cart/cart_providers.h"
-#include "features/gate/backend_provider.h"
 #include "features/sync/sync_controller.h"
-#include "features/sync/sync_providers.h"
-#include "hardware/scanner/scanner_prompted.h"
 #include "pages/billing/billing_page.h"
+#include "pages/dashboard/dashboard_page.h"
 #include "utils/clock.h"
 
 #include <QApplication>
@@ -45,15 +40,6 @@ using pos::bench::waitVoid;
 
 namespace {
 
-class QuietReporter final : public DeviceReporter {
-public:
-    QCoro::Task<Json> collect() override
-    {
-        Json empty = Json::object();
-        co_return empty;
-    }
-};
-
 int visibleResults(QWidget* page)
 {
     int n = 0;
@@ -71,16 +57,6 @@ void typeKey(QLineEdit* field, QChar c)
     QCoreApplication::sendEvent(field, &release);
 }
 
-// Runs the event loop for `ms` milliseconds.
-void runFor(int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    }
-}
-
 int argValue(const QStringList& args, const QString& name, int fallback)
 {
     const int i = int(args.indexOf(name));
@@ -95,25 +71,31 @@ int measureTill(const QString& dir)
     wait(db->hsnCodes({variantId(1)}));
     const double rssOpen = bench::statusMiB("VmRSS");
 
-    // Never reached: nothing is sold or synced here.
-    QuietReporter reporter;
+    // Never reached: nothing is sold or synced here, and the dashboard
+    // shows the till's own figures.
+    bench::EmptyReporter reporter;
+    const QString unreachable = QStringLiteral("http://127.0.0.1:9");
     HttpBackendOptions options;
-    options.baseUrl = QStringLiteral("http://127.0.0.1:9/api/v1");
+    options.baseUrl = unreachable + QStringLiteral("/api/v1");
     std::shared_ptr<BackendApi> api = HttpBackendApi::create({}, reporter, *store, options);
     ProviderContainer container;
-    container.overrideWith(secureStoreProvider, store);
-    container.overrideWith(dbProvider, db);
-    container.overrideWith(backendProvider, api);
     // The loop is made but not started, so no cycle runs during the figure.
-    container.overrideWith(syncControllerProvider,
-        std::make_shared<SyncController>(db, api, reporter, SystemClock::instance(), QStringLiteral("http://127.0.0.1:9")));
-    container.read(scannerPromptedProvider)->mark();
+    bench::offerTill(
+        container, store, db, api, std::make_shared<SyncController>(db, api, reporter, SystemClock::instance(), unreachable));
+
+    // The page the till opens on.
+    std::unique_ptr<QWidget> page = bench::showPage(new DashboardPage(container));
+    if (!bench::runUntil([&] { return page->findChild<QWidget*>(QStringLiteral("dashboardTrend")) != nullptr; })) {
+        std::printf("the dashboard never showed its figures\n");
+        return 1;
+    }
+    bench::runFor(1000);
+    const double rssDashboard = bench::statusMiB("VmRSS");
 
     QElapsedTimer loading;
     loading.start();
-    auto page = std::make_unique<BillingPage>(container);
-    page->resize(1366, 768);
-    page->show();
+    page.reset();
+    page = bench::showPage(new BillingPage(container));
     auto* field = page->findChild<QLineEdit*>(QStringLiteral("cartSearch"));
     if (!field) {
         std::printf("the billing page has no cart search\n");
@@ -135,13 +117,15 @@ int measureTill(const QString& dir)
     QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
     QCoreApplication::sendEvent(field, &backspace);
     // Whatever the page started settles (old lists let go on the pool).
-    runFor(2000);
+    bench::runFor(2000);
     const auto entries = container.read(catalogEntriesProvider)->state().value;
-    std::printf("the till on the billing page, %lld catalog entries, offscreen at 1366x768 (target under 120 MB)\n",
+    std::printf("the till on the billing page after the dashboard, %lld catalog entries, offscreen at 1366x768 (target "
+                "under 120 MiB)\n",
         qlonglong(entries ? entries->size() : -1));
     std::printf("  shown and searchable after %.0f ms\n", loadMs);
-    std::printf("  process resident: %.1f MiB with the database open, %.1f MiB on the page (peak %.1f MiB)\n", rssOpen,
-        bench::statusMiB("VmRSS"), bench::statusMiB("VmHWM"));
+    std::printf("  process resident: %.1f MiB with the database open, %.1f MiB on the dashboard, %.1f MiB on billing "
+                "(peak %.1f MiB)\n",
+        rssOpen, rssDashboard, bench::statusMiB("VmRSS"), bench::statusMiB("VmHWM"));
     std::fflush(stdout);
     page.reset();
     container.dispose();

@@ -794,14 +794,26 @@ QCoro::Task<std::optional<CatalogEntry>> CatalogStore::entryById(QString variant
     co_return co_await m_db.run(find);
 }
 
+namespace {
+
+qint64 catalogSizeIn(Connection& c)
+{
+    const auto n = c.scalar(QStringLiteral("SELECT COUNT(*) FROM \"catalog_items\""));
+    return n ? n->toInteger() : qint64(0);
+}
+
+} // namespace
+
 QCoro::Task<qint64> CatalogStore::catalogSize()
 {
-    const auto count = [](Connection& c) {
-        const auto n = c.scalar(QStringLiteral("SELECT COUNT(*) FROM \"catalog_items\""));
-        return n ? n->toInteger() : qint64(0);
-    };
+    const auto count = [](Connection& c) { return catalogSizeIn(c); };
     const qint64 n = co_await m_db.run(count);
     co_return n;
+}
+
+std::unique_ptr<QueryWatch<qint64>> CatalogStore::watchCatalogSize()
+{
+    return m_db.watch<qint64>(QSet<QString>{QStringLiteral("catalog_items")}, catalogSizeIn);
 }
 
 CatalogStore::HsnCodes CatalogStore::hsnCodesIn(Connection& c, const QStringList& variantIds)

@@ -26,6 +26,9 @@ public:
     // Every variant in catalog order (name, then SKU), again after every
     // committed write to the catalog, stock, sales or upload queue.
     std::unique_ptr<CatalogWatch> watchCatalog();
+    // How many variants the catalog holds, again after every write to it:
+    // for a screen that shows the count without holding the list.
+    std::unique_ptr<QueryWatch<qint64>> watchCatalogSize();
     // The exact stored code first, then its scanner variants ignoring case.
     QCoro::Task<std::optional<CatalogEntry>> findByBarcode(QString code);
     // Ignores case; of several matches, the first in catalog order.

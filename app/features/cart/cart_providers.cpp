@@ -5,6 +5,8 @@
 #include "features/checkout/after_sale_provider.h"
 #include "features/gate/backend_provider.h"
 
+#include <QThreadPool>
+
 namespace pos {
 
 const Provider<CartController> cartControllerProvider{
@@ -47,7 +49,15 @@ const Provider<WatchNotifier<CatalogList>> catalogEntriesProvider{
     "catalogEntriesProvider",
     [](ProviderContainer& c) {
         std::shared_ptr<AppDb> db = c.read(dbProvider);
-        return std::make_shared<WatchNotifier<CatalogList>>(db->watchCatalog(), db);
+        // Leaving billing drops 100,000 entries: the list is held past the
+        // notifier and let go on the pool, so the next screen's first frame
+        // does not wait for them.
+        const auto letGo = [](WatchNotifier<CatalogList>* notifier) {
+            CatalogList last = notifier->state().value.value_or(CatalogList());
+            delete notifier;
+            QThreadPool::globalInstance()->start([last = std::move(last)]() mutable { last = CatalogList(); });
+        };
+        return std::shared_ptr<WatchNotifier<CatalogList>>(new WatchNotifier<CatalogList>(db->watchCatalog(), db), letGo);
     },
     true,
 };

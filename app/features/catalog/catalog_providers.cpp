@@ -24,6 +24,12 @@ const Provider<CatalogListNotifier<InventoryItem>> inventoryProvider{
     true,
 };
 
+const Provider<QueryWatch<qint64>> catalogSizeProvider{
+    "catalogSizeProvider",
+    [](ProviderContainer& c) { return std::shared_ptr<QueryWatch<qint64>>(c.read(dbProvider)->watchCatalogSize()); },
+    true,
+};
+
 const Provider<ListFilterNotifier> productFilterProvider{
     "productFilterProvider",
     [](ProviderContainer&) { return std::make_shared<ListFilterNotifier>(); },

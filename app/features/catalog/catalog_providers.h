@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/db/sql_database.h"
 #include "core/providers/provider_container.h"
 #include "features/catalog/catalog_list_notifier.h"
 #include "features/catalog/list_filter_notifier.h"
@@ -12,6 +13,9 @@ namespace pos {
 extern const Provider<CatalogListNotifier<Product>> catalogProvider;
 // The inventory page's live list; goes when unwatched.
 extern const Provider<CatalogListNotifier<InventoryItem>> inventoryProvider;
+// How many variants the catalog holds, counted by the database; goes when
+// unwatched.
+extern const Provider<QueryWatch<qint64>> catalogSizeProvider;
 // One filter per page, each kept for the whole run and independent.
 extern const Provider<ListFilterNotifier> productFilterProvider;
 extern const Provider<ListFilterNotifier> inventoryFilterProvider;

@@ -37,8 +37,9 @@ SyncInsight::SyncInsight(ProviderContainer& container, bool fromServer, QWidget*
         m_facts.rejected = s.value.value_or(0);
         refresh();
     });
-    bindState(this, container, catalogProvider, [this](const AsyncState<QList<Product>>& s) {
-        m_facts.products = s.value ? s.value->size() : 0;
+    // Only the count: the list itself would be read and mapped whole.
+    bindState(this, container, catalogSizeProvider, [this](const AsyncState<qint64>& s) {
+        m_facts.products = s.value.value_or(0);
         refresh();
     });
     refresh();

@@ -243,6 +243,24 @@ private slots:
         const auto read = [](Connection& c) { return HeldBillStore::heldBillsIn(c); };
         QVERIFY(await(till.db->run(read)).empty());
     }
+
+    // Leaving billing lets the catalog go, though off the screen's thread:
+    // nothing keeps the entries once the page and its list are gone.
+    void leavingBillingLetsTheCatalogGo()
+    {
+        CheckoutTill till;
+        std::weak_ptr<const CatalogEntry> entry;
+        {
+            BillingPage page(till.container);
+            page.show();
+            QTRY_VERIFY(till.container.read(catalogEntriesProvider)->state().value.has_value());
+            const CatalogList entries = *till.container.read(catalogEntriesProvider)->state().value;
+            QVERIFY(!entries.isEmpty());
+            entry = entries.shared(0);
+        }
+        QTRY_VERIFY(!till.container.exists(catalogEntriesProvider));
+        QTRY_VERIFY(entry.expired());
+    }
 };
 
 POS_TEST_MAIN(BillingPageTest)

@@ -1,3 +1,4 @@
+#include "features/catalog/catalog_providers.h"
 #include "pages/dashboard/dashboard_page.h"
 #include "pages/dashboard/sync_insight.h"
 #include "shell/route_pages.h"
@@ -16,6 +17,7 @@
 #include "support/till_fixture.h"
 
 using namespace pos;
+using pos::test::await;
 using pos::test::part;
 
 namespace {
@@ -152,6 +154,27 @@ private slots:
         open();
         QTRY_VERIFY(showsFigures());
         QCOMPARE(syncCard()->view().status, QStringLiteral("Online"));
+    }
+
+    // The sync card counts the catalog without holding the list: the
+    // products page's mapped list is never made, and a new catalog is
+    // counted again.
+    void theSyncCardCountsTheCatalogWithoutTheList()
+    {
+        const std::shared_ptr<AppDb> db = till->container.read(dbProvider);
+        await(db->replaceCatalog({test::shop::item(QStringLiteral("tea"), QStringLiteral("Tea"), 5000),
+                                      test::shop::item(QStringLiteral("rice"), QStringLiteral("Rice"), 9000)},
+            1));
+        open();
+        QTRY_COMPARE(syncCard()->view().products, QStringLiteral("2 in the catalog"));
+        await(db->replaceCatalog({test::shop::item(QStringLiteral("tea"), QStringLiteral("Tea"), 5000),
+                                      test::shop::item(QStringLiteral("rice"), QStringLiteral("Rice"), 9000),
+                                      test::shop::item(QStringLiteral("dal"), QStringLiteral("Dal"), 12000)},
+            2));
+        QTRY_COMPARE(syncCard()->view().products, QStringLiteral("3 in the catalog"));
+        QVERIFY(!till->container.exists(catalogProvider));
+        page.reset();
+        QTRY_VERIFY(!till->container.exists(catalogSizeProvider));
     }
 
     void narrowPagesScrollOneColumn()

@@ -1,0 +1,165 @@
+#pragma once
+
+// The till as the page benchmarks run it: one provider container over the
+// database and a backend, the sync loop made but not started, and the
+// screens shown offscreen at 1366x768 one at a time, as the shell swaps
+// them. Also a 1 ms timer that records the longest gap on the screen's
+// thread, and the first paint of a widget.
+
+#include "bench_support.h"
+#include "core/api/backend_api.h"
+#include "core/api/device_reporter.h"
+#include "core/db/app_db.h"
+#include "core/db/db_provider.h"
+#include "core/providers/provider_container.h"
+#include "core/storage/secure_store.h"
+#include "core/storage/secure_store_provider.h"
+#include "features/cart/cart_providers.h"
+#include "features/gate/backend_provider.h"
+#include "features/sync/sync_controller.h"
+#include "features/sync/sync_providers.h"
+#include "hardware/scanner/scanner_prompted.h"
+#include "pages/billing/billing_page.h"
+#include "utils/clock.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+namespace pos::bench {
+
+// A device report that costs nothing.
+class EmptyReporter final : public DeviceReporter {
+public:
+    QCoro::Task<Json> collect() override
+    {
+        Json empty = Json::object();
+        co_return empty;
+    }
+};
+
+// Offers the till's own objects to `container`; `sync` is the loop the
+// shell would run (made, not started).
+inline void offerTill(ProviderContainer& container, std::shared_ptr<SecureStore> store, std::shared_ptr<AppDb> db,
+    std::shared_ptr<BackendApi> api, std::shared_ptr<SyncController> sync)
+{
+    container.overrideWith(secureStoreProvider, std::move(store));
+    container.overrideWith(dbProvider, std::move(db));
+    container.overrideWith(backendProvider, std::move(api));
+    container.overrideWith(syncControllerProvider, std::move(sync));
+    // No scanner check pops up over the benchmark.
+    container.read(scannerPromptedProvider)->mark();
+}
+
+// Runs the event loop until `done` holds or `limitMs` passes; whether it held.
+inline bool runUntil(const std::function<bool()>& done, qint64 limitMs = 300000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > limitMs) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    }
+    return true;
+}
+
+// Runs the event loop for `ms` milliseconds.
+inline void runFor(qint64 ms)
+{
+    QElapsedTimer t;
+    t.start();
+    runUntil([&] { return t.elapsed() >= ms; }, ms + 1000);
+}
+
+// A page made as the shell makes it, offscreen at 1366x768.
+inline std::unique_ptr<QWidget> showPage(QWidget* page)
+{
+    std::unique_ptr<QWidget> owned(page);
+    owned->resize(1366, 768);
+    owned->show();
+    return owned;
+}
+
+// The billing page shown until its cart card holds the whole catalog.
+inline std::unique_ptr<QWidget> showBilling(ProviderContainer& container, qsizetype items)
+{
+    std::unique_ptr<QWidget> page = showPage(new BillingPage(container));
+    const auto loaded = [&] {
+        const auto& entries = container.read(catalogEntriesProvider)->state().value;
+        return entries && entries->size() == items;
+    };
+    if (!runUntil(loaded)) {
+        return nullptr;
+    }
+    return page;
+}
+
+// The longest gap between ticks of a 1 ms timer on this thread, from start().
+class StallMeter {
+public:
+    StallMeter()
+    {
+        m_ticker.setTimerType(Qt::PreciseTimer);
+        m_ticker.setInterval(1);
+        QObject::connect(&m_ticker, &QTimer::timeout, [this] {
+            const qint64 gap = m_since.restart();
+            if (gap > m_longest) {
+                m_longest = gap;
+                m_longestEnd = m_clock.elapsed();
+            }
+        });
+    }
+    void start()
+    {
+        m_longest = 0;
+        m_longestEnd = 0;
+        m_clock.start();
+        m_since.start();
+        m_ticker.start();
+    }
+    // When the longest gap ended, in ms from start().
+    qint64 longestEnd() const { return m_longestEnd; }
+    qint64 stop()
+    {
+        m_ticker.stop();
+        m_longest = std::max(m_longest, m_since.elapsed());
+        return m_longest;
+    }
+
+private:
+    QTimer m_ticker;
+    QElapsedTimer m_clock;
+    QElapsedTimer m_since;
+    qint64 m_longest = 0;
+    qint64 m_longestEnd = 0;
+};
+
+// When a widget was first painted, counted from `clock`.
+class FirstPaint final : public QObject {
+public:
+    FirstPaint(QWidget* widget, const QElapsedTimer& clock) : m_clock(clock) { widget->installEventFilter(this); }
+    bool painted() const { return m_ms >= 0; }
+    double ms() const { return m_ms; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && m_ms < 0) {
+            m_ms = double(m_clock.nsecsElapsed()) / 1e6;
+        }
+        return false;
+    }
+
+private:
+    const QElapsedTimer& m_clock;
+    double m_ms = -1;
+};
+
+} // namespace pos::bench
