@@ -1,6 +1,7 @@
 #include "pages/inventory/inventory_page.h"
 
 #include "features/catalog/catalog_providers.h"
+#include "features/catalog/list_filter_search.h"
 #include "features/stock/stock_movement_providers.h"
 #include "pages/inventory/inventory_filters_card.h"
 #include "pages/inventory/inventory_rules.h"
@@ -18,7 +19,10 @@
 
 namespace pos {
 
-InventoryPage::InventoryPage(ProviderContainer& container, QWidget* parent) : QWidget(parent)
+InventoryPage::InventoryPage(ProviderContainer& container, QWidget* parent) :
+    QWidget(parent),
+    m_search(new ListFilterSearch(
+        [this](const ListHits& all) { m_table->setSelection({m_catalog, all.rows, m_generation}); }, this))
 {
     setObjectName(QStringLiteral("inventoryPage"));
     setProperty("role", "page");
@@ -111,7 +115,7 @@ void InventoryPage::showCatalog(const QList<InventoryItem>& catalog)
 {
     m_catalog = catalog;
     ++m_generation;
-    m_index = ListFilterIndex(m_catalog);
+    m_search->setIndex(std::make_shared<const ListFilterIndex>(m_catalog));
     m_figures = InventoryFigures::of(m_catalog);
     m_stats->setTotals(m_figures.available, m_figures.reserved, m_figures.inTransit, m_figures.lowStock);
     m_table->setCategories(m_figures.categories);
@@ -130,6 +134,10 @@ void InventoryPage::showFilter(const ListFilter& filter)
     }
 }
 
-void InventoryPage::refilter() { m_table->setSelection({m_catalog, m_index.matching(m_filter), m_generation}); }
+void InventoryPage::refilter()
+{
+    const ListHits hits = m_search->find(m_filter, m_table->rowsInSight());
+    m_table->setSelection({m_catalog, hits.rows, m_generation});
+}
 
 } // namespace pos

@@ -2,7 +2,6 @@
 
 #include "features/catalog/catalog_figures.h"
 #include "features/catalog/list_filter.h"
-#include "features/catalog/list_filter_index.h"
 #include "models/inventory_item.h"
 
 #include <QList>
@@ -12,6 +11,7 @@
 namespace pos {
 
 class InventoryFiltersCard;
+class ListFilterSearch;
 class InventoryStatsRow;
 class InventoryTableCard;
 class ProviderContainer;
@@ -36,7 +36,7 @@ private:
     void refilter();
 
     QList<InventoryItem> m_catalog;
-    ListFilterIndex m_index;
+    ListFilterSearch* m_search;
     InventoryFigures m_figures;
     ListFilter m_filter;
     quint64 m_generation = 0;

@@ -7,6 +7,7 @@
 #include "features/cart/cart_providers.h"
 #include "features/cart_state/stock_exception.h"
 #include "features/catalog/catalog_providers.h"
+#include "features/catalog/list_filter_search.h"
 #include "features/labels/label_cart_notifier.h"
 #include "features/navigation/app_route.h"
 #include "hardware/log/hardware_action.h"
@@ -91,6 +92,11 @@ ProductsPage::ProductsPage(ProviderContainer& container, QWidget* parent) :
     QWidget(parent),
     m_container(container),
     m_filterNotifier(container.read(productFilterProvider)),
+    m_search(new ListFilterSearch(
+        [this](const ListHits& all) {
+            m_table->setSelection({m_catalog, all.rows});
+        },
+        this)),
     m_adding(new ActionRunner(this)),
     m_keyboard(container.read(scanKeyboardProvider))
 {
@@ -115,6 +121,7 @@ ProductsPage::ProductsPage(ProviderContainer& container, QWidget* parent) :
     table.toolbar.onClear = [filter] { filter->clear(); };
     table.onAddToBill = [this](const Product& p) { addToBill(p); };
     table.onPrintLabel = [this](const Product& p) { printLabel(p); };
+    table.onNeedRows = [this] { refilter(); };
     m_table = new ProductTableCard(std::move(table));
 
     m_overview = new ProductOverviewCard(0, 0, 0, 0);
@@ -183,7 +190,7 @@ void ProductsPage::showCatalog(const QList<Product>& catalog)
 {
     // The whole catalog's figures and search texts, once per change.
     m_catalog = catalog;
-    m_index = ListFilterIndex(m_catalog);
+    m_search->setIndex(std::make_shared<const ListFilterIndex>(m_catalog));
     m_figures = ProductFigures::of(m_catalog);
     m_overview->setCounts(m_figures.total, m_figures.total, 0, m_figures.lowStock);
     m_breakdown->setStats(m_figures.stats);
@@ -201,7 +208,11 @@ void ProductsPage::showFilter(const ListFilter& filter)
     }
 }
 
-void ProductsPage::refilter() { m_table->setSelection({m_catalog, m_index.matching(m_filter)}); }
+void ProductsPage::refilter()
+{
+    const ListHits hits = m_search->find(m_filter, m_table->rowsWanted());
+    m_table->setSelection({m_catalog, hits.rows, m_search->complete(hits)});
+}
 
 void ProductsPage::addToBill(const Product& product)
 {

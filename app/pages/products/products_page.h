@@ -2,7 +2,6 @@
 
 #include "features/catalog/catalog_figures.h"
 #include "features/catalog/list_filter.h"
-#include "features/catalog/list_filter_index.h"
 #include "hardware/scanner/double_read_guard.h"
 #include "models/product.h"
 
@@ -16,6 +15,7 @@ namespace pos {
 class ActionRunner;
 class CategoryBreakdownCard;
 class ListFilterNotifier;
+class ListFilterSearch;
 class ProductOverviewCard;
 class ProductTableCard;
 class ProviderContainer;
@@ -61,7 +61,7 @@ private:
     ProviderContainer& m_container;
     std::shared_ptr<ListFilterNotifier> m_filterNotifier;
     QList<Product> m_catalog;
-    ListFilterIndex m_index;
+    ListFilterSearch* m_search;
     ProductFigures m_figures;
     ListFilter m_filter;
 
