@@ -15,9 +15,19 @@
 #include "widgets/page/wide_or_stacked.h"
 #include "widgets/seams/binding.h"
 
+#include <QFutureWatcher>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+#include <utility>
 
 namespace pos {
+
+namespace {
+
+// Up to this many items are prepared at once, on the screen's thread.
+constexpr qsizetype kInlineItems = 2000;
+
+} // namespace
 
 InventoryPage::InventoryPage(ProviderContainer& container, QWidget* parent) :
     QWidget(parent),
@@ -113,10 +123,34 @@ bool InventoryPage::isSideBySide() const { return m_body->isSideBySide(); }
 
 void InventoryPage::showCatalog(const QList<InventoryItem>& catalog)
 {
+    // A large catalog's search texts and totals are made on a worker; a
+    // newer catalog meanwhile wins.
+    const quint64 build = ++m_builds;
+    using Prepared = std::pair<std::shared_ptr<const ListFilterIndex>, InventoryFigures>;
+    const auto prepare = [catalog] { return Prepared{std::make_shared<const ListFilterIndex>(catalog), InventoryFigures::of(catalog)}; };
+    if (catalog.size() <= kInlineItems) {
+        const Prepared ready = prepare();
+        useCatalog(catalog, ready.first, ready.second);
+        return;
+    }
+    auto* watcher = new QFutureWatcher<Prepared>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, build, catalog] {
+        watcher->deleteLater();
+        if (build == m_builds) {
+            const Prepared ready = watcher->result();
+            useCatalog(catalog, ready.first, ready.second);
+        }
+    });
+    watcher->setFuture(QtConcurrent::run(prepare));
+}
+
+void InventoryPage::useCatalog(
+    const QList<InventoryItem>& catalog, std::shared_ptr<const ListFilterIndex> index, const InventoryFigures& figures)
+{
     m_catalog = catalog;
     ++m_generation;
-    m_search->setIndex(std::make_shared<const ListFilterIndex>(m_catalog));
-    m_figures = InventoryFigures::of(m_catalog);
+    m_search->setIndex(std::move(index));
+    m_figures = figures;
     m_stats->setTotals(m_figures.available, m_figures.reserved, m_figures.inTransit, m_figures.lowStock);
     m_table->setCategories(m_figures.categories);
     m_filters->setCategories(m_figures.categories);

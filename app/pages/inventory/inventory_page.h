@@ -11,6 +11,7 @@
 namespace pos {
 
 class InventoryFiltersCard;
+class ListFilterIndex;
 class ListFilterSearch;
 class InventoryStatsRow;
 class InventoryTableCard;
@@ -32,11 +33,13 @@ public:
 
 private:
     void showCatalog(const QList<InventoryItem>& catalog);
+    void useCatalog(const QList<InventoryItem>& catalog, std::shared_ptr<const ListFilterIndex> index, const InventoryFigures& figures);
     void showFilter(const ListFilter& filter);
     void refilter();
 
     QList<InventoryItem> m_catalog;
     ListFilterSearch* m_search;
+    quint64 m_builds = 0; // the latest catalog's preparation
     InventoryFigures m_figures;
     ListFilter m_filter;
     quint64 m_generation = 0;

@@ -28,13 +28,19 @@
 #include "widgets/seams/binding.h"
 #include "widgets/scanner/scan_listener.h"
 
+#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+#include <utility>
 
 namespace pos {
 
 namespace {
+
+// Up to this many products are prepared at once, on the screen's thread.
+constexpr qsizetype kInlineProducts = 2000;
 
 QWidget* portalNote()
 {
@@ -188,10 +194,32 @@ bool ProductsPage::isSideBySide() const { return m_body->isSideBySide(); }
 
 void ProductsPage::showCatalog(const QList<Product>& catalog)
 {
-    // The whole catalog's figures and search texts, once per change.
+    // The whole catalog's figures and search texts, once per change; a
+    // large catalog's on a worker, and a newer catalog meanwhile wins.
+    const quint64 build = ++m_builds;
+    using Prepared = std::pair<std::shared_ptr<const ListFilterIndex>, ProductFigures>;
+    const auto prepare = [catalog] { return Prepared{std::make_shared<const ListFilterIndex>(catalog), ProductFigures::of(catalog)}; };
+    if (catalog.size() <= kInlineProducts) {
+        const Prepared ready = prepare();
+        useCatalog(catalog, ready.first, ready.second);
+        return;
+    }
+    auto* watcher = new QFutureWatcher<Prepared>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, build, catalog] {
+        watcher->deleteLater();
+        if (build == m_builds) {
+            const Prepared ready = watcher->result();
+            useCatalog(catalog, ready.first, ready.second);
+        }
+    });
+    watcher->setFuture(QtConcurrent::run(prepare));
+}
+
+void ProductsPage::useCatalog(const QList<Product>& catalog, std::shared_ptr<const ListFilterIndex> index, const ProductFigures& figures)
+{
     m_catalog = catalog;
-    m_search->setIndex(std::make_shared<const ListFilterIndex>(m_catalog));
-    m_figures = ProductFigures::of(m_catalog);
+    m_search->setIndex(std::move(index));
+    m_figures = figures;
     m_overview->setCounts(m_figures.total, m_figures.total, 0, m_figures.lowStock);
     m_breakdown->setStats(m_figures.stats);
     m_table->setCategories(m_figures.categories);

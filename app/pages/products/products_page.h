@@ -15,6 +15,7 @@ namespace pos {
 class ActionRunner;
 class CategoryBreakdownCard;
 class ListFilterNotifier;
+class ListFilterIndex;
 class ListFilterSearch;
 class ProductOverviewCard;
 class ProductTableCard;
@@ -51,6 +52,7 @@ public:
 
 private:
     void showCatalog(const QList<Product>& catalog);
+    void useCatalog(const QList<Product>& catalog, std::shared_ptr<const ListFilterIndex> index, const ProductFigures& figures);
     void showFilter(const ListFilter& filter);
     void refilter();
     void addToBill(const Product& product);
@@ -62,6 +64,7 @@ private:
     std::shared_ptr<ListFilterNotifier> m_filterNotifier;
     QList<Product> m_catalog;
     ListFilterSearch* m_search;
+    quint64 m_builds = 0; // the latest catalog's preparation
     ProductFigures m_figures;
     ListFilter m_filter;
 

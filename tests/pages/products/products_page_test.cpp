@@ -207,6 +207,24 @@ private slots:
         QCOMPARE(cart->state().itemCount(), 1);
     }
 
+    // A catalog too large to map and index on the screen's thread is
+    // prepared on workers and shows and searches the same.
+    void aLargeCatalogIsPreparedOffTheScreensThread()
+    {
+        test::CatalogTill till;
+        till.stockNumbered(2100);
+        auto page = openProducts(till);
+        QTRY_COMPARE(footer(page.get()), QStringLiteral("Showing 1 - 10 of 2100 products"));
+        const QList<Product> catalog = *till.container.read(catalogProvider)->state().value;
+        QCOMPARE(catalog.size(), 2100);
+        auto* search = part<QLineEdit>(page.get(), QStringLiteral("searchField"));
+        search->setFocus();
+        QTest::keyClicks(search, QStringLiteral("item 20"));
+        const QList<Product> walked = filterProducts(catalog, ListFilter{}.withQuery(QStringLiteral("item 20")));
+        QTRY_COMPARE(footer(page.get()), ProductsRules::footerText(0, 10, int(walked.size())));
+        QCOMPARE(page->tableCard()->shownRows().first().product.variantId, walked.first().variantId);
+    }
+
     void anEmptyCatalogShowsNoProducts()
     {
         test::CatalogTill till;
