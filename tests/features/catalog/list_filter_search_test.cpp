@@ -94,7 +94,8 @@ private slots:
                    "rice 12", "|Grocery|2", "r|Grocery|2"}
             << 2;
         QTest::newRow("a category no row has") << QStringList{"r|Nuts", "ri|Nuts", "ri"} << 2;
-        QTest::newRow("a separator in the query") << QStringList{QString(u"rice\x1f"), QString(u"rice\x1f" "1"), "rice"} << 2;
+        const QString separated = QStringLiteral("rice") + QChar(0x1f);
+        QTest::newRow("a separator in the query") << QStringList{separated, separated + u'1', "rice"} << 2;
     }
     void growingQueryNarrowsToTheWalk()
     {
