@@ -5,6 +5,12 @@
 // the table painted. Queries are typed a key at a time and taken back with
 // Backspace, so both narrowing and widening are timed.
 //
+// Opening a page is timed from the click (the page made) to its first frame
+// and to its rows all shown, with the longest gap between ticks of a 1 ms
+// timer on the screen's thread meanwhile, and the page's memory: the
+// process's resident size over that of the billing screen's cart card
+// holding the same catalog.
+//
 //   catalog_pages_bench [--items N] [--rounds N]
 
 #include "bench_catalog.h"
@@ -13,6 +19,7 @@
 #include "core/db/db_provider.h"
 #include "core/storage/secure_store_provider.h"
 #include "features/catalog/catalog_providers.h"
+#include "pages/billing/cart_card.h"
 #include "pages/inventory/inventory_page.h"
 #include "pages/inventory/inventory_table_card.h"
 #include "pages/products/product_table_card.h"
@@ -24,9 +31,16 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <ctime>
+#include <malloc.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 using namespace pos;
@@ -61,8 +75,20 @@ void pressKey(QWidget* w, int key, const QString& text)
 
 // Types each query a key at a time, then takes it back, timing every key
 // up to the table's viewport painted.
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// The screen thread's processor time per key, beside the wall time: on a
+// busy machine the two part.
+std::vector<double> g_keyCpuMs;
+
 std::vector<double> timeTyping(QLineEdit* field, QWidget* painted, int rounds)
 {
+    g_keyCpuMs.clear();
     const QStringList queries{
         QStringLiteral("item 4"), QStringLiteral("sku-99"), QStringLiteral("89000001"), QStringLiteral("alt-5")};
     std::vector<double> ms;
@@ -71,15 +97,19 @@ std::vector<double> timeTyping(QLineEdit* field, QWidget* painted, int rounds)
         for (const QString& q : queries) {
             for (const QChar c : q) {
                 timer.start();
+                const double cpu = threadCpuMs();
                 pressKey(field, 0, QString(c));
                 painted->repaint();
                 ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+                g_keyCpuMs.push_back(threadCpuMs() - cpu);
             }
             for (qsizetype i = 0; i < q.size(); ++i) {
                 timer.start();
+                const double cpu = threadCpuMs();
                 pressKey(field, Qt::Key_Backspace, {});
                 painted->repaint();
                 ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+                g_keyCpuMs.push_back(threadCpuMs() - cpu);
             }
         }
     }
@@ -90,6 +120,99 @@ void report(const char* what, const std::vector<double>& ms)
 {
     const Spread s = spreadOf(ms);
     std::printf("%-44s median %7.2f ms   p99 %7.2f ms   max %7.2f ms   (%zu keys)\n", what, s.median, s.p99, s.max, ms.size());
+    const Spread cpu = spreadOf(g_keyCpuMs);
+    std::printf("%-44s median %7.2f ms   p99 %7.2f ms   max %7.2f ms\n", "  of which the screen thread's processor time", cpu.median,
+        cpu.p99, cpu.max);
+}
+
+// Resident size, after handing freed memory back.
+double residentMiB()
+{
+    malloc_trim(0);
+    FILE* f = std::fopen("/proc/self/statm", "r");
+    long pages = 0;
+    long resident = 0;
+    if (f) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) {
+            resident = 0;
+        }
+        std::fclose(f);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// The longest gap between ticks of a 1 ms timer: how long the screen's
+// thread went without running its event loop.
+class StallWatch : public QObject {
+public:
+    StallWatch()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(1);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] {
+            const qint64 now = m_clock.nsecsElapsed();
+            m_longest = std::max(m_longest, now - m_last);
+            m_last = now;
+        });
+        m_clock.start();
+        m_last = 0;
+        m_timer.start();
+    }
+    double longestMs() const { return double(std::max(m_longest, m_clock.nsecsElapsed() - m_last)) / 1e6; }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
+};
+
+// When the watched widget is first painted.
+class FirstPaint : public QObject {
+public:
+    explicit FirstPaint(const QElapsedTimer& clock) : m_clock(clock) { }
+    double ms() const { return m_ms; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && m_ms < 0) {
+            m_ms = double(m_clock.nsecsElapsed()) / 1e6;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    const QElapsedTimer& m_clock;
+    double m_ms = -1;
+};
+
+// Makes the page and runs the loop until `ready`, reporting the first
+// frame, the rows all shown, the longest stall and the memory over `base`.
+template <class Page, class Ready>
+std::unique_ptr<Page> openPage(ProviderContainer& container, const char* name, double baseMiB, Ready ready)
+{
+    StallWatch stalls;
+    QElapsedTimer clock;
+    FirstPaint painted(clock);
+    clock.start();
+    auto page = std::make_unique<Page>(container);
+    page->installEventFilter(&painted);
+    page->resize(1280, 720);
+    page->show();
+    while (!ready(*page) || painted.ms() < 0) {
+        if (clock.elapsed() > 120000) {
+            std::printf("%s never showed the catalog\n", name);
+            std::exit(1);
+        }
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    }
+    const double all = double(clock.nsecsElapsed()) / 1e6;
+    const double stall = stalls.longestMs();
+    page->removeEventFilter(&painted);
+    std::printf("%s page: first frame %7.1f ms   rows all shown %7.1f ms   longest stall %7.1f ms   memory over billing %6.1f MiB\n",
+        name, painted.ms(), all, stall, residentMiB() - baseMiB);
+    return page;
 }
 
 } // namespace
@@ -119,38 +242,33 @@ int main(int argc, char** argv)
     container.overrideWith(dbProvider, db);
     std::printf("catalog pages over %d items, %d rounds\n", n, rounds);
 
-    {
-        QElapsedTimer opening;
-        opening.start();
-        ProductsPage page(container);
-        page.resize(1280, 720);
-        page.show();
-        auto catalog = container.read(catalogProvider);
-        while (!catalog->state().hasValue()) {
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        }
-        QCoreApplication::processEvents();
-        std::printf("%-44s %7.1f ms\n", "products page: opened with the catalog", double(opening.nsecsElapsed()) / 1e6);
-        auto* field = page.tableCard()->toolbar()->search();
-        field->setFocus();
-        report("products: key to first page redrawn", timeTyping(field, page.tableCard()->table()->viewport(), rounds));
+    // The billing screen's cart card, holding the catalog as a till does
+    // before any catalog page opens.
+    auto billing = std::make_unique<CartCard>(container);
+    billing->resize(760, 640);
+    billing->show();
+    for (int i = 0; i < 200; ++i) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
     }
     {
-        QElapsedTimer opening;
-        opening.start();
-        InventoryPage page(container);
-        page.resize(1280, 720);
-        page.show();
-        auto items = container.read(inventoryProvider);
-        while (!items->state().hasValue()) {
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        }
-        QCoreApplication::processEvents();
-        std::printf("%-44s %7.1f ms\n", "inventory page: opened with the catalog", double(opening.nsecsElapsed()) / 1e6);
-        auto* field = page.tableCard()->filters()->search();
+        const double base = residentMiB();
+        auto page = openPage<ProductsPage>(container, "products", base, [](ProductsPage& p) {
+            auto* footer = p.findChild<QLabel*>(QStringLiteral("productFooterText"));
+            return footer && footer->text().startsWith(QStringLiteral("Showing"));
+        });
+        auto* field = page->tableCard()->toolbar()->search();
         field->setFocus();
-        report("inventory: key to table updated", timeTyping(field, page.tableCard()->table()->viewport(), rounds));
+        report("products: key to first page redrawn", timeTyping(field, page->tableCard()->table()->viewport(), rounds));
     }
+    {
+        const double base = residentMiB();
+        auto page = openPage<InventoryPage>(container, "inventory", base,
+            [n](InventoryPage& p) { return p.tableCard()->table()->model()->rowCount() == n; });
+        auto* field = page->tableCard()->filters()->search();
+        field->setFocus();
+        report("inventory: key to table updated", timeTyping(field, page->tableCard()->table()->viewport(), rounds));
+    }
+    billing.reset();
     container.dispose();
     return 0;
 }

@@ -5,7 +5,10 @@
 #include "core/providers/async_state.h"
 #include "core/providers/notifier.h"
 
+#include <QFutureWatcher>
 #include <QList>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 #include <functional>
 #include <memory>
 
@@ -14,6 +17,8 @@ namespace pos {
 // Follows the watched catalog and keeps it mapped to a page's view model,
 // in catalog order; loading until the first result. An entry the watch kept
 // from its last list keeps its mapped row: a sale maps only what it moved.
+// A large catalog is mapped on a worker, so the screen's thread never
+// stalls on it; a newer list that comes meanwhile wins.
 template <class T>
 class CatalogListNotifier final : public StateNotifier<AsyncState<QList<T>>> {
 public:
@@ -33,23 +38,58 @@ public:
     }
 
 private:
-    void publish(const CatalogList& entries)
+    // Up to this many entries are mapped at once, on this thread.
+    static constexpr qsizetype kInlineMap = 2000;
+
+    static QList<T> mapAll(const CatalogList& entries, const std::optional<QList<T>>& before, const CatalogList& mapped, const Map& map)
     {
-        const std::optional<QList<T>>& before = this->state().value;
-        const bool sameShape = before && before->size() == entries.size() && m_mapped.size() == entries.size();
+        const bool sameShape = before && before->size() == entries.size() && mapped.size() == entries.size();
         QList<T> out;
         out.reserve(entries.size());
         for (qsizetype i = 0; i < entries.size(); ++i) {
-            out.append(sameShape && m_mapped.shared(i) == entries.shared(i) ? before->at(i) : m_map(entries[i]));
+            out.append(sameShape && mapped.shared(i) == entries.shared(i) ? before->at(i) : map(entries[i]));
         }
+        return out;
+    }
+
+    void publish(const CatalogList& entries)
+    {
+        const quint64 run = ++m_publishes;
+        if (entries.size() <= kInlineMap) {
+            show(entries, mapAll(entries, this->state().value, m_mapped, m_map));
+            return;
+        }
+        // The lists are shared into the worker, never copied.
+        const auto mapping = [entries, before = this->state().value, mapped = m_mapped, map = m_map] {
+            return mapAll(entries, before, mapped, map);
+        };
+        auto* watcher = new QFutureWatcher<QList<T>>(this);
+        QObject::connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, run, entries] {
+            watcher->deleteLater();
+            if (run == m_publishes) {
+                show(entries, watcher->result());
+            }
+        });
+        watcher->setFuture(QtConcurrent::run(mapping));
+    }
+
+    void show(const CatalogList& entries, QList<T> list)
+    {
         m_mapped = entries;
-        this->setState(this->state().withValue(std::move(out)));
+        std::optional<QList<T>> old = this->state().value;
+        this->setState(this->state().withValue(std::move(list)));
+        // Whoever followed has taken the new list by now; a large old one is
+        // freed off the screen's thread.
+        if (old && old->size() > kInlineMap) {
+            QThreadPool::globalInstance()->start([old = std::move(old)]() mutable { old.reset(); });
+        }
     }
 
     std::shared_ptr<void> m_keepAlive;
     std::unique_ptr<QueryWatch<CatalogList>> m_watch;
     Map m_map;
     CatalogList m_mapped; // what the current state was mapped from
+    quint64 m_publishes = 0;
 };
 
 } // namespace pos

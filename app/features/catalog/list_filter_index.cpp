@@ -74,33 +74,79 @@ bool ListFilterIndex::passesRest(int row, const ListFilter& filter, int category
     return (category == -1 || m_category[row] == category) && (!filter.status || m_status[row] == *filter.status);
 }
 
-QList<int> ListFilterIndex::matching(const ListFilter& filter, int limit) const
+bool ListHits::isOf(const ListFilter& filter) const
 {
-    QList<int> out;
+    return searched && category == filter.category && status == filter.status && query == filter.query.trimmed().toLower();
+}
+
+bool ListFilterIndex::holdsAt(int row, const QString& lowered) const
+{
+    const std::size_t at = std::size_t(row);
+    return QStringView(m_text).sliced(m_starts[at], m_starts[at + 1] - m_starts[at]).contains(lowered);
+}
+
+QList<int> ListFilterIndex::matching(const ListFilter& filter, int limit) const { return search(filter, limit).rows; }
+
+ListHits ListFilterIndex::search(const ListFilter& filter, int limit, const ListHits& previous) const
+{
+    ListHits out;
+    out.searched = true;
+    out.query = filter.query.trimmed().toLower();
+    out.category = filter.category;
+    out.status = filter.status;
+    const QString& q = out.query;
+    const int rows = size();
     const int category = categoryCode(filter.category);
-    if (category == -2 || limit == 0) {
+    if (category == -2) {
+        out.scannedTo = rows;
         return out;
     }
-    const auto full = [&out, limit] { return limit > 0 && out.size() >= limit; };
-    const QString q = filter.query.trimmed().toLower();
-    const int rows = size();
-    if (q.isEmpty() || q.contains(kFilterFieldEnd) || q.contains(kFilterRowEnd)) {
-        const bool any = q.isEmpty();
-        for (int row = 0; row < rows; ++row) {
-            if (passesRest(row, filter, category)
-                && (any || matchesQuery(filter.query, m_barcodes[row], m_names[row], m_skus[row]))) {
-                out.append(row);
+    if (limit == 0) {
+        return out;
+    }
+    const auto full = [&out, limit] { return limit > 0 && out.rows.size() >= limit; };
+    // A query holding a separator could span two texts of the joined string.
+    const bool walk = q.contains(kFilterFieldEnd) || q.contains(kFilterRowEnd);
+    const auto holds = [&](int row) {
+        return q.isEmpty() || (walk ? matchesQuery(q, m_barcodes[row], m_names[row], m_skus[row]) : holdsAt(row, q));
+    };
+    int from = 0;
+    // What passes this filter passes any with the same category and status
+    // whose query it contains: before where that search stopped, only its
+    // hits need a look.
+    if (previous.searched && previous.category == filter.category && previous.status == filter.status
+        && previous.scannedTo <= rows && q.contains(previous.query)) {
+        for (const int row : previous.rows) {
+            if (holds(row)) {
+                out.rows.append(row);
                 if (full()) {
+                    out.scannedTo = row + 1;
+                    return out;
+                }
+            }
+        }
+        from = previous.scannedTo;
+    }
+    out.scannedTo = rows;
+    if (q.isEmpty() || walk) {
+        for (int row = from; row < rows; ++row) {
+            if (passesRest(row, filter, category) && holds(row)) {
+                out.rows.append(row);
+                if (full()) {
+                    out.scannedTo = row + 1;
                     break;
                 }
             }
         }
         return out;
     }
+    if (from >= rows) {
+        return out;
+    }
     const QStringMatcher matcher(q, Qt::CaseSensitive);
-    qsizetype from = 0;
+    qsizetype textFrom = m_starts[std::size_t(from)];
     while (true) {
-        const qsizetype at = matcher.indexIn(m_text, from);
+        const qsizetype at = matcher.indexIn(m_text, textFrom);
         if (at < 0) {
             break;
         }
@@ -108,12 +154,13 @@ QList<int> ListFilterIndex::matching(const ListFilter& filter, int limit) const
         const auto next = std::upper_bound(m_starts.begin(), m_starts.end(), at);
         const int row = int(next - m_starts.begin()) - 1;
         if (passesRest(row, filter, category)) {
-            out.append(row);
+            out.rows.append(row);
             if (full()) {
+                out.scannedTo = row + 1;
                 break;
             }
         }
-        from = *next;
+        textFrom = *next;
     }
     return out;
 }

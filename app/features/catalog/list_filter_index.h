@@ -7,9 +7,26 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace pos {
+
+// A filter's hits so far: every row before `scannedTo` that passes it, as
+// positions, ascending. A filter with the same category and status whose
+// query contains this one passes only among these rows and those from
+// `scannedTo` on, so a growing query narrows the last result.
+struct ListHits {
+    bool searched = false; // false: no search yet, nothing to narrow
+    QString query; // trimmed and lower-cased
+    std::optional<QString> category;
+    std::optional<StockStatus> status;
+    QList<int> rows;
+    int scannedTo = 0;
+
+    // Whether these are the hits of the filter, as far as they go.
+    bool isOf(const ListFilter& filter) const;
+};
 
 // A catalog page's list ready for its filter: the search texts lower-cased
 // and joined once per catalog change, so a keystroke scans one string
@@ -24,11 +41,17 @@ public:
     // Positions of the rows passing the filter, ascending; the first
     // `limit` of them when it is 0 or more.
     QList<int> matching(const ListFilter& filter, int limit = -1) const;
+    // The first `limit` hits (all: -1), found from `previous` (a result of
+    // this index) when it holds them, else afresh; the same hits either way.
+    ListHits search(const ListFilter& filter, int limit, const ListHits& previous = {}) const;
+    // Whether no more hits than these are to be found.
+    bool complete(const ListHits& hits) const { return hits.scannedTo >= size(); }
     int size() const { return int(m_status.size()); }
 
 private:
     void add(const QString& name, const QString& sku, const QStringList& barcodes, const QString& category, StockStatus status);
     bool passesRest(int row, const ListFilter& filter, int category) const;
+    bool holdsAt(int row, const QString& lowered) const;
     int categoryCode(const std::optional<QString>& category) const;
 
     QString m_text;

@@ -1,6 +1,7 @@
 #include "pages/inventory/inventory_page.h"
 
 #include "features/catalog/catalog_providers.h"
+#include "features/catalog/list_filter_search.h"
 #include "features/stock/stock_movement_providers.h"
 #include "pages/inventory/inventory_filters_card.h"
 #include "pages/inventory/inventory_rules.h"
@@ -14,11 +15,24 @@
 #include "widgets/page/wide_or_stacked.h"
 #include "widgets/seams/binding.h"
 
+#include <QFutureWatcher>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+#include <utility>
 
 namespace pos {
 
-InventoryPage::InventoryPage(ProviderContainer& container, QWidget* parent) : QWidget(parent)
+namespace {
+
+// Up to this many items are prepared at once, on the screen's thread.
+constexpr qsizetype kInlineItems = 2000;
+
+} // namespace
+
+InventoryPage::InventoryPage(ProviderContainer& container, QWidget* parent) :
+    QWidget(parent),
+    m_search(new ListFilterSearch(
+        [this](const ListHits& all) { m_table->setSelection({m_catalog, all.rows, m_generation}); }, this))
 {
     setObjectName(QStringLiteral("inventoryPage"));
     setProperty("role", "page");
@@ -109,10 +123,34 @@ bool InventoryPage::isSideBySide() const { return m_body->isSideBySide(); }
 
 void InventoryPage::showCatalog(const QList<InventoryItem>& catalog)
 {
+    // A large catalog's search texts and totals are made on a worker; a
+    // newer catalog meanwhile wins.
+    const quint64 build = ++m_builds;
+    using Prepared = std::pair<std::shared_ptr<const ListFilterIndex>, InventoryFigures>;
+    const auto prepare = [catalog] { return Prepared{std::make_shared<const ListFilterIndex>(catalog), InventoryFigures::of(catalog)}; };
+    if (catalog.size() <= kInlineItems) {
+        const Prepared ready = prepare();
+        useCatalog(catalog, ready.first, ready.second);
+        return;
+    }
+    auto* watcher = new QFutureWatcher<Prepared>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, build, catalog] {
+        watcher->deleteLater();
+        if (build == m_builds) {
+            const Prepared ready = watcher->result();
+            useCatalog(catalog, ready.first, ready.second);
+        }
+    });
+    watcher->setFuture(QtConcurrent::run(prepare));
+}
+
+void InventoryPage::useCatalog(
+    const QList<InventoryItem>& catalog, std::shared_ptr<const ListFilterIndex> index, const InventoryFigures& figures)
+{
     m_catalog = catalog;
     ++m_generation;
-    m_index = ListFilterIndex(m_catalog);
-    m_figures = InventoryFigures::of(m_catalog);
+    m_search->setIndex(std::move(index));
+    m_figures = figures;
     m_stats->setTotals(m_figures.available, m_figures.reserved, m_figures.inTransit, m_figures.lowStock);
     m_table->setCategories(m_figures.categories);
     m_filters->setCategories(m_figures.categories);
@@ -130,6 +168,10 @@ void InventoryPage::showFilter(const ListFilter& filter)
     }
 }
 
-void InventoryPage::refilter() { m_table->setSelection({m_catalog, m_index.matching(m_filter), m_generation}); }
+void InventoryPage::refilter()
+{
+    const ListHits hits = m_search->find(m_filter, m_table->rowsInSight());
+    m_table->setSelection({m_catalog, hits.rows, m_generation});
+}
 
 } // namespace pos

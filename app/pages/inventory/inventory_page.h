@@ -2,7 +2,6 @@
 
 #include "features/catalog/catalog_figures.h"
 #include "features/catalog/list_filter.h"
-#include "features/catalog/list_filter_index.h"
 #include "models/inventory_item.h"
 
 #include <QList>
@@ -12,6 +11,8 @@
 namespace pos {
 
 class InventoryFiltersCard;
+class ListFilterIndex;
+class ListFilterSearch;
 class InventoryStatsRow;
 class InventoryTableCard;
 class ProviderContainer;
@@ -32,11 +33,13 @@ public:
 
 private:
     void showCatalog(const QList<InventoryItem>& catalog);
+    void useCatalog(const QList<InventoryItem>& catalog, std::shared_ptr<const ListFilterIndex> index, const InventoryFigures& figures);
     void showFilter(const ListFilter& filter);
     void refilter();
 
     QList<InventoryItem> m_catalog;
-    ListFilterIndex m_index;
+    ListFilterSearch* m_search;
+    quint64 m_builds = 0; // the latest catalog's preparation
     InventoryFigures m_figures;
     ListFilter m_filter;
     quint64 m_generation = 0;

@@ -1,5 +1,7 @@
 #include "pages/inventory/inventory_rows_model.h"
 
+#include <algorithm>
+
 namespace pos {
 
 InventoryRowsModel::InventoryRowsModel(std::vector<ListColumn<InventoryRow>> columns, QObject* parent) :
@@ -11,6 +13,16 @@ void InventoryRowsModel::setSelection(const InventorySelection& selection)
 {
     // Same catalog, same positions: the rows shown are already these.
     if (selection.generation == m_selection.generation && selection.rows == m_selection.rows) {
+        return;
+    }
+    // The first rows of a search, then the whole of it: the rest is added
+    // below, keeping the scroll.
+    const qsizetype had = m_selection.rows.size();
+    if (selection.generation == m_selection.generation && had > 0 && selection.rows.size() > had
+        && std::equal(m_selection.rows.cbegin(), m_selection.rows.cend(), selection.rows.cbegin())) {
+        beginInsertRows({}, int(had), int(selection.rows.size()) - 1);
+        m_selection = selection;
+        endInsertRows();
         return;
     }
     beginResetModel();

@@ -26,8 +26,9 @@ struct InventorySelection {
 // The inventory table's rows: the catalog shared, not copied, and the
 // filtered positions into it. Each keystroke may select a different 100,000
 // rows; matching them to the last selection row by row cost more than the
-// view's redraw, so a new selection is shown whole with a reset, and the
-// same selection again changes nothing.
+// view's redraw, so a new selection is shown whole with a reset, one that
+// only adds rows below the last adds them, and the same selection again
+// changes nothing.
 class InventoryRowsModel final : public QAbstractTableModel {
 public:
     explicit InventoryRowsModel(std::vector<ListColumn<InventoryRow>> columns, QObject* parent = nullptr);

@@ -8,6 +8,7 @@
 
 #include <QHeaderView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace pos {
 
@@ -73,6 +74,13 @@ InventoryTableCard::InventoryTableCard(ListFilterBar::Params filters, QWidget* p
 }
 
 void InventoryTableCard::setSelection(const InventorySelection& selection) { m_model->setSelection(selection); }
+
+int InventoryTableCard::rowsInSight() const
+{
+    // Not laid out yet: a full-height window's worth.
+    const int height = std::max(m_table->viewport()->height(), 1080);
+    return height / rowHeight + 4;
+}
 
 void InventoryTableCard::setCategories(const QStringList& categories) { m_filters->setCategories(categories); }
 

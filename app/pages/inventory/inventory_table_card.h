@@ -21,6 +21,8 @@ public:
 
     ListFilterBar* filters() const { return m_filters; }
     RecordTable* table() const { return m_table; }
+    // The rows the table has room for, and a few more to scroll into.
+    int rowsInSight() const;
 
     static constexpr int rowHeight = 64;
 

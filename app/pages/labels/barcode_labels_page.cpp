@@ -59,27 +59,34 @@ namespace {
 // One search hit: a tap adds the product.
 class LabelHitRow final : public QFrame {
 public:
-    LabelHitRow(const Product& product, std::function<void()> onTap, QWidget* parent) : QFrame(parent), m_onTap(std::move(onTap))
+    LabelHitRow(std::function<void()> onTap, QWidget* parent) : QFrame(parent), m_onTap(std::move(onTap))
     {
-        setObjectName(QStringLiteral("labelHit-") + product.variantId);
         setCursor(Qt::PointingHandCursor);
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(8, 4, 8, 4);
         row->setSpacing(8);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(0);
-        auto* name = new ElidedLabel(product.name, this);
-        AppTextStyles::body().withSize(14).applyTo(name);
+        m_name = new ElidedLabel(QString(), this);
+        AppTextStyles::body().withSize(14).applyTo(m_name);
+        m_sub = new ElidedLabel(QString(), this);
+        AppTextStyles::muted().withSize(12).applyTo(m_sub);
+        texts->addWidget(m_name);
+        texts->addWidget(m_sub);
+        row->addLayout(texts, 1);
+        m_price = new QLabel(this);
+        AppTextStyles::bodyStrong().withSize(13).applyTo(m_price);
+        row->addWidget(m_price);
+    }
+
+    void fill(const Product& product)
+    {
+        setObjectName(QStringLiteral("labelHit-") + product.variantId);
+        m_name->setFullText(product.name);
         const QString barcode
             = product.barcode && !product.barcode->isEmpty() ? *product.barcode : QStringLiteral("no shop label yet");
-        auto* sub = new ElidedLabel(product.sku + QStringLiteral("  ·  ") + barcode, this);
-        AppTextStyles::muted().withSize(12).applyTo(sub);
-        texts->addWidget(name);
-        texts->addWidget(sub);
-        row->addLayout(texts, 1);
-        auto* price = new QLabel(Fmt::rupees(product.price), this);
-        AppTextStyles::bodyStrong().withSize(13).applyTo(price);
-        row->addWidget(price);
+        m_sub->setFullText(product.sku + QStringLiteral("  ·  ") + barcode);
+        m_price->setText(Fmt::rupees(product.price));
     }
 
 protected:
@@ -92,6 +99,9 @@ protected:
 
 private:
     std::function<void()> m_onTap;
+    ElidedLabel* m_name;
+    ElidedLabel* m_sub;
+    QLabel* m_price;
 };
 
 QToolButton* labelsTextButton(const QString& text, const QString& name, QWidget* parent)
@@ -194,6 +204,7 @@ void BarcodeLabelsPage::followSession(bool allowed)
     m_search = nullptr;
     m_hits = nullptr;
     m_hitsColumn = nullptr;
+    m_hitRows.clear();
     m_heading = nullptr;
     m_useStock = m_clear = nullptr;
     m_tilesColumn = nullptr;
@@ -310,6 +321,7 @@ void BarcodeLabelsPage::followCatalog(QList<Product> catalog)
 {
     // Indexed once per catalog, never per key or per change of the list.
     m_catalog = labelpage::LabelSearch(std::move(catalog));
+    m_queryHits = {};
     m_entries = m_catalog.entriesOf(m_lines);
     showHits();
     showList();
@@ -477,20 +489,34 @@ void BarcodeLabelsPage::showHits()
     if (!m_hits) {
         return;
     }
-    while (QLayoutItem* item = m_hitsColumn->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
+    // A growing query narrows the last hits; the rows are filled again.
+    m_queryHits = m_catalog.search(m_query, labelpage::kSearchHits, m_queryHits);
+    m_hitProducts = m_catalog.productsOf(m_queryHits);
+    const qsizetype count = m_hitProducts.size();
+    while (m_hitRows.size() < count) {
+        const qsizetype at = m_hitRows.size();
+        auto* row = new LabelHitRow(
+            [this, at] {
+                if (at < m_hitProducts.size()) {
+                    const Product product = m_hitProducts[at];
+                    add(product);
+                }
+            },
+            m_hits);
+        m_hitsColumn->addWidget(row);
+        m_hitRows.append(row);
+    }
+    for (qsizetype i = 0; i < m_hitRows.size(); ++i) {
+        auto* row = static_cast<LabelHitRow*>(m_hitRows[i]);
+        if (i < count) {
+            row->fill(m_hitProducts[i]);
+        } else {
+            // A spare row answers to no product's name.
+            row->setObjectName(QString());
         }
-        delete item;
+        row->setVisible(i < count);
     }
-    const QList<Product> hits = m_catalog.matching(m_query, labelpage::kSearchHits);
-    m_hits->setVisible(!hits.isEmpty());
-    for (qsizetype i = 0; i < hits.size(); ++i) {
-        const Product product = hits[i];
-        m_hitsColumn->addWidget(new LabelHitRow(
-            product, [this, product] { add(product); }, m_hits));
-    }
+    m_hits->setVisible(count > 0);
 }
 
 void BarcodeLabelsPage::submit(const QString& text)

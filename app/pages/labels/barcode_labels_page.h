@@ -92,6 +92,8 @@ private:
 
     // The page's own state.
     QString m_query;
+    ListHits m_queryHits; // of m_query, in m_catalog
+    QList<Product> m_hitProducts;
     bool m_showPrice = true;
     bool m_printing = false;
     std::optional<QString> m_selected;
@@ -105,6 +107,8 @@ private:
     SearchField* m_search = nullptr;
     QWidget* m_hits = nullptr;
     QVBoxLayout* m_hitsColumn = nullptr;
+    // Made once, filled again for each query's hits.
+    QList<QWidget*> m_hitRows;
     QLabel* m_heading = nullptr;
     QToolButton* m_useStock = nullptr;
     QToolButton* m_clear = nullptr;

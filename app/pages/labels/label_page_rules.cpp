@@ -43,16 +43,26 @@ LabelSearch::LabelSearch(QList<Product> catalog) : m_catalog(std::move(catalog))
     }
 }
 
-QList<Product> LabelSearch::matching(const QString& text, int limit) const
+QList<Product> LabelSearch::matching(const QString& text, int limit) const { return productsOf(search(text, limit)); }
+
+ListHits LabelSearch::search(const QString& text, int limit, const ListHits& previous) const
 {
-    QList<Product> out;
     if (text.trimmed().isEmpty()) {
-        return out;
+        return {};
     }
     ListFilter filter;
     filter.query = text;
-    for (const int row : m_index.matching(filter, limit)) {
-        out.append(m_catalog[row]);
+    return m_index.search(filter, limit, previous);
+}
+
+QList<Product> LabelSearch::productsOf(const ListHits& hits) const
+{
+    QList<Product> out;
+    out.reserve(hits.rows.size());
+    for (const int row : hits.rows) {
+        if (row < m_catalog.size()) {
+            out.append(m_catalog[row]);
+        }
     }
     return out;
 }

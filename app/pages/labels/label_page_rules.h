@@ -40,6 +40,10 @@ public:
     // Products whose name, SKU or one of whose barcodes contains the text
     // (trimmed, any case), in catalog order; the first `limit` (all: -1).
     QList<Product> matching(const QString& text, int limit = -1) const;
+    // The same hits as positions, found from `previous` (a result of this
+    // search) when the text grew; nothing searched for a blank text.
+    ListHits search(const QString& text, int limit, const ListHits& previous = {}) const;
+    QList<Product> productsOf(const ListHits& hits) const;
     // What Enter or a scan adds: the one exact match by SKU or barcode, else
     // the one product the text is contained in; none when not exactly one.
     std::optional<Product> submitted(const QString& text) const;

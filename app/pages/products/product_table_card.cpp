@@ -50,10 +50,7 @@ std::vector<ListColumn<ProductRow>> productColumns()
     return c;
 }
 
-QString productRowKey(const ProductRow& r)
-{
-    return r.product.variantId.isEmpty() ? QStringLiteral("#%1").arg(r.number) : r.product.variantId;
-}
+QString productRowKey(const ProductRow& r) { return QString::number(r.slot); }
 
 QToolButton* productIconButton(AppIcon icon, const QString& tip, const QString& name, QWidget* parent)
 {
@@ -223,16 +220,23 @@ void ProductTableCard::setCanPrintLabels(bool can)
 void ProductTableCard::showPage()
 {
     const int n = int(m_selection.rows.size());
+    if (!m_selection.complete && n < rowsWanted() && m_params.onNeedRows) {
+        m_params.onNeedRows();
+        return;
+    }
     const PageSlice s = pageSlice(n, m_pageSize, m_pageIndex);
     QList<ProductRow> rows;
     rows.reserve(s.end - s.start);
     for (int i = s.start; i < s.end; ++i) {
-        rows.append(ProductRow{i + 1, m_selection.catalog.at(m_selection.rows.at(i))});
+        rows.append(ProductRow{i + 1, m_selection.catalog.at(m_selection.rows.at(i)), i - s.start});
     }
     m_shown = rows;
     m_model->setItems(rows);
     placeActions();
-    m_footerText->setText(ProductsRules::footerText(s.start, s.end - s.start, n));
+    // The count waits for the whole selection; the page before it is exact.
+    if (m_selection.complete) {
+        m_footerText->setText(ProductsRules::footerText(s.start, s.end - s.start, n));
+    }
     m_pageNumber->setText(QString::number(s.page + 1));
     showArrowEnabled(m_previous, s.page >= 1);
     showArrowEnabled(m_next, s.page < s.pageCount - 1);
@@ -244,39 +248,63 @@ void ProductTableCard::placeActions()
         const QModelIndex at = m_model->index(r, kProductActionsColumn);
         const Product& product = m_model->at(r).product;
         QWidget* shown = m_table->indexWidget(at);
-        if (shown && shown->property("variantId").toString() == product.variantId) {
-            continue;
+        if (!shown) {
+            m_table->setIndexWidget(at, actionsFor(product));
+        } else if (shown->property("variantId").toString() != product.variantId) {
+            fillActions(shown, product);
         }
-        m_table->setIndexWidget(at, actionsFor(product));
     }
+}
+
+const Product* ProductTableCard::shownProduct(const QWidget* box) const
+{
+    const QString id = box->property("variantId").toString();
+    for (const ProductRow& row : m_shown) {
+        if (row.product.variantId == id) {
+            return &row.product;
+        }
+    }
+    return nullptr;
 }
 
 QWidget* ProductTableCard::actionsFor(const Product& product)
 {
     auto* box = new QWidget;
-    box->setProperty("variantId", product.variantId);
     auto* line = bareRow(box, 2);
     line->addStretch(1);
     if (m_params.canPrintLabels) {
-        auto* print = productIconButton(
-            AppIcon::qrCode, QStringLiteral("Print label"), QStringLiteral("productPrintLabel-") + product.variantId, box);
-        connect(print, &QToolButton::clicked, this, [this, product] {
-            if (m_params.onPrintLabel) {
+        auto* print = productIconButton(AppIcon::qrCode, QStringLiteral("Print label"), QString(), box);
+        print->setProperty("action", QStringLiteral("print"));
+        connect(print, &QToolButton::clicked, this, [this, box] {
+            if (const Product* p = shownProduct(box); p && m_params.onPrintLabel) {
+                const Product product = *p;
                 m_params.onPrintLabel(product);
             }
         });
         line->addWidget(print);
     }
-    auto* add = productIconButton(
-        AppIcon::cart, QStringLiteral("Add to bill"), QStringLiteral("productAddToBill-") + product.variantId, box);
-    connect(add, &QToolButton::clicked, this, [this, product] {
-        if (m_params.onAddToBill) {
+    auto* add = productIconButton(AppIcon::cart, QStringLiteral("Add to bill"), QString(), box);
+    add->setProperty("action", QStringLiteral("add"));
+    connect(add, &QToolButton::clicked, this, [this, box] {
+        if (const Product* p = shownProduct(box); p && m_params.onAddToBill) {
+            const Product product = *p;
             m_params.onAddToBill(product);
         }
     });
     line->addWidget(add);
     line->addStretch(1);
+    fillActions(box, product);
     return box;
+}
+
+void ProductTableCard::fillActions(QWidget* box, const Product& product)
+{
+    box->setProperty("variantId", product.variantId);
+    for (QToolButton* b : box->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly)) {
+        const QString action = b->property("action").toString();
+        b->setObjectName((action == QLatin1String("print") ? QStringLiteral("productPrintLabel-") : QStringLiteral("productAddToBill-"))
+            + product.variantId);
+    }
 }
 
 } // namespace pos

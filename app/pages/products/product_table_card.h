@@ -18,17 +18,22 @@ class RecordTable;
 template <class T>
 class OptionPicker;
 
-// One shown row of the products table: its number runs on across pages.
+// One shown row of the products table: its number runs on across pages;
+// its slot is its place on the page, which keys the row, so a new page
+// fills the rows and their buttons in place.
 struct ProductRow {
     int number = 0;
     Product product;
+    int slot = 0;
 };
 
 // The filtered catalog without copying it: the catalog and the positions
-// that pass the filter.
+// that pass the filter; when not complete, the first of them, the whole
+// list to follow.
 struct ProductSelection {
     QList<Product> catalog;
     QList<int> rows;
+    bool complete = true;
 };
 
 // The products table: the toolbar, one page of the filtered catalog and
@@ -43,6 +48,8 @@ public:
         bool canPrintLabels = false;
         std::function<void(const Product&)> onAddToBill;
         std::function<void(const Product&)> onPrintLabel;
+        // The page shown needs more rows than an incomplete selection holds.
+        std::function<void()> onNeedRows;
     };
 
     explicit ProductTableCard(Params params, QWidget* parent = nullptr);
@@ -56,6 +63,9 @@ public:
     RecordTable* table() const { return m_table; }
     int pageIndex() const { return m_pageIndex; }
     int pageSize() const { return m_pageSize; }
+    // The rows up to the end of the page shown and one more, which tells
+    // whether a next page exists.
+    int rowsWanted() const { return (m_pageIndex + 1) * m_pageSize + 1; }
     const QList<ProductRow>& shownRows() const { return m_shown; }
 
     static constexpr int rowHeight = 76;
@@ -64,6 +74,9 @@ private:
     void showPage();
     void placeActions();
     QWidget* actionsFor(const Product& product);
+    void fillActions(QWidget* box, const Product& product);
+    // The shown product whose buttons these are.
+    const Product* shownProduct(const QWidget* box) const;
 
     Params m_params;
     ProductSelection m_selection;

@@ -7,6 +7,7 @@
 #include "features/cart/cart_providers.h"
 #include "features/cart_state/stock_exception.h"
 #include "features/catalog/catalog_providers.h"
+#include "features/catalog/list_filter_search.h"
 #include "features/labels/label_cart_notifier.h"
 #include "features/navigation/app_route.h"
 #include "hardware/log/hardware_action.h"
@@ -27,13 +28,19 @@
 #include "widgets/seams/binding.h"
 #include "widgets/scanner/scan_listener.h"
 
+#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+#include <utility>
 
 namespace pos {
 
 namespace {
+
+// Up to this many products are prepared at once, on the screen's thread.
+constexpr qsizetype kInlineProducts = 2000;
 
 QWidget* portalNote()
 {
@@ -91,6 +98,11 @@ ProductsPage::ProductsPage(ProviderContainer& container, QWidget* parent) :
     QWidget(parent),
     m_container(container),
     m_filterNotifier(container.read(productFilterProvider)),
+    m_search(new ListFilterSearch(
+        [this](const ListHits& all) {
+            m_table->setSelection({m_catalog, all.rows});
+        },
+        this)),
     m_adding(new ActionRunner(this)),
     m_keyboard(container.read(scanKeyboardProvider))
 {
@@ -115,6 +127,7 @@ ProductsPage::ProductsPage(ProviderContainer& container, QWidget* parent) :
     table.toolbar.onClear = [filter] { filter->clear(); };
     table.onAddToBill = [this](const Product& p) { addToBill(p); };
     table.onPrintLabel = [this](const Product& p) { printLabel(p); };
+    table.onNeedRows = [this] { refilter(); };
     m_table = new ProductTableCard(std::move(table));
 
     m_overview = new ProductOverviewCard(0, 0, 0, 0);
@@ -181,10 +194,32 @@ bool ProductsPage::isSideBySide() const { return m_body->isSideBySide(); }
 
 void ProductsPage::showCatalog(const QList<Product>& catalog)
 {
-    // The whole catalog's figures and search texts, once per change.
+    // The whole catalog's figures and search texts, once per change; a
+    // large catalog's on a worker, and a newer catalog meanwhile wins.
+    const quint64 build = ++m_builds;
+    using Prepared = std::pair<std::shared_ptr<const ListFilterIndex>, ProductFigures>;
+    const auto prepare = [catalog] { return Prepared{std::make_shared<const ListFilterIndex>(catalog), ProductFigures::of(catalog)}; };
+    if (catalog.size() <= kInlineProducts) {
+        const Prepared ready = prepare();
+        useCatalog(catalog, ready.first, ready.second);
+        return;
+    }
+    auto* watcher = new QFutureWatcher<Prepared>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, build, catalog] {
+        watcher->deleteLater();
+        if (build == m_builds) {
+            const Prepared ready = watcher->result();
+            useCatalog(catalog, ready.first, ready.second);
+        }
+    });
+    watcher->setFuture(QtConcurrent::run(prepare));
+}
+
+void ProductsPage::useCatalog(const QList<Product>& catalog, std::shared_ptr<const ListFilterIndex> index, const ProductFigures& figures)
+{
     m_catalog = catalog;
-    m_index = ListFilterIndex(m_catalog);
-    m_figures = ProductFigures::of(m_catalog);
+    m_search->setIndex(std::move(index));
+    m_figures = figures;
     m_overview->setCounts(m_figures.total, m_figures.total, 0, m_figures.lowStock);
     m_breakdown->setStats(m_figures.stats);
     m_table->setCategories(m_figures.categories);
@@ -201,7 +236,11 @@ void ProductsPage::showFilter(const ListFilter& filter)
     }
 }
 
-void ProductsPage::refilter() { m_table->setSelection({m_catalog, m_index.matching(m_filter)}); }
+void ProductsPage::refilter()
+{
+    const ListHits hits = m_search->find(m_filter, m_table->rowsWanted());
+    m_table->setSelection({m_catalog, hits.rows, m_search->complete(hits)});
+}
 
 void ProductsPage::addToBill(const Product& product)
 {

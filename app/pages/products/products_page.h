@@ -2,7 +2,6 @@
 
 #include "features/catalog/catalog_figures.h"
 #include "features/catalog/list_filter.h"
-#include "features/catalog/list_filter_index.h"
 #include "hardware/scanner/double_read_guard.h"
 #include "models/product.h"
 
@@ -16,6 +15,8 @@ namespace pos {
 class ActionRunner;
 class CategoryBreakdownCard;
 class ListFilterNotifier;
+class ListFilterIndex;
+class ListFilterSearch;
 class ProductOverviewCard;
 class ProductTableCard;
 class ProviderContainer;
@@ -51,6 +52,7 @@ public:
 
 private:
     void showCatalog(const QList<Product>& catalog);
+    void useCatalog(const QList<Product>& catalog, std::shared_ptr<const ListFilterIndex> index, const ProductFigures& figures);
     void showFilter(const ListFilter& filter);
     void refilter();
     void addToBill(const Product& product);
@@ -61,7 +63,8 @@ private:
     ProviderContainer& m_container;
     std::shared_ptr<ListFilterNotifier> m_filterNotifier;
     QList<Product> m_catalog;
-    ListFilterIndex m_index;
+    ListFilterSearch* m_search;
+    quint64 m_builds = 0; // the latest catalog's preparation
     ProductFigures m_figures;
     ListFilter m_filter;
 

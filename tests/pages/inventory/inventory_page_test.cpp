@@ -1,3 +1,4 @@
+#include "features/catalog/catalog_filters.h"
 #include "features/catalog/catalog_providers.h"
 #include "pages/inventory/inventory_filters_card.h"
 #include "pages/inventory/inventory_page.h"
@@ -16,6 +17,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QToolButton>
 #include <QtTest>
 
@@ -198,6 +200,43 @@ private slots:
         QCOMPARE(part<FilterBox>(page.get(), QStringLiteral("inventoryStatusBox"))->value(), std::optional<QString>("In Stock"));
         QCOMPARE(
             part<FilterBox>(page->tableCard(), QStringLiteral("filterBarStatus"))->value(), std::optional<QString>("In Stock"));
+    }
+
+    // Past the rows in sight, a search shows its first rows at once and the
+    // rest below them when found, without a reset: the rows in the end are
+    // the plain walk's.
+    void searchShowsTheFirstRowsThenAddsTheRest()
+    {
+        test::CatalogTill till;
+        till.stockNumbered(90);
+        auto page = openInventory(till);
+        QTRY_COMPARE(rowsOf(page.get())->rowCount(), 90);
+        QAbstractItemModel* rows = rowsOf(page.get());
+        auto* search = part<QLineEdit>(page->tableCard(), QStringLiteral("searchField"));
+        search->setFocus();
+        const QList<InventoryItem> catalog = *till.container.read(inventoryProvider)->state().value;
+        const auto shownNames = [rows] {
+            QStringList out;
+            for (int r = 0; r < rows->rowCount(); ++r) {
+                out << rows->index(r, 1).data().toString();
+            }
+            return out;
+        };
+        for (const QString& query : {QStringLiteral("item"), QStringLiteral("item 1"), QStringLiteral("ite")}) {
+            QStringList walked;
+            for (const InventoryItem& i : filterInventory(catalog, ListFilter{}.withQuery(query))) {
+                walked << i.name;
+            }
+            search->clear();
+            QTest::keyClicks(search, query);
+            const QStringList first = shownNames();
+            QVERIFY(!first.isEmpty());
+            QCOMPARE(first, walked.mid(0, first.size()));
+            QSignalSpy resets(rows, &QAbstractItemModel::modelReset);
+            QTRY_COMPARE(rows->rowCount(), int(walked.size()));
+            QCOMPARE(resets.count(), 0);
+            QCOMPARE(shownNames(), walked);
+        }
     }
 
     // "All" asks without a group, "Return" for returns; quantities above

@@ -1,5 +1,6 @@
 #include "features/cart/cart_controller.h"
 #include "features/cart/cart_providers.h"
+#include "features/catalog/catalog_filters.h"
 #include "features/catalog/catalog_providers.h"
 #include "features/labels/label_cart_notifier.h"
 #include "features/navigation/app_route.h"
@@ -11,6 +12,7 @@
 #include "widgets/controls/filter_box.h"
 #include "widgets/controls/fit_label.h"
 #include "widgets/list/list_filter_bar.h"
+#include "widgets/list/pager.h"
 #include "widgets/list/record_table.h"
 #include "widgets/page/wide_or_stacked.h"
 #include "widgets/scanner/scan_listener.h"
@@ -159,6 +161,68 @@ private slots:
         QCOMPARE(footer(page.get()), QStringLiteral("Showing 1 - 12 of 12 products"));
         QVERIFY(!next->isEnabled());
         QVERIFY(!previous->isEnabled());
+    }
+
+    // Typed a key at a time and taken back, on the second page: the rows
+    // shown at once, and the count once the whole list is in, are those of
+    // a plain walk over the catalog.
+    void typingShowsTheWalkedRowsAndCount()
+    {
+        test::CatalogTill till;
+        till.stock(teaAndDal());
+        auto page = openProducts(till);
+        QTRY_COMPARE(footer(page.get()), QStringLiteral("Showing 1 - 10 of 25 products"));
+        QTest::mouseClick(part<QToolButton>(page.get(), QStringLiteral("productNextPage")), Qt::LeftButton);
+        auto* search = part<QLineEdit>(page.get(), QStringLiteral("searchField"));
+        search->setFocus();
+        const QList<Product> catalog = *till.container.read(catalogProvider)->state().value;
+        const auto step = [&](const QString& text) {
+            const QList<Product> walked = filterProducts(catalog, ListFilter{}.withQuery(text));
+            const PageSlice slice = pageSlice(int(walked.size()), 10, 1);
+            QStringList expected;
+            for (int i = slice.start; i < slice.end; ++i) {
+                expected << walked[i].variantId;
+            }
+            QStringList shown;
+            for (const ProductRow& r : page->tableCard()->shownRows()) {
+                shown << r.product.variantId;
+            }
+            QCOMPARE(shown, expected);
+            QTRY_COMPARE(footer(page.get()), ProductsRules::footerText(slice.start, slice.end - slice.start, int(walked.size())));
+        };
+        for (const QChar c : QStringLiteral("a 1")) {
+            QTest::keyClick(search, c.toLatin1());
+            step(search->text());
+        }
+        while (!search->text().isEmpty()) {
+            QTest::keyClick(search, Qt::Key_Backspace);
+            step(search->text());
+        }
+        // The buttons of a row filled again add the row's product.
+        QTest::keyClicks(search, QStringLiteral("dal"));
+        QTRY_COMPARE(footer(page.get()), QStringLiteral("Showing 11 - 13 of 13 products"));
+        QTest::mouseClick(part<QToolButton>(page.get(), QStringLiteral("productAddToBill-p25")), Qt::LeftButton);
+        const auto cart = till.container.read(cartControllerProvider);
+        QTRY_COMPARE(productsPageQty(*cart, QStringLiteral("p25")), 1);
+        QCOMPARE(cart->state().itemCount(), 1);
+    }
+
+    // A catalog too large to map and index on the screen's thread is
+    // prepared on workers and shows and searches the same.
+    void aLargeCatalogIsPreparedOffTheScreensThread()
+    {
+        test::CatalogTill till;
+        till.stockNumbered(2100);
+        auto page = openProducts(till);
+        QTRY_COMPARE(footer(page.get()), QStringLiteral("Showing 1 - 10 of 2100 products"));
+        const QList<Product> catalog = *till.container.read(catalogProvider)->state().value;
+        QCOMPARE(catalog.size(), 2100);
+        auto* search = part<QLineEdit>(page.get(), QStringLiteral("searchField"));
+        search->setFocus();
+        QTest::keyClicks(search, QStringLiteral("item 20"));
+        const QList<Product> walked = filterProducts(catalog, ListFilter{}.withQuery(QStringLiteral("item 20")));
+        QTRY_COMPARE(footer(page.get()), ProductsRules::footerText(0, 10, int(walked.size())));
+        QCOMPARE(page->tableCard()->shownRows().first().product.variantId, walked.first().variantId);
     }
 
     void anEmptyCatalogShowsNoProducts()
@@ -358,7 +422,8 @@ private slots:
         QTest::mouseClick(part<QWidget>(page.get(), QStringLiteral("filterBarClear")), Qt::LeftButton);
         QCOMPARE(search->text(), QString());
         QCOMPARE(part<FilterBox>(page.get(), QStringLiteral("filterBarCategory"))->value(), std::nullopt);
-        QCOMPARE(footer(page.get()), QStringLiteral("Showing 1 - 10 of 26 products"));
+        // The count past the first page comes from the worker.
+        QTRY_COMPARE(footer(page.get()), QStringLiteral("Showing 1 - 10 of 26 products"));
     }
 
     void bothLayouts()
