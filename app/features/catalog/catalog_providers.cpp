@@ -24,14 +24,8 @@ const Provider<CatalogListNotifier<InventoryItem>> inventoryProvider{
     true,
 };
 
-const Provider<ListFilterNotifier> productFilterProvider{
-    "productFilterProvider",
-    [](ProviderContainer&) { return std::make_shared<ListFilterNotifier>(); },
-};
+const Provider<ListFilterNotifier> productFilterProvider = stateProvider<ListFilterNotifier>("productFilterProvider");
 
-const Provider<ListFilterNotifier> inventoryFilterProvider{
-    "inventoryFilterProvider",
-    [](ProviderContainer&) { return std::make_shared<ListFilterNotifier>(); },
-};
+const Provider<ListFilterNotifier> inventoryFilterProvider = stateProvider<ListFilterNotifier>("inventoryFilterProvider");
 
 } // namespace pos
