@@ -9,11 +9,7 @@ ReturnsData ReturnsData::fromJson(const Json& json)
     const detail::JsonReader r(json, "ReturnsData");
     ReturnsData out;
     out.returns = r.objects<TillReturn>("returns", &TillReturn::fromJson);
-    const Json* counts = r.optObject("counts");
-    if (!counts) {
-        r.fail("counts", "is missing");
-    }
-    out.counts = ReturnCounts::fromJson(*counts);
+    out.counts = ReturnCounts::fromJson(r.object("counts"));
     return out;
 }
 

@@ -9,11 +9,7 @@ SalesData SalesData::fromJson(const Json& json)
     const detail::JsonReader r(json, "SalesData");
     SalesData out;
     out.orders = r.objects<SalesOrder>("orders", &SalesOrder::fromJson);
-    const Json* stats = r.optObject("stats");
-    if (!stats) {
-        r.fail("stats", "is missing");
-    }
-    out.stats = SalesStats::fromJson(*stats);
+    out.stats = SalesStats::fromJson(r.object("stats"));
     return out;
 }
 

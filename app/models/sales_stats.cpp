@@ -6,14 +6,7 @@ namespace pos {
 
 namespace {
 
-GroupTotal statsGroupOf(const detail::JsonReader& r, const char* key)
-{
-    const Json* group = r.optObject(key);
-    if (!group) {
-        r.fail(key, "is missing");
-    }
-    return GroupTotal::fromJson(*group);
-}
+GroupTotal statsGroupOf(const detail::JsonReader& r, const char* key) { return GroupTotal::fromJson(r.object(key)); }
 
 } // namespace
 

@@ -168,6 +168,15 @@ std::optional<QDateTime> JsonReader::optTime(const char* key) const
     return absent(key) ? std::nullopt : std::optional(time(key));
 }
 
+const Json& JsonReader::object(const char* key) const
+{
+    const Json& v = require(key);
+    if (!v.is_object()) {
+        fail(key, "is not an object");
+    }
+    return v;
+}
+
 const Json* JsonReader::optObject(const char* key) const
 {
     const Json* v = find(key);

@@ -56,6 +56,7 @@ public:
     std::optional<QDateTime> optTime(const char* key) const;
 
     // The object under `key`, or nullptr when absent.
+    const Json& object(const char* key) const;
     const Json* optObject(const char* key) const;
     const Json& list(const char* key) const;
     const Json* optList(const char* key) const;

@@ -66,4 +66,16 @@ QCoro::Task<std::invoke_result_t<Read&, const Json&>> readOnWorker(Json answer, 
     co_return record;
 }
 
+// Awaits a request's answer and reads it on a worker: the one shape of every
+// list fetched from the backend.
+template <class Read>
+QCoro::Task<std::invoke_result_t<Read&, const Json&>> readAnswerOnWorker(QCoro::Task<Json> request, Read read)
+{
+    using R = std::invoke_result_t<Read&, const Json&>;
+    Json answer = co_await std::move(request);
+    QCoro::Task<R> reading = readOnWorker(std::move(answer), std::move(read));
+    R record = co_await std::move(reading);
+    co_return record;
+}
+
 } // namespace pos

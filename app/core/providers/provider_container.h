@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace pos {
@@ -21,6 +22,21 @@ struct Provider {
     // Disposed when the last watcher lets go, instead of living for the run.
     bool autoDispose = false;
 };
+
+// Providers whose object starts in its own default state and reads no other
+// provider: a run-wide choice, or a screen's filter or selection, which goes
+// when the last screen watching it does.
+template <class T>
+Provider<T> stateProvider(const char* name)
+{
+    return Provider<T>{name, [](ProviderContainer&) { return std::make_shared<T>(); }, false};
+}
+
+template <class T>
+Provider<T> screenStateProvider(const char* name)
+{
+    return Provider<T>{name, [](ProviderContainer&) { return std::make_shared<T>(); }, true};
+}
 
 template <class T>
 class ProviderWatch;
@@ -57,6 +73,14 @@ public:
             }
             return p.create(*this);
         }).value);
+    }
+
+    // Several objects, read in the order given, so disposed in its reverse.
+    template <class... T>
+    std::tuple<std::shared_ptr<T>...> readAll(const Provider<T>&... p)
+    {
+        // The elements of a braced list are read left to right.
+        return std::tuple<std::shared_ptr<T>...>{read(p)...};
     }
 
     template <class T>

@@ -12,8 +12,7 @@ namespace pos {
 const Provider<CartController> cartControllerProvider{
     "cartControllerProvider",
     [](ProviderContainer& c) {
-        std::shared_ptr<AppDb> db = c.read(dbProvider);
-        std::shared_ptr<BackendApi> api = c.read(backendProvider);
+        auto [db, api] = c.readAll(dbProvider, backendProvider);
         // Read when needed, not when made: the cart outlives sign-ins and
         // must not go with whatever the sync loop is built from.
         CartHooks hooks;

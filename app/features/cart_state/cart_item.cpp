@@ -1,6 +1,7 @@
 #include "features/cart_state/cart_item.h"
 
 #include "utils/json_reader.h"
+#include "utils/with_field.h"
 
 #include <algorithm>
 #include <limits>
@@ -9,9 +10,7 @@ namespace pos {
 
 CartItem CartItem::withDiscount(qint64 discount) const
 {
-    CartItem next = *this;
-    next.discountMinor = std::clamp<qint64>(discount, 0, std::max<qint64>(0, grossMinor()));
-    return next;
+    return withField(*this, &CartItem::discountMinor, std::clamp<qint64>(discount, 0, std::max<qint64>(0, grossMinor())));
 }
 
 Json CartItem::toJson() const

@@ -1,5 +1,7 @@
 #include "features/cart_state/cart_state.h"
 
+#include "utils/with_field.h"
+
 namespace pos {
 
 qint64 CartState::itemCount() const
@@ -21,25 +23,16 @@ qsizetype CartState::indexOf(const QString& variantId) const
     return -1;
 }
 
-CartState CartState::withItems(QList<CartItem> next) const
-{
-    CartState s = *this;
-    s.items = std::move(next);
-    return s;
-}
+CartState CartState::withItems(QList<CartItem> next) const { return withField(*this, &CartState::items, std::move(next)); }
 
 CartState CartState::withAccount(std::optional<CartAccount> next) const
 {
-    CartState s = *this;
-    s.account = std::move(next);
-    return s;
+    return withField(*this, &CartState::account, std::move(next));
 }
 
 CartState CartState::withSelected(std::optional<QString> next) const
 {
-    CartState s = *this;
-    s.selectedId = std::move(next);
-    return s;
+    return withField(*this, &CartState::selectedId, std::move(next));
 }
 
 QList<CartItem> pricedLines(const QList<CartItem>& lines, const std::optional<CartAccount>& account)

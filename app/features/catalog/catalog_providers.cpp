@@ -30,14 +30,8 @@ const Provider<QueryWatch<qint64>> catalogSizeProvider{
     true,
 };
 
-const Provider<ListFilterNotifier> productFilterProvider{
-    "productFilterProvider",
-    [](ProviderContainer&) { return std::make_shared<ListFilterNotifier>(); },
-};
+const Provider<ListFilterNotifier> productFilterProvider = stateProvider<ListFilterNotifier>("productFilterProvider");
 
-const Provider<ListFilterNotifier> inventoryFilterProvider{
-    "inventoryFilterProvider",
-    [](ProviderContainer&) { return std::make_shared<ListFilterNotifier>(); },
-};
+const Provider<ListFilterNotifier> inventoryFilterProvider = stateProvider<ListFilterNotifier>("inventoryFilterProvider");
 
 } // namespace pos

@@ -1,28 +1,18 @@
 #include "features/catalog/list_filter.h"
 
+#include "utils/with_field.h"
+
 namespace pos {
 
 bool ListFilter::isActive() const { return !query.trimmed().isEmpty() || category.has_value() || status.has_value(); }
 
-ListFilter ListFilter::withQuery(QString next) const
-{
-    ListFilter f = *this;
-    f.query = std::move(next);
-    return f;
-}
+ListFilter ListFilter::withQuery(QString next) const { return withField(*this, &ListFilter::query, std::move(next)); }
 
 ListFilter ListFilter::withCategory(std::optional<QString> next) const
 {
-    ListFilter f = *this;
-    f.category = std::move(next);
-    return f;
+    return withField(*this, &ListFilter::category, std::move(next));
 }
 
-ListFilter ListFilter::withStatus(std::optional<StockStatus> next) const
-{
-    ListFilter f = *this;
-    f.status = next;
-    return f;
-}
+ListFilter ListFilter::withStatus(std::optional<StockStatus> next) const { return withField(*this, &ListFilter::status, next); }
 
 } // namespace pos

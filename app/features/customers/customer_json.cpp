@@ -93,11 +93,8 @@ CustomerList customerListFromJson(const Json& json)
     const detail::JsonReader r(json, "CustomerList");
     CustomerList list;
     list.customers = r.objects<Customer>("customers", customerFromJson);
-    const Json* counts = r.optObject("counts");
-    if (!counts) {
-        r.fail("counts", "is missing");
-    }
-    const detail::JsonReader c(*counts, "CustomerList.counts");
+    const Json& counts = r.object("counts");
+    const detail::JsonReader c(counts, "CustomerList.counts");
     list.allCount = c.integer("all", kMaxCount);
     list.regularCount = c.integer("regular", kMaxCount);
     list.vipCount = c.integer("vip", kMaxCount);

@@ -110,11 +110,8 @@ void DashboardNotifier::rebuild()
 const Provider<DashboardNotifier> dashboardProvider{
     "dashboardProvider",
     [](ProviderContainer& c) {
-        std::shared_ptr<AppDb> db = c.read(dbProvider);
-        std::shared_ptr<BackendApi> api = c.read(backendProvider);
-        std::shared_ptr<Clock> clock = c.read(clockProvider);
-        std::shared_ptr<QueryWatch<qint64>> pending = c.read(pendingCountProvider);
-        std::shared_ptr<TerminalConfigNotifier> terminal = c.read(terminalConfigProvider);
+        auto [db, api, clock, pending, terminal]
+            = c.readAll(dbProvider, backendProvider, clockProvider, pendingCountProvider, terminalConfigProvider);
         auto build = [db = QPointer<AppDb>(db.get()), api, clock] { return buildDashboard(db, api, clock); };
         // Absent while the row loads without an earlier value, or is missing.
         auto lastSync = [t = terminal.get()]() -> std::optional<QDateTime> {

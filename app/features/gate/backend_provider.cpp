@@ -28,8 +28,7 @@ AuthCallbacks deviceCallbacks(ProviderContainer& container)
 const Provider<BackendApi> backendProvider{
     "backendProvider",
     [](ProviderContainer& c) -> std::shared_ptr<BackendApi> {
-        std::shared_ptr<DeviceReporter> reporter = c.read(deviceReporterProvider);
-        std::shared_ptr<SecureStore> store = c.read(secureStoreProvider);
+        auto [reporter, store] = c.readAll(deviceReporterProvider, secureStoreProvider);
         // The client keeps references to both. A request still on its way
         // when the container is disposed may hold the client past them, so
         // the client's owner keeps them alive as long as the client.

@@ -14,10 +14,7 @@ namespace pos {
 const Provider<HandoverController> handoverProvider{
     "handoverProvider",
     [](ProviderContainer& c) {
-        std::shared_ptr<AppDb> db = c.read(dbProvider);
-        std::shared_ptr<SecureStore> store = c.read(secureStoreProvider);
-        std::shared_ptr<BackendApi> api = c.read(backendProvider);
-        std::shared_ptr<Clock> clock = c.read(clockProvider);
+        auto [db, store, api, clock] = c.readAll(dbProvider, secureStoreProvider, backendProvider, clockProvider);
         // The container disposes this before what it was built from.
         return std::make_shared<HandoverController>(*db, *store, *api, *clock);
     },
@@ -26,9 +23,7 @@ const Provider<HandoverController> handoverProvider{
 const Provider<DeviceController> deviceControllerProvider{
     "deviceControllerProvider",
     [](ProviderContainer& c) {
-        std::shared_ptr<AppDb> db = c.read(dbProvider);
-        std::shared_ptr<SecureStore> store = c.read(secureStoreProvider);
-        std::shared_ptr<HandoverController> handover = c.read(handoverProvider);
+        auto [db, store, handover] = c.readAll(dbProvider, secureStoreProvider, handoverProvider);
         // The session controller asks this one whether the till is revoked,
         // so it is looked up only when a cashier must be signed out.
         const auto logout = [&c] { c.read(sessionControllerProvider)->logout(); };

@@ -36,11 +36,8 @@ LabelReport LabelReport::fromJson(const Json& entry)
     LabelReport report;
     report.requestId = r.text("request_id");
     report.cashierId = r.text("cashier_id");
-    const Json* counts = r.optObject("printed");
-    if (!counts) {
-        r.fail("printed", "is missing");
-    }
-    for (auto it = counts->begin(); it != counts->end(); ++it) {
+    const Json& counts = r.object("printed");
+    for (auto it = counts.begin(); it != counts.end(); ++it) {
         if (!it.value().is_number_integer()) {
             r.fail("printed", "holds a count that is not an integer");
         }

@@ -2,9 +2,6 @@
 
 namespace pos {
 
-const Provider<AppRouteNotifier> appRouteProvider {
-    "appRouteProvider",
-    [](ProviderContainer&) { return std::make_shared<AppRouteNotifier>(); },
-};
+const Provider<AppRouteNotifier> appRouteProvider = stateProvider<AppRouteNotifier>("appRouteProvider");
 
 } // namespace pos

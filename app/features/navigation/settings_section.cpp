@@ -48,10 +48,8 @@ QList<SettingsSection> allSettingsSections()
         SettingsSection::security, SettingsSection::sync, SettingsSection::about};
 }
 
-const Provider<SettingsRequestNotifier> settingsRequestProvider{
-    "settingsRequestProvider",
-    [](ProviderContainer&) { return std::make_shared<SettingsRequestNotifier>(); },
-};
+const Provider<SettingsRequestNotifier> settingsRequestProvider
+    = stateProvider<SettingsRequestNotifier>("settingsRequestProvider");
 
 void openSettingsSection(ProviderContainer& container, SettingsSection section)
 {

@@ -13,10 +13,7 @@ namespace pos {
 const Provider<PairingController> pairingControllerProvider{
     "pairingControllerProvider",
     [](ProviderContainer& c) {
-        std::shared_ptr<AppDb> db = c.read(dbProvider);
-        std::shared_ptr<SecureStore> store = c.read(secureStoreProvider);
-        std::shared_ptr<BackendApi> api = c.read(backendProvider);
-        std::shared_ptr<DeviceReporter> reporter = c.read(deviceReporterProvider);
+        auto [db, store, api, reporter] = c.readAll(dbProvider, secureStoreProvider, backendProvider, deviceReporterProvider);
         // Looked up when a pairing finishes, so neither is made before.
         PairingController::Hooks hooks;
         hooks.refreshLogo = [&c]() -> QCoro::Task<void> {

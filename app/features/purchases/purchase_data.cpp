@@ -9,11 +9,7 @@ namespace {
 
 PurchaseGroup purchaseGroupOf(const detail::JsonReader& stats, const char* key)
 {
-    const Json* group = stats.optObject(key);
-    if (!group) {
-        stats.fail(key, "is missing");
-    }
-    const detail::JsonReader r(*group, "PurchaseGroup");
+    const detail::JsonReader r(stats.object(key), "PurchaseGroup");
     return PurchaseGroup{r.number("orders", kMaxCount), r.number("amount_minor", kMaxAmountMinor)};
 }
 
@@ -35,11 +31,7 @@ PurchaseData PurchaseData::fromJson(const Json& answer)
     const detail::JsonReader r(answer, "Purchases");
     PurchaseData data;
     data.purchases = r.objects<Purchase>("purchases", [](const Json& row) { return purchaseFromJson(row); });
-    const Json* stats = r.optObject("stats");
-    if (!stats) {
-        r.fail("stats", "is missing");
-    }
-    data.stats = PurchaseStats::fromJson(*stats);
+    data.stats = PurchaseStats::fromJson(r.object("stats"));
     return data;
 }
 

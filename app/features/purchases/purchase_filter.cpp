@@ -50,10 +50,7 @@ PurchaseFilter PurchaseFilterNotifier::setStock(const std::optional<QString>& st
     return state();
 }
 
-const Provider<PurchaseFilterNotifier> purchaseFilterProvider{
-    "purchaseFilterProvider",
-    [](ProviderContainer&) { return std::make_shared<PurchaseFilterNotifier>(); },
-    true,
-};
+const Provider<PurchaseFilterNotifier> purchaseFilterProvider
+    = screenStateProvider<PurchaseFilterNotifier>("purchaseFilterProvider");
 
 } // namespace pos

@@ -57,11 +57,7 @@ SupplierList supplierListFromJson(const Json& answer, const QString& query, cons
     const detail::JsonReader r(answer, "SupplierList");
     SupplierList list;
     list.suppliers = r.objects<Supplier>("suppliers", [&zone](const Json& s) { return supplierFromJson(s, zone); });
-    const Json* counts = r.optObject("counts");
-    if (!counts) {
-        r.fail("counts", "is missing");
-    }
-    const qint64 all = detail::JsonReader(*counts, "SupplierCounts").number("all", kMaxCount);
+    const qint64 all = detail::JsonReader(r.object("counts"), "SupplierCounts").number("all", kMaxCount);
     list.total = query.trimmed().isEmpty() ? all : list.suppliers.size();
     return list;
 }

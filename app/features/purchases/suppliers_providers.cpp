@@ -6,7 +6,7 @@
 #include "core/providers/clock_provider.h"
 #include "features/backoffice/back_office_json.h"
 #include "features/backoffice/back_office_kit.h"
-#include "features/gate/backend_provider.h"
+#include "features/gate/backend_read.h"
 #include "features/purchases/read_again_on_sync.h"
 #include "utils/json.h"
 
@@ -26,28 +26,16 @@ QCoro::Task<SupplierList> readSupplierList(std::shared_ptr<BackendApi> api, QStr
     }
     query.counts = true;
     QCoro::Task<Json> asking = api->suppliers(std::move(query));
-    Json answer = co_await std::move(asking);
     const auto read = [text](const Json& object) { return supplierListFromJson(object, text); };
-    QCoro::Task<SupplierList> reading = readOnWorker(std::move(answer), read);
-    SupplierList list = co_await std::move(reading);
-    co_return list;
-}
-
-QCoro::Task<Supplier> readSupplierDetail(std::shared_ptr<BackendApi> api, QString id)
-{
-    QCoro::Task<Json> reading = api->supplierDetail(std::move(id));
-    const Json answer = co_await std::move(reading);
-    Supplier supplier = supplierFromJson(answer);
-    co_return supplier;
+    return answerOnWorker(std::move(api), std::move(asking), read);
 }
 
 QCoro::Task<QList<Json>> readSupplierRows(ProviderContainer* container, QString path, Json query)
 {
     QCoro::Task<Json> asking = boRead(*container, std::move(path), std::move(query));
-    Json answer = co_await std::move(asking);
     // Anything but a list holds no rows.
     const auto read = [](const Json& list) { return list.is_array() ? rowsOf(list) : QList<Json>{}; };
-    QCoro::Task<QList<Json>> reading = readOnWorker(std::move(answer), read);
+    QCoro::Task<QList<Json>> reading = readAnswerOnWorker(std::move(asking), read);
     QList<Json> rows = co_await std::move(reading);
     co_return rows;
 }
@@ -60,19 +48,14 @@ const Provider<SupplierQueryNotifier> supplierQueryProvider{
     true,
 };
 
-const Provider<SelectedSupplierNotifier> selectedSupplierProvider{
-    "selectedSupplierProvider",
-    [](ProviderContainer&) { return std::make_shared<SelectedSupplierNotifier>(); },
-    true,
-};
+const Provider<SelectedSupplierNotifier> selectedSupplierProvider
+    = screenStateProvider<SelectedSupplierNotifier>("selectedSupplierProvider");
 
 const Provider<SupplierListNotifier> supplierListProvider{
     "supplierListProvider",
     [](ProviderContainer& c) {
-        const std::shared_ptr<SupplierQueryNotifier> query = c.read(supplierQueryProvider);
-        const std::shared_ptr<TerminalConfigNotifier> terminal = c.read(terminalConfigProvider);
-        const std::shared_ptr<BackendApi> api = c.read(backendProvider);
-        const std::shared_ptr<Clock> clock = c.read(clockProvider);
+        const auto [query, terminal, api, clock]
+            = c.readAll(supplierQueryProvider, terminalConfigProvider, backendProvider, clockProvider);
         const QPointer<SupplierQueryNotifier> queryRef = query.get();
         auto list = std::make_shared<SupplierListNotifier>(
             *clock, [api, queryRef] { return readSupplierList(api, queryRef ? queryRef->state() : QString()); });
@@ -86,9 +69,7 @@ const Provider<SupplierListNotifier> supplierListProvider{
 const ProviderFamily<QString, SupplierDetailNotifier> supplierDetailProvider{
     "supplierDetailProvider",
     [](ProviderContainer& c, const QString& id) {
-        const std::shared_ptr<BackendApi> api = c.read(backendProvider);
-        const std::shared_ptr<Clock> clock = c.read(clockProvider);
-        return std::make_shared<SupplierDetailNotifier>(*clock, [api, id] { return readSupplierDetail(api, id); });
+        return backendRecord(c, id, &BackendApi::supplierDetail, [](const Json& o) { return supplierFromJson(o); });
     },
 };
 

@@ -78,11 +78,8 @@ ReportData ReportData::fromJson(const Json& json)
 {
     const JsonReader r(json, "report");
     ReportData d;
-    const Json* trend = r.optObject("trend");
-    if (!trend) {
-        r.fail("trend", "is missing");
-    }
-    const JsonReader t(*trend, "report trend");
+    const Json& trend = r.object("trend");
+    const JsonReader t(trend, "report trend");
     d.hourly = t.optText("unit").value_or(QString()) == QLatin1String("hour");
     d.trend = t.objects<TrendPoint>("points", [](const Json& e) {
         const JsonReader p(e, "report trend point");

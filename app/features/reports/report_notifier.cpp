@@ -62,8 +62,7 @@ const Provider<ReportNotifier> reportProvider{
     [](ProviderContainer& c) {
         auto range = c.watch(reportRangeProvider);
         auto terminal = c.watch(terminalConfigProvider);
-        std::shared_ptr<BackendApi> backend = c.read(backendProvider);
-        std::shared_ptr<Clock> clock = c.read(clockProvider);
+        auto [backend, clock] = c.readAll(backendProvider, clockProvider);
         return std::make_shared<ReportNotifier>(*clock, std::move(range), std::move(terminal), std::move(backend));
     },
     true,

@@ -27,10 +27,6 @@ ReportRange ReportRangeNotifier::custom(QDate start, QDate end)
     return next;
 }
 
-const Provider<ReportRangeNotifier> reportRangeProvider{
-    "reportRangeProvider",
-    [](ProviderContainer&) { return std::make_shared<ReportRangeNotifier>(); },
-    true,
-};
+const Provider<ReportRangeNotifier> reportRangeProvider = screenStateProvider<ReportRangeNotifier>("reportRangeProvider");
 
 } // namespace pos

@@ -1,8 +1,7 @@
 #include "features/returns/returns_providers.h"
 
-#include "core/api/answer_worker.h"
 #include "core/providers/clock_provider.h"
-#include "features/gate/backend_provider.h"
+#include "features/gate/backend_read.h"
 #include "utils/json_reader.h"
 
 namespace pos {
@@ -20,57 +19,29 @@ QCoro::Task<ReturnsData> fetchTillReturns(std::shared_ptr<BackendApi> api, QStri
     query.period = filter.period;
     query.q = filter.query;
     QCoro::Task<Json> request = api->returns(query);
-    Json answer = co_await std::move(request);
-    QCoro::Task<ReturnsData> reading = readOnWorker(std::move(answer), &ReturnsData::fromJson);
-    ReturnsData data = co_await std::move(reading);
-    co_return data;
+    return answerOnWorker(std::move(api), std::move(request), &ReturnsData::fromJson);
 }
 
 QCoro::Task<QList<PurchaseReturnRow>> fetchPurchaseReturns(std::shared_ptr<BackendApi> api, ReturnsQuery filter)
 {
     QCoro::Task<Json> request = api->purchaseReturns(filter.period, filter.query);
-    Json answer = co_await std::move(request);
     const auto read = [](const Json& object) {
         const detail::JsonReader r(object, "PurchaseReturns");
         return r.objects<PurchaseReturnRow>("purchase_returns", &PurchaseReturnRow::fromJson);
     };
-    QCoro::Task<QList<PurchaseReturnRow>> reading = readOnWorker(std::move(answer), read);
-    QList<PurchaseReturnRow> rows = co_await std::move(reading);
-    co_return rows;
-}
-
-QCoro::Task<TillReturn> fetchTillReturn(std::shared_ptr<BackendApi> api, QString id)
-{
-    QCoro::Task<Json> request = api->returnDetail(id);
-    const Json answer = co_await std::move(request);
-    TillReturn found = TillReturn::fromJson(answer);
-    co_return found;
+    return answerOnWorker(std::move(api), std::move(request), read);
 }
 
 } // namespace
 
-const Provider<ReturnsTabNotifier> returnsTabProvider{
-    "returnsTabProvider",
-    [](ProviderContainer&) { return std::make_shared<ReturnsTabNotifier>(); },
-    true,
-};
+const Provider<ReturnsTabNotifier> returnsTabProvider = screenStateProvider<ReturnsTabNotifier>("returnsTabProvider");
 
-const Provider<ReturnsQueryNotifier> returnsQueryProvider{
-    "returnsQueryProvider",
-    [](ProviderContainer&) { return std::make_shared<ReturnsQueryNotifier>(); },
-    true,
-};
+const Provider<ReturnsQueryNotifier> returnsQueryProvider = screenStateProvider<ReturnsQueryNotifier>("returnsQueryProvider");
 
-const Provider<SelectedReturnNotifier> selectedReturnProvider{
-    "selectedReturnProvider",
-    [](ProviderContainer&) { return std::make_shared<SelectedReturnNotifier>(); },
-    true,
-};
+const Provider<SelectedReturnNotifier> selectedReturnProvider
+    = screenStateProvider<SelectedReturnNotifier>("selectedReturnProvider");
 
-const Provider<ReturnsVersion> returnsVersionProvider{
-    "returnsVersionProvider",
-    [](ProviderContainer&) { return std::make_shared<ReturnsVersion>(); },
-};
+const Provider<ReturnsVersion> returnsVersionProvider = stateProvider<ReturnsVersion>("returnsVersionProvider");
 
 const Provider<ReturnsNotifier> returnsProvider{
     "returnsProvider",
@@ -92,24 +63,15 @@ const Provider<ReturnsNotifier> returnsProvider{
 
 const Provider<PurchaseReturnsNotifier> purchaseReturnsProvider{
     "purchaseReturnsProvider",
-    [](ProviderContainer& c) {
-        ProviderWatch<ReturnsQueryNotifier> query = c.watch(returnsQueryProvider);
-        const ReturnsQueryNotifier* q = query.get();
-        auto n = std::make_shared<PurchaseReturnsNotifier>(
-            *c.read(clockProvider), [&c, q] { return fetchPurchaseReturns(c.read(backendProvider), q->state()); });
-        n->dependOn(std::move(query));
-        return n;
-    },
+    [](ProviderContainer& c) { return backendReadBy<QList<PurchaseReturnRow>>(c, returnsQueryProvider, &fetchPurchaseReturns); },
     true,
 };
 
 const ProviderFamily<QString, ReturnDetailNotifier> returnDetailProvider{
     "returnDetailProvider",
     [](ProviderContainer& c, const QString& id) {
-        ProviderWatch<ReturnsVersion> version = c.watch(returnsVersionProvider);
-        auto n = std::make_shared<ReturnDetailNotifier>(
-            *c.read(clockProvider), [&c, id] { return fetchTillReturn(c.read(backendProvider), id); });
-        n->dependOn(std::move(version));
+        std::shared_ptr<ReturnDetailNotifier> n = backendRecord(c, id, &BackendApi::returnDetail, &TillReturn::fromJson);
+        n->dependOn(c.watch(returnsVersionProvider));
         return n;
     },
 };

@@ -3,14 +3,13 @@
 #include "core/db/app_db.h"
 #include "features/sales/local_sales.h"
 #include "utils/json.h"
+#include "utils/with_field.h"
 
 namespace pos {
 
 DayTotals DayTotals::withCashRefunds(qint64 amountMinor) const
 {
-    DayTotals copy = *this;
-    copy.cashRefundsMinor = amountMinor;
-    return copy;
+    return withField(*this, &DayTotals::cashRefundsMinor, amountMinor);
 }
 
 Json DayTotals::toBody(const std::optional<QString>& closedBy, qint64 countedMinor, const QString& note) const

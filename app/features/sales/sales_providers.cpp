@@ -1,9 +1,7 @@
 #include "features/sales/sales_providers.h"
 
-#include "core/api/answer_worker.h"
 #include "core/db/last_sync_provider.h"
-#include "core/providers/clock_provider.h"
-#include "features/gate/backend_provider.h"
+#include "features/gate/backend_read.h"
 
 namespace pos {
 
@@ -16,44 +14,20 @@ QCoro::Task<SalesData> fetchSalesHistory(std::shared_ptr<BackendApi> api, SalesF
     query.status = filter.status;
     query.period = filter.period;
     QCoro::Task<Json> request = api->orders(query);
-    Json answer = co_await std::move(request);
-    QCoro::Task<SalesData> reading = readOnWorker(std::move(answer), &SalesData::fromJson);
-    SalesData data = co_await std::move(reading);
-    co_return data;
-}
-
-QCoro::Task<OrderDetail> fetchOrderDetail(std::shared_ptr<BackendApi> api, QString id)
-{
-    QCoro::Task<Json> request = api->orderDetail(id);
-    const Json answer = co_await std::move(request);
-    OrderDetail detail = OrderDetail::fromJson(answer);
-    co_return detail;
+    return answerOnWorker(std::move(api), std::move(request), &SalesData::fromJson);
 }
 
 } // namespace
 
-const Provider<SalesFilterNotifier> salesFilterProvider{
-    "salesFilterProvider",
-    [](ProviderContainer&) { return std::make_shared<SalesFilterNotifier>(); },
-    true,
-};
+const Provider<SalesFilterNotifier> salesFilterProvider = screenStateProvider<SalesFilterNotifier>("salesFilterProvider");
 
-const Provider<SelectedOrderNotifier> selectedOrderProvider{
-    "selectedOrderProvider",
-    [](ProviderContainer&) { return std::make_shared<SelectedOrderNotifier>(); },
-    true,
-};
+const Provider<SelectedOrderNotifier> selectedOrderProvider = screenStateProvider<SelectedOrderNotifier>("selectedOrderProvider");
 
 const Provider<SalesNotifier> salesProvider{
     "salesProvider",
     [](ProviderContainer& c) {
-        ProviderWatch<SalesFilterNotifier> filter = c.watch(salesFilterProvider);
-        ProviderWatch<LastSyncNotifier> lastSync = c.watch(lastSyncAtProvider);
-        const SalesFilterNotifier* f = filter.get();
-        auto n = std::make_shared<SalesNotifier>(
-            *c.read(clockProvider), [&c, f] { return fetchSalesHistory(c.read(backendProvider), f->state()); });
-        n->dependOn(std::move(filter));
-        n->dependOn(std::move(lastSync));
+        std::shared_ptr<SalesNotifier> n = backendReadBy<SalesData>(c, salesFilterProvider, &fetchSalesHistory);
+        n->dependOn(c.watch(lastSyncAtProvider));
         return n;
     },
     true,
@@ -62,8 +36,7 @@ const Provider<SalesNotifier> salesProvider{
 const ProviderFamily<QString, OrderDetailNotifier> orderDetailProvider{
     "orderDetailProvider",
     [](ProviderContainer& c, const QString& id) {
-        return std::make_shared<OrderDetailNotifier>(
-            *c.read(clockProvider), [&c, id] { return fetchOrderDetail(c.read(backendProvider), id); });
+        return backendRecord(c, id, &BackendApi::orderDetail, &OrderDetail::fromJson);
     },
 };
 

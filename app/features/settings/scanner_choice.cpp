@@ -2,9 +2,6 @@
 
 namespace pos {
 
-const Provider<ScannerChoiceNotifier> scannerChoiceProvider{
-    "scannerChoiceProvider",
-    [](ProviderContainer&) { return std::make_shared<ScannerChoiceNotifier>(); },
-};
+const Provider<ScannerChoiceNotifier> scannerChoiceProvider = stateProvider<ScannerChoiceNotifier>("scannerChoiceProvider");
 
 } // namespace pos

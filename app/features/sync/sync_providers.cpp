@@ -22,10 +22,8 @@ const Provider<Connectivity> connectivityProvider{
 const Provider<SyncController> syncControllerProvider{
     "syncControllerProvider",
     [](ProviderContainer& c) {
-        std::shared_ptr<AppDb> db = c.read(dbProvider);
-        std::shared_ptr<BackendApi> api = c.read(backendProvider);
-        std::shared_ptr<DeviceReporter> reporter = c.read(deviceReporterProvider);
-        std::shared_ptr<Connectivity> connectivity = c.read(connectivityProvider);
+        auto [db, api, reporter, connectivity]
+            = c.readAll(dbProvider, backendProvider, deviceReporterProvider, connectivityProvider);
         // The others live for the run and are looked up when a cycle needs
         // them, so none of them is made before the sync loop first runs.
         SyncHooks hooks;

@@ -26,8 +26,7 @@ Json statusQueryJson(const StatusQuery& key)
 QCoro::Task<QList<Json>> readWholesaleRows(ProviderContainer* c, QString path, Json query)
 {
     QCoro::Task<Json> asking = boRead(*c, path, query);
-    Json answer = co_await std::move(asking);
-    QCoro::Task<QList<Json>> reading = readOnWorker(std::move(answer), &listRowsOf);
+    QCoro::Task<QList<Json>> reading = readAnswerOnWorker(std::move(asking), &listRowsOf);
     QList<Json> rows = co_await std::move(reading);
     co_return rows;
 }
@@ -106,8 +105,7 @@ const ProviderFamily<QString, FetchNotifier<QList<Json>>> customerReceiptsProvid
 const Provider<FetchNotifier<QList<PriceListRow>>> localPriceListsProvider{
     "localPriceListsProvider",
     [](ProviderContainer& c) {
-        std::shared_ptr<Clock> clock = c.read(clockProvider);
-        std::shared_ptr<AppDb> db = c.read(dbProvider);
+        auto [clock, db] = c.readAll(clockProvider, dbProvider);
         auto fetch = [db]() { return readLocalPriceLists(db); };
         return std::make_shared<FetchNotifier<QList<PriceListRow>>>(*clock, fetch);
     },
@@ -117,8 +115,7 @@ const Provider<FetchNotifier<QList<PriceListRow>>> localPriceListsProvider{
 const ProviderFamily<QString, FetchNotifier<ListPrices>> localListPricesProvider{
     "localListPricesProvider",
     [](ProviderContainer& c, const QString& id) {
-        std::shared_ptr<Clock> clock = c.read(clockProvider);
-        std::shared_ptr<AppDb> db = c.read(dbProvider);
+        auto [clock, db] = c.readAll(clockProvider, dbProvider);
         auto fetch = [db, id]() { return readLocalListPrices(db, id); };
         auto prices = std::make_shared<FetchNotifier<ListPrices>>(*clock, fetch);
         prices->setRetrying(false); // a failed read leaves the spinner

@@ -2,9 +2,7 @@
 
 namespace pos {
 
-const Provider<HardwareLogFilterNotifier> hardwareLogProblemsOnlyProvider{
-    "hardwareLogProblemsOnlyProvider",
-    [](ProviderContainer&) { return std::make_shared<HardwareLogFilterNotifier>(); },
-};
+const Provider<HardwareLogFilterNotifier> hardwareLogProblemsOnlyProvider
+    = stateProvider<HardwareLogFilterNotifier>("hardwareLogProblemsOnlyProvider");
 
 } // namespace pos

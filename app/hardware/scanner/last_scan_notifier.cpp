@@ -2,9 +2,6 @@
 
 namespace pos {
 
-const Provider<LastScanNotifier> lastScanProvider{
-    "lastScanProvider",
-    [](ProviderContainer&) { return std::make_shared<LastScanNotifier>(); },
-};
+const Provider<LastScanNotifier> lastScanProvider = stateProvider<LastScanNotifier>("lastScanProvider");
 
 } // namespace pos

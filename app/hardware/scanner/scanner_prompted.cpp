@@ -2,9 +2,7 @@
 
 namespace pos {
 
-const Provider<ScannerPromptedNotifier> scannerPromptedProvider{
-    "scannerPromptedProvider",
-    [](ProviderContainer&) { return std::make_shared<ScannerPromptedNotifier>(); },
-};
+const Provider<ScannerPromptedNotifier> scannerPromptedProvider
+    = stateProvider<ScannerPromptedNotifier>("scannerPromptedProvider");
 
 } // namespace pos

@@ -31,11 +31,7 @@ ServerCashier ServerCashier::fromJson(const Json& json)
     // than failing later while the cashiers are stored.
     c.roles = r.texts("roles");
     c.permissions = r.texts("permissions");
-    const Json* pin = r.optObject("pin");
-    if (!pin) {
-        r.fail("pin", "is missing");
-    }
-    c.pin = PinVerifier::fromJson(*pin);
+    c.pin = PinVerifier::fromJson(r.object("pin"));
     c.pinVersion = r.number("pin_version");
     c.updatedAt = r.time("updated_at");
     return c;

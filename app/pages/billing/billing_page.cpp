@@ -6,8 +6,10 @@
 #include "theme/app_colors.h"
 #include "theme/app_icons.h"
 #include "widgets/cards/app_card.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/page/page_status_bar.h"
 #include "widgets/page/page_status_bar_sync.h"
+#include "widgets/page/wide_or_stacked.h"
 #include "widgets/seams/binding.h"
 
 #include <QEvent>
@@ -25,12 +27,6 @@ constexpr int kStackedCartHeight = 620;
 constexpr int kStackedCheckoutHeight = 880;
 // What the scrolling column keeps of a low page: the cart's search and a line.
 constexpr int kLeastColumn = 160;
-
-void unfix(QWidget* w)
-{
-    w->setMinimumHeight(0);
-    w->setMaximumHeight(QWIDGETSIZE_MAX);
-}
 
 } // namespace
 
@@ -54,9 +50,7 @@ BillingPage::BillingPage(ProviderContainer& container, QWidget* parent) : QWidge
     setObjectName(QStringLiteral("billingPage"));
     setProperty("role", "page");
     setAttribute(Qt::WA_StyledBackground);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    auto* column = bareColumn(this, 0);
 
     m_main = new QWidget(this);
     m_main->setObjectName(QStringLiteral("billingMain"));
@@ -74,8 +68,7 @@ BillingPage::BillingPage(ProviderContainer& container, QWidget* parent) : QWidge
     m_scroll->hide();
 
     auto* pinnedInner = new QWidget;
-    m_pinnedColumn = new QVBoxLayout(pinnedInner);
-    m_pinnedColumn->setContentsMargins(0, 0, 0, 0);
+    m_pinnedColumn = bareColumn(pinnedInner);
     m_pinned = new AppCard(pinnedInner, {16, 6, 16, 12}, AppColors::card(), AppColors::border(), m_main);
     m_pinned->setObjectName(QStringLiteral("billingPinned"));
     m_pinned->installEventFilter(this);
@@ -123,8 +116,8 @@ void BillingPage::arrange()
         if (wide) {
             m_cartCard->setParent(m_main);
             m_checkoutCard->setParent(m_main);
-            unfix(m_cartCard);
-            unfix(m_checkoutCard);
+            WideOrStacked::freeHeight(m_cartCard);
+            WideOrStacked::freeHeight(m_checkoutCard);
             m_checkoutCard->restoreFooter();
             m_pinned->hide();
             m_scroll->hide();

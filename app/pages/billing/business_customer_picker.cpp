@@ -6,6 +6,7 @@
 #include "pages/billing/business_picker_text.h"
 #include "theme/app_colors.h"
 #include "theme/text_style.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/dialogs/await_dialog.h"
 #include "widgets/controls/search_field.h"
 #include "widgets/dialogs/dialog_room.h"
@@ -57,9 +58,7 @@ BusinessCustomerPicker::BusinessCustomerPicker(AccountSearch accounts, QWidget* 
 
     auto* content = new QWidget;
     content->setFixedSize(460, 420);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    auto* column = bareColumn(content, 12);
     SearchField::Params params;
     params.hint = QStringLiteral("Name, code, GSTIN or phone");
     params.autofocus = true;
@@ -93,9 +92,7 @@ BusinessCustomerPicker::BusinessCustomerPicker(AccountSearch accounts, QWidget* 
     scroll->setWidgetResizable(true);
     m_list = new QWidget;
     m_list->setObjectName(QStringLiteral("pickerList"));
-    m_rows = new QVBoxLayout(m_list);
-    m_rows->setContentsMargins(0, 0, 0, 0);
-    m_rows->setSpacing(0);
+    m_rows = bareColumn(m_list, 0);
     scroll->setWidget(m_list);
     m_area->insertWidget(listPage, scroll);
     m_area->setCurrentIndex(loadingPage);

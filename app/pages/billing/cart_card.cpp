@@ -18,6 +18,7 @@
 #include "theme/brand_x.h"
 #include "theme/text_style.h"
 #include "utils/fmt.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/seams/action_runner.h"
 #include "widgets/cards/app_card.h"
 #include "widgets/seams/binding.h"
@@ -171,9 +172,7 @@ CartCard::CartCard(ProviderContainer& container, QWidget* parent) :
     setObjectName(QStringLiteral("cartCard"));
 
     auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    auto* column = bareColumn(content, 12);
 
     SearchField::Params search;
     search.hint = QStringLiteral("Search product, barcode or SKU...");
@@ -196,8 +195,7 @@ CartCard::CartCard(ProviderContainer& container, QWidget* parent) :
 
     // Results: at most 30 rows, so plain widgets will do.
     auto* results = new QWidget;
-    auto* resultsColumn = new QVBoxLayout(results);
-    resultsColumn->setContentsMargins(0, 0, 0, 0);
+    auto* resultsColumn = bareColumn(results);
     m_noMatch = new QLabel;
     m_noMatch->setObjectName(QStringLiteral("cartNoMatch"));
     m_noMatch->setAlignment(Qt::AlignCenter);
@@ -210,9 +208,7 @@ CartCard::CartCard(ProviderContainer& container, QWidget* parent) :
     resultsScroll->setWidgetResizable(true);
     resultsScroll->setFrameShape(QFrame::NoFrame);
     m_resultsList = new QWidget;
-    m_resultsRows = new QVBoxLayout(m_resultsList);
-    m_resultsRows->setContentsMargins(0, 0, 0, 0);
-    m_resultsRows->setSpacing(0);
+    m_resultsRows = bareColumn(m_resultsList, 0);
     resultsScroll->setWidget(m_resultsList);
     resultsColumn->addWidget(resultsScroll, 1);
     m_body->addWidget(results);
@@ -268,8 +264,7 @@ CartCard::CartCard(ProviderContainer& container, QWidget* parent) :
     m_scanListener = new ScanListener(this, container, scans);
 
     auto* card = new AppCard(content);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
+    auto* outer = bareColumn(this);
     outer->addWidget(card);
 
     bindState(this, *m_cart, [this](const CartState&) { refreshLines(); });

@@ -11,6 +11,7 @@
 #include "theme/brand_x.h"
 #include "theme/text_style.h"
 #include "utils/fmt.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/seams/action_runner.h"
 #include "widgets/seams/binding.h"
 #include "widgets/controls/elided_label.h"
@@ -81,9 +82,7 @@ CheckoutCard::CheckoutCard(ProviderContainer& container, QWidget* parent) :
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("checkoutContent"));
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
+    auto* column = bareColumn(content, 14);
 
     m_customer = new CheckoutCustomerSection(container, content);
     column->addWidget(m_customer);
@@ -120,9 +119,7 @@ CheckoutCard::CheckoutCard(ProviderContainer& container, QWidget* parent) :
     foot->addLayout(m_payRow);
 
     auto* body = new QWidget;
-    m_body = new QVBoxLayout(body);
-    m_body->setContentsMargins(0, 0, 0, 0);
-    m_body->setSpacing(0);
+    m_body = bareColumn(body, 0);
     m_body->addWidget(scroll, 1);
     m_body->addWidget(m_footer);
     setChild(body);
@@ -170,9 +167,7 @@ QWidget* CheckoutCard::buildSummary()
 {
     auto* box = new QWidget;
     box->setObjectName(QStringLiteral("checkoutSummary"));
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
+    auto* column = bareColumn(box, 6);
     auto* heading = new QLabel(QStringLiteral("Bill Summary"), box);
     AppTextStyles::cardTitle().withSize(15).applyTo(heading);
     column->addWidget(heading);
@@ -206,9 +201,7 @@ QWidget* CheckoutCard::buildTotal()
 {
     m_totalBox = new QWidget(m_footer);
     m_totalBox->setObjectName(QStringLiteral("checkoutTotalBox"));
-    auto* column = new QVBoxLayout(m_totalBox);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
+    auto* column = bareColumn(m_totalBox, 6);
     m_totalRule = new QFrame(m_totalBox);
     m_totalRule->setFrameShape(QFrame::HLine);
     m_totalRule->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::border().name()));
@@ -266,9 +259,7 @@ void CheckoutCard::restoreFooter()
 QWidget* CheckoutCard::buildMethods()
 {
     auto* box = new QWidget;
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
+    auto* row = bareRow(box, 8);
     const std::array<AppIcon, 5> icons{AppIcon::payments, AppIcon::invoice, AppIcon::qrCode, AppIcon::store, AppIcon::clipboard};
     for (std::size_t i = 0; i < kMethods.size(); ++i) {
         const CheckoutMethod m = kMethods[i];
@@ -284,13 +275,10 @@ QWidget* CheckoutCard::buildMethods()
 QWidget* CheckoutCard::buildInputs()
 {
     auto* box = new QWidget;
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    auto* column = bareColumn(box, 8);
 
     m_cashPanel = new QWidget(box);
-    auto* cash = new QVBoxLayout(m_cashPanel);
-    cash->setContentsMargins(0, 0, 0, 0);
+    auto* cash = bareColumn(m_cashPanel);
     m_cashReceived = checkoutInput(AppIcon::payments, QStringLiteral("Cash received (optional, to work out the change)"),
         QStringLiteral("checkoutCashReceived"), m_cashPanel);
     m_cashReceived->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
@@ -301,8 +289,7 @@ QWidget* CheckoutCard::buildInputs()
     column->addWidget(m_cashPanel);
 
     m_referencePanel = new QWidget(box);
-    auto* reference = new QVBoxLayout(m_referencePanel);
-    reference->setContentsMargins(0, 0, 0, 0);
+    auto* reference = bareColumn(m_referencePanel);
     m_reference = checkoutInput(AppIcon::priceTag, QStringLiteral("Card machine reference (approval code / RRN)"),
         QStringLiteral("checkoutReference"), m_referencePanel);
     reference->addWidget(m_reference);
@@ -315,9 +302,7 @@ QWidget* CheckoutCard::buildInputs()
     column->addWidget(m_accountNote);
 
     m_splitPanel = new QWidget(box);
-    auto* split = new QVBoxLayout(m_splitPanel);
-    split->setContentsMargins(0, 0, 0, 0);
-    split->setSpacing(8);
+    auto* split = bareColumn(m_splitPanel, 8);
     for (int i = 0; i < 2; ++i) {
         auto* line = new QHBoxLayout;
         SplitRowWidgets row;

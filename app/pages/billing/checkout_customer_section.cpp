@@ -14,6 +14,7 @@
 #include "theme/brand_x.h"
 #include "theme/text_style.h"
 #include "utils/phone.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/controls/elided_label.h"
 #include "widgets/controls/tinted_pill.h"
 #include "widgets/seams/action_runner.h"
@@ -112,9 +113,7 @@ CheckoutCustomerSection::CheckoutCustomerSection(ProviderContainer& container, Q
     QWidget(parent), m_container(container), m_cart(container.read(cartControllerProvider)), m_runner(new ActionRunner(this))
 {
     setObjectName(QStringLiteral("checkoutCustomerSection"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
+    auto* column = bareColumn(this, 10);
 
     auto* titleRow = new QHBoxLayout;
     auto* titleIcon = new QLabel(this);
@@ -127,9 +126,7 @@ CheckoutCustomerSection::CheckoutCustomerSection(ProviderContainer& container, Q
 
     // A retail bill: name, mobile, the hint and the way to a business bill.
     m_retail = new QWidget(this);
-    auto* retail = new QVBoxLayout(m_retail);
-    retail->setContentsMargins(0, 0, 0, 0);
-    retail->setSpacing(8);
+    auto* retail = bareColumn(m_retail, 8);
     m_name = checkoutInput(
         AppIcon::person, QStringLiteral("Customer name (optional, otherwise walk-in)"), QStringLiteral("customerName"), m_retail);
     m_phone = checkoutInput(
@@ -154,9 +151,7 @@ CheckoutCustomerSection::CheckoutCustomerSection(ProviderContainer& container, Q
 
     // A business bill: the account's tile and their PO number.
     m_business = new QWidget(this);
-    auto* business = new QVBoxLayout(m_business);
-    business->setContentsMargins(0, 0, 0, 0);
-    business->setSpacing(8);
+    auto* business = bareColumn(m_business, 8);
     auto* tile = new BusinessTile(m_business);
     tile->setObjectName(QStringLiteral("business-tile"));
     auto* tileRow = new QHBoxLayout(tile);

@@ -3,6 +3,7 @@
 #include "pages/billing/discount_entry.h"
 #include "theme/app_colors.h"
 #include "theme/text_style.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/form/form_error.h"
 #include "widgets/dialogs/await_dialog.h"
 #include "widgets/dialogs/dialog_room.h"
@@ -29,9 +30,7 @@ DiscountDialog::DiscountDialog(CartItem line, QWidget* parent) :
 
     auto* content = new QWidget;
     content->setFixedWidth(340);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    auto* column = bareColumn(content, 0);
 
     auto* title = new QLabel(QStringLiteral("Line discount"));
     title->setObjectName(QStringLiteral("discountTitle"));

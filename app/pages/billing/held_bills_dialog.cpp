@@ -6,6 +6,7 @@
 #include "theme/app_icons.h"
 #include "theme/text_style.h"
 #include "utils/fmt.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/seams/action_runner.h"
 #include "widgets/seams/binding.h"
 #include "widgets/dialogs/await_dialog.h"
@@ -40,8 +41,7 @@ HeldBillsDialog::HeldBillsDialog(ProviderContainer& container, QWidget* parent) 
 
     auto* content = new QWidget;
     content->setFixedWidth(460);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
+    auto* column = bareColumn(content);
     m_empty = new QLabel(QStringLiteral("No bills are on hold."));
     m_empty->setObjectName(QStringLiteral("heldBillsEmpty"));
     AppTextStyles::muted().applyTo(m_empty);
@@ -52,8 +52,7 @@ HeldBillsDialog::HeldBillsDialog(ProviderContainer& container, QWidget* parent) 
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setMinimumHeight(240);
     auto* inner = new QWidget;
-    m_rows = new QVBoxLayout(inner);
-    m_rows->setContentsMargins(0, 0, 0, 0);
+    m_rows = bareColumn(inner);
     m_rows->addStretch(1);
     scroll->setWidget(inner);
     m_list = scroll;

@@ -9,6 +9,7 @@
 #include "theme/brand_x.h"
 #include "theme/text_style.h"
 #include "utils/fmt.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/controls/busy_button.h"
 #include "widgets/controls/elided_label.h"
 #include "widgets/controls/option_picker.h"
@@ -119,8 +120,7 @@ QPushButton* returnStepButton(const QString& text, const QString& name)
 QWidget* returnTotalsRow(QLabel* label, QLabel* amount)
 {
     auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
+    auto* layout = bareRow(row);
     layout->addWidget(label, 1);
     layout->addWidget(amount);
     AppTextStyles::body().withSize(14).applyTo(label);
@@ -153,8 +153,7 @@ NewReturnDialog::NewReturnDialog(ProviderContainer& container, bool exchange, QW
     primaryButton()->hide();
 
     auto* stages = new QWidget;
-    auto* column = new QVBoxLayout(stages);
-    column->setContentsMargins(0, 0, 0, 0);
+    auto* column = bareColumn(stages);
     column->addWidget(m_findStage = buildFindStage());
     column->addWidget(m_billStage = buildBillStage());
     column->addWidget(m_summary = buildSummary());
@@ -171,9 +170,7 @@ NewReturnDialog::NewReturnDialog(ProviderContainer& container, bool exchange, QW
 QWidget* NewReturnDialog::buildFindStage()
 {
     auto* stage = new QWidget;
-    auto* column = new QVBoxLayout(stage);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
+    auto* column = bareColumn(stage, 10);
     auto* prompt = new QLabel(QStringLiteral("Scan or type the bill number, or the customer's mobile number."));
     prompt->setWordWrap(true);
     AppTextStyles::muted().withSize(14).applyTo(prompt);
@@ -272,9 +269,7 @@ void NewReturnDialog::openHit(const QString& orderId)
 QWidget* NewReturnDialog::buildBillStage()
 {
     auto* stage = new QWidget;
-    auto* column = new QVBoxLayout(stage);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
+    auto* column = bareColumn(stage, 10);
 
     m_billHeader = new QLabel;
     m_billHeader->setObjectName(QStringLiteral("returnBillHeader"));
@@ -322,8 +317,7 @@ QWidget* NewReturnDialog::buildBillStage()
     column->addLayout(reasonRow);
 
     m_replacement = new QWidget;
-    auto* replacement = new QVBoxLayout(m_replacement);
-    replacement->setContentsMargins(0, 0, 0, 0);
+    auto* replacement = bareColumn(m_replacement);
     auto* replacementTitle = new QLabel(QStringLiteral("Replacement"));
     AppTextStyles::bodyStrong().withSize(14).applyTo(replacementTitle);
     replacement->addWidget(replacementTitle);
@@ -343,8 +337,7 @@ QWidget* NewReturnDialog::buildBillStage()
     column->addWidget(m_refundTitle);
 
     m_customer = new QWidget;
-    auto* customer = new QHBoxLayout(m_customer);
-    customer->setContentsMargins(0, 0, 0, 0);
+    auto* customer = bareRow(m_customer);
     auto* mobile = new QLineEdit;
     mobile->setObjectName(QStringLiteral("returnMobile"));
     mobile->setPlaceholderText(QStringLiteral("Customer's mobile"));
@@ -374,8 +367,7 @@ QWidget* NewReturnDialog::buildBillStage()
     sums->addWidget(m_replacementRow);
     m_payRow = new QWidget;
     m_payRow->setObjectName(QStringLiteral("returnCustomerPaysRow"));
-    auto* pay = new QVBoxLayout(m_payRow);
-    pay->setContentsMargins(0, 0, 0, 0);
+    auto* pay = bareColumn(m_payRow);
     m_customerPays = new QLabel;
     m_customerPays->setObjectName(QStringLiteral("returnCustomerPays"));
     pay->addWidget(returnTotalsRow(new QLabel(QStringLiteral("Customer pays")), m_customerPays));
@@ -426,8 +418,7 @@ void NewReturnDialog::showBill()
 
     for (const BillLine& line : bill.lines) {
         auto* row = new QWidget;
-        auto* layout = new QHBoxLayout(row);
-        layout->setContentsMargins(0, 0, 0, 0);
+        auto* layout = bareRow(row);
         auto* texts = new QVBoxLayout;
         auto* name = new ElidedLabel(line.name);
         AppTextStyles::bodyStrong().withSize(14).applyTo(name);
@@ -514,8 +505,7 @@ void NewReturnDialog::showPicks()
     const QList<ReplacementPick>& picks = m_form.picks();
     for (qsizetype i = 0; i < picks.size(); ++i) {
         auto* row = new QWidget;
-        auto* layout = new QHBoxLayout(row);
-        layout->setContentsMargins(0, 0, 0, 0);
+        auto* layout = bareRow(row);
         auto* name = new ElidedLabel(picks.at(i).entry.name());
         AppTextStyles::body().withSize(14).applyTo(name);
         auto* less = returnStepButton(QStringLiteral("−"), QStringLiteral("returnPickLess%1").arg(i));
@@ -665,8 +655,7 @@ void NewReturnDialog::closeLeavingKept()
 QWidget* NewReturnDialog::buildSummary()
 {
     auto* stage = new QWidget;
-    auto* column = new QVBoxLayout(stage);
-    column->setContentsMargins(0, 0, 0, 0);
+    auto* column = bareColumn(stage);
     m_summaryBooked = new QLabel;
     m_summaryBooked->setObjectName(QStringLiteral("returnSummaryBooked"));
     m_summaryBooked->setWordWrap(true);

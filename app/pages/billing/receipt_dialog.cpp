@@ -12,6 +12,7 @@
 #include "theme/app_colors.h"
 #include "theme/app_icons.h"
 #include "theme/text_style.h"
+#include "widgets/controls/bare_layout.h"
 #include "widgets/seams/binding.h"
 #include "widgets/dialogs/dialog_room.h"
 #include "widgets/dialogs/await_dialog.h"
@@ -57,9 +58,7 @@ ReceiptDialog::ReceiptDialog(
 
     auto* content = new QWidget;
     content->setFixedWidth(460);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    auto* column = bareColumn(content, 12);
 
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(8);
@@ -286,9 +285,7 @@ void ReceiptDialog::refreshBanner()
         if (!shownDetail.isEmpty()) {
             m_details = new QWidget;
             m_details->setObjectName(QStringLiteral("receiptBannerDetails"));
-            auto* fold = new QVBoxLayout(m_details);
-            fold->setContentsMargins(0, 0, 0, 0);
-            fold->setSpacing(6);
+            auto* fold = bareColumn(m_details, 6);
             auto* problem = new ProblemDetails(shownDetail);
             problem->setObjectName(QStringLiteral("receiptBannerDetail"));
             fold->addWidget(problem);

@@ -14,6 +14,7 @@
 #include "widgets/controls/elided_label.h"
 #include "widgets/controls/payment_pill.h"
 #include "widgets/list/data_table_card.h"
+#include "widgets/page/wide_or_stacked.h"
 #include "widgets/seams/binding.h"
 
 #include <QGridLayout>
@@ -127,16 +128,6 @@ QWidget* topProductsCard(const DashboardData& d)
 
 QList<PaymentShare> sharesOf(const DashboardData& d) { return d.todayPayments; }
 
-void fixHeight(QWidget* w, std::optional<int> height)
-{
-    if (height) {
-        w->setFixedHeight(*height);
-    } else {
-        w->setMinimumHeight(0);
-        w->setMaximumHeight(QWIDGETSIZE_MAX);
-    }
-}
-
 } // namespace
 
 DashboardPage::DashboardPage(ProviderContainer& container, QWidget* parent) : QWidget(parent), m_container(container)
@@ -166,8 +157,7 @@ DashboardPage::DashboardPage(ProviderContainer& container, QWidget* parent) : QW
     AppTextStyles::muted().withSize(15).applyTo(m_error);
 
     m_content = new QWidget;
-    m_contentLayout = new QVBoxLayout(m_content);
-    m_contentLayout->setContentsMargins(0, 0, 0, 0);
+    m_contentLayout = bareColumn(m_content);
 
     m_stack->addWidget(m_loading);
     m_stack->addWidget(m_error);
@@ -255,7 +245,7 @@ void DashboardPage::fillStatCards()
         for (const StatCard::Params& p : params) {
             row->addWidget(new StatCard(p), 1);
         }
-        fixHeight(m_stats, kStatHeight);
+        m_stats->setFixedHeight(kStatHeight);
     } else {
         m_perRow = statCardsPerRow(width());
         auto* grid = new QGridLayout(cards);
@@ -270,7 +260,7 @@ void DashboardPage::fillStatCards()
             grid->setColumnStretch(c, 1);
         }
         const int rows = int((params.size() + m_perRow - 1) / m_perRow);
-        fixHeight(m_stats, rows * kStatHeight + (rows - 1) * kGap);
+        m_stats->setFixedHeight(rows * kStatHeight + (rows - 1) * kGap);
     }
     for (StatCard* card : cards->findChildren<StatCard*>()) {
         card->setObjectName(QStringLiteral("dashboardStatCard"));
@@ -306,7 +296,7 @@ void DashboardPage::place()
         column->addLayout(bottom, 1);
         for (QWidget* part :
             {static_cast<QWidget*>(m_trend), static_cast<QWidget*>(m_donut), m_bills, m_tops, static_cast<QWidget*>(m_sync)}) {
-            fixHeight(part, std::nullopt);
+            WideOrStacked::freeHeight(part);
         }
     } else {
         auto* scroll = new QScrollArea;
@@ -324,7 +314,7 @@ void DashboardPage::place()
         const QList<std::pair<QWidget*, int>> stacked{
             {m_trend, 340}, {m_donut, 300}, {m_bills, 340}, {m_tops, 340}, {m_sync, 300}};
         for (const auto& [part, height] : stacked) {
-            fixHeight(part, height);
+            part->setFixedHeight(height);
             column->addWidget(part);
         }
         column->addStretch();

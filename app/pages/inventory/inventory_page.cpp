@@ -92,12 +92,7 @@ InventoryPage::InventoryPage(ProviderContainer& container, QWidget* parent) :
                                    .onArrange =
                                        [movements](bool wide) {
                                            // Wide: the movements take what the filters leave.
-                                           if (wide) {
-                                               movements->setMinimumHeight(0);
-                                               movements->setMaximumHeight(QWIDGETSIZE_MAX);
-                                           } else {
-                                               movements->setFixedHeight(420);
-                                           }
+                                           WideOrStacked::fitHeight(movements, wide, 420);
                                        }},
         this);
     auto* column = bareColumn(this);

@@ -159,8 +159,7 @@ BarcodeLabelsPage::BarcodeLabelsPage(ProviderContainer& container, QWidget* pare
     setObjectName(QStringLiteral("barcodeLabelsPage"));
     setProperty("role", "page");
     setAttribute(Qt::WA_StyledBackground);
-    m_pageColumn = new QVBoxLayout(this);
-    m_pageColumn->setContentsMargins(0, 0, 0, 0);
+    m_pageColumn = bareColumn(this);
 
     connect(m_printRun, &ActionRunner::busyChanged, this, [this](bool busy) {
         m_printing = busy;

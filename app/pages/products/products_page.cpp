@@ -154,15 +154,8 @@ ProductsPage::ProductsPage(ProviderContainer& container, QWidget* parent) :
             .onArrange =
                 [overview, breakdown, sideColumn](bool wide) {
                     // Wide: 4 to 6 of the column's height; stacked: fixed boxes.
-                    if (wide) {
-                        for (QWidget* card : {static_cast<QWidget*>(overview), static_cast<QWidget*>(breakdown)}) {
-                            card->setMinimumHeight(0);
-                            card->setMaximumHeight(QWIDGETSIZE_MAX);
-                        }
-                    } else {
-                        overview->setFixedHeight(280);
-                        breakdown->setFixedHeight(340);
-                    }
+                    WideOrStacked::fitHeight(overview, wide, 280);
+                    WideOrStacked::fitHeight(breakdown, wide, 340);
                     sideColumn->setStretchFactor(overview, wide ? 4 : 0);
                     sideColumn->setStretchFactor(breakdown, wide ? 6 : 0);
                 }},

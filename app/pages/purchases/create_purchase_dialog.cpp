@@ -34,8 +34,7 @@ CreatePurchaseDialog::CreatePurchaseDialog(
     primaryButton()->setObjectName(QStringLiteral("save-po"));
 
     auto* supplierHolder = new QWidget;
-    m_supplierSlot = new QVBoxLayout(supplierHolder);
-    m_supplierSlot->setContentsMargins(0, 0, 0, 0);
+    m_supplierSlot = bareColumn(supplierHolder);
     addContent(supplierHolder);
 
     ProductLinesEditor::Params lines;

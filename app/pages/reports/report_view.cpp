@@ -9,6 +9,7 @@
 #include "widgets/cards/channel_sales_card.h"
 #include "widgets/cards/line_chart_card.h"
 #include "widgets/controls/bare_layout.h"
+#include "widgets/page/wide_or_stacked.h"
 
 #include <QBoxLayout>
 #include <QHBoxLayout>
@@ -122,12 +123,10 @@ void ReportView::arrange()
     m_charts->addWidget(m_categories, oneScreen ? 30 : 0);
     m_charts->addWidget(m_payments, oneScreen ? 30 : 0);
     for (auto [card, height] : {std::pair<QWidget*, int>{m_trend, 360}, {m_categories, 400}, {m_payments, 400}}) {
+        WideOrStacked::fitHeight(card, oneScreen, height);
         if (oneScreen) {
-            card->setMinimumHeight(0);
-            card->setMaximumHeight(QWIDGETSIZE_MAX);
             card->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
         } else {
-            card->setFixedHeight(height);
             card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         }
     }

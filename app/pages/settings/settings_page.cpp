@@ -12,6 +12,7 @@
 #include "pages/settings/sync_panel.h"
 #include "pages/settings/system_settings_card.h"
 #include "widgets/controls/bare_layout.h"
+#include "widgets/page/wide_or_stacked.h"
 
 #include <QHBoxLayout>
 #include <QResizeEvent>
@@ -167,10 +168,8 @@ void SettingsPage::arrange(bool wide)
         row->addWidget(m_menu, 22);
         row->addWidget(m_bodyHolder, 46);
         row->addWidget(m_side, 32);
-        m_bodyHolder->setMinimumHeight(0);
-        m_bodyHolder->setMaximumHeight(QWIDGETSIZE_MAX);
-        m_system->setMinimumHeight(0);
-        m_system->setMaximumHeight(QWIDGETSIZE_MAX);
+        WideOrStacked::freeHeight(m_bodyHolder);
+        WideOrStacked::freeHeight(m_system);
         m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         // The three columns share the width by their parts, not by content.
         for (QWidget* w : {static_cast<QWidget*>(m_menu), m_bodyHolder, m_side}) {

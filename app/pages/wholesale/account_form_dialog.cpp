@@ -85,8 +85,7 @@ AccountFormDialog::AccountFormDialog(ProviderContainer& container, std::optional
         new FormField(labelled(QStringLiteral("Credit days")), days), 140));
 
     auto* priceListHolder = new QWidget;
-    m_priceListBox = new QHBoxLayout(priceListHolder);
-    m_priceListBox->setContentsMargins(0, 0, 0, 0);
+    m_priceListBox = bareRow(priceListHolder);
     addContent(new FormField(labelled(QStringLiteral("Price list")), priceListHolder));
     showPriceLists({});
 

@@ -193,13 +193,23 @@ void WideOrStacked::fit(QWidget* pane, bool wide, int stackedHeight, int flex)
     if (!pane) {
         return;
     }
+    fitHeight(pane, wide, stackedHeight);
+    m_panes->setStretchFactor(pane, wide ? flex : 0);
+}
+
+void WideOrStacked::fitHeight(QWidget* pane, bool wide, int stackedHeight)
+{
     if (wide) {
-        pane->setMinimumHeight(0);
-        pane->setMaximumHeight(QWIDGETSIZE_MAX);
+        freeHeight(pane);
     } else {
         pane->setFixedHeight(stackedHeight);
     }
-    m_panes->setStretchFactor(pane, wide ? flex : 0);
+}
+
+void WideOrStacked::freeHeight(QWidget* pane)
+{
+    pane->setMinimumHeight(0);
+    pane->setMaximumHeight(QWIDGETSIZE_MAX);
 }
 
 int WideOrStacked::paneRoom() const

@@ -54,6 +54,10 @@ public:
     // `height` high: unmoved when it is in view already, else its top one
     // margin under the viewport's top, within the scroll range.
     static int revealScroll(int top, int height, int viewportHeight, int current, int maximum, int margin);
+    // A pane side by side takes the height its layout gives it; stacked, it
+    // keeps its own fixed height. For pages that arrange their own parts too.
+    static void fitHeight(QWidget* pane, bool wide, int stackedHeight);
+    static void freeHeight(QWidget* pane);
 
     bool isSideBySide() const { return m_wide; }
 

@@ -17,6 +17,18 @@
 
 using namespace pos;
 
+namespace {
+
+QCoro::Task<Json> answerWorkerReply(Json answer, bool fails)
+{
+    if (fails) {
+        throw RecordFormatException("no answer");
+    }
+    co_return answer;
+}
+
+} // namespace
+
 class AnswerWorkerTest : public QObject {
     Q_OBJECT
 
@@ -24,6 +36,8 @@ private slots:
     void readerRunsOffTheMainThread();
     void readerFailureComesBackAsThrown();
     void resultIsMovedBack();
+    void requestIsAwaitedThenRead_data();
+    void requestIsAwaitedThenRead();
     void answersAreDecodedOffTheMainThread_data();
     void answersAreDecodedOffTheMainThread();
 };
@@ -59,6 +73,34 @@ void AnswerWorkerTest::resultIsMovedBack()
     const std::unique_ptr<int> value = test::await(onWorker(make));
     QVERIFY(value);
     QCOMPARE(*value, 42);
+}
+
+void AnswerWorkerTest::requestIsAwaitedThenRead_data()
+{
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("answered") << false;
+    QTest::newRow("request failed: nothing read") << true;
+}
+
+void AnswerWorkerTest::requestIsAwaitedThenRead()
+{
+    QFETCH(bool, fails);
+    QThread* readOn = nullptr;
+    const auto read = [&readOn](const Json& answer) {
+        readOn = QThread::currentThread();
+        return answer.at("rows").size();
+    };
+    try {
+        const std::size_t rows
+            = test::await(readAnswerOnWorker(answerWorkerReply(Json{{"rows", {1, 2}}}, fails), read));
+        QVERIFY(!fails);
+        QCOMPARE(rows, std::size_t(2));
+        QVERIFY(readOn != nullptr && readOn != QCoreApplication::instance()->thread());
+    } catch (const RecordFormatException& e) {
+        QVERIFY(fails);
+        QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("no answer"));
+        QVERIFY(readOn == nullptr);
+    }
 }
 
 void AnswerWorkerTest::answersAreDecodedOffTheMainThread_data()

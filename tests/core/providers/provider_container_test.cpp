@@ -38,6 +38,13 @@ struct Holder : ProviderContainerThing {
 const Provider<Holder> holderProvider{
     "holder", [](ProviderContainer& c) { return std::make_shared<Holder>(c.watch(screenProvider)); }};
 const Provider<ProviderContainerThing> loopProvider{"loop", [](ProviderContainer& c) { return c.read(loopProvider); }};
+// Made from nothing but its own default state.
+struct ProviderContainerDefault : ProviderContainerThing {
+    ProviderContainerDefault() : ProviderContainerThing(QStringLiteral("default")) { }
+};
+const Provider<ProviderContainerDefault> runDefaultProvider = stateProvider<ProviderContainerDefault>("runDefault");
+const Provider<ProviderContainerDefault> screenDefaultProvider
+    = screenStateProvider<ProviderContainerDefault>("screenDefault");
 
 using Events = std::vector<QString>;
 
@@ -176,6 +183,35 @@ private slots:
         screen.reset();
         base.reset();
         QCOMPARE(g_events, (Events{"make screen", "make base", "drop screen", "drop base"}));
+    }
+
+    void readAllMakesInTheOrderGiven()
+    {
+        {
+            ProviderContainer c;
+            const auto [derived, other] = c.readAll(derivedProvider, otherProvider);
+            QCOMPARE(derived->name, QStringLiteral("base+derived"));
+            QCOMPARE(other.get(), c.read(otherProvider).get());
+        }
+        QCOMPARE(g_events, (Events{"make base", "make base+derived", "make other", "drop other", "drop base+derived", "drop base"}));
+        g_events.clear();
+        {
+            ProviderContainer c;
+            c.readAll(otherProvider, derivedProvider);
+        }
+        QCOMPARE(g_events, (Events{"make other", "make base", "make base+derived", "drop base+derived", "drop base", "drop other"}));
+    }
+
+    void defaultStateProvidersLiveForTheRunOrTheScreen()
+    {
+        ProviderContainer c;
+        c.watch(runDefaultProvider).reset();
+        QVERIFY(c.exists(runDefaultProvider));
+        ProviderWatch<ProviderContainerDefault> screen = c.watch(screenDefaultProvider);
+        QCOMPARE(screen->name, QStringLiteral("default"));
+        screen.reset();
+        QVERIFY(!c.exists(screenDefaultProvider));
+        QCOMPARE(g_events, (Events{"make default", "make default", "drop default"}));
     }
 
     void aFactoryReadingItselfIsRefused()

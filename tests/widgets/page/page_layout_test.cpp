@@ -102,6 +102,32 @@ private slots:
         QCOMPARE(WideOrStacked::revealScroll(top, height, 500, current, 800, 16), scrolled);
     }
 
+    // Stacked, a pane keeps its own height; side by side it is freed of it,
+    // also after a stacked arrangement fixed it.
+    void paneHeightFollowsTheArrangement_data()
+    {
+        QTest::addColumn<QList<bool>>("arrangements");
+        QTest::addColumn<int>("minimum");
+        QTest::addColumn<int>("maximum");
+        QTest::newRow("stacked") << QList<bool>{false} << 420 << 420;
+        QTest::newRow("wide") << QList<bool>{true} << 0 << QWIDGETSIZE_MAX;
+        QTest::newRow("stacked, then wide") << QList<bool>{false, true} << 0 << QWIDGETSIZE_MAX;
+        QTest::newRow("wide, then stacked") << QList<bool>{true, false} << 420 << 420;
+    }
+    void paneHeightFollowsTheArrangement()
+    {
+        QFETCH(QList<bool>, arrangements);
+        QFETCH(int, minimum);
+        QFETCH(int, maximum);
+        QWidget pane;
+        pane.setMinimumHeight(100);
+        for (bool wide : arrangements) {
+            WideOrStacked::fitHeight(&pane, wide, 420);
+        }
+        QCOMPARE(pane.minimumHeight(), minimum);
+        QCOMPARE(pane.maximumHeight(), maximum);
+    }
+
     // Stacked, a row chosen in the list brings the detail's box into view,
     // also when the detail comes after the choice; side by side nothing
     // scrolls.
