@@ -330,8 +330,9 @@ int main(int argc, char** argv)
         }
     }
     const Spread key = spread(keyUs);
-    std::printf("cart card: one keystroke in the search on %d items, results shown, %zu keys (target median < 16 ms)\n", items,
-        keyUs.size());
+    std::printf(
+        "cart card: one keystroke in the search on %d items, results shown, %zu keys (target median < 8 ms, p99 < 16 ms)\n",
+        items, keyUs.size());
     std::printf("  median %7.3f ms   p99 %7.3f ms\n", key.median / 1e3, key.p99 / 1e3);
     card.reset();
     container.dispose();
