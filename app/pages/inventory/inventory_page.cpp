@@ -15,9 +15,7 @@
 #include "widgets/page/wide_or_stacked.h"
 #include "widgets/seams/binding.h"
 
-#include <QFutureWatcher>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
 #include <utility>
 
 namespace pos {
@@ -120,23 +118,11 @@ void InventoryPage::showCatalog(const QList<InventoryItem>& catalog)
 {
     // A large catalog's search texts and totals are made on a worker; a
     // newer catalog meanwhile wins.
-    const quint64 build = ++m_builds;
     using Prepared = std::pair<std::shared_ptr<const ListFilterIndex>, InventoryFigures>;
-    const auto prepare = [catalog] { return Prepared{std::make_shared<const ListFilterIndex>(catalog), InventoryFigures::of(catalog)}; };
-    if (catalog.size() <= kInlineItems) {
-        const Prepared ready = prepare();
-        useCatalog(catalog, ready.first, ready.second);
-        return;
-    }
-    auto* watcher = new QFutureWatcher<Prepared>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, build, catalog] {
-        watcher->deleteLater();
-        if (build == m_builds) {
-            const Prepared ready = watcher->result();
-            useCatalog(catalog, ready.first, ready.second);
-        }
-    });
-    watcher->setFuture(QtConcurrent::run(prepare));
+    m_preparing.run(
+        catalog.size() > kInlineItems,
+        [catalog] { return Prepared{std::make_shared<const ListFilterIndex>(catalog), InventoryFigures::of(catalog)}; },
+        [this, catalog](const Prepared& ready) { useCatalog(catalog, ready.first, ready.second); });
 }
 
 void InventoryPage::useCatalog(

@@ -3,6 +3,7 @@
 #include "features/catalog/catalog_figures.h"
 #include "features/catalog/list_filter.h"
 #include "models/inventory_item.h"
+#include "widgets/seams/latest_on_worker.h"
 
 #include <QList>
 #include <QWidget>
@@ -39,7 +40,7 @@ private:
 
     QList<InventoryItem> m_catalog;
     ListFilterSearch* m_search;
-    quint64 m_builds = 0; // the latest catalog's preparation
+    LatestOnWorker m_preparing{this}; // the latest catalog's search texts and figures
     InventoryFigures m_figures;
     ListFilter m_filter;
     quint64 m_generation = 0;

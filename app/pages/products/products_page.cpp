@@ -28,11 +28,9 @@
 #include "widgets/seams/binding.h"
 #include "widgets/scanner/scan_listener.h"
 
-#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
 #include <utility>
 
 namespace pos {
@@ -189,23 +187,11 @@ void ProductsPage::showCatalog(const QList<Product>& catalog)
 {
     // The whole catalog's figures and search texts, once per change; a
     // large catalog's on a worker, and a newer catalog meanwhile wins.
-    const quint64 build = ++m_builds;
     using Prepared = std::pair<std::shared_ptr<const ListFilterIndex>, ProductFigures>;
-    const auto prepare = [catalog] { return Prepared{std::make_shared<const ListFilterIndex>(catalog), ProductFigures::of(catalog)}; };
-    if (catalog.size() <= kInlineProducts) {
-        const Prepared ready = prepare();
-        useCatalog(catalog, ready.first, ready.second);
-        return;
-    }
-    auto* watcher = new QFutureWatcher<Prepared>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, build, catalog] {
-        watcher->deleteLater();
-        if (build == m_builds) {
-            const Prepared ready = watcher->result();
-            useCatalog(catalog, ready.first, ready.second);
-        }
-    });
-    watcher->setFuture(QtConcurrent::run(prepare));
+    m_preparing.run(
+        catalog.size() > kInlineProducts,
+        [catalog] { return Prepared{std::make_shared<const ListFilterIndex>(catalog), ProductFigures::of(catalog)}; },
+        [this, catalog](const Prepared& ready) { useCatalog(catalog, ready.first, ready.second); });
 }
 
 void ProductsPage::useCatalog(const QList<Product>& catalog, std::shared_ptr<const ListFilterIndex> index, const ProductFigures& figures)

@@ -4,6 +4,7 @@
 #include "features/catalog/list_filter.h"
 #include "hardware/scanner/double_read_guard.h"
 #include "models/product.h"
+#include "widgets/seams/latest_on_worker.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -64,7 +65,7 @@ private:
     std::shared_ptr<ListFilterNotifier> m_filterNotifier;
     QList<Product> m_catalog;
     ListFilterSearch* m_search;
-    quint64 m_builds = 0; // the latest catalog's preparation
+    LatestOnWorker m_preparing{this}; // the latest catalog's search texts and figures
     ProductFigures m_figures;
     ListFilter m_filter;
 
