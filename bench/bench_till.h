@@ -8,6 +8,7 @@
 
 #include "bench_support.h"
 #include "core/api/backend_api.h"
+#include "core/api/http_backend_api.h"
 #include "core/api/device_reporter.h"
 #include "core/db/app_db.h"
 #include "core/db/db_provider.h"
@@ -54,6 +55,20 @@ inline void offerTill(ProviderContainer& container, std::shared_ptr<SecureStore>
     container.overrideWith(syncControllerProvider, std::move(sync));
     // No scanner check pops up over the benchmark.
     container.read(scannerPromptedProvider)->mark();
+}
+
+// The till over an office that never answers (nothing listens at the
+// address), so the pages show the till's own figures; `reporter` must
+// outlive the container.
+inline void offerOfflineTill(
+    ProviderContainer& container, std::shared_ptr<SecureStore> store, std::shared_ptr<AppDb> db, DeviceReporter& reporter)
+{
+    const QString unreachable = QStringLiteral("http://127.0.0.1:9");
+    HttpBackendOptions options;
+    options.baseUrl = unreachable + QStringLiteral("/api/v1");
+    std::shared_ptr<BackendApi> api = HttpBackendApi::create({}, reporter, *store, options);
+    auto sync = std::make_shared<SyncController>(db, api, reporter, SystemClock::instance(), unreachable);
+    offerTill(container, std::move(store), std::move(db), std::move(api), std::move(sync));
 }
 
 // Runs the event loop until `done` holds or `limitMs` passes; whether it held.

@@ -16,7 +16,6 @@
 #include "bench_support.h"
 #include "bench_till.h"
 
-#include "core/api/http_backend_api.h"
 #include "core/db/connection.h"
 #include "features/dashboard/catalog_figures.h"
 #include "features/dashboard/dashboard_provider.h"
@@ -87,14 +86,9 @@ int measurePage(const QString& dir)
     auto store = bench::benchSecureStore();
     std::shared_ptr<AppDb> db = bench::openBenchDb(dir, store);
     bench::EmptyReporter reporter;
-    // Nothing listens there: the dashboard falls back on the till's figures.
-    const QString unreachable = QStringLiteral("http://127.0.0.1:9");
-    HttpBackendOptions options;
-    options.baseUrl = unreachable + QStringLiteral("/api/v1");
-    std::shared_ptr<BackendApi> api = HttpBackendApi::create({}, reporter, *store, options);
+    // The dashboard falls back on the till's figures.
     ProviderContainer container;
-    bench::offerTill(
-        container, store, db, api, std::make_shared<SyncController>(db, api, reporter, SystemClock::instance(), unreachable));
+    bench::offerOfflineTill(container, store, db, reporter);
     std::unique_ptr<QWidget> page = bench::showBilling(container, kItems);
     if (!page) {
         out << "the billing page never held the catalog\n";

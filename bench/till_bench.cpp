@@ -12,7 +12,6 @@
 #include "bench_db.h"
 #include "bench_support.h"
 #include "bench_till.h"
-#include "core/api/http_backend_api.h"
 #include "core/db/app_db.h"
 #include "features/cart/cart_providers.h"
 #include "features/sync/sync_controller.h"
@@ -74,14 +73,9 @@ int measureTill(const QString& dir)
     // Never reached: nothing is sold or synced here, and the dashboard
     // shows the till's own figures.
     bench::EmptyReporter reporter;
-    const QString unreachable = QStringLiteral("http://127.0.0.1:9");
-    HttpBackendOptions options;
-    options.baseUrl = unreachable + QStringLiteral("/api/v1");
-    std::shared_ptr<BackendApi> api = HttpBackendApi::create({}, reporter, *store, options);
     ProviderContainer container;
     // The loop is made but not started, so no cycle runs during the figure.
-    bench::offerTill(
-        container, store, db, api, std::make_shared<SyncController>(db, api, reporter, SystemClock::instance(), unreachable));
+    bench::offerOfflineTill(container, store, db, reporter);
 
     // The page the till opens on.
     std::unique_ptr<QWidget> page = bench::showPage(new DashboardPage(container));
