@@ -1,6 +1,8 @@
 #pragma once
 
+#include "bench_support.h"
 #include "core/db/app_db.h"
+#include "core/db/connection.h"
 #include "core/storage/memory_secret_backend.h"
 #include "core/storage/secure_store.h"
 #include "models/transfer/terminal_info.h"
@@ -39,6 +41,14 @@ inline TerminalInfo benchTerminal()
     info.branchId = QStringLiteral("branch");
     info.branchName = QStringLiteral("Main");
     return info;
+}
+
+// The rows `table` holds.
+inline qint64 tableRows(AppDb& db, const char* table)
+{
+    const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table));
+    const auto job = [sql](Connection& c) { return c.scalar(sql)->toInteger(); };
+    return wait(db.run(job));
 }
 
 } // namespace pos::bench

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QCoroTask>
 #include <QFile>
+#include <QStringList>
 #include <QEventLoop>
 #include <exception>
 #include <optional>
@@ -72,6 +73,13 @@ inline double statusMiB(const char* field)
         }
     }
     return -1;
+}
+
+// The number after `name` on the command line, else `fallback`.
+inline int intArg(const QStringList& args, const QString& name, int fallback)
+{
+    const qsizetype i = args.indexOf(name);
+    return i >= 0 && i + 1 < args.size() ? args[i + 1].toInt() : fallback;
 }
 
 } // namespace pos::bench

@@ -17,6 +17,7 @@
 // till's alone.
 
 #include "bench_backend.h"
+#include "bench_db.h"
 #include "bench_support.h"
 #include "bench_till.h"
 #include "core/api/http_backend_api.h"
@@ -51,18 +52,6 @@ void resetPeak()
     }
 }
 
-qint64 count(AppDb& db, const char* table)
-{
-    const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table));
-    const auto job = [sql](Connection& c) { return c.scalar(sql)->toInteger(); };
-    return wait(db.run(job));
-}
-
-int argValue(const QStringList& args, const QString& name, int fallback)
-{
-    const qsizetype i = args.indexOf(name);
-    return i >= 0 && i + 1 < args.size() ? args[i + 1].toInt() : fallback;
-}
 
 double medianOf(std::vector<double> v)
 {
@@ -81,9 +70,9 @@ int main(int argc, char** argv)
     for (int i = 0; i < argc; ++i) {
         raw << QString::fromLocal8Bit(argv[i]);
     }
-    const int items = argValue(raw, QStringLiteral("--items"), 100000);
-    const int sales = argValue(raw, QStringLiteral("--sales"), 5000);
-    const int checkouts = argValue(raw, QStringLiteral("--checkouts"), 50);
+    const int items = bench::intArg(raw, QStringLiteral("--items"), 100000);
+    const int sales = bench::intArg(raw, QStringLiteral("--sales"), 5000);
+    const int checkouts = bench::intArg(raw, QStringLiteral("--checkouts"), 50);
     // The fake backend with a large catalog.
     bench::ServedBackend served = bench::serveInChild([items, sales](fakebackend::FakeBackend& backend) {
         backend.seedLargeCatalog(items);
@@ -153,8 +142,8 @@ static int run(const bench::ServedBackend& served, int items, int sales, int che
         std::fprintf(stderr, "the sync failed: %s\n", qPrintable(sync.state().lastError.value_or(QString())));
         return 1;
     }
-    std::printf("first full sync: %d items, %lld catalog rows, %lld stock rows stored\n", items, count(*db, "catalog_items"),
-        count(*db, "stock_levels"));
+    std::printf("first full sync: %d items, %lld catalog rows, %lld stock rows stored\n", items, bench::tableRows(*db, "catalog_items"),
+        bench::tableRows(*db, "stock_levels"));
     if (!held) {
         std::fprintf(stderr, "the billing page never held the synced catalog\n");
         return 1;
@@ -185,7 +174,7 @@ static int run(const bench::ServedBackend& served, int items, int sales, int che
             return false;
         }
         std::printf(
-            "%s: %lld catalog rows, %lld stock rows stored\n", title, count(*db, "catalog_items"), count(*db, "stock_levels"));
+            "%s: %lld catalog rows, %lld stock rows stored\n", title, bench::tableRows(*db, "catalog_items"), bench::tableRows(*db, "stock_levels"));
         std::printf("  stored after %.2f s\n", double(ms) / 1000.0);
         std::printf("  peak memory %.1f MiB (target under 150 MiB); %.1f MiB before the sync\n", top, rss);
         return true;

@@ -11,6 +11,7 @@
 //   sync_stall_bench [--cycles N] [--catalog-bytes N] [--prices-per-list N]
 
 #include "bench_backend.h"
+#include "bench_db.h"
 #include "bench_support.h"
 #include "core/api/http_backend_api.h"
 #include "core/db/app_db.h"
@@ -141,18 +142,6 @@ void idle(int ms)
     loop.exec();
 }
 
-qint64 count(AppDb& db, const char* table)
-{
-    const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table));
-    const auto job = [sql](Connection& c) { return c.scalar(sql)->toInteger(); };
-    return wait(db.run(job));
-}
-
-int argValue(const QStringList& args, const QString& name, int fallback)
-{
-    const qsizetype i = args.indexOf(name);
-    return i >= 0 && i + 1 < args.size() ? args[i + 1].toInt() : fallback;
-}
 
 // In the child: one catalog page of at least `bytes` of JSON, with stock for
 // each of its items, and a wholesale feed of 300 accounts over three price
@@ -227,9 +216,9 @@ int main(int argc, char** argv)
     for (int i = 0; i < argc; ++i) {
         raw << QString::fromLocal8Bit(argv[i]);
     }
-    const int catalogBytes = argValue(raw, QStringLiteral("--catalog-bytes"), 16'000'000);
-    const int perList = argValue(raw, QStringLiteral("--prices-per-list"), 100'000);
-    const int cycles = std::max(argValue(raw, QStringLiteral("--cycles"), 3), 1);
+    const int catalogBytes = bench::intArg(raw, QStringLiteral("--catalog-bytes"), 16'000'000);
+    const int perList = bench::intArg(raw, QStringLiteral("--prices-per-list"), 100'000);
+    const int cycles = std::max(bench::intArg(raw, QStringLiteral("--cycles"), 3), 1);
     bench::ServedBackend served = bench::serveInChild(
         [catalogBytes, perList](fakebackend::FakeBackend& backend) { return seedLargeAnswers(backend, catalogBytes, perList); });
     if (!served.started()) {
@@ -282,8 +271,8 @@ static int run(const bench::ServedBackend& served, int cycles)
             return 1;
         }
         std::printf("cycle %d: %.2f s; stored %lld catalog items, %lld stock rows, %lld accounts, %lld list prices\n", i + 1,
-            cycleMs / 1000.0, count(*db, "catalog_items"), count(*db, "stock_levels"), count(*db, "business_accounts"),
-            count(*db, "price_list_prices"));
+            cycleMs / 1000.0, bench::tableRows(*db, "catalog_items"), bench::tableRows(*db, "stock_levels"), bench::tableRows(*db, "business_accounts"),
+            bench::tableRows(*db, "price_list_prices"));
         std::printf("  longest stall of the main thread during the cycle %.1f ms (%zu gaps over %.0f ms; longest: %s)\n",
             during.longest, during.overFrame, kFrameMs, topText(during.top).c_str());
         std::printf("  cycle began at %.3f s of the monotonic clock; longest stalls began at (ms into the cycle):", startedAt);
