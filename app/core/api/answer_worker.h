@@ -2,10 +2,11 @@
 
 #include "utils/json.h"
 
-#include <QCoroFuture>
+#include "core/providers/notifier.h"
+
+#include <QCoroSignal>
 #include <QCoroTask>
-#include <QFuture>
-#include <QtConcurrent/QtConcurrentRun>
+#include <QThreadPool>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -19,9 +20,12 @@
 namespace pos {
 
 // Runs `job` on a worker of the global pool and resumes the caller on its
-// own thread with the result, moved: QFuture's result would be a copy, and a
-// copy of a JSON value is as costly as its decoding. A failure is rethrown
+// own thread with the result, moved: a future's result would be a copy, and
+// a copy of a JSON value is as costly as its decoding. A failure is rethrown
 // as thrown. The job, and what it captured, is let go on the worker.
+// The worker tells the caller by a posted event once it holds no lock: a
+// caller woken inside the pool's finishing step would wait on that step's
+// lock while the worker waits for a processor.
 template <class F>
 QCoro::Task<std::invoke_result_t<F&>> onWorker(F job)
 {
@@ -30,20 +34,31 @@ QCoro::Task<std::invoke_result_t<F&>> onWorker(F job)
     struct Slot {
         std::optional<R> value;
         std::exception_ptr error;
+        Notifier done; // on the caller's thread
     };
-    // Shared with the worker, which may let go of its part after the caller
-    // resumed.
-    const auto slot = std::make_shared<Slot>();
+    // Shared with the worker until it has posted the news.
+    auto slot = std::make_shared<Slot>();
+    Notifier* const done = &slot->done;
     auto work = [slot, job = std::move(job)]() mutable {
-        F mine = std::move(job);
-        try {
-            slot->value.emplace(mine());
-        } catch (...) {
-            slot->error = std::current_exception();
+        {
+            F mine = std::move(job);
+            try {
+                slot->value.emplace(mine());
+            } catch (...) {
+                slot->error = std::current_exception();
+            }
         }
+        Notifier* const to = &slot->done;
+        // The posted call holds the last share, so the slot goes on the
+        // caller's thread with its notifier.
+        QMetaObject::invokeMethod(
+            to, [kept = std::move(slot)] { emit kept->done.changed(); }, Qt::QueuedConnection);
     };
-    QFuture<void> done = QtConcurrent::run(std::move(work));
-    co_await done;
+    auto finished = qCoro(done, &Notifier::changed);
+    // The pool takes a copyable function; the job may not be.
+    auto held = std::make_shared<decltype(work)>(std::move(work));
+    QThreadPool::globalInstance()->start([held] { (*held)(); });
+    co_await std::move(finished);
     if (slot->error) {
         std::rethrow_exception(slot->error);
     }

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QThread>
 #include <memory>
+#include <utility>
 
 using namespace pos;
 
@@ -36,6 +37,7 @@ private slots:
     void readerRunsOffTheMainThread();
     void readerFailureComesBackAsThrown();
     void resultIsMovedBack();
+    void jobIsLetGoOnTheWorkerBeforeTheCallerResumes();
     void requestIsAwaitedThenRead_data();
     void requestIsAwaitedThenRead();
     void answersAreDecodedOffTheMainThread_data();
@@ -73,6 +75,29 @@ void AnswerWorkerTest::resultIsMovedBack()
     const std::unique_ptr<int> value = test::await(onWorker(make));
     QVERIFY(value);
     QCOMPARE(*value, 42);
+}
+
+void AnswerWorkerTest::jobIsLetGoOnTheWorkerBeforeTheCallerResumes()
+{
+    // What the job captured (a decoded answer, in the app) is freed where
+    // the job ran, and is gone by the time the caller goes on.
+    struct FreedOn {
+        QThread** where;
+        explicit FreedOn(QThread** w) : where(w) { }
+        FreedOn(FreedOn&& other) noexcept : where(std::exchange(other.where, nullptr)) { }
+        ~FreedOn()
+        {
+            if (where) {
+                *where = QThread::currentThread();
+            }
+        }
+    };
+    QThread* freedOn = nullptr;
+    auto job = [held = FreedOn(&freedOn), value = std::make_unique<int>(7)] { return *value; };
+    const int value = test::await(onWorker(std::move(job)));
+    QCOMPARE(value, 7);
+    QVERIFY(freedOn != nullptr);
+    QVERIFY(freedOn != QCoreApplication::instance()->thread());
 }
 
 void AnswerWorkerTest::requestIsAwaitedThenRead_data()
