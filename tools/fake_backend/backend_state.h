@@ -153,6 +153,8 @@ struct BackendState {
         // Added to the catalog's total and to the stock rows the pages
         // claim: past the real end, stock pages come empty with a cursor.
         long long overstateTotal = 0;
+        // From this offset on catalog pages fail with 503; none when negative.
+        long long failCatalogFromOffset = -1;
     } hostilePaging;
 
     TerminalRecord* terminal(const std::string& id);

@@ -187,6 +187,9 @@ FakeBackend::Reply FakeBackend::catalog(const LoggedRequest& request)
     if (m_state.hostilePaging.repeatCatalogOffset) {
         offset = 0;
     }
+    if (m_state.hostilePaging.failCatalogFromOffset >= 0 && offset >= m_state.hostilePaging.failCatalogFromOffset) {
+        return {503, wire::errorBody("catalog unavailable", "unavailable")};
+    }
     Json items = Json::array();
     for (long long i = offset; i < total && i < offset + limit; ++i) {
         items.push_back(m_state.catalog[std::size_t(i)]);

@@ -839,42 +839,54 @@ QCoro::Task<CatalogStore::HsnCodes> CatalogStore::hsnCodes(QStringList variantId
 
 void CatalogStore::replaceCatalogIn(Connection& c, const QList<CatalogItem>& items, qint64 version)
 {
+    const CatalogItemWalk walk = [&items](const std::function<void(const CatalogItem&)>& visit) {
+        for (const CatalogItem& item : items) {
+            visit(item);
+        }
+    };
+    replaceCatalogIn(c, walk, version);
+}
+
+void CatalogStore::replaceCatalogIn(Connection& c, const CatalogItemWalk& items, qint64 version)
+{
     asOneTransaction(c, [&] {
         c.deleteAll<CatalogItems>();
         c.deleteAll<CatalogBarcodes>();
         // A repeated item id fails the plain insert, and the whole replacement with it.
-        for (const CatalogItem& item : items) {
+        items([&c](const CatalogItem& item) {
             const CatalogRow row{item.id, item.productId, item.sku, item.name, item.productName, item.variantName,
                 storedBarcode(item.barcode), item.hsnCode, item.categoryId, item.categoryName, item.priceMinor, item.mrpMinor,
                 item.taxRateBps, item.trackStock, item.imageUrl};
             c.execute(catalogItemInsert(), rowParams<CatalogItems>(row));
-        }
+        });
         // A code listed twice belongs to its last listing, stored in that
         // listing's place: what insert-or-replace in list order leaves, but
         // written with plain inserts, which the engine runs far faster.
-        // Codes are compared as stored; one left empty is no code.
-        struct Listing {
-            QString code;
-            const CatalogItem* item;
-        };
-        std::vector<Listing> listings;
-        QHash<QString, std::size_t> last;
-        for (const CatalogItem& item : items) {
+        // Codes are compared as stored; one left empty is no code. Listings
+        // are counted in one walk and written in a second, so only the
+        // codes are held, not the items.
+        QHash<QString, qsizetype> last;
+        qsizetype listing = 0;
+        items([&](const CatalogItem& item) {
             for (const QString& listed : item.barcodes) {
                 QString code = storedBarcode(listed);
+                if (!code.isEmpty()) {
+                    last.insert(std::move(code), listing++);
+                }
+            }
+        });
+        listing = 0;
+        items([&](const CatalogItem& item) {
+            for (const QString& listed : item.barcodes) {
+                const QString code = storedBarcode(listed);
                 if (code.isEmpty()) {
                     continue;
                 }
-                last.insert(code, listings.size());
-                listings.push_back({std::move(code), &item});
+                if (last.value(code) == listing++) {
+                    c.execute(barcodeInsert(), {code, item.id, storedBarcode(item.barcode) == code});
+                }
             }
-        }
-        for (std::size_t i = 0; i < listings.size(); ++i) {
-            const auto& [code, item] = listings[i];
-            if (last.value(code) == i) {
-                c.execute(barcodeInsert(), {code, item->id, storedBarcode(item->barcode) == code});
-            }
-        }
+        });
         c.markChanged(QStringLiteral("catalog_items"));
         c.markChanged(QStringLiteral("catalog_barcodes"));
         TerminalConfigsCompanion cursor;

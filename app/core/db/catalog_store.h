@@ -11,6 +11,7 @@
 #include <QCoroTask>
 #include <QHash>
 #include <QList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -58,6 +59,11 @@ public:
     static QHash<QString, qint64> unsentByVariantIn(Connection& c);
     static HsnCodes hsnCodesIn(Connection& c, const QStringList& variantIds);
     static void replaceCatalogIn(Connection& c, const QList<CatalogItem>& items, qint64 version);
+    // Calls its argument with every item in order, each valid only during
+    // its call; it is walked more than once.
+    using CatalogItemWalk = std::function<void(const std::function<void(const CatalogItem&)>&)>;
+    // The same from items that are not all held at once.
+    static void replaceCatalogIn(Connection& c, const CatalogItemWalk& items, qint64 version);
     static void applyStockIn(
         Connection& c, const QList<StockLevel>& levels, bool full, const QDateTime& nextSince, const QDateTime& now);
 

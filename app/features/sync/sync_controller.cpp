@@ -6,6 +6,7 @@
 #include "core/db/app_db.h"
 #include "features/sync/connectivity.h"
 #include "features/sync/describe_sync_error.h"
+#include "features/sync/packed_catalog_items.h"
 #include "utils/clock.h"
 #include "utils/freed_memory.h"
 #include "utils/json.h"
@@ -73,7 +74,7 @@ struct PulledPages {
 };
 
 struct CatalogResult {
-    PulledPages<CatalogItem> items;
+    PackedCatalogItems items;
     qint64 version = 0;
 };
 
@@ -222,7 +223,15 @@ QCoro::Task<std::optional<CatalogResult>> pullCatalog(BackendApi& api, std::opti
                                             .toStdString());
         }
         offsets.insert(page.offset);
-        result.items.add(std::move(page.items));
+        // Packed on a worker, where the page's items are also let go.
+        auto pack = [rows = std::move(page.items)] {
+            PackedCatalogItems packed;
+            packed.add(rows);
+            return packed;
+        };
+        QCoro::Task<PackedCatalogItems> packing = onWorker(std::move(pack));
+        PackedCatalogItems packed = co_await std::move(packing);
+        result.items.append(std::move(packed));
         if (!page.total || page.offset + count >= *page.total || count == 0) {
             break;
         }
@@ -424,7 +433,9 @@ QCoro::Task<void> cycle(std::shared_ptr<Shared> s)
     }
     const CashierSync cashiers = co_await api->cashiers();
     s->alive();
-    PulledRows pulled;
+    // Let go as soon as stored, before the catalog's watchers read it back.
+    auto held = std::make_unique<PulledRows>();
+    PulledRows& pulled = *held;
     pulled.catalog = co_await pullCatalog(*api, config->catalogVersion);
     s->alive();
     const std::optional<CatalogResult>& catalog = pulled.catalog;
@@ -448,7 +459,9 @@ QCoro::Task<void> cycle(std::shared_ptr<Shared> s)
     const auto store = [&catalog, &stock, &feed, applyFeed, &cashiers, &me, &installId, &pairedAt, now](Connection& c) {
         OutboxStore::scrubOldPayloadsIn(c, now);
         if (catalog) {
-            CatalogStore::replaceCatalogIn(c, catalog->items.joined(), catalog->version);
+            const CatalogStore::CatalogItemWalk items
+                = [&catalog](const std::function<void(const CatalogItem&)>& visit) { catalog->items.forEach(visit); };
+            CatalogStore::replaceCatalogIn(c, items, catalog->version);
         }
         CatalogStore::applyStockIn(c, stock.levels.joined(), stock.full, stock.nextSince, now);
         if (applyFeed) {
@@ -458,6 +471,7 @@ QCoro::Task<void> cycle(std::shared_ptr<Shared> s)
         TerminalConfigStore::saveTerminalIn(c, me, installId, now, pairedAt);
     };
     co_await db->transaction(store);
+    held.reset();
     s->alive();
 
     if (s->hooks.refreshLogo) {

@@ -481,6 +481,56 @@ private slots:
         QCOMPARE(test::runNow(*m_db, read), (QList<qint64>{1234, 10, 10 + 499 % 90, 10 + 500 % 90, 10 + 1233 % 90}));
     }
 
+    // A pull that fails part-way stores nothing of it: the catalog stored
+    // before stays whole, with its codes, version and stock, and the next
+    // cycle that gets every page replaces it whole.
+    void pullFailingMidwayKeepsTheOldCatalog()
+    {
+        pair();
+        backend().seedLargeCatalog(2500); // five pages at 500 a page
+        sync();
+        QVERIFY(!m_sync->state().offline);
+        const std::optional<qint64> oldVersion = config().catalogVersion;
+        const auto read = [](Connection& c) {
+            QList<qint64> out;
+            for (const char* table : {"catalog_items", "catalog_barcodes", "stock_levels"}) {
+                out << c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table)))->toInteger();
+            }
+            out << c.scalar(QStringLiteral("SELECT COUNT(*) FROM catalog_barcodes b JOIN catalog_items i ON i.id = b.variant_id "
+                                           "WHERE b.is_primary AND b.barcode = i.barcode"))
+                       ->toInteger();
+            out << c.scalar(QStringLiteral("SELECT price_minor FROM catalog_items WHERE id = 'var_002499'"))->toInteger();
+            return out;
+        };
+        const QList<qint64> stored{2500, 2500, 2500, 2500, 1000 + (2499 % 500) * 10};
+        QCOMPARE(test::runNow(*m_db, read), stored);
+
+        backend().seedLargeCatalog(2400);
+        backend().update([](fakebackend::BackendState& s) { s.hostilePaging.failCatalogFromOffset = 1000; });
+        sync();
+
+        QVERIFY(m_sync->state().offline);
+        QCOMPARE(calls("GET", "/terminal/catalog"), 5 + 3);
+        QCOMPARE(test::runNow(*m_db, read), stored);
+        QCOMPARE(config().catalogVersion, oldVersion);
+
+        backend().update([](fakebackend::BackendState& s) { s.hostilePaging.failCatalogFromOffset = -1; });
+        sync();
+
+        QVERIFY(!m_sync->state().offline);
+        QCOMPARE(config().catalogVersion, backend().snapshot().catalogVersion);
+        const auto after = [](Connection& c) {
+            QList<qint64> out;
+            for (const char* table : {"catalog_items", "catalog_barcodes"}) {
+                out << c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table)))->toInteger();
+            }
+            out << c.scalar(QStringLiteral("SELECT COUNT(*) FROM catalog_items WHERE id = 'var_002399'"))->toInteger();
+            out << c.scalar(QStringLiteral("SELECT COUNT(*) FROM catalog_items WHERE id = 'var_002400'"))->toInteger();
+            return out;
+        };
+        QCOMPARE(test::runNow(*m_db, after), (QList<qint64>{2400, 2400, 1, 0}));
+    }
+
     void stockPullKind_data()
     {
         QTest::addColumn<qint64>("fullAgo");
