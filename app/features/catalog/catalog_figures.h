@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/db/catalog_list.h"
 #include "models/category_stat.h"
 #include "models/inventory_item.h"
 #include "models/product.h"
@@ -20,6 +21,8 @@ struct ProductFigures {
     QList<CategoryStat> stats;
 
     static ProductFigures of(const QList<Product>& products);
+    // The same of the entries as the products page maps them, without mapping.
+    static ProductFigures of(const CatalogList& entries);
 };
 
 struct InventoryFigures {
@@ -30,6 +33,7 @@ struct InventoryFigures {
     qint64 lowStock = 0; // every item not in stock
 
     static InventoryFigures of(const QList<InventoryItem>& items);
+    static InventoryFigures of(const CatalogList& entries);
 };
 
 // The stock-status boxes' options, in this order, and what a chosen label
