@@ -225,6 +225,36 @@ private slots:
         QCOMPARE(page->tableCard()->shownRows().first().product.variantId, walked.first().variantId);
     }
 
+    // The page searches the catalog list billing holds and maps no list of
+    // its own; its rows, counts and filters follow that list when the
+    // stock changes.
+    void rowsFollowTheSharedCatalog()
+    {
+        test::CatalogTill till;
+        QList<test::ShelfRow> rows = teaAndDal();
+        till.stock(rows);
+        auto page = openProducts(till);
+        QTRY_COMPARE(footer(page.get()), QStringLiteral("Showing 1 - 10 of 25 products"));
+        QVERIFY(till.container.exists(catalogEntriesProvider));
+        QVERIFY(!till.container.exists(catalogProvider));
+        till.container.read(productFilterProvider)->setQuery(QStringLiteral("tea 01"));
+        QTRY_COMPARE(footer(page.get()), QStringLiteral("Showing 1 - 1 of 1 products"));
+        QAbstractItemModel* model = part<RecordTable>(page.get(), QStringLiteral("productTable"))->model();
+        QCOMPARE(model->index(0, 7).data().toString(), QStringLiteral("50"));
+        QCOMPARE(tile(page.get(), "overviewLowStock"), QStringLiteral("0"));
+
+        rows[0].stock = 3;
+        till.stock(rows);
+        QTRY_COMPARE(model->index(0, 7).data().toString(), QStringLiteral("3"));
+        QCOMPARE(model->index(0, 8).data().toString(), QStringLiteral("Low Stock"));
+        QCOMPARE(tile(page.get(), "overviewLowStock"), QStringLiteral("1"));
+        QCOMPARE(page->tableCard()->shownRows().first().product.variantId, QStringLiteral("p01"));
+        till.container.read(productFilterProvider)->setQuery(QString());
+        till.container.read(productFilterProvider)->setStatus(StockStatus::lowStock);
+        QTRY_COMPARE(footer(page.get()), QStringLiteral("Showing 1 - 1 of 1 products"));
+        QCOMPARE(page->tableCard()->shownRows().first().product.variantId, QStringLiteral("p01"));
+    }
+
     void anEmptyCatalogShowsNoProducts()
     {
         test::CatalogTill till;
