@@ -41,7 +41,7 @@ ProductFigures ProductFigures::of(const QList<Product>& products)
     return f;
 }
 
-ProductFigures ProductFigures::of(const CatalogList& entries)
+ProductFigures ProductFigures::ofCatalog(const CatalogList& entries)
 {
     // As CategoryStat::breakdown over the mapped products: counted in the
     // order categories first appear, then largest first.
@@ -85,7 +85,7 @@ InventoryFigures InventoryFigures::of(const QList<InventoryItem>& items)
     return f;
 }
 
-InventoryFigures InventoryFigures::of(const CatalogList& entries)
+InventoryFigures InventoryFigures::ofCatalog(const CatalogList& entries)
 {
     InventoryFigures f;
     QSet<QString> seen;

@@ -22,7 +22,7 @@ struct ProductFigures {
 
     static ProductFigures of(const QList<Product>& products);
     // The same of the entries as the products page maps them, without mapping.
-    static ProductFigures of(const CatalogList& entries);
+    static ProductFigures ofCatalog(const CatalogList& entries);
 };
 
 struct InventoryFigures {
@@ -33,7 +33,7 @@ struct InventoryFigures {
     qint64 lowStock = 0; // every item not in stock
 
     static InventoryFigures of(const QList<InventoryItem>& items);
-    static InventoryFigures of(const CatalogList& entries);
+    static InventoryFigures ofCatalog(const CatalogList& entries);
 };
 
 // The stock-status boxes' options, in this order, and what a chosen label

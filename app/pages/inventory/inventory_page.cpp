@@ -128,7 +128,7 @@ void InventoryPage::showCatalog(std::shared_ptr<const CatalogSearchIndex> catalo
         catalog->size() > kInlineItems,
         [catalog] {
             return Prepared{std::make_shared<const ListFilterIndex>(catalog, ListFilterIndex::StockRule::inventory),
-                InventoryFigures::of(catalog->entries())};
+                InventoryFigures::ofCatalog(catalog->entries())};
         },
         [this, catalog](const Prepared& ready) { useCatalog(catalog->entries(), ready.first, ready.second); });
 }

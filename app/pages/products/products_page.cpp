@@ -197,7 +197,7 @@ void ProductsPage::showCatalog(std::shared_ptr<const CatalogSearchIndex> catalog
         catalog->size() > kInlineProducts,
         [catalog] {
             return Prepared{std::make_shared<const ListFilterIndex>(catalog, ListFilterIndex::StockRule::products),
-                ProductFigures::of(catalog->entries())};
+                ProductFigures::ofCatalog(catalog->entries())};
         },
         [this, catalog](const Prepared& ready) { useCatalog(catalog->entries(), ready.first, ready.second); });
 }

@@ -256,7 +256,7 @@ private slots:
                 products << toProduct(e);
                 items << toInventoryItem(e);
             }
-            const ProductFigures p = ProductFigures::of(entries);
+            const ProductFigures p = ProductFigures::ofCatalog(entries);
             const ProductFigures mapped = ProductFigures::of(products);
             QCOMPARE(p.categories, mapped.categories);
             QCOMPARE(p.total, mapped.total);
@@ -267,7 +267,7 @@ private slots:
                 QCOMPARE(p.stats[i].count, mapped.stats[i].count);
                 QVERIFY(p.stats[i].color == mapped.stats[i].color);
             }
-            const InventoryFigures i = InventoryFigures::of(entries);
+            const InventoryFigures i = InventoryFigures::ofCatalog(entries);
             const InventoryFigures itemsMapped = InventoryFigures::of(items);
             QCOMPARE(i.categories, itemsMapped.categories);
             QCOMPARE(i.available, itemsMapped.available);

@@ -1,6 +1,7 @@
 #include "features/cart/cart_providers.h"
 #include "features/catalog/catalog_filters.h"
 #include "features/catalog/catalog_providers.h"
+#include "features/catalog/catalog_views.h"
 #include "pages/inventory/inventory_filters_card.h"
 #include "pages/inventory/inventory_page.h"
 #include "pages/inventory/inventory_rules.h"
@@ -241,7 +242,10 @@ private slots:
         QAbstractItemModel* rows = rowsOf(page.get());
         auto* search = part<QLineEdit>(page->tableCard(), QStringLiteral("searchField"));
         search->setFocus();
-        const QList<InventoryItem> catalog = *till.container.read(inventoryProvider)->state().value;
+        QList<InventoryItem> catalog;
+        for (const CatalogEntry& e : *till.container.read(catalogEntriesProvider)->state().value) {
+            catalog << toInventoryItem(e);
+        }
         const auto shownNames = [rows] {
             QStringList out;
             for (int r = 0; r < rows->rowCount(); ++r) {

@@ -2,6 +2,7 @@
 #include "features/cart/cart_providers.h"
 #include "features/catalog/catalog_filters.h"
 #include "features/catalog/catalog_providers.h"
+#include "features/catalog/catalog_views.h"
 #include "features/labels/label_cart_notifier.h"
 #include "features/navigation/app_route.h"
 #include "pages/products/category_breakdown_card.h"
@@ -43,6 +44,16 @@ std::unique_ptr<ProductsPage> openProducts(test::CatalogTill& till, QSize size =
     page->show();
     page->activateWindow();
     return page;
+}
+
+// The catalog as the page shows it: billing's list, each entry mapped.
+QList<Product> shelfProducts(test::CatalogTill& till)
+{
+    QList<Product> out;
+    for (const CatalogEntry& e : *till.container.read(catalogEntriesProvider)->state().value) {
+        out << toProduct(e);
+    }
+    return out;
 }
 
 QString footer(QWidget* page) { return part<QLabel>(page, QStringLiteral("productFooterText"))->text(); }
@@ -175,7 +186,7 @@ private slots:
         QTest::mouseClick(part<QToolButton>(page.get(), QStringLiteral("productNextPage")), Qt::LeftButton);
         auto* search = part<QLineEdit>(page.get(), QStringLiteral("searchField"));
         search->setFocus();
-        const QList<Product> catalog = *till.container.read(catalogProvider)->state().value;
+        const QList<Product> catalog = shelfProducts(till);
         const auto step = [&](const QString& text) {
             const QList<Product> walked = filterProducts(catalog, ListFilter{}.withQuery(text));
             const PageSlice slice = pageSlice(int(walked.size()), 10, 1);
@@ -215,7 +226,7 @@ private slots:
         till.stockNumbered(2100);
         auto page = openProducts(till);
         QTRY_COMPARE(footer(page.get()), QStringLiteral("Showing 1 - 10 of 2100 products"));
-        const QList<Product> catalog = *till.container.read(catalogProvider)->state().value;
+        const QList<Product> catalog = shelfProducts(till);
         QCOMPARE(catalog.size(), 2100);
         auto* search = part<QLineEdit>(page.get(), QStringLiteral("searchField"));
         search->setFocus();
@@ -259,7 +270,7 @@ private slots:
     {
         test::CatalogTill till;
         auto page = openProducts(till);
-        QTRY_VERIFY(till.container.read(catalogProvider)->state().hasValue());
+        QTRY_VERIFY(till.container.read(catalogIndexProvider)->state().hasValue());
         QCOMPARE(footer(page.get()), QStringLiteral("No products"));
         QCOMPARE(part<QLabel>(page.get(), QStringLiteral("productPageNumber"))->text(), QStringLiteral("1"));
         QVERIFY(!part<QToolButton>(page.get(), QStringLiteral("productNextPage"))->isEnabled());
