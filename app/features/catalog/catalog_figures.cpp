@@ -85,9 +85,13 @@ InventoryFigures InventoryFigures::of(const QList<InventoryItem>& items)
     return f;
 }
 
-InventoryFigures InventoryFigures::ofCatalog(const CatalogList& entries)
+InventoryFigures InventoryFigures::ofCatalog(const CatalogList& entries, std::vector<StockStatus>* statuses)
 {
     InventoryFigures f;
+    if (statuses) {
+        statuses->clear();
+        statuses->reserve(std::size_t(entries.size()));
+    }
     QSet<QString> seen;
     const char* lastBlock = nullptr;
     for (const CatalogEntry& e : entries) {
@@ -109,7 +113,11 @@ InventoryFigures InventoryFigures::ofCatalog(const CatalogList& entries)
             f.inTransit += stock->inTransit;
             reorderLevel = stock->reorderLevel;
         }
-        f.lowStock += inventoryStockStatus(available, reorderLevel) != StockStatus::inStock ? 1 : 0;
+        const StockStatus status = inventoryStockStatus(available, reorderLevel);
+        f.lowStock += status != StockStatus::inStock ? 1 : 0;
+        if (statuses) {
+            statuses->push_back(status);
+        }
     }
     std::sort(f.categories.begin(), f.categories.end(), [](const QString& a, const QString& b) { return QString::compare(a, b) < 0; });
     return f;

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 namespace pos {
 
@@ -33,7 +34,9 @@ struct InventoryFigures {
     qint64 lowStock = 0; // every item not in stock
 
     static InventoryFigures of(const QList<InventoryItem>& items);
-    static InventoryFigures ofCatalog(const CatalogList& entries);
+    // Unpacking a stock row is dear: each entry's status by the inventory
+    // rule is handed out in `statuses` from the same pass.
+    static InventoryFigures ofCatalog(const CatalogList& entries, std::vector<StockStatus>* statuses = nullptr);
 };
 
 // The stock-status boxes' options, in this order, and what a chosen label

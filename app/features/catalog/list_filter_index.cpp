@@ -35,11 +35,17 @@ ListFilterIndex::ListFilterIndex(const QList<InventoryItem>& items)
     m_text.squeeze();
 }
 
-ListFilterIndex::ListFilterIndex(std::shared_ptr<const CatalogSearchIndex> catalog, StockRule rule) : m_catalog(std::move(catalog))
+ListFilterIndex::ListFilterIndex(std::shared_ptr<const CatalogSearchIndex> catalog, StockRule rule, std::vector<StockStatus> statuses) :
+    m_catalog(std::move(catalog))
 {
     const CatalogList& entries = m_catalog->entries();
+    const bool given = qsizetype(statuses.size()) == entries.size();
     m_category.reserve(std::size_t(entries.size()));
-    m_status.reserve(std::size_t(entries.size()));
+    if (given) {
+        m_status = std::move(statuses);
+    } else {
+        m_status.reserve(std::size_t(entries.size()));
+    }
     // Entries of one category share its text block: its name is decoded once.
     const char* lastBlock = nullptr;
     int lastCode = -1;
@@ -50,6 +56,9 @@ ListFilterIndex::ListFilterIndex(std::shared_ptr<const CatalogSearchIndex> catal
             lastBlock = block;
         }
         m_category.push_back(lastCode);
+        if (given) {
+            continue;
+        }
         const qint64 stock = e.stockAvailable() - e.unsent();
         if (rule == StockRule::products) {
             m_status.push_back(productStockStatus(stock));

@@ -45,7 +45,8 @@ public:
     // Over the catalog's one search index: its texts are scanned where they
     // are, and only each entry's category and status are kept here. Gives
     // the same selection as the page's filter over the entries mapped.
-    ListFilterIndex(std::shared_ptr<const CatalogSearchIndex> catalog, StockRule rule);
+    // `statuses`, one per entry by the rule, when already worked out.
+    ListFilterIndex(std::shared_ptr<const CatalogSearchIndex> catalog, StockRule rule, std::vector<StockStatus> statuses = {});
 
     // Positions of the rows passing the filter, ascending; the first
     // `limit` of them when it is 0 or more.

@@ -127,8 +127,10 @@ void InventoryPage::showCatalog(std::shared_ptr<const CatalogSearchIndex> catalo
     m_preparing.run(
         catalog->size() > kInlineItems,
         [catalog] {
-            return Prepared{std::make_shared<const ListFilterIndex>(catalog, ListFilterIndex::StockRule::inventory),
-                InventoryFigures::ofCatalog(catalog->entries())};
+            std::vector<StockStatus> statuses;
+            const InventoryFigures figures = InventoryFigures::ofCatalog(catalog->entries(), &statuses);
+            return Prepared{
+                std::make_shared<const ListFilterIndex>(catalog, ListFilterIndex::StockRule::inventory, std::move(statuses)), figures};
         },
         [this, catalog](const Prepared& ready) { useCatalog(catalog->entries(), ready.first, ready.second); });
 }

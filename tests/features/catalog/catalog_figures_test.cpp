@@ -267,7 +267,12 @@ private slots:
                 QCOMPARE(p.stats[i].count, mapped.stats[i].count);
                 QVERIFY(p.stats[i].color == mapped.stats[i].color);
             }
-            const InventoryFigures i = InventoryFigures::ofCatalog(entries);
+            std::vector<StockStatus> statuses;
+            const InventoryFigures i = InventoryFigures::ofCatalog(entries, &statuses);
+            QCOMPARE(qsizetype(statuses.size()), items.size());
+            for (qsizetype k = 0; k < items.size(); ++k) {
+                QCOMPARE(statuses[std::size_t(k)], inventoryStockStatus(items[k].available, items[k].reorderLevel));
+            }
             const InventoryFigures itemsMapped = InventoryFigures::of(items);
             QCOMPARE(i.categories, itemsMapped.categories);
             QCOMPARE(i.available, itemsMapped.available);
