@@ -18,6 +18,7 @@
 #include "bench_support.h"
 #include "core/db/db_provider.h"
 #include "core/storage/secure_store_provider.h"
+#include "features/cart/cart_providers.h"
 #include "features/catalog/catalog_providers.h"
 #include "pages/billing/cart_card.h"
 #include "pages/inventory/inventory_page.h"
@@ -247,6 +248,23 @@ int main(int argc, char** argv)
     auto billing = std::make_unique<CartCard>(container);
     billing->resize(760, 640);
     billing->show();
+    // Until it holds the whole catalog and its search index: on a loaded
+    // machine reading 100,000 rows outlasts a fixed wait, and the first
+    // page opened would be charged for billing's catalog.
+    const auto billingHolds = [&container, n] {
+        const auto& entries = container.read(catalogEntriesProvider)->state().value;
+        const auto& index = container.read(catalogIndexProvider)->state().value;
+        return entries && entries->size() == n && index && *index && (*index)->size() == n;
+    };
+    QElapsedTimer waited;
+    waited.start();
+    while (!billingHolds()) {
+        if (waited.elapsed() > 120000) {
+            std::printf("billing never held the catalog\n");
+            return 1;
+        }
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    }
     for (int i = 0; i < 200; ++i) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
     }

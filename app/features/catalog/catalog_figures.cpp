@@ -2,6 +2,7 @@
 
 #include "features/catalog/catalog_filters.h"
 
+#include <QHash>
 #include <QSet>
 #include <algorithm>
 
@@ -40,6 +41,37 @@ ProductFigures ProductFigures::of(const QList<Product>& products)
     return f;
 }
 
+ProductFigures ProductFigures::ofCatalog(const CatalogList& entries)
+{
+    // As CategoryStat::breakdown over the mapped products: counted in the
+    // order categories first appear, then largest first.
+    ProductFigures f;
+    QHash<ProductCategory, qsizetype> at;
+    const char* lastBlock = nullptr;
+    qsizetype lastAt = -1;
+    for (const CatalogEntry& e : entries) {
+        // Entries of one category share its text block: decoded once a run.
+        const char* block = e.sharedBlock().constData();
+        if (block != lastBlock || lastAt < 0) {
+            const ProductCategory category = ProductCategory::named(e.categoryName());
+            auto it = at.constFind(category);
+            if (it == at.constEnd()) {
+                it = at.insert(category, f.stats.size());
+                f.stats.append(CategoryStat{category.name(), 0, category.color()});
+            }
+            lastAt = *it;
+            lastBlock = block;
+        }
+        ++f.stats[lastAt].count;
+        f.lowStock += e.stockAvailable() - e.unsent() <= 20 ? 1 : 0;
+    }
+    f.total = entries.size();
+    f.categories = sortedCategoryNames(f.stats, [](const CategoryStat& s) -> const QString& { return s.name; });
+    std::stable_sort(
+        f.stats.begin(), f.stats.end(), [](const CategoryStat& a, const CategoryStat& b) { return a.count > b.count; });
+    return f;
+}
+
 InventoryFigures InventoryFigures::of(const QList<InventoryItem>& items)
 {
     InventoryFigures f;
@@ -50,6 +82,44 @@ InventoryFigures InventoryFigures::of(const QList<InventoryItem>& items)
         f.inTransit += i.inTransit;
         f.lowStock += inventoryStockStatus(i.available, i.reorderLevel) != StockStatus::inStock ? 1 : 0;
     }
+    return f;
+}
+
+InventoryFigures InventoryFigures::ofCatalog(const CatalogList& entries, std::vector<StockStatus>* statuses)
+{
+    InventoryFigures f;
+    if (statuses) {
+        statuses->clear();
+        statuses->reserve(std::size_t(entries.size()));
+    }
+    QSet<QString> seen;
+    const char* lastBlock = nullptr;
+    for (const CatalogEntry& e : entries) {
+        const char* block = e.sharedBlock().constData();
+        if (block != lastBlock || lastBlock == nullptr) {
+            const QString name = ProductCategory::named(e.categoryName()).name();
+            if (!seen.contains(name)) {
+                seen.insert(name);
+                f.categories.append(name);
+            }
+            lastBlock = block;
+        }
+        const qint64 available = e.stockAvailable() - e.unsent();
+        f.available += available;
+        std::optional<qint64> reorderLevel;
+        if (e.hasStockRow()) {
+            const std::optional<StockRow> stock = e.stock();
+            f.reserved += stock->reserved;
+            f.inTransit += stock->inTransit;
+            reorderLevel = stock->reorderLevel;
+        }
+        const StockStatus status = inventoryStockStatus(available, reorderLevel);
+        f.lowStock += status != StockStatus::inStock ? 1 : 0;
+        if (statuses) {
+            statuses->push_back(status);
+        }
+    }
+    std::sort(f.categories.begin(), f.categories.end(), [](const QString& a, const QString& b) { return QString::compare(a, b) < 0; });
     return f;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/db/catalog_list.h"
 #include "models/category_stat.h"
 #include "models/inventory_item.h"
 #include "models/product.h"
@@ -8,6 +9,7 @@
 #include <QList>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 namespace pos {
 
@@ -20,6 +22,8 @@ struct ProductFigures {
     QList<CategoryStat> stats;
 
     static ProductFigures of(const QList<Product>& products);
+    // The same of the entries as the products page maps them, without mapping.
+    static ProductFigures ofCatalog(const CatalogList& entries);
 };
 
 struct InventoryFigures {
@@ -30,6 +34,9 @@ struct InventoryFigures {
     qint64 lowStock = 0; // every item not in stock
 
     static InventoryFigures of(const QList<InventoryItem>& items);
+    // Unpacking a stock row is dear: each entry's status by the inventory
+    // rule is handed out in `statuses` from the same pass.
+    static InventoryFigures ofCatalog(const CatalogList& entries, std::vector<StockStatus>* statuses = nullptr);
 };
 
 // The stock-status boxes' options, in this order, and what a chosen label

@@ -2,6 +2,7 @@
 
 #include "core/db/app_db.h"
 #include "core/db/db_provider.h"
+#include "features/cart/cart_providers.h"
 #include "features/catalog/catalog_views.h"
 
 namespace pos {
@@ -21,6 +22,12 @@ const Provider<CatalogListNotifier<InventoryItem>> inventoryProvider{
         std::shared_ptr<AppDb> db = c.read(dbProvider);
         return std::make_shared<CatalogListNotifier<InventoryItem>>(db->watchCatalog(), toInventoryItem, db);
     },
+    true,
+};
+
+const Provider<CatalogIndexNotifier> catalogIndexProvider{
+    "catalogIndexProvider",
+    [](ProviderContainer& c) { return std::make_shared<CatalogIndexNotifier>(c.watch(catalogEntriesProvider)); },
     true,
 };
 

@@ -57,6 +57,10 @@ public:
 
     qsizetype size() const { return m_entries.size(); }
     const CatalogList& entries() const { return m_entries; }
+    // The joined texts and where each entry's begin (one more at the end),
+    // for a page's filter to scan without a copy of its own.
+    const QString& texts() const { return m_text; }
+    const std::vector<qsizetype>& starts() const { return m_starts; }
 
 private:
     void index();

@@ -35,6 +35,50 @@ ListFilterIndex::ListFilterIndex(const QList<InventoryItem>& items)
     m_text.squeeze();
 }
 
+ListFilterIndex::ListFilterIndex(std::shared_ptr<const CatalogSearchIndex> catalog, StockRule rule, std::vector<StockStatus> statuses) :
+    m_catalog(std::move(catalog))
+{
+    const CatalogList& entries = m_catalog->entries();
+    const bool given = qsizetype(statuses.size()) == entries.size();
+    m_category.reserve(std::size_t(entries.size()));
+    if (given) {
+        m_status = std::move(statuses);
+    } else {
+        m_status.reserve(std::size_t(entries.size()));
+    }
+    // Entries of one category share its text block: its name is decoded once.
+    const char* lastBlock = nullptr;
+    int lastCode = -1;
+    for (const CatalogEntry& e : entries) {
+        const char* block = e.sharedBlock().constData();
+        if (block != lastBlock || lastCode < 0) {
+            lastCode = codeOf(ProductCategory::named(e.categoryName()).name());
+            lastBlock = block;
+        }
+        m_category.push_back(lastCode);
+        if (given) {
+            continue;
+        }
+        const qint64 stock = e.stockAvailable() - e.unsent();
+        if (rule == StockRule::products) {
+            m_status.push_back(productStockStatus(stock));
+        } else {
+            const std::optional<StockRow> row = e.hasStockRow() ? e.stock() : std::nullopt;
+            m_status.push_back(inventoryStockStatus(stock, row ? row->reorderLevel : std::nullopt));
+        }
+    }
+}
+
+int ListFilterIndex::codeOf(const QString& category)
+{
+    auto code = m_categoryCodes.constFind(category);
+    if (code == m_categoryCodes.constEnd()) {
+        code = m_categoryCodes.insert(category, int(m_categories.size()));
+        m_categories.append(category);
+    }
+    return *code;
+}
+
 void ListFilterIndex::add(
     const QString& name, const QString& sku, const QStringList& barcodes, const QString& category, StockStatus status)
 {
@@ -48,12 +92,7 @@ void ListFilterIndex::add(
         m_text += kFilterFieldEnd;
     }
     m_text += kFilterRowEnd;
-    auto code = m_categoryCodes.constFind(category);
-    if (code == m_categoryCodes.constEnd()) {
-        code = m_categoryCodes.insert(category, int(m_categories.size()));
-        m_categories.append(category);
-    }
-    m_category.push_back(*code);
+    m_category.push_back(codeOf(category));
     m_status.push_back(status);
     m_names.push_back(name);
     m_skus.push_back(sku);
@@ -82,7 +121,18 @@ bool ListHits::isOf(const ListFilter& filter) const
 bool ListFilterIndex::holdsAt(int row, const QString& lowered) const
 {
     const std::size_t at = std::size_t(row);
-    return QStringView(m_text).sliced(m_starts[at], m_starts[at + 1] - m_starts[at]).contains(lowered);
+    const std::vector<qsizetype>& s = starts();
+    return QStringView(text()).sliced(s[at], s[at + 1] - s[at]).contains(lowered);
+}
+
+bool ListFilterIndex::walkHolds(int row, const QString& lowered) const
+{
+    if (m_catalog) {
+        const CatalogEntry& e = m_catalog->entries().at(row);
+        return matchesQuery(lowered, e.barcodes(), e.name(), e.sku());
+    }
+    const std::size_t at = std::size_t(row);
+    return matchesQuery(lowered, m_barcodes[at], m_names[at], m_skus[at]);
 }
 
 QList<int> ListFilterIndex::matching(const ListFilter& filter, int limit) const { return search(filter, limit).rows; }
@@ -108,7 +158,7 @@ ListHits ListFilterIndex::search(const ListFilter& filter, int limit, const List
     // A query holding a separator could span two texts of the joined string.
     const bool walk = q.contains(kFilterFieldEnd) || q.contains(kFilterRowEnd);
     const auto holds = [&](int row) {
-        return q.isEmpty() || (walk ? matchesQuery(q, m_barcodes[row], m_names[row], m_skus[row]) : holdsAt(row, q));
+        return q.isEmpty() || (walk ? walkHolds(row, q) : holdsAt(row, q));
     };
     int from = 0;
     // What passes this filter passes any with the same category and status
@@ -144,15 +194,17 @@ ListHits ListFilterIndex::search(const ListFilter& filter, int limit, const List
         return out;
     }
     const QStringMatcher matcher(q, Qt::CaseSensitive);
-    qsizetype textFrom = m_starts[std::size_t(from)];
+    const QString& joined = text();
+    const std::vector<qsizetype>& rowStarts = starts();
+    qsizetype textFrom = rowStarts[std::size_t(from)];
     while (true) {
-        const qsizetype at = matcher.indexIn(m_text, textFrom);
+        const qsizetype at = matcher.indexIn(joined, textFrom);
         if (at < 0) {
             break;
         }
         // The row holding the hit, then on past its end so a row is listed once.
-        const auto next = std::upper_bound(m_starts.begin(), m_starts.end(), at);
-        const int row = int(next - m_starts.begin()) - 1;
+        const auto next = std::upper_bound(rowStarts.begin(), rowStarts.end(), at);
+        const int row = int(next - rowStarts.begin()) - 1;
         if (passesRest(row, filter, category)) {
             out.rows.append(row);
             if (full()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/catalog/catalog_search_index.h"
 #include "features/catalog/list_filter.h"
 #include "models/inventory_item.h"
 #include "models/product.h"
@@ -7,6 +8,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -34,9 +36,17 @@ struct ListHits {
 // selection as filterProducts / filterInventory, as positions in the list.
 class ListFilterIndex {
 public:
+    // Which page's stock rule sorts an entry into a status.
+    enum class StockRule { products, inventory };
+
     ListFilterIndex() = default;
     explicit ListFilterIndex(const QList<Product>& products);
     explicit ListFilterIndex(const QList<InventoryItem>& items);
+    // Over the catalog's one search index: its texts are scanned where they
+    // are, and only each entry's category and status are kept here. Gives
+    // the same selection as the page's filter over the entries mapped.
+    // `statuses`, one per entry by the rule, when already worked out.
+    ListFilterIndex(std::shared_ptr<const CatalogSearchIndex> catalog, StockRule rule, std::vector<StockStatus> statuses = {});
 
     // Positions of the rows passing the filter, ascending; the first
     // `limit` of them when it is 0 or more.
@@ -53,14 +63,21 @@ private:
     bool passesRest(int row, const ListFilter& filter, int category) const;
     bool holdsAt(int row, const QString& lowered) const;
     int categoryCode(const std::optional<QString>& category) const;
+    int codeOf(const QString& category);
+    bool walkHolds(int row, const QString& lowered) const;
+    const QString& text() const { return m_catalog ? m_catalog->texts() : m_text; }
+    const std::vector<qsizetype>& starts() const { return m_catalog ? m_catalog->starts() : m_starts; }
 
+    // Either the shared catalog's texts or texts of its own.
+    std::shared_ptr<const CatalogSearchIndex> m_catalog;
     QString m_text;
     std::vector<qsizetype> m_starts; // where each row's texts begin; one more at the end
     std::vector<int> m_category; // into m_categories
     std::vector<StockStatus> m_status;
     QStringList m_categories;
     QHash<QString, int> m_categoryCodes;
-    // Kept for the rare query holding a separator of the joined text.
+    // Kept for the rare query holding a separator of the joined text (the
+    // shared catalog's entries serve instead).
     std::vector<QString> m_names;
     std::vector<QString> m_skus;
     std::vector<QStringList> m_barcodes;

@@ -3,6 +3,7 @@
 #include "features/auth/permitted.h"
 #include "features/cart/cart_providers.h"
 #include "features/cart_state/stock_exception.h"
+#include "features/catalog/catalog_providers.h"
 #include "features/catalog/catalog_search_index.h"
 #include "features/catalog/code_lookup.h"
 #include "hardware/log/hardware_action.h"
@@ -58,10 +59,6 @@ struct CartLookupQueue {
 } // namespace detail
 
 namespace {
-
-// A catalog this small is indexed at once, so its search is ready with it;
-// a larger one on a worker, off the screen's thread.
-constexpr qsizetype kInlineIndex = 2000;
 
 enum class LookupEnd { added, refused, kept };
 using LookupDone = std::function<void(CartCard*, const QString&, LookupEnd)>;
@@ -269,8 +266,10 @@ CartCard::CartCard(ProviderContainer& container, QWidget* parent) :
 
     bindState(this, *m_cart, [this](const CartState&) { refreshLines(); });
     bindState(this, container, cartBillProvider, [this](const AsyncState<PricedBill>&) { refreshLines(); });
-    bindState(
-        this, container, catalogEntriesProvider, [this](const AsyncState<CatalogList>& state) { catalogChanged(state); });
+    // The catalog's one index, which the catalog pages search as well.
+    bindState(this, container, catalogIndexProvider, [this](const AsyncState<std::shared_ptr<const CatalogSearchIndex>>& state) {
+        useIndex(state.value.value_or(std::make_shared<const CatalogSearchIndex>()));
+    });
     refreshBody();
 }
 
@@ -358,26 +357,6 @@ void CartCard::fieldSubmitted(const QString& text)
     }
     // Shown until its lookup ends; the next code typed over it replaces it.
     m_search->selectAll();
-}
-
-void CartCard::catalogChanged(const AsyncState<CatalogList>& state)
-{
-    CatalogList entries = state.value.value_or(CatalogList());
-    const quint64 build = ++m_indexBuilds;
-    if (entries.size() <= kInlineIndex) {
-        useIndex(std::make_shared<const CatalogSearchIndex>(std::move(entries)));
-        return;
-    }
-    // A sale moves only its lines' stock: the search texts are kept.
-    auto building = [list = std::move(entries), previous = m_index]() mutable {
-        return CatalogSearchIndex::build(std::move(list), previous);
-    };
-    m_runner->start(std::move(building), [this, build](std::shared_ptr<const CatalogSearchIndex> index) {
-        // A newer catalog that came meanwhile wins.
-        if (m_indexBuilds == build) {
-            useIndex(std::move(index));
-        }
-    });
 }
 
 void CartCard::useIndex(std::shared_ptr<const CatalogSearchIndex> index)

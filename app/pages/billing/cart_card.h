@@ -65,7 +65,6 @@ private:
     void submit(const QString& code, bool fromScanner);
     void fieldSubmitted(const QString& text);
     void queryChanged(const QString& text);
-    void catalogChanged(const AsyncState<CatalogList>& state);
     void useIndex(std::shared_ptr<const CatalogSearchIndex> index);
     // Brings the selected line (the one just added) into view.
     void showSelectedLine();
@@ -97,7 +96,6 @@ private:
     std::optional<QString> m_burstEnter;
     // The catalog as loaded now; empty while it loads.
     std::shared_ptr<const CatalogSearchIndex> m_index;
-    quint64 m_indexBuilds = 0;
     ActionRunner* m_runner;
     // Codes are looked up one at a time, in the order they came.
     std::shared_ptr<detail::CartLookupQueue> m_lookups;

@@ -98,8 +98,9 @@ InventoryPage::InventoryPage(ProviderContainer& container, QWidget* parent) :
 
     bindState(this, container, inventoryFilterProvider, [this](const ListFilter& f) { showFilter(f); });
     // Loading or failed: an empty table and zero totals, no error text.
-    bindState(this, container, inventoryProvider,
-        [this](const AsyncState<QList<InventoryItem>>& s) { showCatalog(s.value.value_or(QList<InventoryItem>())); });
+    bindState(this, container, catalogIndexProvider, [this](const AsyncState<std::shared_ptr<const CatalogSearchIndex>>& s) {
+        showCatalog(s.value.value_or(nullptr));
+    });
     bindState(this, container, movementGroupProvider, [this](const std::optional<QString>& g) { m_movements->setGroup(g); });
     // While another group loads, the list in hand stays.
     bindState(this, container, stockMovementsProvider, [this](const AsyncState<QList<StockMovement>>& s) {
@@ -114,19 +115,27 @@ InventoryPage::~InventoryPage() = default;
 
 bool InventoryPage::isSideBySide() const { return m_body->isSideBySide(); }
 
-void InventoryPage::showCatalog(const QList<InventoryItem>& catalog)
+void InventoryPage::showCatalog(std::shared_ptr<const CatalogSearchIndex> catalog)
 {
-    // A large catalog's search texts and totals are made on a worker; a
-    // newer catalog meanwhile wins.
+    if (!catalog) {
+        catalog = std::make_shared<const CatalogSearchIndex>();
+    }
+    // Each entry's category and status and the totals of a large catalog
+    // are made on a worker; a newer catalog meanwhile wins. The search
+    // texts are the shared index's own.
     using Prepared = std::pair<std::shared_ptr<const ListFilterIndex>, InventoryFigures>;
     m_preparing.run(
-        catalog.size() > kInlineItems,
-        [catalog] { return Prepared{std::make_shared<const ListFilterIndex>(catalog), InventoryFigures::of(catalog)}; },
-        [this, catalog](const Prepared& ready) { useCatalog(catalog, ready.first, ready.second); });
+        catalog->size() > kInlineItems,
+        [catalog] {
+            std::vector<StockStatus> statuses;
+            const InventoryFigures figures = InventoryFigures::ofCatalog(catalog->entries(), &statuses);
+            return Prepared{
+                std::make_shared<const ListFilterIndex>(catalog, ListFilterIndex::StockRule::inventory, std::move(statuses)), figures};
+        },
+        [this, catalog](const Prepared& ready) { useCatalog(catalog->entries(), ready.first, ready.second); });
 }
 
-void InventoryPage::useCatalog(
-    const QList<InventoryItem>& catalog, std::shared_ptr<const ListFilterIndex> index, const InventoryFigures& figures)
+void InventoryPage::useCatalog(const CatalogList& catalog, std::shared_ptr<const ListFilterIndex> index, const InventoryFigures& figures)
 {
     m_catalog = catalog;
     ++m_generation;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/catalog/catalog_figures.h"
+#include "features/catalog/catalog_search_index.h"
 #include "features/catalog/list_filter.h"
 #include "models/inventory_item.h"
 #include "widgets/seams/latest_on_worker.h"
@@ -33,12 +34,12 @@ public:
     InventoryTableCard* tableCard() const { return m_table; }
 
 private:
-    void showCatalog(const QList<InventoryItem>& catalog);
-    void useCatalog(const QList<InventoryItem>& catalog, std::shared_ptr<const ListFilterIndex> index, const InventoryFigures& figures);
+    void showCatalog(std::shared_ptr<const CatalogSearchIndex> catalog);
+    void useCatalog(const CatalogList& catalog, std::shared_ptr<const ListFilterIndex> index, const InventoryFigures& figures);
     void showFilter(const ListFilter& filter);
     void refilter();
 
-    QList<InventoryItem> m_catalog;
+    CatalogList m_catalog; // the one billing holds, shared
     ListFilterSearch* m_search;
     LatestOnWorker m_preparing{this}; // the latest catalog's search texts and figures
     InventoryFigures m_figures;

@@ -1,5 +1,7 @@
 #include "pages/inventory/inventory_rows_model.h"
 
+#include "features/catalog/catalog_views.h"
+
 #include <algorithm>
 
 namespace pos {
@@ -22,11 +24,13 @@ void InventoryRowsModel::setSelection(const InventorySelection& selection)
         && std::equal(m_selection.rows.cbegin(), m_selection.rows.cend(), selection.rows.cbegin())) {
         beginInsertRows({}, int(had), int(selection.rows.size()) - 1);
         m_selection = selection;
+        m_madeFrom = nullptr;
         endInsertRows();
         return;
     }
     beginResetModel();
     m_selection = selection;
+    m_madeFrom = nullptr;
     endResetModel();
 }
 
@@ -45,7 +49,18 @@ QVariant InventoryRowsModel::data(const QModelIndex& index, int role) const
         return {};
     }
     const int row = index.row();
-    return it->second(InventoryRow{row + 1, m_selection.catalog.at(m_selection.rows.at(row))});
+    return it->second(InventoryRow{row + 1, itemAt(row)});
+}
+
+const InventoryItem& InventoryRowsModel::itemAt(int row) const
+{
+    // An entry is never changed once made, and the selection holds it.
+    const CatalogEntry* entry = &m_selection.catalog.at(m_selection.rows.at(row));
+    if (entry != m_madeFrom) {
+        m_made = toInventoryItem(*entry);
+        m_madeFrom = entry;
+    }
+    return m_made;
 }
 
 QVariant InventoryRowsModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/catalog/catalog_search_index.h"
 #include "models/inventory_item.h"
 #include "widgets/seams/list_column.h"
 
@@ -16,15 +17,17 @@ struct InventoryRow {
     const InventoryItem& item;
 };
 
-// The filtered catalog without copying it.
+// The filtered catalog without copying it: the shared catalog list and the
+// positions that pass.
 struct InventorySelection {
-    QList<InventoryItem> catalog;
+    CatalogList catalog;
     QList<int> rows;
     quint64 generation = 0; // changes with the catalog
 };
 
 // The inventory table's rows: the catalog shared, not copied, and the
-// filtered positions into it. Each keystroke may select a different 100,000
+// filtered positions into it; a row's item is made from its entry when the
+// view asks, so only the rows drawn are ever made. Each keystroke may select a different 100,000
 // rows; matching them to the last selection row by row cost more than the
 // view's redraw, so a new selection is shown whole with a reset, one that
 // only adds rows below the last adds them, and the same selection again
@@ -41,8 +44,13 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
+    const InventoryItem& itemAt(int row) const;
+
     std::vector<ListColumn<InventoryRow>> m_columns;
     InventorySelection m_selection;
+    // The last item made: a row's cells are asked for one after another.
+    mutable const CatalogEntry* m_madeFrom = nullptr;
+    mutable InventoryItem m_made;
 };
 
 } // namespace pos

@@ -1,6 +1,7 @@
 #include "pages/products/product_table_card.h"
 
 #include "features/catalog/catalog_filters.h"
+#include "features/catalog/catalog_views.h"
 #include "pages/products/products_rules.h"
 #include "theme/app_colors.h"
 #include "theme/app_icons.h"
@@ -228,7 +229,7 @@ void ProductTableCard::showPage()
     QList<ProductRow> rows;
     rows.reserve(s.end - s.start);
     for (int i = s.start; i < s.end; ++i) {
-        rows.append(ProductRow{i + 1, m_selection.catalog.at(m_selection.rows.at(i)), i - s.start});
+        rows.append(ProductRow{i + 1, toProduct(m_selection.catalog.at(m_selection.rows.at(i))), i - s.start});
     }
     m_shown = rows;
     m_model->setItems(rows);

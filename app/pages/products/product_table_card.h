@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/catalog/catalog_search_index.h"
 #include "features/catalog/list_filter.h"
 #include "models/product.h"
 #include "widgets/cards/app_card.h"
@@ -27,11 +28,11 @@ struct ProductRow {
     int slot = 0;
 };
 
-// The filtered catalog without copying it: the catalog and the positions
-// that pass the filter; when not complete, the first of them, the whole
-// list to follow.
+// The filtered catalog without copying it: the shared catalog list and the
+// positions that pass the filter; when not complete, the first of them, the
+// whole list to follow. Rows are made only for the page shown.
 struct ProductSelection {
-    QList<Product> catalog;
+    CatalogList catalog;
     QList<int> rows;
     bool complete = true;
 };

@@ -165,8 +165,9 @@ ProductsPage::ProductsPage(ProviderContainer& container, QWidget* parent) :
         [this](const SessionState& s) { m_table->setCanPrintLabels(permitted(s.session, Permission::printLabels)); });
     bindState(this, container, productFilterProvider, [this](const ListFilter& f) { showFilter(f); });
     // Loading or failed: an empty catalog, with no error text.
-    bindState(this, container, catalogProvider,
-        [this](const AsyncState<QList<Product>>& s) { showCatalog(s.value.value_or(QList<Product>())); });
+    bindState(this, container, catalogIndexProvider, [this](const AsyncState<std::shared_ptr<const CatalogSearchIndex>>& s) {
+        showCatalog(s.value.value_or(nullptr));
+    });
 
     connect(m_adding, &ActionRunner::failed, this, [this](const UserError& e) {
         MessageBar::showIn(MessageBar::hostOf(this), e.message, *m_container.read(clockProvider), std::chrono::seconds(3));
@@ -183,18 +184,25 @@ ProductsPage::~ProductsPage() = default;
 
 bool ProductsPage::isSideBySide() const { return m_body->isSideBySide(); }
 
-void ProductsPage::showCatalog(const QList<Product>& catalog)
+void ProductsPage::showCatalog(std::shared_ptr<const CatalogSearchIndex> catalog)
 {
-    // The whole catalog's figures and search texts, once per change; a
-    // large catalog's on a worker, and a newer catalog meanwhile wins.
+    if (!catalog) {
+        catalog = std::make_shared<const CatalogSearchIndex>();
+    }
+    // The whole catalog's figures and each entry's category and status,
+    // once per change; a large catalog's on a worker, and a newer catalog
+    // meanwhile wins. The search texts are the shared index's own.
     using Prepared = std::pair<std::shared_ptr<const ListFilterIndex>, ProductFigures>;
     m_preparing.run(
-        catalog.size() > kInlineProducts,
-        [catalog] { return Prepared{std::make_shared<const ListFilterIndex>(catalog), ProductFigures::of(catalog)}; },
-        [this, catalog](const Prepared& ready) { useCatalog(catalog, ready.first, ready.second); });
+        catalog->size() > kInlineProducts,
+        [catalog] {
+            return Prepared{std::make_shared<const ListFilterIndex>(catalog, ListFilterIndex::StockRule::products),
+                ProductFigures::ofCatalog(catalog->entries())};
+        },
+        [this, catalog](const Prepared& ready) { useCatalog(catalog->entries(), ready.first, ready.second); });
 }
 
-void ProductsPage::useCatalog(const QList<Product>& catalog, std::shared_ptr<const ListFilterIndex> index, const ProductFigures& figures)
+void ProductsPage::useCatalog(const CatalogList& catalog, std::shared_ptr<const ListFilterIndex> index, const ProductFigures& figures)
 {
     m_catalog = catalog;
     m_search->setIndex(std::move(index));

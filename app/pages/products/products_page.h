@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/catalog/catalog_figures.h"
+#include "features/catalog/catalog_search_index.h"
 #include "features/catalog/list_filter.h"
 #include "hardware/scanner/double_read_guard.h"
 #include "models/product.h"
@@ -52,8 +53,8 @@ public:
     ProductTableCard* tableCard() const { return m_table; }
 
 private:
-    void showCatalog(const QList<Product>& catalog);
-    void useCatalog(const QList<Product>& catalog, std::shared_ptr<const ListFilterIndex> index, const ProductFigures& figures);
+    void showCatalog(std::shared_ptr<const CatalogSearchIndex> catalog);
+    void useCatalog(const CatalogList& catalog, std::shared_ptr<const ListFilterIndex> index, const ProductFigures& figures);
     void showFilter(const ListFilter& filter);
     void refilter();
     void addToBill(const Product& product);
@@ -63,7 +64,7 @@ private:
 
     ProviderContainer& m_container;
     std::shared_ptr<ListFilterNotifier> m_filterNotifier;
-    QList<Product> m_catalog;
+    CatalogList m_catalog; // the one billing holds, shared
     ListFilterSearch* m_search;
     LatestOnWorker m_preparing{this}; // the latest catalog's search texts and figures
     ProductFigures m_figures;

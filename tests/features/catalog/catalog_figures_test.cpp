@@ -1,5 +1,6 @@
 #include "features/catalog/catalog_figures.h"
 #include "features/catalog/catalog_filters.h"
+#include "features/catalog/catalog_views.h"
 #include "features/catalog/list_filter_index.h"
 
 #include <QTest>
@@ -41,6 +42,43 @@ QList<Product> shelf()
         product(QStringLiteral("Dal"), 20, QStringLiteral("Grocery")), product(QStringLiteral("Salt"), 1, QStringLiteral("Zest")),
         product(QStringLiteral("Oil"), 0, QStringLiteral("Grocery"), {QStringLiteral("ALT-77")}),
         product(QStringLiteral("Tea Masala"), -2, QStringLiteral("drinks"))};
+}
+
+CatalogEntry figuresEntry(const QString& name, std::optional<qint64> available, std::optional<QString> category,
+    qint64 unsent = 0, std::optional<qint64> reorder = std::nullopt, const QStringList& barcodes = {})
+{
+    CatalogRow row;
+    row.id = QStringLiteral("v-") + name;
+    row.name = name;
+    row.sku = QStringLiteral("SKU-") + name.toUpper();
+    row.categoryName = category;
+    std::optional<StockRow> stock;
+    if (available) {
+        StockRow s;
+        s.variantId = row.id;
+        s.available = *available;
+        s.reserved = 2;
+        s.inTransit = 3;
+        s.reorderLevel = reorder;
+        stock = s;
+    }
+    return CatalogEntry(row, stock, barcodes, unsent);
+}
+
+// Unsent sales below 0 and onto a limit, entries without a stock row or a
+// category, and a category named as the blank one is shown.
+CatalogList entryShelf()
+{
+    CatalogList out;
+    out.append(figuresEntry(QStringLiteral("Tea"), 21, QStringLiteral("drinks"), 0, std::nullopt, {QStringLiteral("8901")}));
+    out.append(figuresEntry(QStringLiteral("Dal"), 25, QStringLiteral("Grocery"), 5, 20));
+    out.append(figuresEntry(QStringLiteral("Salt"), 1, QStringLiteral("Zest"), 0, 0));
+    out.append(figuresEntry(QStringLiteral("Oil"), std::nullopt, QStringLiteral("Grocery"), 0, std::nullopt, {QStringLiteral("ALT-77")}));
+    out.append(figuresEntry(QStringLiteral("Tea Masala"), 0, QStringLiteral("drinks"), 2, 4));
+    out.append(figuresEntry(QStringLiteral("Ghee"), 40, QStringLiteral("  ")));
+    out.append(figuresEntry(QStringLiteral("Rusk"), 9, std::nullopt, 0, 9));
+    out.append(figuresEntry(QStringLiteral("Jam"), 30, QStringLiteral("Uncategorised")));
+    return out;
 }
 
 } // namespace
@@ -159,6 +197,89 @@ private slots:
             stockPlain << i.name;
         }
         QCOMPARE(stockIndex, stockPlain);
+    }
+
+    // Over the shared catalog, with the texts in its one index: the rows
+    // the plain filters keep of the entries as each page maps them.
+    void sharedCatalogAgreesWithTheMappedFilters_data() { indexAgreesWithTheFilters_data(); }
+    void sharedCatalogAgreesWithTheMappedFilters()
+    {
+        QFETCH(QString, query);
+        QFETCH(QString, category);
+        QFETCH(int, status);
+        ListFilter filter;
+        filter.query = query;
+        if (!category.isEmpty()) {
+            filter.category = category;
+        }
+        if (status >= 0) {
+            filter.status = StockStatus(status);
+        }
+        const CatalogList entries = entryShelf();
+        const auto catalog = std::make_shared<const CatalogSearchIndex>(entries);
+        QList<Product> products;
+        QList<InventoryItem> items;
+        for (const CatalogEntry& e : entries) {
+            products << toProduct(e);
+            items << toInventoryItem(e);
+        }
+        const auto namesOf = [](const auto& list) {
+            QStringList out;
+            for (const auto& x : list) {
+                out << x.name;
+            }
+            return out;
+        };
+        const auto namesAt = [&entries](const QList<int>& rows) {
+            QStringList out;
+            for (const int row : rows) {
+                out << entries.at(row).name();
+            }
+            return out;
+        };
+        const ListFilterIndex forProducts(catalog, ListFilterIndex::StockRule::products);
+        QCOMPARE(namesAt(forProducts.matching(filter)), namesOf(filterProducts(products, filter)));
+        const ListFilterIndex forStock(catalog, ListFilterIndex::StockRule::inventory);
+        QCOMPARE(namesAt(forStock.matching(filter)), namesOf(filterInventory(items, filter)));
+        // Narrowed from a shorter query, the same rows.
+        const ListHits first = forStock.search(filter.withQuery(filter.query.left(1)), 1);
+        QCOMPARE(namesAt(forStock.search(filter, -1, first).rows), namesOf(filterInventory(items, filter)));
+    }
+
+    // Figures of the entries, unmapped, are those of the mapped lists.
+    void figuresOfTheSharedCatalogAreTheMappedOnes()
+    {
+        for (const CatalogList& entries : {entryShelf(), CatalogList()}) {
+            QList<Product> products;
+            QList<InventoryItem> items;
+            for (const CatalogEntry& e : entries) {
+                products << toProduct(e);
+                items << toInventoryItem(e);
+            }
+            const ProductFigures p = ProductFigures::ofCatalog(entries);
+            const ProductFigures mapped = ProductFigures::of(products);
+            QCOMPARE(p.categories, mapped.categories);
+            QCOMPARE(p.total, mapped.total);
+            QCOMPARE(p.lowStock, mapped.lowStock);
+            QCOMPARE(p.stats.size(), mapped.stats.size());
+            for (qsizetype i = 0; i < p.stats.size(); ++i) {
+                QCOMPARE(p.stats[i].name, mapped.stats[i].name);
+                QCOMPARE(p.stats[i].count, mapped.stats[i].count);
+                QVERIFY(p.stats[i].color == mapped.stats[i].color);
+            }
+            std::vector<StockStatus> statuses;
+            const InventoryFigures i = InventoryFigures::ofCatalog(entries, &statuses);
+            QCOMPARE(qsizetype(statuses.size()), items.size());
+            for (qsizetype k = 0; k < items.size(); ++k) {
+                QCOMPARE(statuses[std::size_t(k)], inventoryStockStatus(items[k].available, items[k].reorderLevel));
+            }
+            const InventoryFigures itemsMapped = InventoryFigures::of(items);
+            QCOMPARE(i.categories, itemsMapped.categories);
+            QCOMPARE(i.available, itemsMapped.available);
+            QCOMPARE(i.reserved, itemsMapped.reserved);
+            QCOMPARE(i.inTransit, itemsMapped.inTransit);
+            QCOMPARE(i.lowStock, itemsMapped.lowStock);
+        }
     }
 };
 

@@ -1,5 +1,7 @@
+#include "features/cart/cart_providers.h"
 #include "features/catalog/catalog_filters.h"
 #include "features/catalog/catalog_providers.h"
+#include "features/catalog/catalog_views.h"
 #include "pages/inventory/inventory_filters_card.h"
 #include "pages/inventory/inventory_page.h"
 #include "pages/inventory/inventory_rules.h"
@@ -135,6 +137,32 @@ private slots:
         QCOMPARE(cell(1, 1, RecordRole::subtitle).toString(), QStringLiteral("Grocery"));
     }
 
+    // The page reads the catalog list billing holds, mapping no list of its
+    // own: its rows and totals follow that list when the stock changes.
+    void rowsFollowTheSharedCatalog()
+    {
+        test::CatalogTill till;
+        QList<test::ShelfRow> rows{{QStringLiteral("a"), QStringLiteral("Atta"), 9, QStringLiteral("Grocery"), 5},
+            {QStringLiteral("b"), QStringLiteral("Besan"), 6, QStringLiteral("Grocery"), 5}};
+        till.stock(rows);
+        auto page = openInventory(till);
+        QAbstractItemModel* model = rowsOf(page.get());
+        QTRY_COMPARE(model->rowCount(), 2);
+        QVERIFY(till.container.exists(catalogEntriesProvider));
+        QVERIFY(!till.container.exists(inventoryProvider));
+        QCOMPARE(stat(page.get(), "statLowStock"), QStringLiteral("0"));
+
+        rows[1].stock = 4;
+        till.stock(rows);
+        QTRY_COMPARE(model->index(1, 3).data().toString(), QStringLiteral("4"));
+        QCOMPARE(model->index(1, 6).data().toString(), QStringLiteral("Low Stock"));
+        QCOMPARE(stat(page.get(), "statAvailable"), QStringLiteral("13"));
+        QCOMPARE(stat(page.get(), "statLowStock"), QStringLiteral("1"));
+        till.container.read(inventoryFilterProvider)->setStatus(StockStatus::lowStock);
+        QTRY_COMPARE(model->rowCount(), 1);
+        QCOMPARE(model->index(0, 1).data().toString(), QStringLiteral("Besan"));
+    }
+
     void statsRowFlowsByWidth_data()
     {
         QTest::addColumn<int>("width");
@@ -214,7 +242,10 @@ private slots:
         QAbstractItemModel* rows = rowsOf(page.get());
         auto* search = part<QLineEdit>(page->tableCard(), QStringLiteral("searchField"));
         search->setFocus();
-        const QList<InventoryItem> catalog = *till.container.read(inventoryProvider)->state().value;
+        QList<InventoryItem> catalog;
+        for (const CatalogEntry& e : *till.container.read(catalogEntriesProvider)->state().value) {
+            catalog << toInventoryItem(e);
+        }
         const auto shownNames = [rows] {
             QStringList out;
             for (int r = 0; r < rows->rowCount(); ++r) {

@@ -2,6 +2,7 @@
 #include "features/cart/cart_providers.h"
 #include "features/catalog/catalog_filters.h"
 #include "features/catalog/catalog_providers.h"
+#include "features/catalog/catalog_views.h"
 #include "features/labels/label_cart_notifier.h"
 #include "features/navigation/app_route.h"
 #include "pages/products/category_breakdown_card.h"
@@ -43,6 +44,16 @@ std::unique_ptr<ProductsPage> openProducts(test::CatalogTill& till, QSize size =
     page->show();
     page->activateWindow();
     return page;
+}
+
+// The catalog as the page shows it: billing's list, each entry mapped.
+QList<Product> shelfProducts(test::CatalogTill& till)
+{
+    QList<Product> out;
+    for (const CatalogEntry& e : *till.container.read(catalogEntriesProvider)->state().value) {
+        out << toProduct(e);
+    }
+    return out;
 }
 
 QString footer(QWidget* page) { return part<QLabel>(page, QStringLiteral("productFooterText"))->text(); }
@@ -175,7 +186,7 @@ private slots:
         QTest::mouseClick(part<QToolButton>(page.get(), QStringLiteral("productNextPage")), Qt::LeftButton);
         auto* search = part<QLineEdit>(page.get(), QStringLiteral("searchField"));
         search->setFocus();
-        const QList<Product> catalog = *till.container.read(catalogProvider)->state().value;
+        const QList<Product> catalog = shelfProducts(till);
         const auto step = [&](const QString& text) {
             const QList<Product> walked = filterProducts(catalog, ListFilter{}.withQuery(text));
             const PageSlice slice = pageSlice(int(walked.size()), 10, 1);
@@ -215,7 +226,7 @@ private slots:
         till.stockNumbered(2100);
         auto page = openProducts(till);
         QTRY_COMPARE(footer(page.get()), QStringLiteral("Showing 1 - 10 of 2100 products"));
-        const QList<Product> catalog = *till.container.read(catalogProvider)->state().value;
+        const QList<Product> catalog = shelfProducts(till);
         QCOMPARE(catalog.size(), 2100);
         auto* search = part<QLineEdit>(page.get(), QStringLiteral("searchField"));
         search->setFocus();
@@ -225,11 +236,41 @@ private slots:
         QCOMPARE(page->tableCard()->shownRows().first().product.variantId, walked.first().variantId);
     }
 
+    // The page searches the catalog list billing holds and maps no list of
+    // its own; its rows, counts and filters follow that list when the
+    // stock changes.
+    void rowsFollowTheSharedCatalog()
+    {
+        test::CatalogTill till;
+        QList<test::ShelfRow> rows = teaAndDal();
+        till.stock(rows);
+        auto page = openProducts(till);
+        QTRY_COMPARE(footer(page.get()), QStringLiteral("Showing 1 - 10 of 25 products"));
+        QVERIFY(till.container.exists(catalogEntriesProvider));
+        QVERIFY(!till.container.exists(catalogProvider));
+        till.container.read(productFilterProvider)->setQuery(QStringLiteral("tea 01"));
+        QTRY_COMPARE(footer(page.get()), QStringLiteral("Showing 1 - 1 of 1 products"));
+        QAbstractItemModel* model = part<RecordTable>(page.get(), QStringLiteral("productTable"))->model();
+        QCOMPARE(model->index(0, 7).data().toString(), QStringLiteral("50"));
+        QCOMPARE(tile(page.get(), "overviewLowStock"), QStringLiteral("0"));
+
+        rows[0].stock = 3;
+        till.stock(rows);
+        QTRY_COMPARE(model->index(0, 7).data().toString(), QStringLiteral("3"));
+        QCOMPARE(model->index(0, 8).data().toString(), QStringLiteral("Low Stock"));
+        QCOMPARE(tile(page.get(), "overviewLowStock"), QStringLiteral("1"));
+        QCOMPARE(page->tableCard()->shownRows().first().product.variantId, QStringLiteral("p01"));
+        till.container.read(productFilterProvider)->setQuery(QString());
+        till.container.read(productFilterProvider)->setStatus(StockStatus::lowStock);
+        QTRY_COMPARE(footer(page.get()), QStringLiteral("Showing 1 - 1 of 1 products"));
+        QCOMPARE(page->tableCard()->shownRows().first().product.variantId, QStringLiteral("p01"));
+    }
+
     void anEmptyCatalogShowsNoProducts()
     {
         test::CatalogTill till;
         auto page = openProducts(till);
-        QTRY_VERIFY(till.container.read(catalogProvider)->state().hasValue());
+        QTRY_VERIFY(till.container.read(catalogIndexProvider)->state().hasValue());
         QCOMPARE(footer(page.get()), QStringLiteral("No products"));
         QCOMPARE(part<QLabel>(page.get(), QStringLiteral("productPageNumber"))->text(), QStringLiteral("1"));
         QVERIFY(!part<QToolButton>(page.get(), QStringLiteral("productNextPage"))->isEnabled());
