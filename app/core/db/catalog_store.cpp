@@ -788,6 +788,43 @@ QHash<QString, CatalogEntry> CatalogStore::entriesByIdIn(Connection& c, const QS
     return out;
 }
 
+QHash<QString, CatalogEntry> CatalogStore::stockEntriesByIdIn(Connection& c, const QStringList& variantIds)
+{
+    static const QString sql
+        = QStringLiteral("SELECT c.\"id\", c.\"track_stock\", s.\"variant_id\", s.\"available\", COALESCE(u.\"qty\", 0) "
+                         "FROM \"catalog_items\" c LEFT JOIN \"stock_levels\" s ON s.\"variant_id\" = c.\"id\" "
+                         "LEFT JOIN (SELECT i.\"variant_id\" AS \"v\", SUM(i.\"quantity\") AS \"qty\" FROM \"sales\" sa "
+                         "CROSS JOIN \"sale_items\" i ON i.\"sale_id\" = sa.\"id\" WHERE %1 GROUP BY i.\"variant_id\") u "
+                         "ON u.\"v\" = c.\"id\" WHERE c.\"id\" IN (%2)")
+              .arg(notRefusedSql());
+    QByteArray noShared;
+    for (int k = 0; k < CatalogEntry::sharedTextCount; ++k) {
+        CatalogEntry::appendText(noShared, QByteArrayView());
+    }
+    QHash<QString, CatalogEntry> out;
+    forIdChunks(variantIds, [&](const QString& marks, const SqlParams& ids) {
+        SqlParams params{outboxStatusText(OutboxStatus::Rejected)};
+        params.insert(params.end(), ids.begin(), ids.end());
+        c.query(sql.arg(marks), params, [&](const ResultRow& r) {
+            CatalogEntry::Figures f;
+            f.flags |= r.integer(1) != 0 ? CatalogEntry::tracksStock : 0;
+            if (!r.isNull(2)) {
+                f.flags |= CatalogEntry::hasStock;
+                f.available = r.integer(3);
+            }
+            f.unsent = r.integer(4);
+            QByteArray own;
+            CatalogEntry::appendText(own, r.utf8(0));
+            for (int k = 1; k < CatalogEntry::ownTextCount; ++k) {
+                CatalogEntry::appendText(own, QByteArrayView());
+            }
+            CatalogEntry entry(std::move(own), noShared, f);
+            out.insert(entry.id(), std::move(entry));
+        });
+    });
+    return out;
+}
+
 QCoro::Task<std::optional<CatalogEntry>> CatalogStore::entryById(QString variantId)
 {
     const auto find = [variantId](Connection& c) { return entryByIdIn(c, variantId); };

@@ -55,6 +55,9 @@ public:
     static std::optional<CatalogEntry> entryByIdIn(Connection& c, const QString& variantId);
     // The entries of the given ids that exist, by id, in one read.
     static QHash<QString, CatalogEntry> entriesByIdIn(Connection& c, const QStringList& variantIds);
+    // The same entries with their stock figures and id only, no other
+    // texts: what a stock check reads, at a fraction of the cost.
+    static QHash<QString, CatalogEntry> stockEntriesByIdIn(Connection& c, const QStringList& variantIds);
     // The unsent quantity of each variant that has one.
     static QHash<QString, qint64> unsentByVariantIn(Connection& c);
     static HsnCodes hsnCodesIn(Connection& c, const QStringList& variantIds);

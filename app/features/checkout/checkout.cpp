@@ -84,6 +84,39 @@ QCoro::Task<void> checkCredit(BackendApi& api, std::optional<CartAccount> accoun
     }
 }
 
+StockAndBasis readStockAndBasis(Connection& c, const QStringList& ids)
+{
+    StockAndBasis out;
+    const QHash<QString, CatalogEntry> byId = CatalogStore::stockEntriesByIdIn(c, ids);
+    for (const QString& id : ids) {
+        const auto it = byId.constFind(id);
+        out.entries.append(it == byId.cend() ? std::nullopt : std::optional<CatalogEntry>(*it));
+    }
+    out.config = TerminalConfigStore::getConfigIn(c);
+    return out;
+}
+
+void checkStock(const QList<CartItem>& lines, const QList<std::optional<CatalogEntry>>& entries)
+{
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const CartItem& line = lines[i];
+        const std::optional<CatalogEntry>& entry = entries[i];
+        if (entry && entry->sellable() < line.qty) {
+            const qint64 n = entry->stockAvailable() - entry->unsent();
+            throw CheckoutException(
+                StockException::shortfall(line.name, n) + QStringLiteral(" Lower the quantity or remove it."));
+        }
+    }
+}
+
+bool billBasis(const CartState& cart, const std::optional<TerminalConfig>& config)
+{
+    if (cart.account && cart.account->priceList) {
+        return cart.account->priceList->pricesIncludeTax;
+    }
+    return config ? config->pricesIncludeTax : true;
+}
+
 } // namespace
 
 QCoro::Task<bool> billIncludesTax(AppDb& db, std::optional<PriceListRow> accountPriceList)
@@ -147,47 +180,56 @@ QCoro::Task<SavedSale> checkoutCart(AppDb& db, BackendApi& api, std::shared_ptr<
     if (!cart.account && !phone) {
         throw CheckoutException(QStringLiteral("Enter the customer's mobile number (10 digits) before taking payment."));
     }
-    // The lines' entries and the terminal row in one trip to the worker: a
-    // bill of many lines would otherwise queue a read per line.
     QStringList ids;
     for (const CartItem& line : cart.items) {
         ids << line.variantId;
     }
-    const auto read = [ids](Connection& c) {
-        StockAndBasis out;
-        const QHash<QString, CatalogEntry> byId = CatalogStore::entriesByIdIn(c, ids);
-        for (const QString& id : ids) {
-            const auto it = byId.constFind(id);
-            out.entries.append(it == byId.cend() ? std::nullopt : std::optional<CatalogEntry>(*it));
-        }
-        out.config = TerminalConfigStore::getConfigIn(c);
-        return out;
-    };
-    const StockAndBasis found = co_await db.run(read);
-    for (qsizetype i = 0; i < cart.items.size(); ++i) {
-        const CartItem& line = cart.items[i];
-        const std::optional<CatalogEntry>& entry = found.entries[i];
-        if (entry && entry->sellable() < line.qty) {
-            const qint64 n = entry->stockAvailable() - entry->unsent();
-            throw CheckoutException(
-                StockException::shortfall(line.name, n) + QStringLiteral(" Lower the quantity or remove it."));
-        }
-    }
-    const bool includesTax = cart.account && cart.account->priceList ? cart.account->priceList->pricesIncludeTax
-                                                                     : (found.config ? found.config->pricesIncludeTax : true);
-    const PricedBill bill = priceCart(cart.items, includesTax);
-    checkPayments(payments, bill.totalMinor);
     qint64 onAccount = 0;
     for (const NewPayment& p : payments) {
         if (p.method == kOnAccount) {
             onAccount += p.amountMinor;
         }
     }
-    if (onAccount > 0) {
-        co_await checkCredit(api, cart.account, *session, onAccount);
+    if (onAccount <= 0) {
+        // Nothing to ask the office: the checks and the save are one trip
+        // and one transaction, so no sale slips in between check and write.
+        const Session seller = *session;
+        const QDateTime now = db.clock().now();
+        const auto checkAndSave = [ids, cart, payments, seller, phone, now, settlesHeldBill](Connection& c) {
+            return c.transaction([&] {
+                const StockAndBasis found = readStockAndBasis(c, ids);
+                checkStock(cart.items, found.entries);
+                const bool includesTax = billBasis(cart, found.config);
+                const PricedBill bill = priceCart(cart.items, includesTax);
+                checkPayments(payments, bill.totalMinor);
+                const NewSale sale = buildSale(seller, cart, bill, includesTax, payments, phone);
+                return SalesStore::saveSaleIn(c, sale, now, settlesHeldBill);
+            });
+        };
+        SavedSale saved = co_await db.run(checkAndSave);
+        co_return saved;
     }
+    // The lines' entries and the terminal row in one trip to the worker: a
+    // bill of many lines would otherwise queue a read per line.
+    const auto read = [ids](Connection& c) { return readStockAndBasis(c, ids); };
+    const StockAndBasis found = co_await db.run(read);
+    checkStock(cart.items, found.entries);
+    const bool includesTax = billBasis(cart, found.config);
+    const PricedBill bill = priceCart(cart.items, includesTax);
+    checkPayments(payments, bill.totalMinor);
+    co_await checkCredit(api, cart.account, *session, onAccount);
     const NewSale sale = buildSale(*session, cart, bill, includesTax, payments, phone);
-    SavedSale saved = co_await db.saveSale(sale, std::move(settlesHeldBill));
+    // Stock may have gone while the office answered: checked again where
+    // the sale is written.
+    const QList<CartItem> lines = cart.items;
+    const QDateTime now = db.clock().now();
+    const auto recheckAndSave = [ids, lines, sale, now, settlesHeldBill](Connection& c) {
+        return c.transaction([&] {
+            checkStock(lines, readStockAndBasis(c, ids).entries);
+            return SalesStore::saveSaleIn(c, sale, now, settlesHeldBill);
+        });
+    };
+    SavedSale saved = co_await db.run(recheckAndSave);
     co_return saved;
 }
 

@@ -23,6 +23,7 @@
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QTimer>
 
 namespace pos {
 
@@ -164,13 +165,10 @@ DashboardPage::DashboardPage(ProviderContainer& container, QWidget* parent) : QW
     m_stack->addWidget(m_content);
 
     m_stats = holder(QStringLiteral("dashboardStatCards"));
-    m_donut
-        = new DonutChartCard(QStringLiteral("Payment Method Breakdown"), QStringLiteral("Today's sales by payment method"), {});
-    m_donut->setObjectName(QStringLiteral("dashboardPayments"));
     m_bills = holder(QStringLiteral("dashboardBillsHolder"));
     m_tops = holder(QStringLiteral("dashboardTopsHolder"));
     m_sync = new SyncInsight(container, false);
-    for (QWidget* part : {m_stats, static_cast<QWidget*>(m_donut), m_bills, m_tops, static_cast<QWidget*>(m_sync)}) {
+    for (QWidget* part : {m_stats, m_bills, m_tops, static_cast<QWidget*>(m_sync)}) {
         part->setParent(m_content);
         part->hide();
     }
@@ -200,7 +198,17 @@ QList<QWidget*> DashboardPage::parts() const { return {m_stats, m_trend, m_donut
 
 void DashboardPage::showState(const AsyncState<DashboardData>& state)
 {
-    if (state.value) {
+    if (state.value && !m_data) {
+        // Built over several turns of the event loop, a part a turn, so
+        // the screen never stops for the whole page at once.
+        m_arriving = *state.value;
+        const int arrival = ++m_arrivals;
+        QTimer::singleShot(0, this, [this, arrival] {
+            if (arrival == m_arrivals) {
+                buildFirst(0);
+            }
+        });
+    } else if (state.value) {
         fill(*state.value);
         m_stack->setCurrentWidget(m_content);
     } else if (!m_data) {
@@ -209,28 +217,78 @@ void DashboardPage::showState(const AsyncState<DashboardData>& state)
     // A failed reload keeps the figures already shown.
 }
 
+void DashboardPage::buildFirst(int stage)
+{
+    if (!m_arriving || m_data) {
+        return;
+    }
+    const DashboardData& data = *m_arriving;
+    switch (stage) {
+    case 0:
+        // Made with the figures, not with the page: a chart costs the click
+        // its first frame.
+        if (!m_donut) {
+            m_donut = new DonutChartCard(
+                QStringLiteral("Payment Method Breakdown"), QStringLiteral("Today's sales by payment method"), {});
+            m_donut->setObjectName(QStringLiteral("dashboardPayments"));
+            m_donut->setParent(m_content);
+            m_donut->hide();
+        }
+        m_donut->setShares(sharesOf(data));
+        m_sync->setFromServer(data.fromServer);
+        break;
+    case 1:
+        replaceIn(m_bills, recentBillsCard(data));
+        break;
+    case 2:
+        replaceIn(m_tops, topProductsCard(data));
+        break;
+    default:
+        m_data = std::exchange(m_arriving, std::nullopt);
+        m_trend = new LineChartCard(QStringLiteral("Sales Trend"), salesRanges(*m_data), appIcon(AppIcon::barChartBase), true);
+        m_trend->setParent(m_content);
+        m_trend->hide();
+        m_wide = dashboardIsWide(width());
+        place(false);
+        m_stack->setCurrentWidget(m_content);
+        QTimer::singleShot(0, this, [this] { revealNext(); });
+        return;
+    }
+    const int arrival = m_arrivals;
+    QTimer::singleShot(0, this, [this, arrival, stage] {
+        if (arrival == m_arrivals) {
+            buildFirst(stage + 1);
+        }
+    });
+}
+
+void DashboardPage::revealNext()
+{
+    // Each part keeps its room while hidden, so showing one repaints only it.
+    for (QWidget* part : {m_stats, static_cast<QWidget*>(m_donut), m_bills, m_tops, static_cast<QWidget*>(m_sync),
+             static_cast<QWidget*>(m_trend)}) {
+        if (part->isHidden()) {
+            QSizePolicy policy = part->sizePolicy();
+            policy.setRetainSizeWhenHidden(false);
+            part->setSizePolicy(policy);
+            part->show();
+            QTimer::singleShot(0, this, [this] { revealNext(); });
+            return;
+        }
+    }
+    // The trend last, and named only then: once it is there, the page is whole.
+    m_trend->setObjectName(QStringLiteral("dashboardTrend"));
+}
+
 void DashboardPage::fill(const DashboardData& data)
 {
-    const bool first = !m_data;
     m_data = data;
-    if (m_trend) {
-        m_trend->setRanges(salesRanges(data)); // the chosen range stays
-    } else {
-        // Made with the first figures: a chart needs its ranges.
-        m_trend = new LineChartCard(QStringLiteral("Sales Trend"), salesRanges(data), appIcon(AppIcon::barChartBase), true);
-        m_trend->setObjectName(QStringLiteral("dashboardTrend"));
-        m_trend->setParent(m_content);
-    }
+    m_trend->setRanges(salesRanges(data)); // the chosen range stays
     m_donut->setShares(sharesOf(data));
     replaceIn(m_bills, recentBillsCard(data));
     replaceIn(m_tops, topProductsCard(data));
     m_sync->setFromServer(data.fromServer);
-    if (first) {
-        m_wide = dashboardIsWide(width());
-        place();
-    } else {
-        fillStatCards();
-    }
+    fillStatCards();
 }
 
 void DashboardPage::fillStatCards()
@@ -268,7 +326,7 @@ void DashboardPage::fillStatCards()
     replaceIn(m_stats, cards);
 }
 
-void DashboardPage::place()
+void DashboardPage::place(bool reveal)
 {
     // Take the parts out of the old arrangement before it goes.
     for (QWidget* part : parts()) {
@@ -327,7 +385,13 @@ void DashboardPage::place()
     m_contentLayout->addWidget(arrangement);
     m_arrangement = arrangement;
     for (QWidget* part : parts()) {
-        part->show();
+        if (reveal) {
+            part->show();
+        } else if (part->isHidden()) {
+            QSizePolicy policy = part->sizePolicy();
+            policy.setRetainSizeWhenHidden(true);
+            part->setSizePolicy(policy);
+        }
     }
     fillStatCards();
 }

@@ -34,7 +34,9 @@ protected:
 private:
     void showState(const AsyncState<DashboardData>& state);
     void fill(const DashboardData& data);
-    void place();
+    void buildFirst(int stage);
+    void revealNext();
+    void place(bool reveal = true);
     void fillStatCards();
     QList<QWidget*> parts() const;
     static QWidget* holder(const QString& name);
@@ -42,6 +44,9 @@ private:
 
     ProviderContainer& m_container;
     std::optional<DashboardData> m_data;
+    // The first figures, while their parts are built one turn at a time.
+    std::optional<DashboardData> m_arriving;
+    int m_arrivals = 0; // so a newer first answer restarts the building
     bool m_wide = false;
     int m_perRow = 0;
 
@@ -54,7 +59,7 @@ private:
 
     QWidget* m_stats;
     LineChartCard* m_trend = nullptr;
-    DonutChartCard* m_donut;
+    DonutChartCard* m_donut = nullptr;
     QWidget* m_bills;
     QWidget* m_tops;
     SyncInsight* m_sync = nullptr;

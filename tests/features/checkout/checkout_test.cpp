@@ -1,4 +1,5 @@
 #include "core/db/state_exception.h"
+#include "features/checkout/checkout.h"
 #include "features/checkout/checkout_exception.h"
 
 #include <QCoroSignal>
@@ -285,6 +286,34 @@ private slots:
         QCOMPARE(unpaired.state().items, before.items);
         QCOMPARE(unpaired.state().customerName, QStringLiteral("Ravi"));
         QCOMPARE(unpaired.syncRequests, 0);
+    }
+
+    // Stock sold elsewhere while the office weighs the credit is caught where
+    // the sale is written: the same sentence, nothing saved, the cart kept.
+    void stockGoneWhileCreditWaitsRefuses()
+    {
+        GatedCreditApi api;
+        CartFixture gated(api);
+        gated.stock(kCatalog);
+        await(gated.db->applyWholesale(test::wholesale()));
+        await(gated.cart->addById(QStringLiteral("tea")));
+        await(gated.cart->setQty(QStringLiteral("tea"), 2));
+        await(gated.cart->setAccount(QStringLiteral("acct-1")));
+        const CartState before = gated.state();
+        const qint64 total = priceCart(before.items, true).totalMinor;
+        test::PendingTask<SavedSale> paying(gated.cart->checkout({pay("on_account", total)}));
+        QTRY_COMPARE(api.creditCalls, 1);
+
+        gated.stock({ItemSpec{QStringLiteral("tea"), QStringLiteral("Tea"), 60000, true, 1}});
+        emit api.gate.opened();
+        QVERIFY(paying.wait(pos::test::kWaitMs));
+        const auto failure = paying.failure<CheckoutException>();
+        QVERIFY2(failure, paying.failed() ? "failed with another exception" : "passed");
+        QCOMPARE(failure->message(), QStringLiteral("Only 1 of Tea in stock. Lower the quantity or remove it."));
+        QCOMPARE(gated.db.count(QStringLiteral("sales")), qint64(0));
+        QCOMPARE(gated.db.count(QStringLiteral("sync_outbox")), qint64(0));
+        QCOMPARE(gated.state().items, before.items);
+        QCOMPARE(gated.syncRequests, 0);
     }
 
     // Scans and edits made while the credit check waits stay for the next
