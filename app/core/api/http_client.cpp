@@ -8,10 +8,15 @@
 #include <QNetworkRequest>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 
 namespace pos {
 
 namespace {
+
+// The most copied out of a reply in one turn of the loop: about a tenth of
+// a millisecond, even into memory touched for the first time.
+constexpr qint64 kReadPiece = 256 * 1024;
 
 struct LaterDeleter {
     void operator()(QNetworkReply* reply) const { reply->deleteLater(); }
@@ -234,24 +239,36 @@ QCoro::Task<ApiResponse> HttpClient::transmit(ApiRequest request)
         received = 0;
         r->abort();
     };
-    const auto take = [&chunks, &received, &tooLarge, r, limit, cutOff] {
+    // When the network has queued many chunks, reading them all at once
+    // copies megabytes on this thread: a piece is taken each turn of the
+    // loop instead, the rest on the next.
+    QTimer nextPiece;
+    nextPiece.setSingleShot(true);
+    nextPiece.setInterval(0);
+    const auto take = [&chunks, &received, &tooLarge, &nextPiece, r, limit, cutOff] {
         if (tooLarge) {
             return;
         }
-        // Reading all that is there at once takes the reply's own chunk
-        // when there is one, without a copy.
-        for (qint64 available = r->bytesAvailable(); available > 0; available = r->bytesAvailable()) {
-            QByteArray chunk = r->read(available);
-            if (chunk.isEmpty()) {
-                break;
-            }
-            received += chunk.size();
+        const qint64 available = r->bytesAvailable();
+        if (available <= 0) {
+            return;
+        }
+        // All that is there, when it is one chunk of the reply, is taken
+        // without a copy.
+        QByteArray chunk = r->read(std::min(available, kReadPiece));
+        received += chunk.size();
+        if (!chunk.isEmpty()) {
             chunks.append(std::move(chunk));
         }
         if (received > limit) {
             cutOff();
+            return;
+        }
+        if (r->bytesAvailable() > 0) {
+            nextPiece.start();
         }
     };
+    QObject::connect(&nextPiece, &QTimer::timeout, r, take);
     QObject::connect(r, &QNetworkReply::requestSent, r, receiving);
     QObject::connect(r, &QNetworkReply::metaDataChanged, r, [&tooLarge, r, limit, receiving, cutOff] {
         receiving();
@@ -278,6 +295,9 @@ QCoro::Task<ApiResponse> HttpClient::transmit(ApiRequest request)
     receiveTimer.stop();
     if (!tooLarge && !timedOut) {
         take();
+        while (nextPiece.isActive()) {
+            co_await qCoro(&nextPiece, &QTimer::timeout);
+        }
     }
     // The timers die with this frame; nothing may reach them afterwards.
     QObject::disconnect(r, nullptr, nullptr, nullptr);

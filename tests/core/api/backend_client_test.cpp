@@ -61,6 +61,7 @@ private slots:
     void refusedConnectionIsANetworkError();
     void redirectToAnotherOriginIsNotFollowed();
     void oversizedAnswersAreRefused();
+    void largeAnswersArriveWholeAndInOrder();
     void baseAddressRules_data();
     void baseAddressRules();
     void deeplyNestedAnswers_data();
@@ -458,6 +459,39 @@ void BackendClientTest::oversizedAnswersAreRefused()
     QVERIFY(settle(direct->catalog(std::nullopt, 0)).failure<RecordFormatException>());
     f.backend.setStaticFile("/terminal/catalog", padded(60 * 1024), "application/json", true);
     QCOMPARE(settle(direct->catalog(std::nullopt, 0)).value().version, qint64(3));
+}
+
+// An answer of megabytes is taken a piece at a time as the loop turns:
+// every byte arrives once and in order, with a length and without one.
+void BackendClientTest::largeAnswersArriveWholeAndInOrder()
+{
+    Json prices = Json::array();
+    for (int i = 0; prices.size() < 60000; ++i) {
+        prices.push_back(
+            {{"price_list_id", "pl1"}, {"variant_id", "v" + std::to_string(i)}, {"min_qty", 1}, {"price_minor", 100 + i}});
+    }
+    const Json feed{{"enabled", true}, {"prices", prices}};
+    QVERIFY(feed.dump().size() > 4 * 1024 * 1024);
+    const auto check = [&prices](const WholesaleFeed& got) {
+        QCOMPARE(got.prices.size(), qsizetype(prices.size()));
+        for (qsizetype i = 0; i < got.prices.size(); i += 997) {
+            QCOMPARE(got.prices[i].variantId, QStringLiteral("v%1").arg(i));
+            QCOMPARE(got.prices[i].priceMinor, qint64(100 + i));
+        }
+        QCOMPARE(got.prices.last().variantId, QStringLiteral("v%1").arg(prices.size() - 1));
+    };
+
+    BackendFixture f;
+    f.signIn();
+    f.backend.forceAnswer("GET", "/terminal/wholesale", 200, feed);
+    check(settle(f.api->wholesaleFeed(std::nullopt)).value());
+
+    f.backend.setStaticFile("/terminal/wholesale", feed.dump(), "application/json", true);
+    HttpBackendOptions root;
+    root.baseUrl = QString::fromStdString(f.backend.urlFor(""));
+    root.clock = &f.clock;
+    auto direct = HttpBackendApi::create({}, f.reporter, *f.store, root);
+    check(settle(direct->wholesaleFeed(std::nullopt)).value());
 }
 
 void BackendClientTest::baseAddressRules_data()
