@@ -36,6 +36,24 @@ InventoryItem item(const QString& name, qint64 stock, std::optional<qint64> reor
     return i;
 }
 
+// The current data row's filter: its query, category ("" for any) and
+// status (-1 for any).
+ListFilter fetchedFilter()
+{
+    QFETCH(QString, query);
+    QFETCH(QString, category);
+    QFETCH(int, status);
+    ListFilter filter;
+    filter.query = query;
+    if (!category.isEmpty()) {
+        filter.category = category;
+    }
+    if (status >= 0) {
+        filter.status = StockStatus(status);
+    }
+    return filter;
+}
+
 QList<Product> shelf()
 {
     return {product(QStringLiteral("Tea"), 21, QStringLiteral("drinks"), {QStringLiteral("8901")}),
@@ -159,17 +177,7 @@ private slots:
     }
     void indexAgreesWithTheFilters()
     {
-        QFETCH(QString, query);
-        QFETCH(QString, category);
-        QFETCH(int, status);
-        ListFilter filter;
-        filter.query = query;
-        if (!category.isEmpty()) {
-            filter.category = category;
-        }
-        if (status >= 0) {
-            filter.status = StockStatus(status);
-        }
+        const ListFilter filter = fetchedFilter();
         const QList<Product> products = shelf();
         const ListFilterIndex index(products);
         QStringList fromIndex;
@@ -204,17 +212,7 @@ private slots:
     void sharedCatalogAgreesWithTheMappedFilters_data() { indexAgreesWithTheFilters_data(); }
     void sharedCatalogAgreesWithTheMappedFilters()
     {
-        QFETCH(QString, query);
-        QFETCH(QString, category);
-        QFETCH(int, status);
-        ListFilter filter;
-        filter.query = query;
-        if (!category.isEmpty()) {
-            filter.category = category;
-        }
-        if (status >= 0) {
-            filter.status = StockStatus(status);
-        }
+        const ListFilter filter = fetchedFilter();
         const CatalogList entries = entryShelf();
         const auto catalog = std::make_shared<const CatalogSearchIndex>(entries);
         QList<Product> products;
