@@ -1,40 +1,12 @@
 #include "core/db/catalog_entry.h"
 
+#include "utils/packed_count.h"
+
 #include <QDateTime>
 #include <algorithm>
 #include <limits>
 
 namespace pos {
-
-namespace {
-
-// Each text is its length plus one as a base-128 number, then its bytes; a
-// lone 0 marks an absent text. Most lengths take one byte.
-void appendLength(QByteArray& block, quint64 n)
-{
-    while (n >= 0x80) {
-        block.append(char(0x80 | (n & 0x7f)));
-        n >>= 7;
-    }
-    block.append(char(n));
-}
-
-// Reads the number at `at` and moves past it.
-quint64 readLength(const char* data, qsizetype& at)
-{
-    quint64 n = 0;
-    int shift = 0;
-    for (;;) {
-        const auto byte = quint8(data[at++]);
-        n |= quint64(byte & 0x7f) << shift;
-        if (!(byte & 0x80)) {
-            return n;
-        }
-        shift += 7;
-    }
-}
-
-} // namespace
 
 void CatalogEntry::appendText(QByteArray& block, QByteArrayView utf8)
 {
@@ -42,7 +14,7 @@ void CatalogEntry::appendText(QByteArray& block, QByteArrayView utf8)
         block.append('\0');
         return;
     }
-    appendLength(block, quint64(utf8.size()) + 1);
+    appendPackedCount(block, quint64(utf8.size()) + 1);
     block.append(utf8);
 }
 
@@ -111,7 +83,7 @@ QByteArrayView CatalogEntry::view(const QByteArray& block, int k)
     const char* data = block.constData();
     qsizetype at = 0;
     for (int i = 0; at < block.size(); ++i) {
-        const quint64 n = readLength(data, at);
+        const quint64 n = readPackedCount(data, at);
         if (i == k) {
             return n == 0 ? QByteArrayView() : QByteArrayView(data + at, qsizetype(n - 1));
         }
@@ -143,7 +115,7 @@ QStringList CatalogEntry::barcodes() const
     const char* data = m_own.constData();
     qsizetype at = 0;
     for (int i = 0; at < m_own.size(); ++i) {
-        const quint64 n = readLength(data, at);
+        const quint64 n = readPackedCount(data, at);
         const qsizetype size = n == 0 ? 0 : qsizetype(n - 1);
         if (i >= ownTextCount) {
             out.append(QString::fromUtf8(data + at, size));

@@ -1,29 +1,22 @@
 #include "features/sync/packed_catalog_items.h"
 
+#include "utils/packed_count.h"
+
 #include <cstring>
 
 namespace pos {
 
 namespace {
 
-void packCount(QByteArray& out, quint64 n)
-{
-    while (n >= 0x80) {
-        out.append(char((n & 0x7F) | 0x80));
-        n >>= 7;
-    }
-    out.append(char(n));
-}
-
 // Length plus one, so a null text comes back null.
 void packText(QByteArray& out, const QString& text)
 {
     if (text.isNull()) {
-        packCount(out, 0);
+        appendPackedCount(out, 0);
         return;
     }
     const QByteArray utf8 = text.toUtf8();
-    packCount(out, quint64(utf8.size()) + 1);
+    appendPackedCount(out, quint64(utf8.size()) + 1);
     out.append(utf8);
 }
 
@@ -40,21 +33,11 @@ void packNumber(QByteArray& out, qint64 n) { out.append(reinterpret_cast<const c
 // Reads what the pack functions wrote, in the same order.
 class PackedItemReader {
 public:
-    explicit PackedItemReader(const QByteArray& block) : m_at(block.constData()), m_end(m_at + block.size()) { }
+    explicit PackedItemReader(const QByteArray& block) : m_data(block.constData()), m_size(block.size()) { }
 
-    bool atEnd() const { return m_at == m_end; }
+    bool atEnd() const { return m_at == m_size; }
 
-    quint64 count()
-    {
-        quint64 n = 0;
-        for (int shift = 0;; shift += 7) {
-            const auto byte = quint8(*m_at++);
-            n |= quint64(byte & 0x7F) << shift;
-            if (!(byte & 0x80)) {
-                return n;
-            }
-        }
-    }
+    quint64 count() { return readPackedCount(m_data, m_at); }
     QString text()
     {
         const quint64 n = count();
@@ -64,24 +47,25 @@ public:
         if (n == 1) {
             return QStringLiteral("");
         }
-        QString out = QString::fromUtf8(m_at, qsizetype(n - 1));
-        m_at += n - 1;
+        QString out = QString::fromUtf8(m_data + m_at, qsizetype(n - 1));
+        m_at += qsizetype(n - 1);
         return out;
     }
-    std::optional<QString> optText() { return *m_at++ ? std::optional<QString>(text()) : std::nullopt; }
+    std::optional<QString> optText() { return m_data[m_at++] ? std::optional<QString>(text()) : std::nullopt; }
     qint64 number()
     {
         qint64 n = 0;
-        std::memcpy(&n, m_at, sizeof n);
-        m_at += sizeof n;
+        std::memcpy(&n, m_data + m_at, sizeof n);
+        m_at += qsizetype(sizeof n);
         return n;
     }
-    std::optional<qint64> optNumber() { return *m_at++ ? std::optional<qint64>(number()) : std::nullopt; }
-    bool flag() { return *m_at++ != 0; }
+    std::optional<qint64> optNumber() { return m_data[m_at++] ? std::optional<qint64>(number()) : std::nullopt; }
+    bool flag() { return m_data[m_at++] != 0; }
 
 private:
-    const char* m_at;
-    const char* m_end;
+    const char* m_data;
+    qsizetype m_size;
+    qsizetype m_at = 0;
 };
 
 } // namespace
@@ -99,7 +83,7 @@ void PackedCatalogItems::add(const QList<CatalogItem>& page)
         packText(block, item.productName);
         packText(block, item.variantName);
         packOptText(block, item.barcode);
-        packCount(block, quint64(item.barcodes.size()));
+        appendPackedCount(block, quint64(item.barcodes.size()));
         for (const QString& code : item.barcodes) {
             packText(block, code);
         }
