@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QtGlobal>
 
 namespace pos {
@@ -15,6 +16,17 @@ inline void appendPackedCount(QByteArray& block, quint64 n)
         n >>= 7;
     }
     block.append(char(n));
+}
+
+// A text as its length plus one, then its bytes; a null view is absent.
+inline void appendPackedText(QByteArray& block, QByteArrayView utf8)
+{
+    if (utf8.isNull()) {
+        block.append('\0');
+        return;
+    }
+    appendPackedCount(block, quint64(utf8.size()) + 1);
+    block.append(utf8);
 }
 
 // Reads the count at `at` and moves past it.

@@ -8,15 +8,7 @@
 
 namespace pos {
 
-void CatalogEntry::appendText(QByteArray& block, QByteArrayView utf8)
-{
-    if (utf8.isNull()) {
-        block.append('\0');
-        return;
-    }
-    appendPackedCount(block, quint64(utf8.size()) + 1);
-    block.append(utf8);
-}
+void CatalogEntry::appendText(QByteArray& block, QByteArrayView utf8) { appendPackedText(block, utf8); }
 
 void CatalogEntry::appendText(QByteArray& block, const QString& text)
 {

@@ -8,16 +8,15 @@ namespace pos {
 
 namespace {
 
-// Length plus one, so a null text comes back null.
+// A null text comes back null, an empty one empty.
 void packText(QByteArray& out, const QString& text)
 {
     if (text.isNull()) {
-        appendPackedCount(out, 0);
+        appendPackedText(out, QByteArrayView());
         return;
     }
     const QByteArray utf8 = text.toUtf8();
-    appendPackedCount(out, quint64(utf8.size()) + 1);
-    out.append(utf8);
+    appendPackedText(out, QByteArrayView(utf8.constData(), utf8.size()));
 }
 
 void packOptText(QByteArray& out, const std::optional<QString>& text)
