@@ -40,6 +40,8 @@ std::unique_ptr<InventoryPage> openInventory(test::CatalogTill& till, QSize size
     page->resize(size);
     page->show();
     page->activateWindow();
+    // The side cards follow the first frame.
+    QTest::qWaitFor([&page] { return page->isWhole(); }, test::kWaitMs);
     return page;
 }
 
