@@ -3,6 +3,7 @@
 #include "support/test_main.h"
 #include "support/test_waits.h"
 
+#include <QWidget>
 #include <QtTest>
 #include <memory>
 
@@ -12,20 +13,23 @@ class StepsPerTurnTest : public QObject {
     Q_OBJECT
 
 private slots:
-    // One step a turn, in order, none at the call itself; a newer run
-    // drops what the last one had left, even from inside a step.
+    // One step a turn, in order, none at the call itself: what a step
+    // posts runs before the next step. A newer run drops what the last one
+    // had left, even from inside a step.
     void stepsRunOnePerTurn()
     {
         QObject owner;
         StepsPerTurn steps(&owner);
         QStringList ran;
-        steps.run({[&] { ran << "a1"; }, [&] { ran << "a2"; }, [&] { ran << "a3"; }});
+        steps.run({[&] {
+                       ran << "a1";
+                       QMetaObject::invokeMethod(&owner, [&] { ran << "posted"; }, Qt::QueuedConnection);
+                   },
+            [&] { ran << "a2"; }});
         QVERIFY(ran.isEmpty());
         QVERIFY(steps.isRunning());
-        QCoreApplication::sendPostedEvents();
-        QCOMPARE(ran, QStringList{"a1"});
-        QCoreApplication::sendPostedEvents();
-        QCOMPARE(ran, (QStringList{"a1", "a2"}));
+        QTRY_VERIFY(!steps.isRunning());
+        QCOMPARE(ran, (QStringList{"a1", "posted", "a2"}));
 
         steps.run({[&] {
                        ran << "b1";
@@ -33,10 +37,36 @@ private slots:
                    },
             [&] { ran << "b2"; }});
         QTRY_VERIFY(!steps.isRunning());
-        QCOMPARE(ran, (QStringList{"a1", "a2", "b1", "c1"}));
+        QCOMPARE(ran, (QStringList{"a1", "posted", "a2", "b1", "c1"}));
 
         steps.run({});
         QVERIFY(!steps.isRunning());
+    }
+
+    // Steps that follow a paint wait for it, then run a turn after it.
+    void stepsCanWaitForAPaint()
+    {
+        QWidget painted;
+        painted.resize(200, 100);
+        StepsPerTurn steps(&painted);
+        QStringList ran;
+        steps.runAfterPaint(&painted, {[&] { ran << "1"; }, [&] { ran << "2"; }});
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QVERIFY(ran.isEmpty());
+        QVERIFY(steps.isRunning());
+        painted.show();
+        painted.repaint();
+        QVERIFY(ran.isEmpty());
+        QTRY_COMPARE(ran, (QStringList{"1", "2"}));
+        QVERIFY(!steps.isRunning());
+
+        // A newer run drops one still waiting for its paint.
+        steps.runAfterPaint(&painted, {[&] { ran << "stale"; }});
+        steps.run({[&] { ran << "3"; }});
+        painted.repaint();
+        QTRY_VERIFY(!steps.isRunning());
+        QCOMPARE(ran, (QStringList{"1", "2", "3"}));
     }
 
     // Steps left when the owner goes are never run.
@@ -48,11 +78,11 @@ private slots:
             StepsPerTurn steps(&owner);
             steps.run({[&] { ranAny = true; }});
         }
-        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         QCoreApplication::processEvents();
         QVERIFY(!ranAny);
     }
 };
 
-POS_TEST_GUILESS_MAIN(StepsPerTurnTest)
+POS_TEST_MAIN(StepsPerTurnTest)
 #include "steps_per_turn_test.moc"

@@ -84,8 +84,9 @@ InventoryPage::InventoryPage(ProviderContainer& container, QWidget* parent) :
         showCatalog(s.value.value_or(nullptr));
     });
 
-    m_building.run({[this, filter] { makeFilters(filter); }, [this, &container] { makeMovements(container); },
-        [this] { m_filters->show(); }, [this] { m_movements->show(); }});
+    m_building.runAfterPaint(this,
+        {[this, filter] { makeFilters(filter); }, [this, &container] { makeMovements(container); }, [this] { m_filters->show(); },
+            [this] { m_movements->show(); }});
 }
 
 void InventoryPage::makeFilters(const std::shared_ptr<ListFilterNotifier>& filter)

@@ -168,16 +168,17 @@ ProductsPage::ProductsPage(ProviderContainer& container, QWidget* parent) :
     scans.onScan = [this](const QString& code) { scanned(code); };
     new ScanListener(this, container, scans);
 
-    m_building.run({[this] {
-                        m_overview = new ProductOverviewCard(m_figures.total, m_figures.total, 0, m_figures.lowStock);
-                        placeSideCard(m_overview);
-                    },
-        [this] {
-            m_breakdown = new CategoryBreakdownCard({});
-            placeSideCard(m_breakdown);
-            m_breakdown->setStats(m_figures.stats);
-        },
-        [this] { m_overview->show(); }, [this] { m_breakdown->show(); }});
+    m_building.runAfterPaint(this,
+        {[this] {
+             m_overview = new ProductOverviewCard(m_figures.total, m_figures.total, 0, m_figures.lowStock);
+             placeSideCard(m_overview);
+         },
+            [this] {
+                m_breakdown = new CategoryBreakdownCard({});
+                placeSideCard(m_breakdown);
+                m_breakdown->setStats(m_figures.stats);
+            },
+            [this] { m_overview->show(); }, [this] { m_breakdown->show(); }});
 }
 
 void ProductsPage::placeSideCard(QWidget* card)
@@ -205,10 +206,7 @@ void ProductsPage::arrangeSide(bool wide)
     }
 }
 
-bool ProductsPage::isWhole() const
-{
-    return !m_building.isRunning() && m_breakdown && m_breakdown->isShowingLatest();
-}
+bool ProductsPage::isWhole() const { return !m_building.isRunning() && m_breakdown && m_breakdown->isShowingLatest(); }
 
 ProductsPage::~ProductsPage() = default;
 
