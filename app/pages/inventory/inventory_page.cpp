@@ -77,6 +77,9 @@ InventoryPage::InventoryPage(ProviderContainer& container, QWidget* parent) :
         this);
     auto* column = bareColumn(this);
     column->addWidget(m_body);
+    // The first frame is the page's ground: a new window's first fill and
+    // the body's first paint would hold the screen two frames together.
+    m_body->hide();
 
     bindState(this, container, inventoryFilterProvider, [this](const ListFilter& f) { showFilter(f); });
     // Loading or failed: an empty table and zero totals, no error text.
@@ -85,7 +88,7 @@ InventoryPage::InventoryPage(ProviderContainer& container, QWidget* parent) :
     });
 
     m_building.runAfterPaint(this,
-        {[this, filter] { makeFilters(filter); }, [this, &container] { makeMovements(container); }, [this] { m_filters->show(); },
+        {[this] { m_body->show(); }, [this, filter] { makeFilters(filter); }, [this, &container] { makeMovements(container); }, [this] { m_filters->show(); },
             [this] { m_movements->show(); }});
 }
 

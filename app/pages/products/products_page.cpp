@@ -149,6 +149,9 @@ ProductsPage::ProductsPage(ProviderContainer& container, QWidget* parent) :
         this);
     auto* column = bareColumn(this);
     column->addWidget(m_body);
+    // The first frame is the page's ground: a new window's first fill and
+    // the body's first paint would hold the screen two frames together.
+    m_body->hide();
 
     bindState(this, container, sessionControllerProvider,
         [this](const SessionState& s) { m_table->setCanPrintLabels(permitted(s.session, Permission::printLabels)); });
@@ -169,10 +172,11 @@ ProductsPage::ProductsPage(ProviderContainer& container, QWidget* parent) :
     new ScanListener(this, container, scans);
 
     m_building.runAfterPaint(this,
-        {[this] {
-             m_overview = new ProductOverviewCard(m_figures.total, m_figures.total, 0, m_figures.lowStock);
-             placeSideCard(m_overview);
-         },
+        {[this] { m_body->show(); },
+            [this] {
+                m_overview = new ProductOverviewCard(m_figures.total, m_figures.total, 0, m_figures.lowStock);
+                placeSideCard(m_overview);
+            },
             [this] {
                 m_breakdown = new CategoryBreakdownCard({});
                 placeSideCard(m_breakdown);
