@@ -23,7 +23,6 @@
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QStackedWidget>
-#include <QTimer>
 
 namespace pos {
 
@@ -201,13 +200,13 @@ void DashboardPage::showState(const AsyncState<DashboardData>& state)
     if (state.value && !m_data) {
         // Built over several turns of the event loop, a part a turn, so
         // the screen never stops for the whole page at once.
+        // A newer first answer starts the building again.
         m_arriving = *state.value;
-        const int arrival = ++m_arrivals;
-        QTimer::singleShot(0, this, [this, arrival] {
-            if (arrival == m_arrivals) {
-                buildFirst(0);
-            }
-        });
+        std::vector<StepsPerTurn::Step> steps;
+        for (int stage = 0; stage < 4; ++stage) {
+            steps.push_back([this, stage] { buildFirst(stage); });
+        }
+        m_building.run(std::move(steps));
     } else if (state.value) {
         fill(*state.value);
         m_stack->setCurrentWidget(m_content);
@@ -251,15 +250,10 @@ void DashboardPage::buildFirst(int stage)
         m_wide = dashboardIsWide(width());
         place(false);
         m_stack->setCurrentWidget(m_content);
-        QTimer::singleShot(0, this, [this] { revealNext(); });
+        // A part shown a turn, the naming after them.
+        m_building.run(std::vector<StepsPerTurn::Step>(parts().size() + 1, [this] { revealNext(); }));
         return;
     }
-    const int arrival = m_arrivals;
-    QTimer::singleShot(0, this, [this, arrival, stage] {
-        if (arrival == m_arrivals) {
-            buildFirst(stage + 1);
-        }
-    });
 }
 
 void DashboardPage::revealNext()
@@ -272,7 +266,6 @@ void DashboardPage::revealNext()
             policy.setRetainSizeWhenHidden(false);
             part->setSizePolicy(policy);
             part->show();
-            QTimer::singleShot(0, this, [this] { revealNext(); });
             return;
         }
     }

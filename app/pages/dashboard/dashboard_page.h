@@ -2,6 +2,7 @@
 
 #include "core/providers/async_state.h"
 #include "features/dashboard/dashboard_data.h"
+#include "widgets/seams/steps_per_turn.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -46,7 +47,7 @@ private:
     std::optional<DashboardData> m_data;
     // The first figures, while their parts are built one turn at a time.
     std::optional<DashboardData> m_arriving;
-    int m_arrivals = 0; // so a newer first answer restarts the building
+    StepsPerTurn m_building{this}; // the first figures' parts, then showing them
     bool m_wide = false;
     int m_perRow = 0;
 

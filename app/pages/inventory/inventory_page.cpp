@@ -57,26 +57,12 @@ InventoryPage::InventoryPage(ProviderContainer& container, QWidget* parent) :
     bar.onClear = [filter] { filter->clear(); };
     m_table = new InventoryTableCard(bar);
 
-    InventoryFiltersCard::Params card;
-    card.filter = m_filter;
-    card.onCategory = bar.onCategory;
-    card.onStatus = bar.onStatus;
-    card.onClear = bar.onClear;
-    m_filters = new InventoryFiltersCard(std::move(card));
-    m_filters->setFixedHeight(300);
-
-    const std::shared_ptr<MovementGroupNotifier> group = container.read(movementGroupProvider);
-    m_movements = new StockMovementCard(
-        {}, group->state(), [group](const StockMovementCard::Group& g) { group->select(g); },
-        InventoryRules::movementsEmptyText(false, false));
-
+    // The side cards follow the first frame, a part a turn; their column
+    // holds the table's width meanwhile.
     auto* side = new QWidget;
     side->setObjectName(QStringLiteral("inventorySideCards"));
-    auto* sideColumn = bareColumn(side, 16);
-    sideColumn->addWidget(m_filters);
-    sideColumn->addWidget(m_movements, 1);
+    m_sideColumn = bareColumn(side, 16);
 
-    StockMovementCard* movements = m_movements;
     m_body = new WideOrStacked({.top = top,
                                    .first = m_table,
                                    .second = side,
@@ -87,20 +73,45 @@ InventoryPage::InventoryPage(ProviderContainer& container, QWidget* parent) :
                                    .wideFrom = InventoryRules::wideFrom,
                                    // The filters keep 300 of the side column.
                                    .leastPaneHeight = 0,
-                                   .onArrange =
-                                       [movements](bool wide) {
-                                           // Wide: the movements take what the filters leave.
-                                           WideOrStacked::fitHeight(movements, wide, 420);
-                                       }},
+                                   .onArrange = [this](bool wide) { arrangeSide(wide); }},
         this);
     auto* column = bareColumn(this);
     column->addWidget(m_body);
+    // The first frame is the page's ground: a new window's first fill and
+    // the body's first paint would hold the screen two frames together.
+    m_body->hide();
 
     bindState(this, container, inventoryFilterProvider, [this](const ListFilter& f) { showFilter(f); });
     // Loading or failed: an empty table and zero totals, no error text.
     bindState(this, container, catalogIndexProvider, [this](const AsyncState<std::shared_ptr<const CatalogSearchIndex>>& s) {
         showCatalog(s.value.value_or(nullptr));
     });
+
+    m_building.runAfterPaint(this,
+        {[this] { m_body->show(); }, [this, filter] { makeFilters(filter); }, [this, &container] { makeMovements(container); }, [this] { m_filters->show(); },
+            [this] { m_movements->show(); }});
+}
+
+void InventoryPage::makeFilters(const std::shared_ptr<ListFilterNotifier>& filter)
+{
+    InventoryFiltersCard::Params card;
+    card.filter = m_filter;
+    card.categories = m_figures.categories;
+    card.onCategory = [filter](const std::optional<QString>& c) { filter->setCategory(c); };
+    card.onStatus = [filter](std::optional<StockStatus> s) { filter->setStatus(s); };
+    card.onClear = [filter] { filter->clear(); };
+    m_filters = new InventoryFiltersCard(std::move(card));
+    m_filters->setFixedHeight(300);
+    placeSideCard(m_filters, 0);
+}
+
+void InventoryPage::makeMovements(ProviderContainer& container)
+{
+    const std::shared_ptr<MovementGroupNotifier> group = container.read(movementGroupProvider);
+    m_movements = new StockMovementCard(
+        {}, group->state(), [group](const StockMovementCard::Group& g) { group->select(g); },
+        InventoryRules::movementsEmptyText(false, false));
+    placeSideCard(m_movements, 1);
     bindState(this, container, movementGroupProvider, [this](const std::optional<QString>& g) { m_movements->setGroup(g); });
     // While another group loads, the list in hand stays.
     bindState(this, container, stockMovementsProvider, [this](const AsyncState<QList<StockMovement>>& s) {
@@ -110,6 +121,28 @@ InventoryPage::InventoryPage(ProviderContainer& container, QWidget* parent) :
         }
     });
 }
+
+void InventoryPage::placeSideCard(QWidget* card, int stretch)
+{
+    // Out of sight but in its place, styled now rather than when shown.
+    QSizePolicy policy = card->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    card->setSizePolicy(policy);
+    card->hide();
+    m_sideColumn->addWidget(card, stretch);
+    arrangeSide(m_body->isSideBySide());
+    card->ensurePolished();
+}
+
+void InventoryPage::arrangeSide(bool wide)
+{
+    // Wide: the movements take what the filters leave.
+    if (m_movements) {
+        WideOrStacked::fitHeight(m_movements, wide, 420);
+    }
+}
+
+bool InventoryPage::isWhole() const { return !m_building.isRunning(); }
 
 InventoryPage::~InventoryPage() = default;
 
@@ -143,7 +176,10 @@ void InventoryPage::useCatalog(const CatalogList& catalog, std::shared_ptr<const
     m_figures = figures;
     m_stats->setTotals(m_figures.available, m_figures.reserved, m_figures.inTransit, m_figures.lowStock);
     m_table->setCategories(m_figures.categories);
-    m_filters->setCategories(m_figures.categories);
+    // Cards still to come read the figures when made.
+    if (m_filters) {
+        m_filters->setCategories(m_figures.categories);
+    }
     refilter();
 }
 
@@ -152,7 +188,9 @@ void InventoryPage::showFilter(const ListFilter& filter)
     const bool changed = !(filter == m_filter);
     m_filter = filter;
     m_table->setFilter(filter);
-    m_filters->setFilter(filter);
+    if (m_filters) {
+        m_filters->setFilter(filter);
+    }
     if (changed) {
         refilter();
     }

@@ -5,15 +5,19 @@
 #include "features/catalog/list_filter.h"
 #include "models/inventory_item.h"
 #include "widgets/seams/latest_on_worker.h"
+#include "widgets/seams/steps_per_turn.h"
 
 #include <QList>
 #include <QWidget>
 #include <memory>
 
+class QVBoxLayout;
+
 namespace pos {
 
 class InventoryFiltersCard;
 class ListFilterIndex;
+class ListFilterNotifier;
 class ListFilterSearch;
 class InventoryStatsRow;
 class InventoryTableCard;
@@ -32,12 +36,18 @@ public:
 
     bool isSideBySide() const;
     InventoryTableCard* tableCard() const { return m_table; }
+    // Every part made and shown.
+    bool isWhole() const;
 
 private:
     void showCatalog(std::shared_ptr<const CatalogSearchIndex> catalog);
     void useCatalog(const CatalogList& catalog, std::shared_ptr<const ListFilterIndex> index, const InventoryFigures& figures);
     void showFilter(const ListFilter& filter);
     void refilter();
+    void makeFilters(const std::shared_ptr<ListFilterNotifier>& filter);
+    void makeMovements(ProviderContainer& container);
+    void placeSideCard(QWidget* card, int stretch);
+    void arrangeSide(bool wide);
 
     CatalogList m_catalog; // the one billing holds, shared
     ListFilterSearch* m_search;
@@ -48,9 +58,11 @@ private:
 
     InventoryStatsRow* m_stats;
     InventoryTableCard* m_table;
-    InventoryFiltersCard* m_filters;
-    StockMovementCard* m_movements;
-    WideOrStacked* m_body;
+    InventoryFiltersCard* m_filters = nullptr;
+    StockMovementCard* m_movements = nullptr;
+    QVBoxLayout* m_sideColumn;
+    WideOrStacked* m_body = nullptr;
+    StepsPerTurn m_building{this}; // the parts after the first frame
 };
 
 } // namespace pos

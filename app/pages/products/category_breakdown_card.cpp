@@ -15,6 +15,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <memory>
 
 namespace pos {
 
@@ -118,20 +119,48 @@ void CategoryBreakdownCard::setStats(const QList<CategoryStat>& stats)
         return;
     }
     m_stats = stats;
-    while (QLayoutItem* item = m_rowsColumn->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
     qint64 total = 0;
     for (const CategoryStat& s : stats) {
         total += s.count;
     }
-    for (const CategoryStat& s : stats) {
-        // Equal shares of the height.
-        m_rowsColumn->addWidget(categoryRow(s, total, m_rows), 1);
+    // A few rows a turn: forty at once hold the screen past a frame.
+    constexpr qsizetype kRowsPerTurn = 8;
+    auto made = std::make_shared<QList<QWidget*>>();
+    std::vector<StepsPerTurn::Step> steps;
+    for (qsizetype from = 0; from < stats.size(); from += kRowsPerTurn) {
+        steps.push_back([this, made, stats, total, from] {
+            for (qsizetype i = from; i < std::min(from + kRowsPerTurn, stats.size()); ++i) {
+                QWidget* row = categoryRow(stats.at(i), total, m_rows);
+                row->hide();
+                row->ensurePolished();
+                made->append(row);
+            }
+        });
     }
+    steps.push_back([this, made] { showMade(*made); });
+    m_making.run(std::move(steps));
 }
 
-int CategoryBreakdownCard::rowCount() const { return int(m_stats.size()); }
+void CategoryBreakdownCard::showMade(QList<QWidget*> made)
+{
+    while (QLayoutItem* item = m_rowsColumn->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    // Rows of an overtaken list, made but never placed.
+    for (QWidget* row : m_rows->findChildren<QWidget*>(QStringLiteral("categoryRow"), Qt::FindDirectChildrenOnly)) {
+        if (!made.contains(row)) {
+            delete row;
+        }
+    }
+    for (QWidget* row : made) {
+        // Equal shares of the height.
+        m_rowsColumn->addWidget(row, 1);
+        row->show();
+    }
+    m_shownRows = int(made.size());
+}
+
+int CategoryBreakdownCard::rowCount() const { return m_shownRows; }
 
 } // namespace pos

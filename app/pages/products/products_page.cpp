@@ -128,16 +128,12 @@ ProductsPage::ProductsPage(ProviderContainer& container, QWidget* parent) :
     table.onNeedRows = [this] { refilter(); };
     m_table = new ProductTableCard(std::move(table));
 
-    m_overview = new ProductOverviewCard(0, 0, 0, 0);
-    m_breakdown = new CategoryBreakdownCard({});
+    // The side cards follow the first frame, a part a turn; their column
+    // holds the table's width meanwhile.
     auto* side = new QWidget;
     side->setObjectName(QStringLiteral("productSideCards"));
-    auto* sideColumn = bareColumn(side, 16);
-    sideColumn->addWidget(m_overview);
-    sideColumn->addWidget(m_breakdown);
+    m_sideColumn = bareColumn(side, 16);
 
-    ProductOverviewCard* overview = m_overview;
-    CategoryBreakdownCard* breakdown = m_breakdown;
     m_body = new WideOrStacked(
         {.top = header,
             .first = m_table,
@@ -149,17 +145,13 @@ ProductsPage::ProductsPage(ProviderContainer& container, QWidget* parent) :
             .wideFrom = ProductsRules::wideFrom,
             // The side cards are designed for the full height.
             .leastPaneHeight = 0,
-            .onArrange =
-                [overview, breakdown, sideColumn](bool wide) {
-                    // Wide: 4 to 6 of the column's height; stacked: fixed boxes.
-                    WideOrStacked::fitHeight(overview, wide, 280);
-                    WideOrStacked::fitHeight(breakdown, wide, 340);
-                    sideColumn->setStretchFactor(overview, wide ? 4 : 0);
-                    sideColumn->setStretchFactor(breakdown, wide ? 6 : 0);
-                }},
+            .onArrange = [this](bool wide) { arrangeSide(wide); }},
         this);
     auto* column = bareColumn(this);
     column->addWidget(m_body);
+    // The first frame is the page's ground: a new window's first fill and
+    // the body's first paint would hold the screen two frames together.
+    m_body->hide();
 
     bindState(this, container, sessionControllerProvider,
         [this](const SessionState& s) { m_table->setCanPrintLabels(permitted(s.session, Permission::printLabels)); });
@@ -178,7 +170,47 @@ ProductsPage::ProductsPage(ProviderContainer& container, QWidget* parent) :
     ScanListenerOptions scans;
     scans.onScan = [this](const QString& code) { scanned(code); };
     new ScanListener(this, container, scans);
+
+    m_building.runAfterPaint(this,
+        {[this] { m_body->show(); },
+            [this] {
+                m_overview = new ProductOverviewCard(m_figures.total, m_figures.total, 0, m_figures.lowStock);
+                placeSideCard(m_overview);
+            },
+            [this] {
+                m_breakdown = new CategoryBreakdownCard({});
+                placeSideCard(m_breakdown);
+                m_breakdown->setStats(m_figures.stats);
+            },
+            [this] { m_overview->show(); }, [this] { m_breakdown->show(); }});
 }
+
+void ProductsPage::placeSideCard(QWidget* card)
+{
+    // Out of sight but in its place, styled now rather than when shown.
+    QSizePolicy policy = card->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    card->setSizePolicy(policy);
+    card->hide();
+    m_sideColumn->addWidget(card);
+    arrangeSide(m_body->isSideBySide());
+    card->ensurePolished();
+}
+
+void ProductsPage::arrangeSide(bool wide)
+{
+    // Wide: 4 to 6 of the column's height; stacked: fixed boxes.
+    if (m_overview) {
+        WideOrStacked::fitHeight(m_overview, wide, 280);
+        m_sideColumn->setStretchFactor(m_overview, wide ? 4 : 0);
+    }
+    if (m_breakdown) {
+        WideOrStacked::fitHeight(m_breakdown, wide, 340);
+        m_sideColumn->setStretchFactor(m_breakdown, wide ? 6 : 0);
+    }
+}
+
+bool ProductsPage::isWhole() const { return !m_building.isRunning() && m_breakdown && m_breakdown->isShowingLatest(); }
 
 ProductsPage::~ProductsPage() = default;
 
@@ -207,8 +239,13 @@ void ProductsPage::useCatalog(const CatalogList& catalog, std::shared_ptr<const 
     m_catalog = catalog;
     m_search->setIndex(std::move(index));
     m_figures = figures;
-    m_overview->setCounts(m_figures.total, m_figures.total, 0, m_figures.lowStock);
-    m_breakdown->setStats(m_figures.stats);
+    // Cards still to come read the figures when made.
+    if (m_overview) {
+        m_overview->setCounts(m_figures.total, m_figures.total, 0, m_figures.lowStock);
+    }
+    if (m_breakdown) {
+        m_breakdown->setStats(m_figures.stats);
+    }
     m_table->setCategories(m_figures.categories);
     refilter();
 }

@@ -6,11 +6,14 @@
 #include "hardware/scanner/double_read_guard.h"
 #include "models/product.h"
 #include "widgets/seams/latest_on_worker.h"
+#include "widgets/seams/steps_per_turn.h"
 
 #include <QCoroTask>
 #include <QList>
 #include <QWidget>
 #include <memory>
+
+class QVBoxLayout;
 
 namespace pos {
 
@@ -51,6 +54,8 @@ public:
 
     bool isSideBySide() const;
     ProductTableCard* tableCard() const { return m_table; }
+    // Every part made and showing the latest figures.
+    bool isWhole() const;
 
 private:
     void showCatalog(std::shared_ptr<const CatalogSearchIndex> catalog);
@@ -61,6 +66,8 @@ private:
     void scanned(const QString& code);
     void showAdded(const AddToBillOutcome& outcome);
     void printLabel(const Product& product);
+    void placeSideCard(QWidget* card);
+    void arrangeSide(bool wide);
 
     ProviderContainer& m_container;
     std::shared_ptr<ListFilterNotifier> m_filterNotifier;
@@ -71,9 +78,11 @@ private:
     ListFilter m_filter;
 
     ProductTableCard* m_table;
-    ProductOverviewCard* m_overview;
-    CategoryBreakdownCard* m_breakdown;
-    WideOrStacked* m_body;
+    ProductOverviewCard* m_overview = nullptr;
+    CategoryBreakdownCard* m_breakdown = nullptr;
+    QVBoxLayout* m_sideColumn;
+    WideOrStacked* m_body = nullptr;
+    StepsPerTurn m_building{this}; // the parts after the first frame
     // Adds run one after another, in the order tapped or scanned.
     ActionRunner* m_adding;
     std::shared_ptr<ScanKeyboard> m_keyboard;

@@ -40,6 +40,10 @@ std::unique_ptr<InventoryPage> openInventory(test::CatalogTill& till, QSize size
     page->resize(size);
     page->show();
     page->activateWindow();
+    // The side cards follow the first frame.
+    if (!QTest::qWaitFor([&page] { return page->isWhole(); }, test::kWaitMs)) {
+        QTest::qFail("the page never made all its parts", __FILE__, __LINE__);
+    }
     return page;
 }
 

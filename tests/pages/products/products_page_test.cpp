@@ -43,6 +43,10 @@ std::unique_ptr<ProductsPage> openProducts(test::CatalogTill& till, QSize size =
     page->resize(size);
     page->show();
     page->activateWindow();
+    // The side cards follow the first frame.
+    if (!QTest::qWaitFor([&page] { return page->isWhole(); }, test::kWaitMs)) {
+        QTest::qFail("the page never made all its parts", __FILE__, __LINE__);
+    }
     return page;
 }
 
@@ -294,7 +298,7 @@ private slots:
         QCOMPARE(tile(page.get(), "overviewActive"), QStringLiteral("5"));
         QCOMPARE(tile(page.get(), "overviewInactive"), QStringLiteral("0"));
         QCOMPARE(tile(page.get(), "overviewLowStock"), QStringLiteral("4"));
-        QCOMPARE(part<CategoryBreakdownCard>(page.get(), QStringLiteral("categoryBreakdownCard"))->rowCount(), 2);
+        QTRY_COMPARE(part<CategoryBreakdownCard>(page.get(), QStringLiteral("categoryBreakdownCard"))->rowCount(), 2);
         QAbstractItemModel* model = part<RecordTable>(page.get(), QStringLiteral("productTable"))->model();
         QStringList statuses;
         for (int r = 0; r < model->rowCount(); ++r) {
