@@ -58,7 +58,7 @@ std::optional<TerminalConfig> TerminalConfigStore::getConfigIn(Connection& c)
 
 std::optional<bool> TerminalConfigStore::pricesIncludeTaxIn(Connection& c)
 {
-    // One column: the whole row converts four times and a dozen texts.
+    // One column; the whole row converts four dates and a dozen texts.
     std::optional<bool> includes;
     qsizetype rows = 0;
     c.query(QStringLiteral("SELECT \"prices_include_tax\" FROM \"terminal_config\""), {}, [&](const ResultRow& r) {
