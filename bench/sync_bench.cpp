@@ -268,11 +268,14 @@ static int run(const bench::ServedBackend& served, int items, int sales, int che
             std::fprintf(stderr, "the cart was not emptied\n");
             return 1;
         }
+        // The page follows the checkout's sale before saveSale is timed, so
+        // neither figure carries the other's watch work.
+        bench::runFor(50);
         timer.restart();
         wait(db->saveSale(same));
         saveMs.push_back(double(timer.nsecsElapsed()) / 1e6);
         waitVoid(db->run(markUploaded));
-        // The page follows both sales before the next round.
+        // The page follows this sale before the next round.
         bench::runFor(50);
     }
     const double co = medianOf(checkoutMs), save = medianOf(saveMs);

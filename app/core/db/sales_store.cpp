@@ -116,35 +116,54 @@ std::optional<QString> poRefFromPayload(Connection& c, std::optional<qint64> out
 
 } // namespace
 
+namespace {
+
+// The writes of a sale; the caller holds the transaction.
+SavedSale writeSaleRows(Connection& c, const NewSale& sale, const QDateTime& now, const std::optional<QString>& settlesHeldBill)
+{
+    const TillNumbering till = takeSequence(c);
+    const QString number = invoiceNumber(till.branchCode, till.counter, till.code);
+    const QString saleId = newUuid();
+    const QDateTime createdAt = now;
+
+    // The upload entry first, so the sale is written once, whole: a
+    // watcher then sees rows added, not rows changed.
+    const QString payload = SalePayload::forSale(saleId, number, till.terminalId, till.branchId, createdAt, sale);
+    const qint64 entryId = OutboxStore::enqueueIn(c, payload, now);
+
+    SalesCompanion values = saleValues(saleId, number, createdAt, sale);
+    values.set(&SaleRow::outboxId, entryId);
+    if (sale.account) {
+        values.set(&SaleRow::customerAccountId, sale.account->customerAccountId)
+            .set(&SaleRow::customerLegalName, sale.account->legalName)
+            .set(&SaleRow::customerGstin, sale.account->gstin);
+    }
+    c.insert(values);
+    insertLinesAndPayments(c, saleId, sale);
+    if (settlesHeldBill) {
+        HeldBillStore::deleteHeldBillIn(c, *settlesHeldBill);
+    }
+
+    SavedSale saved{number, createdAt, sale};
+    return saved;
+}
+
+} // namespace
+
 SavedSale SalesStore::saveSaleIn(
     Connection& c, const NewSale& sale, const QDateTime& now, const std::optional<QString>& settlesHeldBill)
 {
+    return c.transaction([&] { return writeSaleRows(c, sale, now, settlesHeldBill); });
+}
+
+SavedSale SalesStore::saveBuiltSaleIn(Connection& c, const std::function<NewSale()>& build, const QDateTime& now,
+    const std::optional<QString>& settlesHeldBill)
+{
+    // One level, not a savepoint inside the caller's transaction: a
+    // savepoint copies every page the sale touches aside first.
     return c.transaction([&] {
-        const TillNumbering till = takeSequence(c);
-        const QString number = invoiceNumber(till.branchCode, till.counter, till.code);
-        const QString saleId = newUuid();
-        const QDateTime createdAt = now;
-
-        // The upload entry first, so the sale is written once, whole: a
-        // watcher then sees rows added, not rows changed.
-        const QString payload = SalePayload::forSale(saleId, number, till.terminalId, till.branchId, createdAt, sale);
-        const qint64 entryId = OutboxStore::enqueueIn(c, payload, now);
-
-        SalesCompanion values = saleValues(saleId, number, createdAt, sale);
-        values.set(&SaleRow::outboxId, entryId);
-        if (sale.account) {
-            values.set(&SaleRow::customerAccountId, sale.account->customerAccountId)
-                .set(&SaleRow::customerLegalName, sale.account->legalName)
-                .set(&SaleRow::customerGstin, sale.account->gstin);
-        }
-        c.insert(values);
-        insertLinesAndPayments(c, saleId, sale);
-        if (settlesHeldBill) {
-            HeldBillStore::deleteHeldBillIn(c, *settlesHeldBill);
-        }
-
-        SavedSale saved{number, createdAt, sale};
-        return saved;
+        const NewSale sale = build();
+        return writeSaleRows(c, sale, now, settlesHeldBill);
     });
 }
 

@@ -6,6 +6,7 @@
 #include "utils/clock.h"
 
 #include <QCoroTask>
+#include <functional>
 #include <optional>
 
 namespace pos {
@@ -41,6 +42,11 @@ public:
     QCoro::Task<SavedSale> saveSale(NewSale sale, std::optional<QString> settlesHeldBill = std::nullopt);
     static SavedSale saveSaleIn(
         Connection& c, const NewSale& sale, const QDateTime& now, const std::optional<QString>& settlesHeldBill = std::nullopt);
+    // The same for the sale `build` returns, run first inside that
+    // transaction, so the checks it makes hold where the sale is written.
+    // Whatever it throws leaves every table as it was.
+    static SavedSale saveBuiltSaleIn(Connection& c, const std::function<NewSale()>& build, const QDateTime& now,
+        const std::optional<QString>& settlesHeldBill = std::nullopt);
 
     // A stored sale rebuilt for a reprint, or none. The rebuilt account has
     // no price list and 0 credit days; the time has whole seconds.

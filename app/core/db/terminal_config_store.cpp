@@ -33,18 +33,44 @@ qint64 counterPastStoredNumbers(Connection& c, const QString& branchCode, const 
 
 } // namespace
 
+namespace {
+
+// Only row 1 is ever written; a second row means the file was changed
+// behind the till's back.
+void refuseExtraTerminalRows(qsizetype rows)
+{
+    if (rows > 1) {
+        throw DatabaseException(QStringLiteral("The terminal table holds %1 rows instead of one").arg(rows));
+    }
+}
+
+} // namespace
+
 std::optional<TerminalConfig> TerminalConfigStore::getConfigIn(Connection& c)
 {
     const auto rows = c.select<TerminalConfigs>(QStringLiteral("SELECT * FROM \"terminal_config\""));
-    if (rows.size() > 1) {
-        // Only row 1 is ever written; a second row means the file was
-        // changed behind the till's back.
-        throw DatabaseException(QStringLiteral("The terminal table holds %1 rows instead of one").arg(rows.size()));
-    }
+    refuseExtraTerminalRows(qsizetype(rows.size()));
     if (rows.empty()) {
         return std::nullopt;
     }
     return rows.front();
+}
+
+std::optional<bool> TerminalConfigStore::pricesIncludeTaxIn(Connection& c)
+{
+    // One column; the whole row converts four dates and a dozen texts.
+    std::optional<bool> includes;
+    qsizetype rows = 0;
+    c.query(QStringLiteral("SELECT \"prices_include_tax\" FROM \"terminal_config\""), {}, [&](const ResultRow& r) {
+        if (rows++ == 0) {
+            if (r.isNull(0)) {
+                throw DatabaseException(QStringLiteral("Null value in non-null column terminal_config.prices_include_tax"));
+            }
+            includes = r.integer(0) != 0;
+        }
+    });
+    refuseExtraTerminalRows(rows);
+    return includes;
 }
 
 std::unique_ptr<TerminalConfigStore::ConfigWatch> TerminalConfigStore::watchConfig()

@@ -27,6 +27,9 @@ public:
 
     // Worker-side forms, for callers composing one transaction.
     static std::optional<TerminalConfig> getConfigIn(Connection& c);
+    // The row's prices_include_tax alone, or none while unpaired; refuses a
+    // file with a second row as getConfigIn does.
+    static std::optional<bool> pricesIncludeTaxIn(Connection& c);
     static void saveTerminalIn(Connection& c, const TerminalInfo& info, const QString& installId, const QDateTime& syncTime,
         const QDateTime& pairingTime);
     static void setLogoPathIn(Connection& c, const std::optional<QString>& path);

@@ -75,6 +75,11 @@ CartState leftAfter(const CartState& current, const CartState& taken)
     left.customerPhone = keptIfChanged(current.customerPhone, taken.customerPhone);
     left.notes = keptIfChanged(current.notes, taken.notes);
 
+    // Nothing scanned or changed while it was paid, the usual case: every
+    // line went, and there is nothing to match line by line.
+    if (current.items.constData() == taken.items.constData() && current.items.size() == taken.items.size()) {
+        return left;
+    }
     QList<CartItem> lines;
     for (const CartItem& line : current.items) {
         const qsizetype t = taken.indexOf(line.variantId);

@@ -18,8 +18,8 @@ const QString kCash = QStringLiteral("cash");
 const QString kOnAccount = QStringLiteral("on_account");
 
 struct StockAndBasis {
-    QList<std::optional<CatalogEntry>> entries; // one per line, in cart order
-    std::optional<TerminalConfig> config;
+    QHash<QString, CatalogEntry> entries; // by variant; a line without one is not in the catalog
+    std::optional<bool> pricesIncludeTax; // the terminal row's, none while unpaired
 };
 
 std::optional<QString> trimmedOrNone(const QString& text)
@@ -87,21 +87,17 @@ QCoro::Task<void> checkCredit(BackendApi& api, std::optional<CartAccount> accoun
 StockAndBasis readStockAndBasis(Connection& c, const QStringList& ids)
 {
     StockAndBasis out;
-    const QHash<QString, CatalogEntry> byId = CatalogStore::stockEntriesByIdIn(c, ids);
-    for (const QString& id : ids) {
-        const auto it = byId.constFind(id);
-        out.entries.append(it == byId.cend() ? std::nullopt : std::optional<CatalogEntry>(*it));
-    }
-    out.config = TerminalConfigStore::getConfigIn(c);
+    out.entries = CatalogStore::stockEntriesByIdIn(c, ids);
+    out.pricesIncludeTax = TerminalConfigStore::pricesIncludeTaxIn(c);
     return out;
 }
 
-void checkStock(const QList<CartItem>& lines, const QList<std::optional<CatalogEntry>>& entries)
+// In cart order, so the first line short is the one named.
+void checkStock(const QList<CartItem>& lines, const QHash<QString, CatalogEntry>& entries)
 {
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const CartItem& line = lines[i];
-        const std::optional<CatalogEntry>& entry = entries[i];
-        if (entry && entry->sellable() < line.qty) {
+    for (const CartItem& line : lines) {
+        const auto entry = entries.constFind(line.variantId);
+        if (entry != entries.cend() && entry->sellable() < line.qty) {
             const qint64 n = entry->stockAvailable() - entry->unsent();
             throw CheckoutException(
                 StockException::shortfall(line.name, n) + QStringLiteral(" Lower the quantity or remove it."));
@@ -109,12 +105,12 @@ void checkStock(const QList<CartItem>& lines, const QList<std::optional<CatalogE
     }
 }
 
-bool billBasis(const CartState& cart, const std::optional<TerminalConfig>& config)
+bool billBasis(const CartState& cart, std::optional<bool> terminalIncludesTax)
 {
     if (cart.account && cart.account->priceList) {
         return cart.account->priceList->pricesIncludeTax;
     }
-    return config ? config->pricesIncludeTax : true;
+    return terminalIncludesTax.value_or(true);
 }
 
 } // namespace
@@ -181,6 +177,7 @@ QCoro::Task<SavedSale> checkoutCart(AppDb& db, BackendApi& api, std::shared_ptr<
         throw CheckoutException(QStringLiteral("Enter the customer's mobile number (10 digits) before taking payment."));
     }
     QStringList ids;
+    ids.reserve(cart.items.size());
     for (const CartItem& line : cart.items) {
         ids << line.variantId;
     }
@@ -196,15 +193,15 @@ QCoro::Task<SavedSale> checkoutCart(AppDb& db, BackendApi& api, std::shared_ptr<
         const Session seller = *session;
         const QDateTime now = db.clock().now();
         const auto checkAndSave = [ids, cart, payments, seller, phone, now, settlesHeldBill](Connection& c) {
-            return c.transaction([&] {
+            const auto checked = [&] {
                 const StockAndBasis found = readStockAndBasis(c, ids);
                 checkStock(cart.items, found.entries);
-                const bool includesTax = billBasis(cart, found.config);
+                const bool includesTax = billBasis(cart, found.pricesIncludeTax);
                 const PricedBill bill = priceCart(cart.items, includesTax);
                 checkPayments(payments, bill.totalMinor);
-                const NewSale sale = buildSale(seller, cart, bill, includesTax, payments, phone);
-                return SalesStore::saveSaleIn(c, sale, now, settlesHeldBill);
-            });
+                return buildSale(seller, cart, bill, includesTax, payments, phone);
+            };
+            return SalesStore::saveBuiltSaleIn(c, checked, now, settlesHeldBill);
         };
         SavedSale saved = co_await db.run(checkAndSave);
         co_return saved;
@@ -214,7 +211,7 @@ QCoro::Task<SavedSale> checkoutCart(AppDb& db, BackendApi& api, std::shared_ptr<
     const auto read = [ids](Connection& c) { return readStockAndBasis(c, ids); };
     const StockAndBasis found = co_await db.run(read);
     checkStock(cart.items, found.entries);
-    const bool includesTax = billBasis(cart, found.config);
+    const bool includesTax = billBasis(cart, found.pricesIncludeTax);
     const PricedBill bill = priceCart(cart.items, includesTax);
     checkPayments(payments, bill.totalMinor);
     co_await checkCredit(api, cart.account, *session, onAccount);
@@ -224,10 +221,11 @@ QCoro::Task<SavedSale> checkoutCart(AppDb& db, BackendApi& api, std::shared_ptr<
     const QList<CartItem> lines = cart.items;
     const QDateTime now = db.clock().now();
     const auto recheckAndSave = [ids, lines, sale, now, settlesHeldBill](Connection& c) {
-        return c.transaction([&] {
+        const auto rechecked = [&] {
             checkStock(lines, readStockAndBasis(c, ids).entries);
-            return SalesStore::saveSaleIn(c, sale, now, settlesHeldBill);
-        });
+            return sale;
+        };
+        return SalesStore::saveBuiltSaleIn(c, rechecked, now, settlesHeldBill);
     };
     SavedSale saved = co_await db.run(recheckAndSave);
     co_return saved;

@@ -3,6 +3,7 @@
 #include "features/checkout/checkout_exception.h"
 
 #include <QCoroSignal>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include "features/cart/cart_fixture.h"
@@ -344,6 +345,36 @@ private slots:
         QVERIFY(!gated.state().account);
         QCOMPARE(gated.state().poRef, QString());
         QCOMPARE(gated.syncRequests, 1);
+    }
+
+    // Only the texts typed while the credit check waits change: every line
+    // leaves with the sale in one change of the cart, and the new texts stay.
+    void textsTypedWhileCheckoutWaitsStay()
+    {
+        GatedCreditApi api;
+        CartFixture gated(api);
+        gated.stock(kCatalog);
+        await(gated.db->applyWholesale(test::wholesale()));
+        await(gated.cart->addById(QStringLiteral("tea")));
+        await(gated.cart->addById(QStringLiteral("rice")));
+        await(gated.cart->setAccount(QStringLiteral("acct-1")));
+        gated.cart->setCustomer(QStringLiteral("Kaveri"), QString(), QStringLiteral("deliver by noon"));
+        test::PendingTask<SavedSale> paying(gated.cart->checkout({pay("on_account", 900 + 60001)}));
+        QTRY_COMPARE(api.creditCalls, 1);
+
+        gated.cart->setCustomer(QStringLiteral("Next customer"), QStringLiteral("98450 12345"));
+        QSignalSpy changes(gated.cart.get(), &Notifier::changed);
+        emit api.gate.opened();
+        QVERIFY(paying.wait(pos::test::kWaitMs));
+        QCOMPARE(paying.value().sale.items.size(), 2);
+
+        QCOMPARE(changes.count(), 1);
+        QVERIFY(gated.state().isEmpty());
+        QVERIFY(!gated.state().selectedId);
+        QVERIFY(!gated.state().account);
+        QCOMPARE(gated.state().customerName, QStringLiteral("Next customer"));
+        QCOMPARE(gated.state().customerPhone, QStringLiteral("98450 12345"));
+        QCOMPARE(gated.state().notes, QString());
     }
 };
 

@@ -179,6 +179,60 @@ private slots:
         QCOMPARE(await(db->saveSale(walkInSale())).invoiceNumber, "BLR01-T2/00002");
     }
 
+    // A sale built inside the save's transaction: a build that refuses, or a
+    // write failing after it, leaves everything as before; one that passes
+    // is saved as saveSale saves it.
+    void builtSaleIsSavedWholeOrNotAtAll_data()
+    {
+        QTest::addColumn<bool>("buildRefuses");
+        QTest::addColumn<QString>("setup");
+        QTest::newRow("build refuses") << true << "";
+        QTest::newRow("payment insert fails after the build")
+            << false << "CREATE TRIGGER t BEFORE INSERT ON sale_payments BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END";
+        QTest::newRow("saved") << false << "";
+    }
+    void builtSaleIsSavedWholeOrNotAtAll()
+    {
+        QFETCH(bool, buildRefuses);
+        QFETCH(QString, setup);
+        SaleDb db;
+        db.pair(QStringLiteral("BLR01"), QStringLiteral("BLR01-T2"), 1);
+        if (!setup.isEmpty()) {
+            db.exec(setup);
+        }
+        const Snapshot before = snapshot(db);
+        const QDateTime now = db.clock.now();
+        int builds = 0;
+        const auto save = [&](Connection& c) {
+            const auto build = [&] {
+                ++builds;
+                // What the build reads is inside the transaction the sale is written in.
+                if (!c.inTransaction()) {
+                    throw DatabaseException(QStringLiteral("built outside the transaction"));
+                }
+                if (buildRefuses) {
+                    throw StateException(QStringLiteral("Not enough stock."));
+                }
+                return walkInSale(2);
+            };
+            return SalesStore::saveBuiltSaleIn(c, build, now);
+        };
+        if (buildRefuses) {
+            QVERIFY_THROWS_EXCEPTION(StateException, await(db->run(save)));
+        } else if (!setup.isEmpty()) {
+            QVERIFY_THROWS_EXCEPTION(DatabaseException, await(db->run(save)));
+        } else {
+            const SavedSale saved = await(db->run(save));
+            QCOMPARE(builds, 1);
+            QCOMPARE(saved.invoiceNumber, "BLR01-T2/00002");
+            QCOMPARE(saved.sale, walkInSale(2));
+            QCOMPARE(snapshot(db), (Snapshot{2, 1, 2, 2, 1}));
+            return;
+        }
+        QCOMPARE(builds, 1);
+        QCOMPARE(snapshot(db), before);
+    }
+
     // The wipe empties the tables but the database never hands out an id twice.
     void idsKeepRisingAfterAWipe()
     {

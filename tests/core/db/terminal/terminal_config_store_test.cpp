@@ -274,6 +274,28 @@ private slots:
         QCOMPARE(row(), before);
     }
 
+    // The bill's basis alone, as a checkout reads it: what the whole row
+    // says, none while unpaired, and a second row refused as for the row.
+    void pricesIncludeTaxReadsTheOneColumn()
+    {
+        const auto basis = [](Connection& c) { return TerminalConfigStore::pricesIncludeTaxIn(c); };
+        QCOMPARE(runNow(*m_db, basis), std::nullopt);
+        for (const bool includes : {true, false}) {
+            auto i = info();
+            i.pricesIncludeTax = includes;
+            save(i);
+            QCOMPARE(runNow(*m_db, basis), std::optional<bool>(includes));
+            QCOMPARE(row().pricesIncludeTax, includes);
+        }
+        runNow(*m_db, [](Connection& c) {
+            c.exec(QStringLiteral("CREATE TEMP TABLE second_terminal AS SELECT * FROM terminal_config"));
+            c.exec(QStringLiteral("UPDATE second_terminal SET id = 2"));
+            c.exec(QStringLiteral("INSERT INTO terminal_config SELECT * FROM second_terminal"));
+        });
+        QVERIFY_THROWS_EXCEPTION(DatabaseException, await(m_db->getConfig()));
+        QVERIFY_THROWS_EXCEPTION(DatabaseException, runNow(*m_db, basis));
+    }
+
     void logoPathSetClearedAndHarmlessWithoutRow()
     {
         await(m_db->setLogoPath(QStringLiteral("/brand/logo_a")));
