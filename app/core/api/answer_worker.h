@@ -3,6 +3,7 @@
 #include "utils/json.h"
 
 #include "core/providers/notifier.h"
+#include "utils/background_priority.h"
 
 #include <QCoroSignal>
 #include <QCoroTask>
@@ -25,7 +26,8 @@ namespace pos {
 // as thrown. The job, and what it captured, is let go on the worker.
 // The worker tells the caller by a posted event once it holds no lock: a
 // caller woken inside the pool's finishing step would wait on that step's
-// lock while the worker waits for a processor.
+// lock while the worker waits for a processor. The worker runs below the
+// screen's priority, so the screen is never kept waiting for a processor.
 template <class F>
 QCoro::Task<std::invoke_result_t<F&>> onWorker(F job)
 {
@@ -40,6 +42,7 @@ QCoro::Task<std::invoke_result_t<F&>> onWorker(F job)
     auto slot = std::make_shared<Slot>();
     Notifier* const done = &slot->done;
     auto work = [slot, job = std::move(job)]() mutable {
+        lowerThisThreadPriority();
         {
             F mine = std::move(job);
             try {

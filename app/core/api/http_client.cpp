@@ -14,9 +14,11 @@ namespace pos {
 
 namespace {
 
-// The most copied out of a reply in one turn of the loop: about a tenth of
-// a millisecond, even into memory touched for the first time.
-constexpr qint64 kReadPiece = 256 * 1024;
+// The most copied out of a reply in one turn of the loop. The copy lands in
+// memory touched for the first time, a page fault every 4 KiB: a quarter of
+// a millisecond as a rule, but faults can turn slow for a while, and a piece
+// four times this size then held the screen up to 18 ms.
+constexpr qint64 kReadPiece = 64 * 1024;
 
 struct LaterDeleter {
     void operator()(QNetworkReply* reply) const { reply->deleteLater(); }

@@ -1,5 +1,7 @@
 #include "core/db/sql_database.h"
 
+#include "utils/background_priority.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QThread>
@@ -57,6 +59,7 @@ bool SqlDatabase::openReader()
         return false;
     }
     QThread::currentThread()->setObjectName(QStringLiteral("database reader"));
+    lowerThisThreadPriority();
     try {
         auto reader = Connection::open(m_target->path);
         for (const auto& statement : m_target->setupStatements) {
@@ -103,6 +106,8 @@ bool useWriteAheadLog(Connection& c)
 SqlDatabase::AttemptResult SqlDatabase::openOnWorker(const OpenTarget& target)
 {
     QThread::currentThread()->setObjectName(QStringLiteral("database"));
+    // A pull's store takes seconds of processor: the screen goes first.
+    lowerThisThreadPriority();
     std::unique_ptr<Connection> connection;
     try {
         const QString folder = QFileInfo(target.path).absolutePath();

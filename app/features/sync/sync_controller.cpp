@@ -7,6 +7,7 @@
 #include "features/sync/connectivity.h"
 #include "features/sync/describe_sync_error.h"
 #include "features/sync/packed_catalog_items.h"
+#include "utils/background_priority.h"
 #include "utils/clock.h"
 #include "utils/freed_memory.h"
 #include "utils/json.h"
@@ -106,6 +107,7 @@ struct PulledRows {
         const bool much = catalog.has_value() || stock.levels.size() >= kManyStockRows || feed.prices.size() >= kManyStockRows;
         auto rows = std::make_tuple(std::move(catalog), std::move(stock.levels.pages), std::move(feed));
         auto drop = [rows = std::move(rows), much]() mutable {
+            lowerThisThreadPriority();
             {
                 const auto gone = std::move(rows);
             }

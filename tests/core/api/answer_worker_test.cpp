@@ -7,6 +7,7 @@
 #include "support/held_pool.h"
 #include "support/pending_task.h"
 #include "support/test_main.h"
+#include "support/thread_nice.h"
 #include "utils/record_format_exception.h"
 
 #include <QCoreApplication>
@@ -38,6 +39,7 @@ private slots:
     void readerFailureComesBackAsThrown();
     void resultIsMovedBack();
     void jobIsLetGoOnTheWorkerBeforeTheCallerResumes();
+    void jobRunsBelowTheCallersPriority();
     void requestIsAwaitedThenRead_data();
     void requestIsAwaitedThenRead();
     void answersAreDecodedOffTheMainThread_data();
@@ -98,6 +100,23 @@ void AnswerWorkerTest::jobIsLetGoOnTheWorkerBeforeTheCallerResumes()
     QCOMPARE(value, 7);
     QVERIFY(freedOn != nullptr);
     QVERIFY(freedOn != QCoreApplication::instance()->thread());
+}
+
+// Decoding a large answer takes seconds of processor on few cores: the
+// screen's thread must win every contest for one.
+void AnswerWorkerTest::jobRunsBelowTheCallersPriority()
+{
+    const std::optional<int> caller = test::niceOfThisThread();
+    if (!caller) {
+        QSKIP("threads have no nice value of their own here");
+    }
+    const auto job = [] { return test::niceOfThisThread(); };
+    for (int i = 0; i < 2 * QThreadPool::globalInstance()->maxThreadCount(); ++i) {
+        const std::optional<int> worker = test::await(onWorker(job));
+        QVERIFY2(test::runsBelow(worker, caller), "a worker ran at the screen's priority");
+    }
+    // The screen's thread itself is left as it was.
+    QCOMPARE(test::niceOfThisThread(), caller);
 }
 
 void AnswerWorkerTest::requestIsAwaitedThenRead_data()

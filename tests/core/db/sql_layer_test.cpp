@@ -10,6 +10,7 @@
 
 #include "support/db_support.h"
 #include "support/test_main.h"
+#include "support/thread_nice.h"
 
 using namespace pos;
 using pos::test::runNow;
@@ -300,6 +301,24 @@ private slots:
         hold->released.release();
         QTRY_COMPARE(watch->runs(), 3);
         QCOMPARE(*watch->value(), qint64(2));
+    }
+
+    // A pull's store takes seconds of processor: the screen's thread goes
+    // first, for the writer and for the watches' reader alike.
+    void statementsAndReadsRunBelowTheCallersPriority()
+    {
+        const std::optional<int> caller = pos::test::niceOfThisThread();
+        if (!caller) {
+            QSKIP("threads have no nice value of their own here");
+        }
+        const std::optional<int> writer = runNow(*m_db, [](Connection&) { return pos::test::niceOfThisThread(); });
+        QVERIFY(pos::test::runsBelow(writer, caller));
+        auto watch = m_db->watch<std::optional<int>>({QStringLiteral("held_bills")}, [](Connection&) { return pos::test::niceOfThisThread(); });
+        QSignalSpy spy(watch.get(), &QueryWatchBase::updated);
+        QVERIFY(spy.wait(pos::test::kWaitMs));
+        QVERIFY(m_db->hasReadConnection());
+        QVERIFY(pos::test::runsBelow(*watch->value(), caller));
+        QCOMPARE(pos::test::niceOfThisThread(), caller);
     }
 
     void destroyedOrClosedDuringTheOpening_data()
