@@ -99,6 +99,13 @@ public:
     QByteArrayView skuUtf8() const { return view(m_own, skuText); }
     const QByteArray& sharedBlock() const { return m_shared; }
 
+    // Whether the packed parts would make this very entry: a read that
+    // finds it unchanged keeps it instead of making a second, equal one.
+    bool holds(QByteArrayView own, QByteArrayView shared, const Figures& figures) const
+    {
+        return m_figures == figures && QByteArrayView(m_own) == own && QByteArrayView(m_shared) == shared;
+    }
+
     bool operator==(const CatalogEntry&) const = default;
 
 private:

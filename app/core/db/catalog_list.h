@@ -3,6 +3,7 @@
 #include "core/db/catalog_entry.h"
 
 #include <QList>
+#include <algorithm>
 #include <iterator>
 #include <memory>
 #include <vector>
@@ -113,6 +114,21 @@ public:
     {
         Q_ASSERT(i >= 0 && i < m_size);
         own(i >> kBlockBits)[std::size_t(i & kBlockMask)] = std::move(entry);
+    }
+
+    // Takes each block of `other` that holds the very entries this list
+    // holds in the same places: a catalog read again over an unchanged one
+    // then shares its blocks too, not only its entries.
+    void shareBlocksWith(const CatalogList& other)
+    {
+        const qsizetype n = std::min(m_blocks.size(), other.m_blocks.size());
+        for (qsizetype b = 0; b < n; ++b) {
+            const std::shared_ptr<Block>& mine = m_blocks.at(b);
+            const std::shared_ptr<Block>& theirs = other.m_blocks.at(b);
+            if (mine != theirs && *mine == *theirs) {
+                m_blocks[b] = other.m_blocks[b];
+            }
+        }
     }
 
 private:

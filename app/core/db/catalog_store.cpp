@@ -196,6 +196,15 @@ public:
         return CatalogEntry(QByteArray(m_own.constData(), m_own.size()), kept(m_sharedTexts), f);
     }
 
+    // `held` when it is the entry read, else a new one.
+    CatalogList::Shared finishOrKeep(const CatalogEntry::Figures& f, const CatalogList::Shared& held)
+    {
+        if (held && held->holds(m_own, m_sharedTexts, f)) {
+            return held;
+        }
+        return std::make_shared<const CatalogEntry>(finish(f));
+    }
+
 private:
     QByteArray kept(const QByteArray& shared)
     {
@@ -238,23 +247,37 @@ std::optional<CatalogEntry> firstEntry(Connection& c, const QString& filter, Sql
     return found;
 }
 
-// Calls `each` with "?, ?, ..." and the ids for every slice of the distinct
-// ids: the engine takes at most 999 bound values in one statement.
+// Calls `each` with "?, ?, ..." and the ids for every slice of the ids in
+// [from, to), which are distinct: the engine takes at most 999 bound values
+// in one statement. Walks the ids where they are, as a stock change may
+// list every variant.
+template <class It, class F>
+void forDistinctIdChunks(It from, It to, F each)
+{
+    constexpr qsizetype chunk = 500;
+    QStringList marks;
+    SqlParams params;
+    for (; from != to; ++from) {
+        marks << QStringLiteral("?");
+        params.push_back(*from);
+        if (marks.size() == chunk) {
+            each(marks.join(QStringLiteral(", ")), params);
+            marks.clear();
+            params.clear();
+        }
+    }
+    if (!marks.isEmpty()) {
+        each(marks.join(QStringLiteral(", ")), params);
+    }
+}
+
+// The same for any ids, each once.
 template <class F>
 void forIdChunks(const QStringList& variantIds, F each)
 {
     QStringList ids = variantIds;
     ids.removeDuplicates();
-    constexpr qsizetype chunk = 500;
-    for (qsizetype from = 0; from < ids.size(); from += chunk) {
-        QStringList marks;
-        SqlParams params;
-        for (const QString& id : ids.mid(from, chunk)) {
-            marks << QStringLiteral("?");
-            params.push_back(id);
-        }
-        each(marks.join(QStringLiteral(", ")), params);
-    }
+    forDistinctIdChunks(ids.cbegin(), ids.cend(), each);
 }
 
 // "INSERT INTO t (every column) VALUES (?, ...)", with an optional conflict clause.
@@ -288,6 +311,13 @@ const QString& catalogItemInsert()
 const QString& barcodeInsert()
 {
     static const QString sql = insertSql<CatalogBarcodes>(QStringLiteral("INSERT"));
+    return sql;
+}
+
+// Writes nothing when the code is stored already.
+const QString& newBarcodeInsert()
+{
+    static const QString sql = insertSql<CatalogBarcodes>(QStringLiteral("INSERT OR IGNORE"));
     return sql;
 }
 
@@ -560,29 +590,43 @@ private:
     std::vector<Code> m_codes;
 };
 
+// A list read before and where each variant stands in it.
+struct HeldCatalog {
+    const CatalogList* entries = nullptr;
+    const CatalogIdIndex* position = nullptr;
+};
+
 // Every entry, as the catalog query would give it, and the newest sale, in
 // one snapshot. The items are read in one scan and joined in memory, then
 // sorted, which costs far less than the engine's sorter copying every wide row.
-WholeCatalog readWhole(Connection& c)
+// An entry `held` already has unchanged is kept, never made again: a large
+// catalog read over the one on screen would otherwise hold both for a while.
+WholeCatalog readWhole(Connection& c, HeldCatalog held = {})
 {
     const auto read = [&] {
         // Entries are made once in place and only pointers move in the sort.
         std::vector<CatalogList::Shared> read;
         const VariantExtras extras(c);
         EntryReader reader;
+        const CatalogList::Shared none;
         // Storage order, as the catalog query read them: sorting keeps it among equals.
         static const QString items = QStringLiteral("SELECT %1 FROM \"catalog_items\" c ORDER BY c.rowid").arg(itemColumnsSql());
         c.query(items, {}, [&](const ResultRow& r) {
             CatalogEntry::Figures f;
             reader.readItem(r, f);
-            extras.addTo(r.utf8(CatalogEntry::idText), f, reader.own());
-            read.push_back(std::make_shared<const CatalogEntry>(reader.finish(f)));
+            const QByteArrayView id = r.utf8(CatalogEntry::idText);
+            extras.addTo(id, f, reader.own());
+            const qsizetype at = held.entries ? held.position->find(*held.entries, id) : -1;
+            read.push_back(reader.finishOrKeep(f, at >= 0 ? held.entries->shared(at) : none));
         });
         sortCatalog(read);
         WholeCatalog whole;
         whole.entries.reserve(qsizetype(read.size()));
         for (CatalogList::Shared& e : read) {
             whole.entries.append(std::move(e));
+        }
+        if (held.entries) {
+            whole.entries.shareBlocksWith(*held.entries);
         }
         whole.position = CatalogIdIndex(whole.entries);
         whole.newestSale = newestSaleIn(c);
@@ -628,20 +672,14 @@ std::unique_ptr<CatalogStore::CatalogWatch> CatalogStore::watchCatalog()
     // Read and written only by the watch's runs, which never overlap.
     auto track = std::make_shared<UnsentTrack>();
     auto watch = m_db.watch<CatalogList>(tables, [track](Connection& c) {
-        WholeCatalog whole = readWhole(c);
-        // An entry the read found unchanged is the one already held, so a
-        // stock refresh leaves one copy of each entry it did not touch.
-        for (qsizetype i = 0; i < whole.entries.size(); ++i) {
-            const qsizetype at = track->position.find(track->last, whole.entries[i].idUtf8());
-            if (at >= 0 && track->last[at] == whole.entries[i]) {
-                whole.entries.replace(i, track->last.shared(at));
-            }
-        }
+        // Entries (and blocks of them) the read finds unchanged are the ones
+        // already held, so a refresh or a full sync leaves one copy of each.
+        WholeCatalog whole = readWhole(c, {&track->last, &track->position});
         track->newestSale = whole.newestSale;
         track->position = std::move(whole.position);
         track->last = whole.entries;
-        // The read's join and the copies of unchanged entries are freed by
-        // now; on a large catalog they would otherwise stay with the allocator.
+        // The read's join is freed by now; on a large catalog it would
+        // otherwise stay with the allocator.
         if (whole.entries.size() >= kLargeList) {
             giveBackFreedMemory();
         }
@@ -886,41 +924,34 @@ void CatalogStore::replaceCatalogIn(Connection& c, const QList<CatalogItem>& ite
 
 void CatalogStore::replaceCatalogIn(Connection& c, const CatalogItemWalk& items, qint64 version)
 {
+    static const QString dropCode = QStringLiteral("DELETE FROM \"catalog_barcodes\" WHERE \"barcode\" = ?");
     asOneTransaction(c, [&] {
         c.deleteAll<CatalogItems>();
         c.deleteAll<CatalogBarcodes>();
-        // A repeated item id fails the plain insert, and the whole replacement with it.
+        // One walk writes each item, then its codes, so nothing of the
+        // catalog is held here beside what the caller holds. A code listed
+        // twice belongs to its last listing, stored in that listing's place
+        // (rowid order): what insert-or-replace in list order leaves, but
+        // written with inserts that skip a stored code, which the engine
+        // runs far faster; a skipped code's row is moved to the later
+        // listing. Codes are compared as stored; one left empty is no code.
         items([&c](const CatalogItem& item) {
-            const CatalogRow row{item.id, item.productId, item.sku, item.name, item.productName, item.variantName,
-                storedBarcode(item.barcode), item.hsnCode, item.categoryId, item.categoryName, item.priceMinor, item.mrpMinor,
-                item.taxRateBps, item.trackStock, item.imageUrl};
+            const std::optional<QString> primary = storedBarcode(item.barcode);
+            const CatalogRow row{item.id, item.productId, item.sku, item.name, item.productName, item.variantName, primary,
+                item.hsnCode, item.categoryId, item.categoryName, item.priceMinor, item.mrpMinor, item.taxRateBps,
+                item.trackStock, item.imageUrl};
+            // A repeated item id fails the plain insert, and the whole replacement with it.
             c.execute(catalogItemInsert(), rowParams<CatalogItems>(row));
-        });
-        // A code listed twice belongs to its last listing, stored in that
-        // listing's place: what insert-or-replace in list order leaves, but
-        // written with plain inserts, which the engine runs far faster.
-        // Codes are compared as stored; one left empty is no code. Listings
-        // are counted in one walk and written in a second, so only the
-        // codes are held, not the items.
-        QHash<QString, qsizetype> last;
-        qsizetype listing = 0;
-        items([&](const CatalogItem& item) {
-            for (const QString& listed : item.barcodes) {
-                QString code = storedBarcode(listed);
-                if (!code.isEmpty()) {
-                    last.insert(std::move(code), listing++);
-                }
-            }
-        });
-        listing = 0;
-        items([&](const CatalogItem& item) {
             for (const QString& listed : item.barcodes) {
                 const QString code = storedBarcode(listed);
                 if (code.isEmpty()) {
                     continue;
                 }
-                if (last.value(code) == listing++) {
-                    c.execute(barcodeInsert(), {code, item.id, storedBarcode(item.barcode) == code});
+                const SqlParams listing{code, item.id, primary == code};
+                c.execute(newBarcodeInsert(), listing);
+                if (c.changes() == 0) {
+                    c.execute(dropCode, {code});
+                    c.execute(barcodeInsert(), listing);
                 }
             }
         });
@@ -941,35 +972,45 @@ QCoro::Task<void> CatalogStore::replaceCatalog(QList<CatalogItem> items, qint64 
 void CatalogStore::applyStockIn(
     Connection& c, const QList<StockLevel>& levels, bool full, const QDateTime& nextSince, const QDateTime& now)
 {
+    const StockLevelWalk walk = [&levels](const std::function<void(const StockLevel&)>& visit) {
+        for (const StockLevel& level : levels) {
+            visit(level);
+        }
+    };
+    applyStockIn(c, walk, full, nextSince, now);
+}
+
+void CatalogStore::applyStockIn(
+    Connection& c, const StockLevelWalk& levels, bool full, const QDateTime& nextSince, const QDateTime& now)
+{
     asOneTransaction(c, [&] {
         if (full) {
             c.deleteAll<StockLevels>();
         }
         // The later of two levels for one variant wins.
         QHash<QString, qsizetype> last;
-        for (qsizetype i = 0; i < levels.size(); ++i) {
-            last.insert(levels[i].variantId, i);
-        }
+        qsizetype count = 0;
+        levels([&](const StockLevel& level) { last.insert(level.variantId, count++); });
         if (!full) {
             // A change replaces the listed rows whole. They are deleted a
             // slice at a time and inserted plainly: an insert-or-replace
             // keeps a statement journal per row, which inside the cycle's
             // transaction lives in memory until it ends (some 350 MB when
             // every row of a large catalog changed).
-            forIdChunks(QStringList(last.keyBegin(), last.keyEnd()), [&](const QString& marks, const SqlParams& params) {
+            forDistinctIdChunks(last.keyBegin(), last.keyEnd(), [&](const QString& marks, const SqlParams& params) {
                 c.execute(QStringLiteral("DELETE FROM \"stock_levels\" WHERE \"variant_id\" IN (%1)").arg(marks), params);
             });
         }
-        for (qsizetype i = 0; i < levels.size(); ++i) {
-            const StockLevel& level = levels[i];
-            if (last.value(level.variantId) != i) {
-                continue;
+        qsizetype i = 0;
+        levels([&](const StockLevel& level) {
+            if (last.value(level.variantId) != i++) {
+                return;
             }
             const StockRow row{
                 level.variantId, level.available, level.reserved, level.inTransit, level.reorderLevel, level.updatedAt};
             c.execute(stockInsert(), rowParams<StockLevels>(row));
-        }
-        if (!levels.isEmpty()) {
+        });
+        if (count > 0) {
             c.markChanged(QStringLiteral("stock_levels"));
         }
         // Stored in whole seconds, rounded down: a cursor moved forward

@@ -63,12 +63,17 @@ public:
     static HsnCodes hsnCodesIn(Connection& c, const QStringList& variantIds);
     static void replaceCatalogIn(Connection& c, const QList<CatalogItem>& items, qint64 version);
     // Calls its argument with every item in order, each valid only during
-    // its call; it is walked more than once.
+    // its call; it is walked once.
     using CatalogItemWalk = std::function<void(const std::function<void(const CatalogItem&)>&)>;
     // The same from items that are not all held at once.
     static void replaceCatalogIn(Connection& c, const CatalogItemWalk& items, qint64 version);
     static void applyStockIn(
         Connection& c, const QList<StockLevel>& levels, bool full, const QDateTime& nextSince, const QDateTime& now);
+    // Calls its argument with every level in order; it is walked twice.
+    using StockLevelWalk = std::function<void(const std::function<void(const StockLevel&)>&)>;
+    // The same from levels that are not all in one list.
+    static void applyStockIn(
+        Connection& c, const StockLevelWalk& levels, bool full, const QDateTime& nextSince, const QDateTime& now);
 
 protected:
     CatalogStore(SqlDatabase& db, const Clock& clock) : m_db(db), m_clock(clock) { }

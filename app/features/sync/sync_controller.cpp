@@ -44,8 +44,9 @@ struct Waiter {
 };
 
 // Rows pulled page by page, each page kept as it came: joining them on the
-// screen's thread would copy every row again at each page. They are put
-// together where they are stored.
+// screen's thread would copy every row again at each page. They are walked
+// where they are stored, never joined: a copy of every row would stand
+// beside the pages while the cycle writes.
 template <class T>
 struct PulledPages {
     std::vector<QList<T>> pages;
@@ -59,18 +60,14 @@ struct PulledPages {
         }
         return n;
     }
-    // All rows in order; a single page is shared, not copied.
-    QList<T> joined() const
+    // Every row in order.
+    void forEach(const std::function<void(const T&)>& visit) const
     {
-        if (pages.size() == 1) {
-            return pages.front();
-        }
-        QList<T> all;
-        all.reserve(size());
         for (const QList<T>& page : pages) {
-            all.append(page);
+            for (const T& row : page) {
+                visit(row);
+            }
         }
-        return all;
     }
 };
 
@@ -454,18 +451,29 @@ QCoro::Task<void> cycle(std::shared_ptr<Shared> s)
     const WholesaleFeed& feed = pulled.feed;
     // A business that switched wholesale off gets the empty feed once.
     const bool applyFeed = feed.enabled || config->wholesaleVersion.has_value();
+    // A large pull's decoded answers are freed by now but kept by the
+    // allocator of the workers that read them, where the store, on the
+    // database's thread, cannot reuse them: given back before it starts.
+    if (catalog || stock.levels.size() >= kManyStockRows || feed.prices.size() >= kManyStockRows) {
+        giveBackFreedMemory();
+    }
 
     const QDateTime now = s->clock.now();
     const QString installId = config->installId;
     const QDateTime pairedAt = config->pairedAt;
-    const auto store = [&catalog, &stock, &feed, applyFeed, &cashiers, &me, &installId, &pairedAt, now](Connection& c) {
+    const auto store = [&pulled, &catalog, &stock, &feed, applyFeed, &cashiers, &me, &installId, &pairedAt, now](Connection& c) {
         OutboxStore::scrubOldPayloadsIn(c, now);
         if (catalog) {
             const CatalogStore::CatalogItemWalk items
                 = [&catalog](const std::function<void(const CatalogItem&)>& visit) { catalog->items.forEach(visit); };
             CatalogStore::replaceCatalogIn(c, items, catalog->version);
+            // Written and never read again, whether or not the rest commits:
+            // the packs go before the stock is written beside the catalog.
+            pulled.catalog->items = PackedCatalogItems();
         }
-        CatalogStore::applyStockIn(c, stock.levels.joined(), stock.full, stock.nextSince, now);
+        const CatalogStore::StockLevelWalk levels
+            = [&stock](const std::function<void(const StockLevel&)>& visit) { stock.levels.forEach(visit); };
+        CatalogStore::applyStockIn(c, levels, stock.full, stock.nextSince, now);
         if (applyFeed) {
             WholesaleStore::applyWholesaleIn(c, feed);
         }

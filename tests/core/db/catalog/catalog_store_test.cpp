@@ -753,6 +753,44 @@ private slots:
         QVERIFY(watch->value()->shared(1) != after.shared(1));
         QVERIFY(watch->value()->shared(2) == after.shared(2));
     }
+
+    // A full replacement that changes a few items of a large catalog: the
+    // watch gives exactly what a fresh read gives, keeps every unchanged
+    // entry it held, and shares the blocks of entries that stand unchanged.
+    void wholeReadAfterReplaceKeepsWhatIsUnchanged()
+    {
+        pair();
+        QList<CatalogItem> items;
+        for (int i = 0; i < 1300; ++i) {
+            const QString id = QStringLiteral("v%1").arg(i, 4, 10, QLatin1Char('0'));
+            items.append(item(id, QStringLiteral("Item ") + id, {QStringLiteral("89%1").arg(i, 6, 10, QLatin1Char('0'))}));
+        }
+        replace(items);
+        auto watch = m_db->watchCatalog();
+        QSignalSpy spy(watch.get(), &QueryWatchBase::updated);
+        QVERIFY(spy.wait(pos::test::kWaitMs));
+        const CatalogList before = *watch->value();
+        QCOMPARE(before.size(), 1300);
+
+        // One price in the second block, one name in the first, the order kept.
+        items[700].priceMinor = 6100;
+        items[5].name = QStringLiteral("Item v0005 renamed");
+        replace(items, 2);
+        QTRY_COMPARE(watch->value()->at(700).priceMinor(), qint64(6100));
+        const CatalogList after = *watch->value();
+        const CatalogList fresh = listed();
+        QCOMPARE(after.size(), fresh.size());
+        for (qsizetype i = 0; i < fresh.size(); ++i) {
+            QVERIFY(after[i] == fresh[i]);
+            QCOMPARE(after.shared(i) == before.shared(i), i != 5 && i != 700);
+        }
+        QCOMPARE(after[5].name(), QStringLiteral("Item v0005 renamed"));
+        // The third block holds the same entries in the same places and is
+        // the one block both lists hold; the second, with a changed entry,
+        // is a block of the new list's own.
+        QCOMPARE(before.shared(1200).use_count(), long(1));
+        QCOMPARE(before.shared(698).use_count(), long(2));
+    }
 };
 
 POS_TEST_GUILESS_MAIN(CatalogStoreTest)
