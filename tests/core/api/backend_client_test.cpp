@@ -445,7 +445,7 @@ void BackendClientTest::oversizedAnswersAreRefused()
     Json prices = Json::array();
     for (int i = 0; prices.dump().size() < 128 * 1024; ++i) {
         prices.push_back(
-            {{"price_list_id", "pl1"}, {"variant_id", "v" + std::to_string(i)}, {"min_qty", 1}, {"price_minor", 100}});
+            {{"price_list_id", "pl1"}, {"variant_id", std::string("v").append(std::to_string(i))}, {"min_qty", 1}, {"price_minor", 100}});
     }
     f.backend.forceAnswer("GET", "/terminal/wholesale", 200, Json{{"enabled", true}, {"prices", prices}});
     QCOMPARE(settle(f.api->wholesaleFeed(std::nullopt)).value().prices.size(), qsizetype(prices.size()));
@@ -468,7 +468,7 @@ void BackendClientTest::largeAnswersArriveWholeAndInOrder()
     Json prices = Json::array();
     for (int i = 0; prices.size() < 60000; ++i) {
         prices.push_back(
-            {{"price_list_id", "pl1"}, {"variant_id", "v" + std::to_string(i)}, {"min_qty", 1}, {"price_minor", 100 + i}});
+            {{"price_list_id", "pl1"}, {"variant_id", std::string("v").append(std::to_string(i))}, {"min_qty", 1}, {"price_minor", 100 + i}});
     }
     const Json feed{{"enabled", true}, {"prices", prices}};
     QVERIFY(feed.dump().size() > 4 * 1024 * 1024);

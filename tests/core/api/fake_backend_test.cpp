@@ -48,7 +48,7 @@ std::vector<Json> catalogOf(int count)
 {
     std::vector<Json> items;
     for (int i = 0; i < count; ++i) {
-        items.push_back({{"id", "v" + std::to_string(i)}, {"product_id", "p"}, {"name", "Item"}, {"price_minor", 100}});
+        items.push_back({{"id", std::string("v").append(std::to_string(i))}, {"product_id", "p"}, {"name", "Item"}, {"price_minor", 100}});
     }
     return items;
 }
@@ -181,7 +181,7 @@ void FakeBackendTest::stockPagesAndChanges()
     f.signIn();
     f.backend.setCatalog(catalogOf(1));
     for (int i = 0; i < 1200; ++i) {
-        f.backend.setStock("v" + std::to_string(i), 10);
+        f.backend.setStock(std::string("v").append(std::to_string(i)), 10);
     }
     std::optional<QString> cursor;
     int pages = 0;
@@ -384,8 +384,8 @@ void FakeBackendTest::concurrentUploadsBookEachSaleOnce()
             for (int round = 0; round < 2; ++round) {
                 Json sales = Json::array();
                 for (int i = 0; i < 10; ++i) {
-                    const std::string id = "t" + std::to_string(t) + "-" + std::to_string(i);
-                    sales.push_back(bill(id, "BLR01-T1/" + std::to_string(t * 10 + i), "var_chips_52", 1, 2000));
+                    const std::string id = std::string("t").append(std::to_string(t)).append("-").append(std::to_string(i));
+                    sales.push_back(bill(id, std::string("BLR01-T1/").append(std::to_string(t * 10 + i)), "var_chips_52", 1, 2000));
                 }
                 auto res = http.Post("/api/v1/terminal/sales", Json{{"sales", sales}}.dump(), "application/json");
                 if (!res || res->status != 200) {
