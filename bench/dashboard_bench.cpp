@@ -4,8 +4,8 @@
 // the online merge of 5,000 unsent sales into the server's figures.
 // Then the page itself, three times in a fresh process each: from the
 // billing page with the whole catalog, a click on the dashboard as the shell
-// makes it (the billing page goes, the dashboard comes), with the backend
-// unreachable so the till's own figures show. It prints the time to the
+// makes it in its kept window (the billing page goes, the dashboard comes),
+// with the backend unreachable so the till's own figures show. It prints the time to the
 // page's first frame and to its figures, the longest stall of the screen's
 // thread from the click until the figures and their counts are in, and the
 // resident size on the dashboard over that on the billing page.
@@ -89,8 +89,13 @@ int measurePage(const QString& dir)
     // The dashboard falls back on the till's figures.
     ProviderContainer container;
     bench::offerOfflineTill(container, store, db, reporter);
-    std::unique_ptr<QWidget> page = bench::showBilling(container, kItems);
-    if (!page) {
+    bench::ShellWindow shell;
+    shell.swapTo(new BillingPage(container));
+    const auto billingHolds = [&container] {
+        const auto& entries = container.read(catalogEntriesProvider)->state().value;
+        return entries && entries->size() == kItems;
+    };
+    if (!bench::runUntil(billingHolds)) {
         out << "the billing page never held the catalog\n";
         return 1;
     }
@@ -102,12 +107,10 @@ int measurePage(const QString& dir)
     QElapsedTimer click;
     stall.start();
     click.start();
-    page.reset();
-    const double goneMs = double(click.nsecsElapsed()) / 1e6;
     auto* dashboard = new DashboardPage(container);
     const double madeMs = double(click.nsecsElapsed()) / 1e6;
     bench::FirstPaint frame(dashboard, click);
-    page = bench::showPage(dashboard);
+    shell.swapTo(dashboard);
     const auto figuresShown = [&] { return dashboard->findChild<QWidget*>(QStringLiteral("dashboardTrend")) != nullptr; };
     if (!bench::runUntil([&] { return frame.painted() && figuresShown(); })) {
         out << "the dashboard never showed its figures\n";
@@ -123,10 +126,9 @@ int measurePage(const QString& dir)
         << " ms, longest stall of the screen's thread " << longest << " ms (target under 16); resident "
         << dashboardMiB - billingMiB << " MiB over billing (target under 20: " << billingMiB << " -> " << dashboardMiB
         << " MiB)\n";
-    out << "    billing page gone after " << goneMs << " ms, dashboard made after " << madeMs
-        << " ms; the longest stall ended " << stall.longestEnd() << " ms after the click\n";
+    out << "    dashboard made after " << madeMs << " ms; the longest stall ended " << stall.longestEnd()
+        << " ms after the click\n";
     out.flush();
-    page.reset();
     container.dispose();
     return 0;
 }
