@@ -1,5 +1,7 @@
 #include "utils/freed_memory.h"
 
+#include "utils/background_priority.h"
+
 #include <mutex>
 #include <thread>
 
@@ -24,7 +26,12 @@ void giveBackFreedMemory()
         mallopt(M_MMAP_THRESHOLD, kLargeBlock);
         mallopt(M_TRIM_THRESHOLD, kLargeBlock);
     });
-    std::thread([] { malloc_trim(0); }).detach();
+    // Trimming a large heap takes tens of milliseconds; started from the
+    // screen's thread it would run at the screen's priority beside it.
+    std::thread([] {
+        lowerThisThreadPriority();
+        malloc_trim(0);
+    }).detach();
 #endif
 }
 

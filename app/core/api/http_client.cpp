@@ -19,6 +19,11 @@ namespace {
 // a millisecond as a rule, but faults can turn slow for a while, and a piece
 // four times this size then held the screen up to 18 ms.
 constexpr qint64 kReadPiece = 64 * 1024;
+// How far the network's thread reads ahead of us. Unbounded, it took a
+// megabyte or more from a fast socket per read, into memory mapped fresh
+// for it, for up to 12 ms on the processor the screen's thread is woken
+// on; bounded, its buffers stay small enough to be reused.
+constexpr qint64 kReadAhead = 128 * 1024;
 
 struct LaterDeleter {
     void operator()(QNetworkReply* reply) const { reply->deleteLater(); }
@@ -213,6 +218,7 @@ QCoro::Task<ApiResponse> HttpClient::transmit(ApiRequest request)
     connectTimer.setSingleShot(true);
     receiveTimer.setSingleShot(true);
     QNetworkReply* r = reply.get();
+    r->setReadBufferSize(kReadAhead);
     QObject::connect(&connectTimer, &QTimer::timeout, r, [&timedOut, r] {
         timedOut = RequestFailure::Kind::ConnectTimeout;
         r->abort();
