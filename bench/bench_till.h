@@ -7,6 +7,7 @@
 // thread, and the first paint of a widget.
 
 #include "bench_support.h"
+#include "shell_window.h"
 #include "core/api/backend_api.h"
 #include "core/api/http_backend_api.h"
 #include "core/api/device_reporter.h"
@@ -26,9 +27,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QPointer>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <QWidget>
 #include <algorithm>
 #include <functional>
@@ -106,39 +105,6 @@ inline std::unique_ptr<QWidget> showPage(QWidget* page)
     owned->show();
     return owned;
 }
-
-// The shell's window, kept for the whole run: pages come and go inside it
-// as the shell swaps them (the old one hidden and let go of on a later
-// turn, the new one added and shown), so a page's first frame paints into
-// the window's existing backing store as in the till.
-class ShellWindow {
-public:
-    ShellWindow()
-    {
-        m_column = new QVBoxLayout(&m_window);
-        m_column->setContentsMargins(0, 0, 0, 0);
-        m_window.resize(1366, 768);
-        m_window.show();
-    }
-
-    QWidget* page() const { return m_page; }
-    void swapTo(QWidget* page)
-    {
-        if (m_page) {
-            m_column->removeWidget(m_page);
-            m_page->hide();
-            m_page->deleteLater();
-        }
-        m_page = page;
-        m_column->addWidget(m_page, 1);
-        m_page->show();
-    }
-
-private:
-    QWidget m_window;
-    QVBoxLayout* m_column = nullptr;
-    QPointer<QWidget> m_page;
-};
 
 // The billing page shown until its cart card holds the whole catalog.
 inline std::unique_ptr<QWidget> showBilling(ProviderContainer& container, qsizetype items)

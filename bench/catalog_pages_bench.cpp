@@ -5,17 +5,19 @@
 // the table painted. Queries are typed a key at a time and taken back with
 // Backspace, so both narrowing and widening are timed.
 //
-// Opening a page is timed from the click (the page made) to its first frame
-// and to its rows all shown, with the longest gap between ticks of a 1 ms
-// timer on the screen's thread meanwhile, and the page's memory: the
-// process's resident size over that of the billing screen's cart card
-// holding the same catalog.
+// Opening a page is timed from the click (the page made and swapped into
+// the kept window, as the shell does) to its first frame and to its rows
+// all shown, with the longest gap between ticks of a 1 ms timer on the
+// screen's thread meanwhile, and the page's memory: the process's resident
+// size over that of the billing screen's cart card holding the same
+// catalog.
 //
 //   catalog_pages_bench [--items N] [--rounds N]
 
 #include "bench_catalog.h"
 #include "bench_db.h"
 #include "bench_support.h"
+#include "shell_window.h"
 #include "core/db/db_provider.h"
 #include "core/storage/secure_store_provider.h"
 #include "features/cart/cart_providers.h"
@@ -152,13 +154,17 @@ public:
         m_timer.setInterval(1);
         QObject::connect(&m_timer, &QTimer::timeout, this, [this] {
             const qint64 now = m_clock.nsecsElapsed();
-            m_longest = std::max(m_longest, now - m_last);
+            if (now - m_last > m_longest) {
+                m_longest = now - m_last;
+                m_longestEnd = now;
+            }
             m_last = now;
         });
         m_clock.start();
         m_last = 0;
         m_timer.start();
     }
+    double longestEndMs() const { return double(m_longestEnd) / 1e6; }
     double longestMs() const { return double(std::max(m_longest, m_clock.nsecsElapsed() - m_last)) / 1e6; }
 
 private:
@@ -166,6 +172,7 @@ private:
     QElapsedTimer m_clock;
     qint64 m_last = 0;
     qint64 m_longest = 0;
+    qint64 m_longestEnd = 0;
 };
 
 // When the watched widget is first painted.
@@ -188,32 +195,52 @@ private:
     double m_ms = -1;
 };
 
-// Makes the page and runs the loop until `ready`, reporting the first
-// frame, the rows all shown, the longest stall and the memory over `base`.
+// Runs the loop once as a running loop would, objects let go of with
+// deleteLater() included.
+void turn(int waitMs)
+{
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, waitMs);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Makes the page, swaps it into `shell` and runs the loop until `ready`,
+// reporting the first frame, the rows all shown, the longest stall and the
+// memory over `base`.
 template <class Page, class Ready>
-std::unique_ptr<Page> openPage(ProviderContainer& container, const char* name, double baseMiB, Ready ready)
+Page* openPage(bench::ShellWindow& shell, ProviderContainer& container, const char* name, double baseMiB, Ready ready)
 {
     StallWatch stalls;
     QElapsedTimer clock;
     FirstPaint painted(clock);
     clock.start();
-    auto page = std::make_unique<Page>(container);
+    auto* page = new Page(container);
+    const double madeMs = double(clock.nsecsElapsed()) / 1e6;
     page->installEventFilter(&painted);
-    page->resize(1280, 720);
-    page->show();
+    shell.swapTo(page);
+    const double shownMs = double(clock.nsecsElapsed()) / 1e6;
     while (!ready(*page) || painted.ms() < 0) {
         if (clock.elapsed() > 120000) {
             std::printf("%s never showed the catalog\n", name);
             std::exit(1);
         }
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        turn(5);
     }
     const double all = double(clock.nsecsElapsed()) / 1e6;
     const double stall = stalls.longestMs();
     page->removeEventFilter(&painted);
     std::printf("%s page: first frame %7.1f ms   rows all shown %7.1f ms   longest stall %7.1f ms   memory over billing %6.1f MiB\n",
         name, painted.ms(), all, stall, residentMiB() - baseMiB);
+    std::printf("    page made after %.1f ms, in the window after %.1f ms; the longest stall ended %.1f ms after the click (at %lld)\n", madeMs, shownMs, stalls.longestEndMs(), (long long)clock.msecsSinceReference());
     return page;
+}
+
+// The window left empty and given time to settle, the last page gone.
+void emptyWindow(bench::ShellWindow& shell)
+{
+    shell.swapTo(new QWidget);
+    for (int i = 0; i < 200; ++i) {
+        turn(10);
+    }
 }
 
 } // namespace
@@ -265,12 +292,12 @@ int main(int argc, char** argv)
         }
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
     }
-    for (int i = 0; i < 200; ++i) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-    }
+    // The shell's window, there before any page opens in it.
+    bench::ShellWindow shell(QSize(1280, 720));
+    emptyWindow(shell);
     {
         const double base = residentMiB();
-        auto page = openPage<ProductsPage>(container, "products", base, [](ProductsPage& p) {
+        auto* page = openPage<ProductsPage>(shell, container, "products", base, [](ProductsPage& p) {
             auto* footer = p.findChild<QLabel*>(QStringLiteral("productFooterText"));
             return footer && footer->text().startsWith(QStringLiteral("Showing"));
         });
@@ -278,14 +305,16 @@ int main(int argc, char** argv)
         field->setFocus();
         report("products: key to first page redrawn", timeTyping(field, page->tableCard()->table()->viewport(), rounds));
     }
+    emptyWindow(shell);
     {
         const double base = residentMiB();
-        auto page = openPage<InventoryPage>(container, "inventory", base,
-            [n](InventoryPage& p) { return p.tableCard()->table()->model()->rowCount() == n; });
+        auto* page = openPage<InventoryPage>(shell, container, "inventory", base,
+            [n](InventoryPage& p) { return p.tableCard() && p.tableCard()->table()->model()->rowCount() == n; });
         auto* field = page->tableCard()->filters()->search();
         field->setFocus();
         report("inventory: key to table updated", timeTyping(field, page->tableCard()->table()->viewport(), rounds));
     }
+    emptyWindow(shell);
     billing.reset();
     container.dispose();
     return 0;

@@ -38,13 +38,17 @@ InventoryPage::InventoryPage(ProviderContainer& container, QWidget* parent) :
     const std::shared_ptr<ListFilterNotifier> filter = container.read(inventoryFilterProvider);
     m_filter = filter->state();
 
-    auto* top = new QWidget;
-    auto* topColumn = bareColumn(top, 16);
-    topColumn->addWidget(new PageHeaderCard(appIcon(AppIcon::inventory), QStringLiteral("Inventory"),
-        QStringLiteral("Manage stock levels, track movements and stay updated across all branches."), {new StockSyncTile}));
-    m_stats = new InventoryStatsRow(0, 0, 0, 0);
-    topColumn->addWidget(m_stats);
+    // The first frame is the page's ground; its parts follow, a part a
+    // turn. Made at once, with the click, they held the screen past a frame.
+    m_column = bareColumn(this);
+    m_building.runAfterPaint(this,
+        {[this, filter] { makeTable(filter); }, [this, &container] { makeBody(container); }, [this] { m_body->show(); },
+            [this, filter] { makeFilters(filter); }, [this, &container] { makeMovements(container); },
+            [this] { m_filters->show(); }, [this] { m_movements->show(); }});
+}
 
+void InventoryPage::makeTable(const std::shared_ptr<ListFilterNotifier>& filter)
+{
     ListFilterBar::Params bar;
     bar.searchHint = QStringLiteral("Search product, barcode or SKU...");
     bar.statusHint = QStringLiteral("Stock Status");
@@ -56,9 +60,21 @@ InventoryPage::InventoryPage(ProviderContainer& container, QWidget* parent) :
     bar.onStatus = [filter](std::optional<StockStatus> s) { filter->setStatus(s); };
     bar.onClear = [filter] { filter->clear(); };
     m_table = new InventoryTableCard(bar);
+    // The page's own, unseen, until the body takes it.
+    m_table->setParent(this);
+}
 
-    // The side cards follow the first frame, a part a turn; their column
-    // holds the table's width meanwhile.
+void InventoryPage::makeBody(ProviderContainer& container)
+{
+    auto* top = new QWidget;
+    auto* topColumn = bareColumn(top, 16);
+    topColumn->addWidget(new PageHeaderCard(appIcon(AppIcon::inventory), QStringLiteral("Inventory"),
+        QStringLiteral("Manage stock levels, track movements and stay updated across all branches."), {new StockSyncTile}));
+    m_stats = new InventoryStatsRow(0, 0, 0, 0);
+    topColumn->addWidget(m_stats);
+
+    // The side cards follow the body, a part a turn; their column holds
+    // the table's width meanwhile.
     auto* side = new QWidget;
     side->setObjectName(QStringLiteral("inventorySideCards"));
     m_sideColumn = bareColumn(side, 16);
@@ -75,21 +91,15 @@ InventoryPage::InventoryPage(ProviderContainer& container, QWidget* parent) :
                                    .leastPaneHeight = 0,
                                    .onArrange = [this](bool wide) { arrangeSide(wide); }},
         this);
-    auto* column = bareColumn(this);
-    column->addWidget(m_body);
-    // The first frame is the page's ground: a new window's first fill and
-    // the body's first paint would hold the screen two frames together.
+    // Out of sight until the next turn: its first paint is a frame of its own.
     m_body->hide();
+    m_column->addWidget(m_body);
 
     bindState(this, container, inventoryFilterProvider, [this](const ListFilter& f) { showFilter(f); });
     // Loading or failed: an empty table and zero totals, no error text.
     bindState(this, container, catalogIndexProvider, [this](const AsyncState<std::shared_ptr<const CatalogSearchIndex>>& s) {
         showCatalog(s.value.value_or(nullptr));
     });
-
-    m_building.runAfterPaint(this,
-        {[this] { m_body->show(); }, [this, filter] { makeFilters(filter); }, [this, &container] { makeMovements(container); }, [this] { m_filters->show(); },
-            [this] { m_movements->show(); }});
 }
 
 void InventoryPage::makeFilters(const std::shared_ptr<ListFilterNotifier>& filter)
@@ -146,7 +156,7 @@ bool InventoryPage::isWhole() const { return !m_building.isRunning(); }
 
 InventoryPage::~InventoryPage() = default;
 
-bool InventoryPage::isSideBySide() const { return m_body->isSideBySide(); }
+bool InventoryPage::isSideBySide() const { return m_body && m_body->isSideBySide(); }
 
 void InventoryPage::showCatalog(std::shared_ptr<const CatalogSearchIndex> catalog)
 {

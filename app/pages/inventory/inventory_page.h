@@ -35,6 +35,7 @@ public:
     ~InventoryPage() override;
 
     bool isSideBySide() const;
+    // Made a turn after the first frame.
     InventoryTableCard* tableCard() const { return m_table; }
     // Every part made and shown.
     bool isWhole() const;
@@ -44,6 +45,8 @@ private:
     void useCatalog(const CatalogList& catalog, std::shared_ptr<const ListFilterIndex> index, const InventoryFigures& figures);
     void showFilter(const ListFilter& filter);
     void refilter();
+    void makeTable(const std::shared_ptr<ListFilterNotifier>& filter);
+    void makeBody(ProviderContainer& container);
     void makeFilters(const std::shared_ptr<ListFilterNotifier>& filter);
     void makeMovements(ProviderContainer& container);
     void placeSideCard(QWidget* card, int stretch);
@@ -56,11 +59,12 @@ private:
     ListFilter m_filter;
     quint64 m_generation = 0;
 
-    InventoryStatsRow* m_stats;
-    InventoryTableCard* m_table;
+    QVBoxLayout* m_column = nullptr;
+    InventoryStatsRow* m_stats = nullptr;
+    InventoryTableCard* m_table = nullptr;
     InventoryFiltersCard* m_filters = nullptr;
     StockMovementCard* m_movements = nullptr;
-    QVBoxLayout* m_sideColumn;
+    QVBoxLayout* m_sideColumn = nullptr;
     WideOrStacked* m_body = nullptr;
     StepsPerTurn m_building{this}; // the parts after the first frame
 };

@@ -109,9 +109,35 @@ ProductsPage::ProductsPage(ProviderContainer& container, QWidget* parent) :
     setAttribute(Qt::WA_StyledBackground);
     m_filter = m_filterNotifier->state();
 
-    auto* header = new PageHeaderCard(
-        appIcon(AppIcon::box), QStringLiteral("Products"), QStringLiteral("Tap a product to add it to the bill"), {portalNote()});
+    connect(m_adding, &ActionRunner::failed, this, [this](const UserError& e) {
+        MessageBar::showIn(MessageBar::hostOf(this), e.message, *m_container.read(clockProvider), std::chrono::seconds(3));
+    });
 
+    // A scan while no text field has the keys adds the product; one into
+    // the search box searches for it.
+    ScanListenerOptions scans;
+    scans.onScan = [this](const QString& code) { scanned(code); };
+    new ScanListener(this, container, scans);
+
+    // The first frame is the page's ground; its parts follow, a part a
+    // turn. Made at once, with the click, they held the screen past a frame.
+    m_column = bareColumn(this);
+    m_building.runAfterPaint(this,
+        {[this] { makeTable(); }, [this] { makeBody(); }, [this] { m_body->show(); },
+            [this] {
+                m_overview = new ProductOverviewCard(m_figures.total, m_figures.total, 0, m_figures.lowStock);
+                placeSideCard(m_overview);
+            },
+            [this] {
+                m_breakdown = new CategoryBreakdownCard({});
+                placeSideCard(m_breakdown);
+                m_breakdown->setStats(m_figures.stats);
+            },
+            [this] { m_overview->show(); }, [this] { m_breakdown->show(); }});
+}
+
+void ProductsPage::makeTable()
+{
     ProductTableCard::Params table;
     table.toolbar.searchHint = QStringLiteral("Search product name, SKU or barcode...");
     table.toolbar.statusHint = QStringLiteral("All Stock Status");
@@ -127,9 +153,25 @@ ProductsPage::ProductsPage(ProviderContainer& container, QWidget* parent) :
     table.onPrintLabel = [this](const Product& p) { printLabel(p); };
     table.onNeedRows = [this] { refilter(); };
     m_table = new ProductTableCard(std::move(table));
+    // The page's own, unseen, until the body takes it.
+    m_table->setParent(this);
 
-    // The side cards follow the first frame, a part a turn; their column
-    // holds the table's width meanwhile.
+    bindState(this, m_container, sessionControllerProvider,
+        [this](const SessionState& s) { m_table->setCanPrintLabels(permitted(s.session, Permission::printLabels)); });
+    bindState(this, m_container, productFilterProvider, [this](const ListFilter& f) { showFilter(f); });
+    // Loading or failed: an empty catalog, with no error text.
+    bindState(this, m_container, catalogIndexProvider, [this](const AsyncState<std::shared_ptr<const CatalogSearchIndex>>& s) {
+        showCatalog(s.value.value_or(nullptr));
+    });
+}
+
+void ProductsPage::makeBody()
+{
+    auto* header = new PageHeaderCard(
+        appIcon(AppIcon::box), QStringLiteral("Products"), QStringLiteral("Tap a product to add it to the bill"), {portalNote()});
+
+    // The side cards follow the body, a part a turn; their column holds
+    // the table's width meanwhile.
     auto* side = new QWidget;
     side->setObjectName(QStringLiteral("productSideCards"));
     m_sideColumn = bareColumn(side, 16);
@@ -147,42 +189,9 @@ ProductsPage::ProductsPage(ProviderContainer& container, QWidget* parent) :
             .leastPaneHeight = 0,
             .onArrange = [this](bool wide) { arrangeSide(wide); }},
         this);
-    auto* column = bareColumn(this);
-    column->addWidget(m_body);
-    // The first frame is the page's ground: a new window's first fill and
-    // the body's first paint would hold the screen two frames together.
+    // Out of sight until the next turn: its first paint is a frame of its own.
     m_body->hide();
-
-    bindState(this, container, sessionControllerProvider,
-        [this](const SessionState& s) { m_table->setCanPrintLabels(permitted(s.session, Permission::printLabels)); });
-    bindState(this, container, productFilterProvider, [this](const ListFilter& f) { showFilter(f); });
-    // Loading or failed: an empty catalog, with no error text.
-    bindState(this, container, catalogIndexProvider, [this](const AsyncState<std::shared_ptr<const CatalogSearchIndex>>& s) {
-        showCatalog(s.value.value_or(nullptr));
-    });
-
-    connect(m_adding, &ActionRunner::failed, this, [this](const UserError& e) {
-        MessageBar::showIn(MessageBar::hostOf(this), e.message, *m_container.read(clockProvider), std::chrono::seconds(3));
-    });
-
-    // A scan while no text field has the keys adds the product; one into
-    // the search box searches for it.
-    ScanListenerOptions scans;
-    scans.onScan = [this](const QString& code) { scanned(code); };
-    new ScanListener(this, container, scans);
-
-    m_building.runAfterPaint(this,
-        {[this] { m_body->show(); },
-            [this] {
-                m_overview = new ProductOverviewCard(m_figures.total, m_figures.total, 0, m_figures.lowStock);
-                placeSideCard(m_overview);
-            },
-            [this] {
-                m_breakdown = new CategoryBreakdownCard({});
-                placeSideCard(m_breakdown);
-                m_breakdown->setStats(m_figures.stats);
-            },
-            [this] { m_overview->show(); }, [this] { m_breakdown->show(); }});
+    m_column->addWidget(m_body);
 }
 
 void ProductsPage::placeSideCard(QWidget* card)
@@ -214,7 +223,7 @@ bool ProductsPage::isWhole() const { return !m_building.isRunning() && m_breakdo
 
 ProductsPage::~ProductsPage() = default;
 
-bool ProductsPage::isSideBySide() const { return m_body->isSideBySide(); }
+bool ProductsPage::isSideBySide() const { return m_body && m_body->isSideBySide(); }
 
 void ProductsPage::showCatalog(std::shared_ptr<const CatalogSearchIndex> catalog)
 {

@@ -53,6 +53,7 @@ public:
     ~ProductsPage() override;
 
     bool isSideBySide() const;
+    // Made a turn after the first frame.
     ProductTableCard* tableCard() const { return m_table; }
     // Every part made and showing the latest figures.
     bool isWhole() const;
@@ -66,6 +67,8 @@ private:
     void scanned(const QString& code);
     void showAdded(const AddToBillOutcome& outcome);
     void printLabel(const Product& product);
+    void makeTable();
+    void makeBody();
     void placeSideCard(QWidget* card);
     void arrangeSide(bool wide);
 
@@ -77,10 +80,11 @@ private:
     ProductFigures m_figures;
     ListFilter m_filter;
 
-    ProductTableCard* m_table;
+    QVBoxLayout* m_column = nullptr;
+    ProductTableCard* m_table = nullptr;
     ProductOverviewCard* m_overview = nullptr;
     CategoryBreakdownCard* m_breakdown = nullptr;
-    QVBoxLayout* m_sideColumn;
+    QVBoxLayout* m_sideColumn = nullptr;
     WideOrStacked* m_body = nullptr;
     StepsPerTurn m_building{this}; // the parts after the first frame
     // Adds run one after another, in the order tapped or scanned.
