@@ -59,9 +59,8 @@ void InventoryPage::makeTable(const std::shared_ptr<ListFilterNotifier>& filter)
     bar.onCategory = [filter](const std::optional<QString>& c) { filter->setCategory(c); };
     bar.onStatus = [filter](std::optional<StockStatus> s) { filter->setStatus(s); };
     bar.onClear = [filter] { filter->clear(); };
-    m_table = new InventoryTableCard(bar);
     // The page's own, unseen, until the body takes it.
-    m_table->setParent(this);
+    m_table = new InventoryTableCard(bar, this);
 }
 
 void InventoryPage::makeBody(ProviderContainer& container)

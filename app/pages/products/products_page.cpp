@@ -152,9 +152,8 @@ void ProductsPage::makeTable()
     table.onAddToBill = [this](const Product& p) { addToBill(p); };
     table.onPrintLabel = [this](const Product& p) { printLabel(p); };
     table.onNeedRows = [this] { refilter(); };
-    m_table = new ProductTableCard(std::move(table));
     // The page's own, unseen, until the body takes it.
-    m_table->setParent(this);
+    m_table = new ProductTableCard(std::move(table), this);
 
     bindState(this, m_container, sessionControllerProvider,
         [this](const SessionState& s) { m_table->setCanPrintLabels(permitted(s.session, Permission::printLabels)); });

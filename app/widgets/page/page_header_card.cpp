@@ -47,7 +47,12 @@ PageHeaderCard::PageHeaderCard(
     for (QWidget* action : actions) {
         flow->addWidget(action);
     }
-    m_actions->setVisible(!actions.isEmpty());
+    // Hidden when empty, and otherwise left to its layout: shown now, while
+    // it has no parent, it would open as a window of its own for a moment
+    // and take the till's window out of focus.
+    if (actions.isEmpty()) {
+        m_actions->hide();
+    }
     m_actions->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 
     auto* content = new QWidget;

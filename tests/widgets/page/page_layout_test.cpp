@@ -1,12 +1,15 @@
 #include "widgets/page/back_office_frame.h"
 #include "widgets/page/detail_card.h"
 #include "widgets/page/key_value_row.h"
+#include "widgets/page/page_header_card.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStringListModel>
+#include <QVBoxLayout>
 #include <QTest>
 
 #include "support/test_main.h"
@@ -29,6 +32,24 @@ QWidget* header()
     w->setFixedHeight(80);
     return w;
 }
+
+// Counts windows shown while it lives.
+class WindowsShown : public QObject {
+public:
+    WindowsShown() { qApp->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            if (auto* w = qobject_cast<QWidget*>(watched); w && w->isWindow()) {
+                ++count;
+            }
+        }
+        return false;
+    }
+};
 
 QRect inFrame(QWidget* w, BackOfficeFrame& frame) { return QRect(w->mapTo(&frame, QPoint(0, 0)), w->size()); }
 
@@ -274,6 +295,31 @@ private slots:
         auto* actions = full.findChild<QWidget*>("detailCardActions");
         QVERIFY(actions && actions->isVisible());
         QVERIFY(full.findChild<QWidget*>("keyValueRow")->geometry().top() > actions->geometry().bottom());
+    }
+
+    // A page makes its header after the till's window is up: making it
+    // opens no window of its own, which would take the keys from the till.
+    void headerMadeLaterLeavesTheWindowActive()
+    {
+        QWidget window;
+        window.resize(800, 400);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window, pos::test::kWaitMs));
+
+        WindowsShown shown;
+        auto* withActions = new PageHeaderCard(
+            QIcon(), QStringLiteral("Products"), QStringLiteral("Tap a product"), {new QPushButton(QStringLiteral("Sync"))});
+        auto* bare = new PageHeaderCard(QIcon(), QStringLiteral("Inventory"), QStringLiteral("Stock levels"), {});
+        QCOMPARE(shown.count, 0);
+
+        auto* column = new QVBoxLayout(&window);
+        column->addWidget(withActions);
+        column->addWidget(bare);
+        QTRY_VERIFY(withActions->findChild<QWidget*>(QStringLiteral("pageHeaderActions"))->isVisible());
+        QVERIFY(!bare->findChild<QWidget*>(QStringLiteral("pageHeaderActions"))->isVisible());
+        QCOMPARE(shown.count, 0);
+        QCOMPARE(QApplication::activeWindow(), &window);
     }
 };
 
