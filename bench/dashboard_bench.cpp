@@ -5,10 +5,11 @@
 // Then the page itself, three times in a fresh process each: from the
 // billing page with the whole catalog, a click on the dashboard as the shell
 // makes it in its kept window (the billing page goes, the dashboard comes),
-// with the backend unreachable so the till's own figures show. It prints the time to the
-// page's first frame and to its figures, the longest stall of the screen's
-// thread from the click until the figures and their counts are in, and the
-// resident size on the dashboard over that on the billing page.
+// with the backend unreachable so the till's own figures show. It prints
+// the time to the page's first frame and to its figures, the longest stall
+// of the screen's thread from the click until the figures and their counts
+// are in, and the resident size on the dashboard over that on the billing
+// page.
 //
 //   dashboard_bench [--runs N]
 #include "bench_catalog.h"
