@@ -8,6 +8,11 @@
 // cycle and for half a second after it, where letting go of the pulled rows
 // could still stall.
 //
+// Beside it, a process of its own does nothing but sleep 1 ms at a time:
+// its longest gaps are the machine's own pauses (a virtual machine's host
+// stopping it, say), which no code of the till's can shorten. Each long
+// stall is printed with the pause that machine saw at the same moment.
+//
 //   sync_stall_bench [--cycles N] [--catalog-bytes N] [--prices-per-list N]
 
 #include "bench_backend.h"
@@ -24,6 +29,11 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
+#include <csignal>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -205,9 +215,108 @@ std::string seedLargeAnswers(fakebackend::FakeBackend& backend, int catalogBytes
     return note;
 }
 
+// An idle sleeper in a child process: every gap between its 1 ms sleeps
+// longer than 5 ms, as "start-in-seconds length-in-ms" lines of the
+// monotonic clock, written to a pipe read as the bench goes.
+class MachinePauses {
+public:
+    // Before any thread exists.
+    MachinePauses()
+    {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            return;
+        }
+        m_pid = fork();
+        if (m_pid == 0) {
+            close(fds[0]);
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            const auto now = [] {
+                timespec t{};
+                clock_gettime(CLOCK_MONOTONIC, &t);
+                return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+            };
+            const timespec ms{0, 1000000};
+            double last = now();
+            for (;;) {
+                nanosleep(&ms, nullptr);
+                const double t = now();
+                if (t - last > 0.005) {
+                    char line[64];
+                    const int n = std::snprintf(line, sizeof line, "%.6f %.3f\n", last, (t - last) * 1000.0);
+                    if (write(fds[1], line, std::size_t(n)) != n) {
+                        _exit(1);
+                    }
+                }
+                last = t;
+            }
+        }
+        close(fds[1]);
+        m_fd = fds[0];
+        fcntl(m_fd, F_SETFL, O_NONBLOCK);
+    }
+    ~MachinePauses()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+        }
+        if (m_fd >= 0) {
+            close(m_fd);
+        }
+    }
+    MachinePauses(const MachinePauses&) = delete;
+    MachinePauses& operator=(const MachinePauses&) = delete;
+
+    // Takes in what the sleeper has written so far.
+    void collect()
+    {
+        char buffer[4096];
+        ssize_t n = 0;
+        while (m_fd >= 0 && (n = read(m_fd, buffer, sizeof buffer)) > 0) {
+            m_text.append(buffer, std::size_t(n));
+        }
+        std::size_t end = 0;
+        while ((end = m_text.find('\n')) != std::string::npos) {
+            double at = 0;
+            double ms = 0;
+            if (std::sscanf(m_text.c_str(), "%lf %lf", &at, &ms) == 2) {
+                m_pauses.emplace_back(at, ms);
+            }
+            m_text.erase(0, end + 1);
+        }
+    }
+    // The longest pause overlapping [from, from + ms] (seconds, ms).
+    double within(double from, double ms) const
+    {
+        double longest = 0;
+        for (const auto& [at, length] : m_pauses) {
+            if (at < from + ms / 1000.0 && at + length / 1000.0 > from) {
+                longest = std::max(longest, length);
+            }
+        }
+        return longest;
+    }
+    double longestSince(double from) const
+    {
+        double longest = 0;
+        for (const auto& [at, length] : m_pauses) {
+            if (at >= from) {
+                longest = std::max(longest, length);
+            }
+        }
+        return longest;
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_fd = -1;
+    std::string m_text;
+    std::vector<std::pair<double, double>> m_pauses;
+};
+
 } // namespace
 
-static int run(const bench::ServedBackend& served, int cycles);
+static int run(const bench::ServedBackend& served, MachinePauses& machine, int cycles);
 
 int main(int argc, char** argv)
 {
@@ -225,14 +334,15 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the fake backend could not start\n");
         return 1;
     }
+    MachinePauses machine;
     QCoreApplication app(argc, argv);
     std::printf("serving %s\n", served.note.c_str());
-    const int status = run(served, cycles);
+    const int status = run(served, machine, cycles);
     served.stop();
     return status;
 }
 
-static int run(const bench::ServedBackend& served, int cycles)
+static int run(const bench::ServedBackend& served, MachinePauses& machine, int cycles)
 {
     auto store = bench::signedInStore(served);
     bench::QuietReporter reporter;
@@ -248,6 +358,7 @@ static int run(const bench::ServedBackend& served, int cycles)
     SyncController sync(db, api, reporter, SystemClock::instance(), options.baseUrl);
     StallMeter meter;
     double worst = 0;
+    double firstStart = -1;
     for (int i = 0; i < cycles; ++i) {
         // Every cycle pulls the feed again, as after a change of prices.
         const auto forget = [](Connection& c) { c.exec(QStringLiteral("UPDATE terminal_config SET wholesale_version = NULL")); };
@@ -261,6 +372,9 @@ static int run(const bench::ServedBackend& served, int cycles)
         const double cycleMs = double(timer.nsecsElapsed()) / 1e6;
         const Stalls during = summarise(meter.gaps());
         const double startedAt = meter.startedAt();
+        if (firstStart < 0) {
+            firstStart = startedAt;
+        }
         const auto where = meter.longestWithStart(5);
         meter.start();
         idle(500);
@@ -280,9 +394,18 @@ static int run(const bench::ServedBackend& served, int cycles)
             std::printf(" %.1f@%.0f", ms, at);
         }
         std::printf("\n");
+        machine.collect();
+        std::printf("  the machine's own pause at the same moment (an idle sleeper in another process), ms:");
+        for (const auto& [ms, at] : where) {
+            std::printf(" %.1f", machine.within(startedAt + at / 1000.0, ms));
+        }
+        std::printf("\n");
         std::printf("  and in the half second after it %.1f ms (%zu gaps over %.0f ms)\n", after.longest, after.overFrame, kFrameMs);
         worst = std::max({worst, during.longest, after.longest});
     }
     std::printf("longest stall of the main thread over %d cycles: %.1f ms (target under %.0f ms)\n", cycles, worst, kFrameMs);
+    machine.collect();
+    std::printf("the machine's own longest pause meanwhile (an idle sleeper in another process): %.1f ms\n",
+        machine.longestSince(firstStart));
     return 0;
 }
