@@ -8,6 +8,12 @@
 // cycle and for half a second after it, where letting go of the pulled rows
 // could still stall.
 //
+// Each stall is split in two: the time the main thread spent waiting in
+// poll() for the system to wake it (the timer's 1 ms on a quiet machine;
+// how far past that is printed as "woken late") and the time it was busy
+// outside poll(): the till's own work on that thread, or a lock it waited
+// on. The thread's processor time in the stall is printed beside it.
+//
 // Beside it, a process of its own does nothing but sleep 1 ms at a time:
 // its longest gaps are the machine's own pauses (a virtual machine's host
 // stopping it, say), which no code of the till's can shorten. Each long
@@ -31,7 +37,9 @@
 #include <algorithm>
 #include <csignal>
 #include <ctime>
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 #include <cstdio>
@@ -47,7 +55,67 @@ namespace {
 
 constexpr double kFrameMs = 16.0;
 
-// Gaps between the ticks of a 1 ms timer on the thread it lives on.
+// How long the main thread has waited in poll(), all told. Qt's event loop
+// waits in glib's default context here; its poll function is swapped for
+// one that times the wait (looked up at run time: the bench needs no glib
+// headers). glib's poll descriptor has the layout of struct pollfd.
+namespace pollwait {
+
+using PollFunction = int (*)(pollfd*, unsigned, int);
+PollFunction original = nullptr;
+qint64 waitedNs = 0;
+// Of that, the time past the timeout each wait asked for: how late the
+// system woke the thread.
+qint64 lateNs = 0;
+
+qint64 nowNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+int timedPoll(pollfd* fds, unsigned count, int timeout)
+{
+    const qint64 from = nowNs();
+    const int ready = original(fds, count, timeout);
+    const qint64 waited = nowNs() - from;
+    waitedNs += waited;
+    if (timeout >= 0) {
+        lateNs += std::max<qint64>(waited - qint64(timeout) * 1'000'000, 0);
+    }
+    return ready;
+}
+
+// On the main thread, once its event loop exists. False where the loop is
+// not glib's.
+bool install()
+{
+    const auto contextDefault = reinterpret_cast<void* (*)()>(dlsym(RTLD_DEFAULT, "g_main_context_default"));
+    const auto getPoll = reinterpret_cast<PollFunction (*)(void*)>(dlsym(RTLD_DEFAULT, "g_main_context_get_poll_func"));
+    const auto setPoll = reinterpret_cast<void (*)(void*, PollFunction)>(dlsym(RTLD_DEFAULT, "g_main_context_set_poll_func"));
+    if (contextDefault == nullptr || getPoll == nullptr || setPoll == nullptr) {
+        return false;
+    }
+    original = getPoll(contextDefault());
+    if (original == nullptr) {
+        return false;
+    }
+    setPoll(contextDefault(), timedPoll);
+    return true;
+}
+
+} // namespace pollwait
+
+qint64 threadCpuNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+// Gaps between the ticks of a 1 ms timer on the thread it lives on, each
+// with the part of it the thread was busy rather than waiting in poll().
 class StallMeter {
 public:
     StallMeter()
@@ -62,6 +130,9 @@ public:
         m_gaps.clear();
         m_clock.start();
         m_last = 0;
+        m_lastWaited = pollwait::waitedNs;
+        m_lastLate = pollwait::lateNs;
+        m_lastCpu = threadCpuNs();
         m_timer.start();
     }
     void stop() { m_timer.stop(); }
@@ -78,17 +149,43 @@ public:
         return sorted;
     }
 
-    // When the longest gaps began, in milliseconds since start(), longest
-    // first: to find them again in a profile of the run.
-    std::vector<std::pair<double, double>> longestWithStart(std::size_t n) const
+    // The longest the thread was busy within one gap, in milliseconds.
+    double longestBusy() const
+    {
+        double longest = 0;
+        for (const Gap& gap : m_gaps) {
+            longest = std::max(longest, gap.busyMs);
+        }
+        return longest;
+    }
+
+    double longestLate() const
+    {
+        double longest = 0;
+        for (const Gap& gap : m_gaps) {
+            longest = std::max(longest, gap.lateMs);
+        }
+        return longest;
+    }
+
+    struct Gap {
+        double ms;
+        double startMs;
+        double busyMs;
+        double lateMs;
+        // The thread's own processor time in the gap: busy time it did not
+        // spend on the processor, it was held outside poll() (a lock, or
+        // another process ahead of it).
+        double cpuMs;
+    };
+    // The longest gaps, longest first; their start in milliseconds since
+    // start(), to find them again in a profile of the run.
+    std::vector<Gap> longest(std::size_t n) const
     {
         std::vector<Gap> sorted = m_gaps;
         std::sort(sorted.begin(), sorted.end(), [](const Gap& a, const Gap& b) { return a.ms > b.ms; });
-        std::vector<std::pair<double, double>> out;
-        for (std::size_t i = 0; i < std::min(n, sorted.size()); ++i) {
-            out.emplace_back(sorted[i].ms, sorted[i].startMs);
-        }
-        return out;
+        sorted.resize(std::min(n, sorted.size()));
+        return sorted;
     }
     // The monotonic clock's reading at start(), in seconds (perf -k CLOCK_MONOTONIC).
     double startedAt() const { return double(m_clock.msecsSinceReference()) / 1000.0; }
@@ -97,25 +194,29 @@ private:
     void tick()
     {
         const qint64 now = m_clock.nsecsElapsed();
-        m_gaps.push_back({double(now - m_last) / 1e6, double(m_last) / 1e6});
+        const qint64 waited = pollwait::waitedNs - m_lastWaited;
+        const qint64 gap = now - m_last;
+        const qint64 cpu = threadCpuNs();
+        m_gaps.push_back({double(gap) / 1e6, double(m_last) / 1e6, double(std::max<qint64>(gap - waited, 0)) / 1e6,
+            double(pollwait::lateNs - m_lastLate) / 1e6, double(cpu - m_lastCpu) / 1e6});
         m_last = now;
+        m_lastCpu = cpu;
+        m_lastWaited = pollwait::waitedNs;
+        m_lastLate = pollwait::lateNs;
     }
-
-    struct Gap {
-        double ms;
-        double startMs;
-    };
 
     QTimer m_timer;
     QElapsedTimer m_clock;
     qint64 m_last = 0;
+    qint64 m_lastWaited = 0;
+    qint64 m_lastLate = 0;
+    qint64 m_lastCpu = 0;
     std::vector<Gap> m_gaps;
 };
 
 struct Stalls {
     double longest = 0;
     std::size_t overFrame = 0;
-    std::vector<double> top;
 };
 
 Stalls summarise(const std::vector<double>& gaps)
@@ -129,19 +230,7 @@ Stalls summarise(const std::vector<double>& gaps)
             ++s.overFrame;
         }
     }
-    s.top.assign(gaps.begin(), gaps.begin() + std::ptrdiff_t(std::min<std::size_t>(5, gaps.size())));
     return s;
-}
-
-std::string topText(const std::vector<double>& top)
-{
-    std::string text;
-    for (double gap : top) {
-        char part[32];
-        std::snprintf(part, sizeof part, "%s%.1f", text.empty() ? "" : ", ", gap);
-        text += part;
-    }
-    return text;
 }
 
 // Runs the main thread's loop for `ms`.
@@ -356,8 +445,11 @@ static int run(const bench::ServedBackend& served, MachinePauses& machine, int c
     waitVoid(db->saveTerminal(info, QStringLiteral("install-1"), QDateTime::currentDateTime(), QDateTime::currentDateTime()));
 
     SyncController sync(db, api, reporter, SystemClock::instance(), options.baseUrl);
+    const bool timed = pollwait::install();
     StallMeter meter;
     double worst = 0;
+    double worstBusy = 0;
+    double worstLate = 0;
     double firstStart = -1;
     for (int i = 0; i < cycles; ++i) {
         // Every cycle pulls the feed again, as after a change of prices.
@@ -375,35 +467,52 @@ static int run(const bench::ServedBackend& served, MachinePauses& machine, int c
         if (firstStart < 0) {
             firstStart = startedAt;
         }
-        const auto where = meter.longestWithStart(5);
+        const auto where = meter.longest(5);
+        const double busyDuring = meter.longestBusy();
+        const double lateDuring = meter.longestLate();
         meter.start();
         idle(500);
         const Stalls after = summarise(meter.gaps());
+        const double afterAt = meter.startedAt();
+        const auto afterWhere = meter.longest(1);
+        const double busyAfter = meter.longestBusy();
+        const double lateAfter = meter.longestLate();
         meter.stop();
         if (sync.state().offline) {
             std::fprintf(stderr, "the sync failed: %s\n", qPrintable(sync.state().lastError.value_or(QString())));
             return 1;
         }
+        machine.collect();
         std::printf("cycle %d: %.2f s; stored %lld catalog items, %lld stock rows, %lld accounts, %lld list prices\n", i + 1,
             cycleMs / 1000.0, bench::tableRows(*db, "catalog_items"), bench::tableRows(*db, "stock_levels"), bench::tableRows(*db, "business_accounts"),
             bench::tableRows(*db, "price_list_prices"));
-        std::printf("  longest stall of the main thread during the cycle %.1f ms (%zu gaps over %.0f ms; longest: %s)\n",
-            during.longest, during.overFrame, kFrameMs, topText(during.top).c_str());
-        std::printf("  cycle began at %.3f s of the monotonic clock; longest stalls began at (ms into the cycle):", startedAt);
-        for (const auto& [ms, at] : where) {
-            std::printf(" %.1f@%.0f", ms, at);
+        std::printf("  longest stall of the main thread during the cycle %.1f ms (%zu gaps over %.0f ms); longest busy %.1f ms\n",
+            during.longest, during.overFrame, kFrameMs, busyDuring);
+        std::printf("  cycle began at %.3f s of the monotonic clock; its longest stalls, as ms into the cycle: length (busy, on the processor, woken late, the machine's own pause)\n   ", startedAt);
+        for (const StallMeter::Gap& gap : where) {
+            std::printf(" %.0f: %.1f (%.1f, %.1f, %.1f, %.1f)", gap.startMs, gap.ms, gap.busyMs, gap.cpuMs, gap.lateMs,
+                machine.within(startedAt + gap.startMs / 1000.0, gap.ms));
         }
         std::printf("\n");
-        machine.collect();
-        std::printf("  the machine's own pause at the same moment (an idle sleeper in another process), ms:");
-        for (const auto& [ms, at] : where) {
-            std::printf(" %.1f", machine.within(startedAt + at / 1000.0, ms));
+        std::printf("  and in the half second after it %.1f ms (%zu gaps over %.0f ms); longest busy %.1f ms", after.longest, after.overFrame, kFrameMs,
+            busyAfter);
+        for (const StallMeter::Gap& gap : afterWhere) {
+            std::printf("; the longest stall %.0f ms in (busy %.1f, on the processor %.1f, woken late %.1f, the machine's own pause %.1f)",
+                gap.startMs, gap.busyMs, gap.cpuMs, gap.lateMs, machine.within(afterAt + gap.startMs / 1000.0, gap.ms));
         }
         std::printf("\n");
-        std::printf("  and in the half second after it %.1f ms (%zu gaps over %.0f ms)\n", after.longest, after.overFrame, kFrameMs);
         worst = std::max({worst, during.longest, after.longest});
+        worstBusy = std::max({worstBusy, busyDuring, busyAfter});
+        worstLate = std::max({worstLate, lateDuring, lateAfter});
     }
     std::printf("longest stall of the main thread over %d cycles: %.1f ms (target under %.0f ms)\n", cycles, worst, kFrameMs);
+    if (timed) {
+        std::printf("longest the main thread was busy in one stall: %.1f ms (target under %.0f ms); the rest it waited in poll() to be woken\n",
+            worstBusy, kFrameMs);
+        std::printf("longest the system woke the main thread late, all told within one stall: %.1f ms\n", worstLate);
+    } else {
+        std::printf("the main thread's wait in poll() could not be timed: its event loop is not glib's\n");
+    }
     machine.collect();
     std::printf("the machine's own longest pause meanwhile (an idle sleeper in another process): %.1f ms\n",
         machine.longestSince(firstStart));
