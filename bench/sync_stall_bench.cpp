@@ -173,9 +173,10 @@ public:
         double startMs;
         double busyMs;
         double lateMs;
-        // The thread's own processor time in the gap: busy time it did not
-        // spend on the processor, it was held outside poll() (a lock, or
-        // another process ahead of it).
+        // The thread's processor time in the gap. Busy time past it, the
+        // thread was held outside poll(): on a lock, or behind another
+        // process. A virtual machine that does not report what its host
+        // takes counts that here too.
         double cpuMs;
     };
     // The longest gaps, longest first; their start in milliseconds since
@@ -488,16 +489,19 @@ static int run(const bench::ServedBackend& served, MachinePauses& machine, int c
             bench::tableRows(*db, "price_list_prices"));
         std::printf("  longest stall of the main thread during the cycle %.1f ms (%zu gaps over %.0f ms); longest busy %.1f ms\n",
             during.longest, during.overFrame, kFrameMs, busyDuring);
-        std::printf("  cycle began at %.3f s of the monotonic clock; its longest stalls, as ms into the cycle: length (busy, on the processor, woken late, the machine's own pause)\n   ", startedAt);
+        std::printf("  cycle began at %.3f s of the monotonic clock; its longest stalls, as ms into the cycle:\n"
+                    "   length (busy, on the processor, woken late, the machine's own pause)\n   ",
+            startedAt);
         for (const StallMeter::Gap& gap : where) {
             std::printf(" %.0f: %.1f (%.1f, %.1f, %.1f, %.1f)", gap.startMs, gap.ms, gap.busyMs, gap.cpuMs, gap.lateMs,
                 machine.within(startedAt + gap.startMs / 1000.0, gap.ms));
         }
         std::printf("\n");
-        std::printf("  and in the half second after it %.1f ms (%zu gaps over %.0f ms); longest busy %.1f ms", after.longest, after.overFrame, kFrameMs,
-            busyAfter);
+        std::printf("  and in the half second after it %.1f ms (%zu gaps over %.0f ms); longest busy %.1f ms", after.longest,
+            after.overFrame, kFrameMs, busyAfter);
         for (const StallMeter::Gap& gap : afterWhere) {
-            std::printf("; the longest stall %.0f ms in (busy %.1f, on the processor %.1f, woken late %.1f, the machine's own pause %.1f)",
+            std::printf("; the longest stall %.0f ms in (busy %.1f, on the processor %.1f, woken late %.1f, the machine's own "
+                        "pause %.1f)",
                 gap.startMs, gap.busyMs, gap.cpuMs, gap.lateMs, machine.within(afterAt + gap.startMs / 1000.0, gap.ms));
         }
         std::printf("\n");
@@ -507,7 +511,8 @@ static int run(const bench::ServedBackend& served, MachinePauses& machine, int c
     }
     std::printf("longest stall of the main thread over %d cycles: %.1f ms (target under %.0f ms)\n", cycles, worst, kFrameMs);
     if (timed) {
-        std::printf("longest the main thread was busy in one stall: %.1f ms (target under %.0f ms); the rest it waited in poll() to be woken\n",
+        std::printf("longest the main thread was busy in one stall: %.1f ms (target under %.0f ms); the rest it waited in poll() "
+                    "to be woken\n",
             worstBusy, kFrameMs);
         std::printf("longest the system woke the main thread late, all told within one stall: %.1f ms\n", worstLate);
     } else {
