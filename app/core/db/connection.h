@@ -10,6 +10,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <type_traits>
 #include <vector>
 
@@ -187,6 +188,9 @@ public:
     auto transaction(F&& f) -> std::invoke_result_t<F>
     {
         const int level = m_depth;
+        if (m_flat && level > 0) {
+            return withoutOwnSavepoint(std::forward<F>(f));
+        }
         begin(level);
         ++m_depth;
         try {
@@ -210,6 +214,34 @@ public:
     }
 
     bool inTransaction() const { return m_depth > 0; }
+
+    // Runs f inside the caller's transaction, where the transactions nested
+    // in it take no savepoints of their own: a failure anywhere in f must
+    // end the whole transaction, so one caught inside keeps what the failed
+    // part wrote. For large writes, as a savepoint keeps a copy of every
+    // page it changes in memory until it ends.
+    template <class F>
+    auto withoutSavepoints(F&& f) -> std::invoke_result_t<F>
+    {
+        if (m_depth == 0) {
+            throw std::logic_error("withoutSavepoints needs a transaction around it");
+        }
+        const bool was = m_flat;
+        m_flat = true;
+        try {
+            if constexpr (std::is_void_v<std::invoke_result_t<F>>) {
+                f();
+                m_flat = was;
+            } else {
+                auto result = f();
+                m_flat = was;
+                return result;
+            }
+        } catch (...) {
+            m_flat = was;
+            throw;
+        }
+    }
 
     // Runs f inside one read transaction, so every statement in it sees the
     // same committed state of the file; for the read-only connection.
@@ -263,6 +295,28 @@ private:
     void commit(int level);
     void rollback(int level);
     void endRead();
+
+    // A nested transaction inside withoutSavepoints: one level deeper, and a
+    // failure is left to the enclosing transaction.
+    template <class F>
+    auto withoutOwnSavepoint(F&& f) -> std::invoke_result_t<F>
+    {
+        ++m_depth;
+        try {
+            if constexpr (std::is_void_v<std::invoke_result_t<F>>) {
+                f();
+                --m_depth;
+            } else {
+                auto result = f();
+                --m_depth;
+                return result;
+            }
+        } catch (...) {
+            --m_depth;
+            throw;
+        }
+    }
+
     void publish();
     void noteWrite(const QString& table);
 
@@ -271,6 +325,7 @@ private:
     QString m_lastSql;
     sqlite3_stmt* m_lastStmt = nullptr;
     int m_depth = 0;
+    bool m_flat = false; // nested transactions take no savepoints
     QSet<QString> m_pending;
     QByteArray m_lastHooked; // last table the update hook recorded
     int m_lastHookedOp = 0; // and the kind of write

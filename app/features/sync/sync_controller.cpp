@@ -461,7 +461,8 @@ QCoro::Task<void> cycle(std::shared_ptr<Shared> s)
     const QDateTime now = s->clock.now();
     const QString installId = config->installId;
     const QDateTime pairedAt = config->pairedAt;
-    const auto store = [&pulled, &catalog, &stock, &feed, applyFeed, &cashiers, &me, &installId, &pairedAt, now](Connection& c) {
+    const auto storeParts = [&pulled, &catalog, &stock, &feed, applyFeed, &cashiers, &me, &installId, &pairedAt,
+                                now](Connection& c) {
         OutboxStore::scrubOldPayloadsIn(c, now);
         if (catalog) {
             const CatalogStore::CatalogItemWalk items
@@ -480,6 +481,11 @@ QCoro::Task<void> cycle(std::shared_ptr<Shared> s)
         CashierStore::replaceCashiersIn(c, cashiers.cashiers);
         TerminalConfigStore::saveTerminalIn(c, me, installId, now, pairedAt);
     };
+    // A failure anywhere undoes the whole store, so its parts take no
+    // savepoints of their own. A savepoint keeps every page it changes in
+    // memory until it ends: storing a 16 MB catalog page and a 27 MB
+    // wholesale feed took the till to 950 MB, 330 MB without them.
+    const auto store = [&storeParts](Connection& c) { c.withoutSavepoints([&] { storeParts(c); }); };
     co_await db->transaction(store);
     held.reset();
     s->alive();

@@ -225,6 +225,45 @@ private slots:
         QCOMPARE(n, QStringLiteral("a"));
     }
 
+    // A large write runs its parts without savepoints: a failure in any part
+    // undoes the whole transaction, and one caught inside keeps what the
+    // failed part wrote.
+    void withoutSavepointsLeavesFailuresToTheWholeTransaction()
+    {
+        const QString insertA = QStringLiteral("INSERT INTO held_bills VALUES ('a', 1, 'a', '{}', NULL)");
+        const QString insertB = QStringLiteral("INSERT INTO held_bills VALUES ('b', 1, 'b', '{}', NULL)");
+        const auto ids = [this] {
+            return runNow(*m_db, [](Connection& c) {
+                return c.scalar(QStringLiteral("SELECT coalesce(group_concat(id), '') FROM held_bills"))->toText();
+            });
+        };
+        QVERIFY_THROWS_EXCEPTION(DatabaseException, transactNow(*m_db, [&](Connection& c) {
+            c.withoutSavepoints([&] {
+                c.transaction([&] { c.execute(insertA); });
+                c.transaction([&] {
+                    c.execute(insertB);
+                    throw DatabaseException(QStringLiteral("inner"));
+                });
+            });
+        }));
+        QCOMPARE(ids(), QString());
+
+        transactNow(*m_db, [&](Connection& c) {
+            c.withoutSavepoints([&] {
+                try {
+                    c.transaction([&] {
+                        c.execute(insertB);
+                        throw DatabaseException(QStringLiteral("inner"));
+                    });
+                } catch (const DatabaseException&) {
+                }
+            });
+        });
+        QCOMPARE(ids(), QStringLiteral("b"));
+
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, runNow(*m_db, [](Connection& c) { c.withoutSavepoints([] {}); }));
+    }
+
     void watchRerunsOnceAfterCommitAndNotAfterRollback()
     {
         auto watch = m_db->watch<qint64>({QStringLiteral("held_bills")},
