@@ -217,8 +217,8 @@ public:
 
     // Runs f inside the caller's transaction, where the transactions nested
     // in it take no savepoints of their own: a failure anywhere in f must
-    // end the whole transaction, so one caught inside keeps what the failed
-    // part wrote. For large writes, as a savepoint keeps a copy of every
+    // end the whole transaction, as one caught inside keeps what the failed
+    // part wrote. Meant for large writes: a savepoint keeps a copy of every
     // page it changes in memory until it ends.
     template <class F>
     auto withoutSavepoints(F&& f) -> std::invoke_result_t<F>
