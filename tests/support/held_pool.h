@@ -1,24 +1,24 @@
 #pragma once
 
-// Holds every worker of Qt's global thread pool until the test lets them
-// go, so work sent there meanwhile waits, and work done on the caller's own
-// thread does not. The wait is bounded: a forgotten release shows as a slow
-// test, not a hang.
+// Holds every thread of a work pool (the bulk pool unless told) until the
+// test lets them go, so work sent there meanwhile waits, and work done on
+// another pool or the caller's own thread does not. The wait is bounded: a
+// forgotten release shows as a slow test, not a hang.
 
 #include "support/test_waits.h"
+#include "utils/work_pool.h"
 
 #include <QSemaphore>
-#include <QThreadPool>
 #include <memory>
 
 namespace pos::test {
 
 class HeldPool {
 public:
-    HeldPool() : m_gate(std::make_shared<Gate>()), m_workers(QThreadPool::globalInstance()->maxThreadCount())
+    explicit HeldPool(WorkPool& pool = WorkPool::bulk()) : m_gate(std::make_shared<Gate>()), m_workers(pool.maxThreadCount())
     {
         for (int i = 0; i < m_workers; ++i) {
-            QThreadPool::globalInstance()->start([gate = m_gate] {
+            pool.start([gate = m_gate] {
                 gate->entered.release();
                 gate->released.tryAcquire(1, kWaitMs);
             });

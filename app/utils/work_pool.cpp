@@ -1,0 +1,145 @@
+#include "utils/work_pool.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <algorithm>
+
+#ifdef Q_OS_LINUX
+#include <cerrno>
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
+namespace pos {
+
+namespace {
+
+// Ten steps below: about a tenth of the processor's share against a thread
+// of normal priority, and all of it when that thread is idle.
+constexpr int kLowNiceSteps = 10;
+
+// The pool whose thread this is; a pool's threads serve it alone.
+thread_local const WorkPool* tl_pool = nullptr;
+
+int idealThreads() { return std::max(2, QThread::idealThreadCount()); }
+
+} // namespace
+
+TimeLimitException::TimeLimitException(std::chrono::milliseconds limit) :
+    std::runtime_error(QStringLiteral("No answer within %1 ms").arg(limit.count()).toStdString())
+{
+}
+
+namespace detail {
+
+void Waking::wait(std::coroutine_handle<> waiter)
+{
+    QMutexLocker locked(&m_lock);
+    m_waiter = waiter;
+    m_home = new QObject;
+}
+
+void Waking::wake()
+{
+    QMutexLocker locked(&m_lock);
+    if (m_woken || !m_home) {
+        return;
+    }
+    m_woken = true;
+    QMetaObject::invokeMethod(
+        m_home,
+        [self = shared_from_this()] {
+            std::coroutine_handle<> waiter;
+            {
+                QMutexLocker held(&self->m_lock);
+                waiter = std::exchange(self->m_waiter, {});
+            }
+            if (waiter) {
+                waiter.resume();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void Waking::leave()
+{
+    QObject* home = nullptr;
+    {
+        QMutexLocker locked(&m_lock);
+        m_waiter = {};
+        home = std::exchange(m_home, nullptr);
+    }
+    // It may be delivering the wake that brought the frame here.
+    if (home) {
+        home->deleteLater();
+    }
+}
+
+} // namespace detail
+
+WorkPool::WorkPool(QString name, ThreadPriority priority, int maxThreads) : m_name(std::move(name)), m_priority(priority)
+{
+    m_threads.setMaxThreadCount(maxThreads > 0 ? maxThreads : idealThreads());
+}
+
+WorkPool::~WorkPool() { m_threads.waitForDone(); }
+
+WorkPool& WorkPool::interactive()
+{
+    static WorkPool pool(QStringLiteral("interactive"), ThreadPriority::Normal);
+    return pool;
+}
+
+WorkPool& WorkPool::bulk()
+{
+    static WorkPool pool(QStringLiteral("bulk"), ThreadPriority::Low);
+    return pool;
+}
+
+WorkPool& WorkPool::device()
+{
+    // As many as calls stuck at once: each holds its thread until the OS
+    // lets it go.
+    static WorkPool pool(QStringLiteral("device"), ThreadPriority::Normal, 256);
+    return pool;
+}
+
+void WorkPool::startRunnable(std::function<void()> run, int order)
+{
+    // A new thread starts at its maker's priority, and a lowered thread can
+    // never raise another: a normal pool's threads are made from the screen's
+    // thread when a low one asks.
+    if (m_priority == ThreadPriority::Normal && tl_pool && tl_pool->priority() == ThreadPriority::Low
+        && QCoreApplication::instance()) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [this, run = std::move(run), order] { m_threads.start(run, order); },
+            Qt::QueuedConnection);
+        return;
+    }
+    m_threads.start(std::move(run), order);
+}
+
+void WorkPool::settleThisThread()
+{
+    if (tl_pool == this) {
+        return;
+    }
+    tl_pool = this;
+    QThread::currentThread()->setObjectName(m_name);
+#ifdef Q_OS_LINUX
+    // Qt's thread priorities do nothing under Linux's normal scheduling; a
+    // thread's own nice value does. Normal is the process's own (its main
+    // thread's).
+    errno = 0;
+    const int base = getpriority(PRIO_PROCESS, id_t(getpid()));
+    if (errno != 0) {
+        return;
+    }
+    const int wanted = m_priority == ThreadPriority::Low ? std::min(base + kLowNiceSteps, 19) : base;
+    setpriority(PRIO_PROCESS, id_t(gettid()), wanted);
+#else
+    QThread::currentThread()->setPriority(m_priority == ThreadPriority::Low ? QThread::LowPriority : QThread::NormalPriority);
+#endif
+}
+
+} // namespace pos
