@@ -1,11 +1,11 @@
 #include "core/api/http_backend_api.h"
 
-#include "core/api/answer_worker.h"
 #include "core/api/auth_interceptor.h"
 #include "core/api/base_address.h"
 #include "core/api/request_failure.h"
 #include "utils/clock.h"
 #include "utils/json_reader.h"
+#include "utils/work_pool.h"
 
 #include <QNetworkAccessManager>
 #include <QUrl>
@@ -121,6 +121,18 @@ Json jsonArray(std::vector<Json> entries)
     return list;
 }
 
+// A large answer (a catalog page, the wholesale feed) takes many frames to
+// turn into records: read on the bulk pool, where the answer is also let go.
+template <class Read>
+QCoro::Task<std::invoke_result_t<Read&, const Json&>> readOnBulkPool(Json answer, Read read)
+{
+    auto job = [answer = std::move(answer), read = std::move(read)]() mutable {
+        const Json mine = std::move(answer);
+        return read(mine);
+    };
+    return WorkPool::bulk().run(std::move(job));
+}
+
 } // namespace
 
 QString BackendApi::pathSegment(const QString& id)
@@ -209,7 +221,7 @@ QCoro::Task<TerminalInfo> HttpBackendApi::me()
 QCoro::Task<CashierSync> HttpBackendApi::cashiers()
 {
     Json answer = co_await fetchObject(get(QStringLiteral("/terminal/cashiers")));
-    QCoro::Task<CashierSync> reading = readOnWorker(std::move(answer), &CashierSync::fromJson);
+    QCoro::Task<CashierSync> reading = readOnBulkPool(std::move(answer), &CashierSync::fromJson);
     CashierSync record = co_await std::move(reading);
     co_return record;
 }
@@ -242,7 +254,7 @@ QCoro::Task<QSet<QString>> HttpBackendApi::handOver(QString installId, QString r
         });
         return received;
     };
-    QCoro::Task<QSet<QString>> reading = readOnWorker(std::move(answer), read);
+    QCoro::Task<QSet<QString>> reading = readOnBulkPool(std::move(answer), read);
     QSet<QString> received = co_await std::move(reading);
     co_return received;
 }
@@ -255,7 +267,7 @@ QCoro::Task<CatalogPage> HttpBackendApi::catalog(std::optional<qint64> knownVers
         q.add("known_version", *knownVersion);
     }
     Json answer = co_await fetchObject(get(QStringLiteral("/terminal/catalog"), q));
-    QCoro::Task<CatalogPage> reading = readOnWorker(std::move(answer), &CatalogPage::fromJson);
+    QCoro::Task<CatalogPage> reading = readOnBulkPool(std::move(answer), &CatalogPage::fromJson);
     CatalogPage record = co_await std::move(reading);
     co_return record;
 }
@@ -269,7 +281,7 @@ QCoro::Task<StockPage> HttpBackendApi::stock(std::optional<QString> cursor, std:
     }
     q.given("cursor", cursor);
     Json answer = co_await fetchObject(get(QStringLiteral("/terminal/stock"), q));
-    QCoro::Task<StockPage> reading = readOnWorker(std::move(answer), &StockPage::fromJson);
+    QCoro::Task<StockPage> reading = readOnBulkPool(std::move(answer), &StockPage::fromJson);
     StockPage record = co_await std::move(reading);
     co_return record;
 }
@@ -282,7 +294,7 @@ QCoro::Task<WholesaleFeed> HttpBackendApi::wholesaleFeed(std::optional<QString> 
     // Every account and list price in one answer, with no pages.
     request.maxAnswerBytes = m_authorised->options().maxAnswerBytes * 4;
     Json answer = co_await fetchObject(std::move(request));
-    QCoro::Task<WholesaleFeed> reading = readOnWorker(std::move(answer), &WholesaleFeed::fromJson);
+    QCoro::Task<WholesaleFeed> reading = readOnBulkPool(std::move(answer), &WholesaleFeed::fromJson);
     WholesaleFeed record = co_await std::move(reading);
     co_return record;
 }
@@ -295,7 +307,7 @@ QCoro::Task<QList<SaleUploadResult>> HttpBackendApi::uploadSales(std::vector<Jso
     const auto read = [](const Json& object) {
         return detail::JsonReader(object, "SalesUpload").objects<SaleUploadResult>("results", &SaleUploadResult::fromJson);
     };
-    QCoro::Task<QList<SaleUploadResult>> reading = readOnWorker(std::move(answer), read);
+    QCoro::Task<QList<SaleUploadResult>> reading = readOnBulkPool(std::move(answer), read);
     QList<SaleUploadResult> results = co_await std::move(reading);
     co_return results;
 }
@@ -312,7 +324,7 @@ QCoro::Task<std::optional<CustomerMatch>> HttpBackendApi::customerByPhone(QStrin
         }
         return first;
     };
-    QCoro::Task<std::optional<CustomerMatch>> reading = readOnWorker(std::move(answer), read);
+    QCoro::Task<std::optional<CustomerMatch>> reading = readOnBulkPool(std::move(answer), read);
     std::optional<CustomerMatch> first = co_await std::move(reading);
     co_return first;
 }

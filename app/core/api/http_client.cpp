@@ -1,6 +1,6 @@
 #include "core/api/http_client.h"
 
-#include "core/api/answer_worker.h"
+#include "utils/work_pool.h"
 
 #include <QCoroNetworkReply>
 #include <QNetworkAccessManager>
@@ -340,7 +340,7 @@ QCoro::Task<ApiResponse> HttpClient::transmit(ApiRequest request)
             // many frames to decode.
             // The bytes of a success are not read again once decoded.
             auto decode = [parts = std::move(chunks), received, succeeded] { return decodeAnswer(parts, received, !succeeded); };
-            QCoro::Task<DecodedAnswer> decoding = onWorker(std::move(decode));
+            QCoro::Task<DecodedAnswer> decoding = WorkPool::bulk().run(std::move(decode));
             DecodedAnswer decoded = co_await std::move(decoding);
             answer.raw = std::move(decoded.raw);
             if (!decoded.tooDeep) {

@@ -14,13 +14,13 @@ namespace {
 QCoro::Task<CustomerList> loadCustomers(std::shared_ptr<BackendApi> api, CustomerFilter filter)
 {
     QCoro::Task<Json> asking = api->customers(filter.query, segmentCode(filter.tab));
-    return answerOnWorker(std::move(api), std::move(asking), &customerListFromJson);
+    return readAnswer(std::move(api), std::move(asking), &customerListFromJson);
 }
 
 QCoro::Task<Customer> loadCustomer(std::shared_ptr<BackendApi> api, QString id)
 {
     QCoro::Task<Json> asking = api->customerDetail(id);
-    return answerOnWorker(std::move(api), std::move(asking), &customerFromJson);
+    return readAnswer(std::move(api), std::move(asking), &customerFromJson);
 }
 
 } // namespace

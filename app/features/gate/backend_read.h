@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/api/answer_worker.h"
 #include "core/api/backend_api.h"
 #include "core/providers/clock_provider.h"
 #include "core/providers/fetch_notifier.h"
 #include "core/providers/provider_container.h"
 #include "features/gate/backend_provider.h"
+#include "utils/work_pool.h"
 
 #include <QString>
 #include <memory>
@@ -30,14 +30,29 @@ QCoro::Task<std::invoke_result_t<Read&, const Json&>> askAndRead(
 
 } // namespace detail
 
-// What `asking` answers, read on a worker (a list may run to megabytes); the
-// client is held until the answer is in.
+// What `asking` answers, read on the interactive pool (a list may run to
+// megabytes, and a page waits for it); the answer is let go there too.
 template <class Read>
-QCoro::Task<std::invoke_result_t<Read&, const Json&>> answerOnWorker(
+QCoro::Task<std::invoke_result_t<Read&, const Json&>> readAnswer(QCoro::Task<Json> asking, Read read)
+{
+    using R = std::invoke_result_t<Read&, const Json&>;
+    Json answer = co_await std::move(asking);
+    auto job = [answer = std::move(answer), read = std::move(read)]() mutable {
+        const Json mine = std::move(answer);
+        return read(mine);
+    };
+    QCoro::Task<R> reading = WorkPool::interactive().run(std::move(job));
+    R record = co_await std::move(reading);
+    co_return record;
+}
+
+// The same, holding the client until the answer is in.
+template <class Read>
+QCoro::Task<std::invoke_result_t<Read&, const Json&>> readAnswer(
     std::shared_ptr<BackendApi> api, QCoro::Task<Json> asking, Read read)
 {
     using R = std::invoke_result_t<Read&, const Json&>;
-    QCoro::Task<R> reading = readAnswerOnWorker(std::move(asking), std::move(read));
+    QCoro::Task<R> reading = readAnswer(std::move(asking), std::move(read));
     R record = co_await std::move(reading);
     api.reset();
     co_return record;

@@ -22,7 +22,7 @@ QCoro::Task<PurchaseData> readPurchaseList(std::shared_ptr<BackendApi> api, Purc
     query.stock = filter.stock;
     query.period = filter.period;
     QCoro::Task<Json> asking = api->purchases(std::move(query));
-    return answerOnWorker(std::move(api), std::move(asking), &PurchaseData::fromJson);
+    return readAnswer(std::move(api), std::move(asking), &PurchaseData::fromJson);
 }
 
 } // namespace

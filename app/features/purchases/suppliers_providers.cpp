@@ -1,6 +1,5 @@
 #include "features/purchases/suppliers_providers.h"
 
-#include "core/api/answer_worker.h"
 #include "core/api/backend_api.h"
 #include "core/db/terminal_config_provider.h"
 #include "core/providers/clock_provider.h"
@@ -27,7 +26,7 @@ QCoro::Task<SupplierList> readSupplierList(std::shared_ptr<BackendApi> api, QStr
     query.counts = true;
     QCoro::Task<Json> asking = api->suppliers(std::move(query));
     const auto read = [text](const Json& object) { return supplierListFromJson(object, text); };
-    return answerOnWorker(std::move(api), std::move(asking), read);
+    return readAnswer(std::move(api), std::move(asking), read);
 }
 
 QCoro::Task<QList<Json>> readSupplierRows(ProviderContainer* container, QString path, Json query)
@@ -35,7 +34,7 @@ QCoro::Task<QList<Json>> readSupplierRows(ProviderContainer* container, QString 
     QCoro::Task<Json> asking = boRead(*container, std::move(path), std::move(query));
     // Anything but a list holds no rows.
     const auto read = [](const Json& list) { return list.is_array() ? rowsOf(list) : QList<Json>{}; };
-    QCoro::Task<QList<Json>> reading = readAnswerOnWorker(std::move(asking), read);
+    QCoro::Task<QList<Json>> reading = readAnswer(std::move(asking), read);
     QList<Json> rows = co_await std::move(reading);
     co_return rows;
 }

@@ -19,7 +19,7 @@ QCoro::Task<ReturnsData> fetchTillReturns(std::shared_ptr<BackendApi> api, QStri
     query.period = filter.period;
     query.q = filter.query;
     QCoro::Task<Json> request = api->returns(query);
-    return answerOnWorker(std::move(api), std::move(request), &ReturnsData::fromJson);
+    return readAnswer(std::move(api), std::move(request), &ReturnsData::fromJson);
 }
 
 QCoro::Task<QList<PurchaseReturnRow>> fetchPurchaseReturns(std::shared_ptr<BackendApi> api, ReturnsQuery filter)
@@ -29,7 +29,7 @@ QCoro::Task<QList<PurchaseReturnRow>> fetchPurchaseReturns(std::shared_ptr<Backe
         const detail::JsonReader r(object, "PurchaseReturns");
         return r.objects<PurchaseReturnRow>("purchase_returns", &PurchaseReturnRow::fromJson);
     };
-    return answerOnWorker(std::move(api), std::move(request), read);
+    return readAnswer(std::move(api), std::move(request), read);
 }
 
 } // namespace

@@ -14,7 +14,7 @@ QCoro::Task<SalesData> fetchSalesHistory(std::shared_ptr<BackendApi> api, SalesF
     query.status = filter.status;
     query.period = filter.period;
     QCoro::Task<Json> request = api->orders(query);
-    return answerOnWorker(std::move(api), std::move(request), &SalesData::fromJson);
+    return readAnswer(std::move(api), std::move(request), &SalesData::fromJson);
 }
 
 } // namespace

@@ -11,7 +11,7 @@ namespace {
 QCoro::Task<SalesOrderList> loadSalesOrders(std::shared_ptr<BackendApi> api, SalesOrderFilter filter)
 {
     QCoro::Task<Json> asking = api->salesOrders(filter.query, filter.status);
-    return answerOnWorker(std::move(api), std::move(asking), &SalesOrderList::fromJson);
+    return readAnswer(std::move(api), std::move(asking), &SalesOrderList::fromJson);
 }
 
 } // namespace

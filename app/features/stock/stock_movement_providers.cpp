@@ -15,7 +15,7 @@ QCoro::Task<QList<StockMovement>> fetchStockMovements(std::shared_ptr<BackendApi
         const detail::JsonReader r(object, "StockMovements");
         return r.objects<StockMovement>("movements", &movementFromJson);
     };
-    return answerOnWorker(std::move(api), std::move(request), read);
+    return readAnswer(std::move(api), std::move(request), read);
 }
 
 } // namespace

@@ -1,12 +1,12 @@
 #include "features/wholesale/wholesale_providers.h"
 
-#include "core/api/answer_worker.h"
 #include "core/api/backend_api.h"
 #include "core/db/app_db.h"
 #include "core/db/db_provider.h"
 #include "core/providers/clock_provider.h"
 #include "features/backoffice/back_office_json.h"
 #include "features/backoffice/back_office_kit.h"
+#include "features/gate/backend_read.h"
 #include "utils/record_format_exception.h"
 
 namespace pos {
@@ -26,7 +26,7 @@ Json statusQueryJson(const StatusQuery& key)
 QCoro::Task<QList<Json>> readWholesaleRows(ProviderContainer* c, QString path, Json query)
 {
     QCoro::Task<Json> asking = boRead(*c, path, query);
-    QCoro::Task<QList<Json>> reading = readAnswerOnWorker(std::move(asking), &listRowsOf);
+    QCoro::Task<QList<Json>> reading = readAnswer(std::move(asking), &listRowsOf);
     QList<Json> rows = co_await std::move(reading);
     co_return rows;
 }

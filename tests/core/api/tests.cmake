@@ -5,4 +5,4 @@ pos_test(auth_interceptor_test LIBS app_core fake_backend SOURCES ${TEST_DIR}/au
 pos_test(device_report_test LIBS app_core SOURCES ${TEST_DIR}/device_report_test.cpp)
 pos_test(fake_backend_test LIBS app_core fake_backend SOURCES ${TEST_DIR}/fake_backend_test.cpp)
 pos_test(fake_backend_state_test LIBS app_core fake_backend SOURCES ${TEST_DIR}/fake_backend_state_test.cpp)
-pos_test(answer_worker_test LIBS app_core fake_backend SOURCES ${TEST_DIR}/answer_worker_test.cpp)
+pos_test(answer_decoding_test LIBS app_core fake_backend SOURCES ${TEST_DIR}/answer_decoding_test.cpp)

@@ -268,8 +268,8 @@ private slots:
         QCOMPARE(list->state().value->customers.at(0).name, QStringLiteral("Arjun Nair"));
     }
 
-    // The answer is turned into rows on a worker: with every worker held, a
-    // list whose answer is already in is still loading.
+    // The answer is turned into rows on the interactive pool: with it held,
+    // a list whose answer is already in is still loading.
     void listIsReadOffTheMainThread()
     {
         auto api = std::make_shared<ReadyCustomersApi>();
@@ -278,7 +278,7 @@ private slots:
         c = std::make_unique<ProviderContainer>();
         c->overrideWith(backendProvider, std::shared_ptr<BackendApi>(api));
         c->overrideWith(clockProvider, std::shared_ptr<Clock>(&b->clock, [](Clock*) {}));
-        test::HeldPool pool;
+        test::HeldPool pool(WorkPool::interactive());
         QVERIFY(pool.held());
         list = c->watch(customerListProvider);
         QCoreApplication::processEvents();
