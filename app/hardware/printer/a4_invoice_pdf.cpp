@@ -3,7 +3,7 @@
 #include "features/receipts/receipt_formats.h"
 #include "hardware/printer/code128.h"
 #include "hardware/printer/receipt_pdf.h"
-#include "hardware/transport/worker_call.h"
+#include "utils/work_pool.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>
@@ -524,7 +524,7 @@ QCoro::Task<QByteArray> buildA4InvoicePdf(ReceiptDoc doc, bool printBarcode, std
 {
     auto render
         = [doc = std::move(doc), printBarcode, logo = std::move(logo)] { return renderA4InvoicePdf(doc, printBarcode, logo); };
-    QCoro::Task<QByteArray> task = onWorker(std::move(render));
+    QCoro::Task<QByteArray> task = WorkPool::interactive().run(std::move(render));
     const QByteArray bytes = co_await std::move(task);
     co_return bytes;
 }

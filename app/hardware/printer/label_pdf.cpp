@@ -3,7 +3,7 @@
 #include "hardware/printer/code128.h"
 #include "hardware/printer/label_layout.h"
 #include "hardware/printer/receipt_pdf.h"
-#include "hardware/transport/worker_call.h"
+#include "utils/work_pool.h"
 
 #include <QBuffer>
 #include <QFont>
@@ -105,7 +105,7 @@ QByteArray renderLabelPdf(const LabelJob& job)
 QCoro::Task<QByteArray> buildLabelPdf(LabelJob job)
 {
     auto render = [job = std::move(job)] { return renderLabelPdf(job); };
-    QCoro::Task<QByteArray> task = onWorker(std::move(render));
+    QCoro::Task<QByteArray> task = WorkPool::interactive().run(std::move(render));
     const QByteArray bytes = co_await std::move(task);
     co_return bytes;
 }

@@ -1,9 +1,9 @@
 #include "hardware/printer/receipt_logo.h"
 
-#include <QCoroFuture>
+#include "utils/work_pool.h"
+
 #include <QImage>
 #include <QImageReader>
-#include <QtConcurrent>
 
 namespace pos {
 
@@ -56,8 +56,9 @@ std::optional<MonoImage> receiptLogoFromImage(const QImage& image, int maxWidth)
 
 QCoro::Task<std::optional<MonoImage>> loadReceiptLogo(QString path, int maxWidth)
 {
-    QFuture<std::optional<MonoImage>> reading = QtConcurrent::run(&readLogo, path, maxWidth);
-    std::optional<MonoImage> logo = co_await reading;
+    const auto read = [path, maxWidth] { return readLogo(path, maxWidth); };
+    QCoro::Task<std::optional<MonoImage>> reading = WorkPool::interactive().run(read);
+    std::optional<MonoImage> logo = co_await std::move(reading);
     co_return logo;
 }
 

@@ -1,7 +1,7 @@
 #include "hardware/printer/receipt_pdf.h"
 
 #include "hardware/printer/receipt_roll_painter.h"
-#include "hardware/transport/worker_call.h"
+#include "utils/work_pool.h"
 
 #include <QBuffer>
 #include <QPainter>
@@ -97,7 +97,7 @@ QCoro::Task<QByteArray> buildRollPdf(
     auto render = [items = std::move(items), logo = std::move(logo), paper, title = std::move(title), chars] {
         return renderRollPdf(items, logo, paper, title, chars);
     };
-    QCoro::Task<QByteArray> task = onWorker(std::move(render));
+    QCoro::Task<QByteArray> task = WorkPool::interactive().run(std::move(render));
     const QByteArray bytes = co_await std::move(task);
     co_return bytes;
 }

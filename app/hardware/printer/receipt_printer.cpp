@@ -13,10 +13,10 @@
 #include "hardware/transport/network_transport.h"
 #include "hardware/transport/queue_transport.h"
 #include "hardware/transport/usb_port_transport.h"
-#include "hardware/transport/worker_call.h"
 #include "platform/print_spooler.h"
 #include "platform/usb_printer_port.h"
 #include "platform/usb_printer_ports.h"
+#include "utils/work_pool.h"
 
 #include <QFile>
 #include <QStringList>
@@ -55,7 +55,7 @@ QCoro::Task<std::optional<QByteArray>> readStoredLogo(QString path)
         }
         return file.readAll();
     };
-    QCoro::Task<std::optional<QByteArray>> task = onWorker(std::move(read));
+    QCoro::Task<std::optional<QByteArray>> task = WorkPool::interactive().run(std::move(read));
     const std::optional<QByteArray> bytes = co_await std::move(task);
     co_return bytes;
 }

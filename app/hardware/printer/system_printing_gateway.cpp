@@ -1,6 +1,6 @@
 #include "hardware/printer/system_printing_gateway.h"
 
-#include "hardware/transport/worker_call.h"
+#include "utils/work_pool.h"
 
 #include <stdexcept>
 
@@ -16,7 +16,7 @@ QCoro::Task<bool> SystemPrintingGateway::canListPrinters() { co_return m_service
 QCoro::Task<std::vector<PrinterDevice>> SystemPrintingGateway::listPrinters()
 {
     const auto listing = [service = m_service] { return service->listPrinters(); };
-    std::vector<PrinterDevice> printers = co_await onWorker(listing);
+    std::vector<PrinterDevice> printers = co_await WorkPool::device().run(listing);
     co_return printers;
 }
 
@@ -24,7 +24,7 @@ QCoro::Task<bool> SystemPrintingGateway::directPrint(PrinterDevice printer, QByt
 {
     const QSizeF size = format.isValid() ? format.pageSize().size(QPageSize::Millimeter) : QSizeF();
     const auto job = [service = m_service, printer, pdf, name, size] { return service->printPdf(printer, pdf, name, size); };
-    const bool sent = co_await onWorker(job);
+    const bool sent = co_await WorkPool::device().run(job);
     co_return sent;
 }
 

@@ -2,7 +2,7 @@
 
 #include "hardware/printer/no_printer_exception.h"
 #include "hardware/printer/print_failed_exception.h"
-#include "hardware/transport/worker_call.h"
+#include "utils/work_pool.h"
 
 namespace pos {
 
@@ -22,7 +22,7 @@ QCoro::Task<bool> QueueTransport::reachable()
 {
     const auto probe = [spooler = m_spooler, queue = m_queue] { return spooler->exists(queue); };
     try {
-        const bool found = co_await onWorker(probe, m_clock, m_limits.look);
+        const bool found = co_await WorkPool::device().runWithin(probe, *m_clock, m_limits.look);
         co_return found;
     } catch (...) {
         co_return false;
@@ -43,7 +43,7 @@ QCoro::Task<void> QueueTransport::send(QByteArray bytes)
     bool found = false;
     std::optional<QString> silent;
     try {
-        found = co_await onWorker(probe, clock, limits.look);
+        found = co_await WorkPool::device().runWithin(probe, *clock, limits.look);
     } catch (const std::exception& e) {
         silent = QString::fromUtf8(e.what());
     }
@@ -56,7 +56,7 @@ QCoro::Task<void> QueueTransport::send(QByteArray bytes)
     }
     const auto job = [spooler, queue, bytes] { spooler->send(queue, bytes); };
     try {
-        co_await onWorker(job, clock, limits.send);
+        co_await WorkPool::device().runWithin(job, *clock, limits.send);
     } catch (const std::exception& e) {
         const QString message = kind == PrinterKind::receipt
             ? spooler->systemName() + QStringLiteral(" did not pass the job on to the receipt printer ") + quoted(queue)

@@ -2,7 +2,7 @@
 
 #include "hardware/printer/no_printer_exception.h"
 #include "hardware/printer/print_failed_exception.h"
-#include "hardware/transport/worker_call.h"
+#include "utils/work_pool.h"
 
 namespace pos {
 
@@ -34,7 +34,7 @@ QCoro::Task<bool> UsbPortTransport::reachable()
     const QString path = m_path;
     const auto listing = [ports = m_ports] { return ports->list(); };
     try {
-        const std::vector<UsbPrinterPort> listed = co_await onWorker(listing, m_clock, m_limits.listing);
+        const std::vector<UsbPrinterPort> listed = co_await WorkPool::device().runWithin(listing, *m_clock, m_limits.listing);
         co_return find(listed, path).has_value();
     } catch (...) {
         co_return false;
@@ -52,7 +52,7 @@ QCoro::Task<void> UsbPortTransport::send(QByteArray bytes)
     const auto listing = [ports] { return ports->list(); };
     std::vector<UsbPrinterPort> listed;
     try {
-        listed = co_await onWorker(listing, clock, limits.listing);
+        listed = co_await WorkPool::device().runWithin(listing, *clock, limits.listing);
     } catch (const std::exception& e) {
         throw NoPrinterException(QStringLiteral("The till could not look for USB printers."),
             QStringLiteral("Listing USB printers (") + ports->listingName() + QStringLiteral("): ")
@@ -65,7 +65,7 @@ QCoro::Task<void> UsbPortTransport::send(QByteArray bytes)
     }
     const auto writing = [ports, target = *port, bytes] { ports->write(target, bytes); };
     try {
-        co_await onWorker(writing, clock, limits.write);
+        co_await WorkPool::device().runWithin(writing, *clock, limits.write);
     } catch (const std::exception& e) {
         throw PrintFailedException(
             QStringLiteral("The USB receipt printer did not take the bill. Switch it off and on, and check the paper."),

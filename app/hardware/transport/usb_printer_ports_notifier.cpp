@@ -1,6 +1,6 @@
 #include "hardware/transport/usb_printer_ports_notifier.h"
 
-#include "hardware/transport/worker_call.h"
+#include "utils/work_pool.h"
 
 #include <QPointer>
 
@@ -23,7 +23,7 @@ QCoro::Task<void> UsbPrinterPortsNotifier::reload()
     QPointer<UsbPrinterPortsNotifier> self(this);
     const auto listing = [ports = m_ports] { return ports->list(); };
     try {
-        std::vector<UsbPrinterPort> listed = co_await onWorker(listing);
+        std::vector<UsbPrinterPort> listed = co_await WorkPool::device().run(listing);
         if (self) {
             setState(state().withValue(std::move(listed)));
         }

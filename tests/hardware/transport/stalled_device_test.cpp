@@ -5,8 +5,6 @@
 
 #include <QCoreApplication>
 #include <QTest>
-#include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -14,6 +12,7 @@
 #include "support/fake_clock.h"
 #include "support/pending_task.h"
 #include "support/test_main.h"
+#include "utils/work_pool.h"
 
 using namespace pos;
 using namespace std::chrono_literals;
@@ -164,13 +163,13 @@ private slots:
         QTRY_COMPARE(stall->left.load(), 1);
     }
 
-    // More stalled writes than the shared pool has threads: every write still
-    // starts on a thread of its own, and work on the shared pool (PIN checks)
-    // runs meanwhile.
+    // More stalled writes than the interactive pool has threads: every write
+    // still starts on a thread of its own, and work on the interactive pool
+    // (PIN checks) runs meanwhile.
     void stalledWritesLeaveTheSharedPoolFree()
     {
         auto stall = std::make_shared<Stall>();
-        const int count = QThreadPool::globalInstance()->maxThreadCount() + 1;
+        const int count = WorkPool::interactive().maxThreadCount() + 1;
         UsbPortTransport usb(QStringLiteral("/dev/usb/lp0#vid_0416&pid_5011"), std::make_shared<StalledUsbPorts>(stall),
             UsbPortTransport::Limits{}, m_clock);
         std::vector<std::unique_ptr<PendingTask<void>>> sends;
@@ -179,9 +178,9 @@ private slots:
         QTRY_COMPARE(stall->entered.load(), count);
 
         const auto pinCheck = [] { return 42; };
-        QFuture<int> hashed = QtConcurrent::run(pinCheck);
-        QTRY_VERIFY(hashed.isFinished());
-        QCOMPARE(hashed.result(), 42);
+        PendingTask<int> hashed(WorkPool::interactive().run(pinCheck));
+        QVERIFY(hashed.wait());
+        QCOMPARE(hashed.value(), 42);
 
         m_clock.advanceMs(20000);
         for (const auto& s : sends) {
