@@ -1,11 +1,11 @@
 #pragma once
 
 #include "core/db/sql_database.h"
+#include "utils/work_pool.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QSet>
-#include <QThreadPool>
 #include <algorithm>
 #include <functional>
 #include <optional>
@@ -168,7 +168,7 @@ private:
             // Whoever followed the watch has taken the new value by now; a
             // large old one is freed off this (the screen's) thread.
             if (old) {
-                QThreadPool::globalInstance()->start([old = std::move(old)]() mutable { old.reset(); });
+                WorkPool::bulk().letGo(std::move(old));
             }
         } else if (!unchanged) {
             m_error = error;

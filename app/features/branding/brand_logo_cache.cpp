@@ -4,15 +4,14 @@
 #include "core/db/terminal_config_store.h"
 #include "features/branding/brand_logo_image.h"
 #include "models/transfer/pos_branding.h"
+#include "utils/work_pool.h"
 
-#include <QCoroFuture>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QUrl>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace pos {
 
@@ -87,10 +86,10 @@ QCoro::Task<void> BrandLogoCache::refreshGuarded()
         co_return;
     }
     // Only a picture is kept as the logo (not a sign-in page, not a
-    // program), decoded on a worker with its size checked first.
+    // program), decoded on the bulk pool with its size checked first.
     const auto check = [bytes] { return !BrandLogoImage::decode(bytes).isNull(); };
-    QFuture<bool> checking = QtConcurrent::run(check);
-    const bool picture = co_await checking;
+    QCoro::Task<bool> checking = WorkPool::bulk().run(check);
+    const bool picture = co_await std::move(checking);
     if (!*alive || !picture) {
         qWarning("The brand logo at %s is not kept: it is not an image of at most %d pixels a side", qPrintable(*url),
             BrandLogoImage::kMaxSide);

@@ -1,13 +1,13 @@
 #include "features/branding/brand_logo_image.h"
 
+#include "utils/work_pool.h"
+
 #include <QBuffer>
-#include <QCoroFuture>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QList>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace pos {
 
@@ -85,8 +85,8 @@ QCoro::Task<QImage> BrandLogoImage::load(QString path, QSize box, Qt::AspectRati
         }
         return decode(file, box, mode);
     };
-    QFuture<QImage> future = QtConcurrent::run(job);
-    QImage image = co_await future;
+    QCoro::Task<QImage> reading = WorkPool::interactive().run(job);
+    QImage image = co_await std::move(reading);
     // A file that could not be opened is tried again next time.
     if (info.exists()) {
         wanted.image = image;

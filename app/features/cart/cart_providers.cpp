@@ -4,8 +4,7 @@
 #include "features/auth/session_controller_provider.h"
 #include "features/checkout/after_sale_provider.h"
 #include "features/gate/backend_provider.h"
-
-#include <QThreadPool>
+#include "utils/work_pool.h"
 
 namespace pos {
 
@@ -49,12 +48,12 @@ const Provider<WatchNotifier<CatalogList>> catalogEntriesProvider{
     [](ProviderContainer& c) {
         std::shared_ptr<AppDb> db = c.read(dbProvider);
         // Leaving billing drops 100,000 entries: the list is held past the
-        // notifier and let go on the pool, so the next screen's first frame
+        // notifier and let go on the bulk pool, so the next screen's first frame
         // does not wait for them.
         const auto letGo = [](WatchNotifier<CatalogList>* notifier) {
             CatalogList last = notifier->state().value.value_or(CatalogList());
             delete notifier;
-            QThreadPool::globalInstance()->start([last = std::move(last)]() mutable { last = CatalogList(); });
+            WorkPool::bulk().letGo(std::move(last));
         };
         return std::shared_ptr<WatchNotifier<CatalogList>>(new WatchNotifier<CatalogList>(db->watchCatalog(), db), letGo);
     },

@@ -1,10 +1,9 @@
 #include "features/catalog/catalog_search_index.h"
 
 #include "features/catalog/catalog_filters.h"
+#include "utils/work_pool.h"
 
-#include <QCoroFuture>
 #include <QStringMatcher>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
@@ -96,8 +95,8 @@ QCoro::Task<std::shared_ptr<const CatalogSearchIndex>> CatalogSearchIndex::build
         return previous ? std::make_shared<const CatalogSearchIndex>(entries, *previous)
                         : std::make_shared<const CatalogSearchIndex>(entries);
     };
-    QFuture<std::shared_ptr<const CatalogSearchIndex>> future = QtConcurrent::run(job);
-    std::shared_ptr<const CatalogSearchIndex> index = co_await future;
+    QCoro::Task<std::shared_ptr<const CatalogSearchIndex>> building = WorkPool::bulk().run(job);
+    std::shared_ptr<const CatalogSearchIndex> index = co_await std::move(building);
     co_return index;
 }
 

@@ -12,21 +12,20 @@
 #include "features/gate/backend_provider.h"
 #include "features/sales/local_sales.h"
 #include "utils/json.h"
-
-#include <QtConcurrent>
+#include "utils/work_pool.h"
 
 namespace pos {
 
 QCoro::Task<DashboardData> mergeSales(DashboardData figures, QList<LocalSale> sales)
 {
-    // A year of sales takes longer to add up than a frame: off the UI
+    // A year of sales takes longer to add up than a frame: off the screen's
     // thread, where the list is also let go.
     auto merge = [figures = std::move(figures), sales = std::move(sales)]() mutable {
         const QList<LocalSale> mine = std::move(sales);
         return figures.withSales(mine);
     };
-    QFuture<DashboardData> merging = QtConcurrent::run(std::move(merge));
-    DashboardData result = co_await merging;
+    QCoro::Task<DashboardData> merging = WorkPool::interactive().run(std::move(merge));
+    DashboardData result = co_await std::move(merging);
     co_return result;
 }
 

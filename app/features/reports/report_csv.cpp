@@ -1,9 +1,7 @@
 #include "features/reports/report_csv.h"
 
 #include "utils/csv_writer.h"
-
-#include <QCoroFuture>
-#include <QtConcurrent/QtConcurrentRun>
+#include "utils/work_pool.h"
 
 namespace pos {
 
@@ -66,8 +64,8 @@ ReportExportOutcome exportReport(const ExportFolders& folders, const ReportData&
 QCoro::Task<ReportExportOutcome> exportReportInBackground(ExportFolders folders, ReportData data)
 {
     const auto job = [where = std::move(folders), report = std::move(data)] { return exportReport(where, report); };
-    QFuture<ReportExportOutcome> future = QtConcurrent::run(job);
-    ReportExportOutcome outcome = co_await future;
+    QCoro::Task<ReportExportOutcome> exporting = WorkPool::interactive().run(job);
+    ReportExportOutcome outcome = co_await std::move(exporting);
     co_return outcome;
 }
 

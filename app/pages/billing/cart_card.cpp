@@ -28,6 +28,7 @@
 #include "widgets/scanner/scanner_check.h"
 #include "widgets/controls/search_field.h"
 #include "widgets/seams/user_error.h"
+#include "utils/work_pool.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -41,8 +42,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QFrame>
-#include <QFutureWatcher>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace pos {
 
@@ -541,15 +540,12 @@ void CartCard::refreshResults()
     const auto rest = [index = m_index, hits] {
         return std::make_shared<const CatalogHits>(index->search(hits->query, CodeLookup::maxResults, *hits));
     };
-    auto* watcher = new QFutureWatcher<std::shared_ptr<const CatalogHits>>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, search] {
-        watcher->deleteLater();
+    WorkPool::interactive().deliver(this, rest, [this, search](std::shared_ptr<const CatalogHits> all) {
         if (search == m_searches) {
-            m_hits = watcher->result();
+            m_hits = std::move(all);
             showHits();
         }
     });
-    watcher->setFuture(QtConcurrent::run(rest));
 }
 
 void CartCard::showHits()
