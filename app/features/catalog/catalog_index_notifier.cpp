@@ -1,8 +1,6 @@
 #include "features/catalog/catalog_index_notifier.h"
 
-#include <QFutureWatcher>
-#include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
+#include "utils/work_pool.h"
 
 namespace pos {
 
@@ -18,13 +16,13 @@ CatalogIndexNotifier::~CatalogIndexNotifier()
     // The index may be the last to hold a replaced catalog's entries.
     std::shared_ptr<const CatalogSearchIndex> last = state().value.value_or(nullptr);
     if (last && last->size() > inlineEntries) {
-        QThreadPool::globalInstance()->start([last = std::move(last)]() mutable { last.reset(); });
+        WorkPool::bulk().letGo(std::move(last));
     }
 }
 
 void CatalogIndexNotifier::follow(const AsyncState<CatalogList>& entries)
 {
-    const quint64 build = ++m_builds;
+    m_building.forget();
     if (!entries.value) {
         if (entries.error) {
             setState(state().withError(*entries.error));
@@ -41,14 +39,7 @@ void CatalogIndexNotifier::follow(const AsyncState<CatalogList>& entries)
         return previous ? std::make_shared<const CatalogSearchIndex>(list, *previous)
                         : std::make_shared<const CatalogSearchIndex>(list);
     };
-    auto* watcher = new QFutureWatcher<std::shared_ptr<const CatalogSearchIndex>>(this);
-    QObject::connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, build] {
-        watcher->deleteLater();
-        if (build == m_builds) {
-            show(watcher->result());
-        }
-    });
-    watcher->setFuture(QtConcurrent::run(make));
+    m_building.run(make, [this](std::shared_ptr<const CatalogSearchIndex> index) { show(std::move(index)); });
 }
 
 void CatalogIndexNotifier::show(std::shared_ptr<const CatalogSearchIndex> index)
@@ -56,9 +47,9 @@ void CatalogIndexNotifier::show(std::shared_ptr<const CatalogSearchIndex> index)
     std::shared_ptr<const CatalogSearchIndex> old = state().value.value_or(nullptr);
     setState(state().withValue(std::move(index)));
     // Followers hold the new index by now; a large old one is let go on the
-    // pool, as it may hold the last of a replaced catalog's entries.
+    // bulk pool, as it may hold the last of a replaced catalog's entries.
     if (old && old->size() > inlineEntries) {
-        QThreadPool::globalInstance()->start([old = std::move(old)]() mutable { old.reset(); });
+        WorkPool::bulk().letGo(std::move(old));
     }
 }
 

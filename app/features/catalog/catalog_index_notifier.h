@@ -6,6 +6,7 @@
 #include "core/providers/notifier.h"
 #include "core/providers/provider_container.h"
 #include "features/catalog/catalog_search_index.h"
+#include "utils/newest_wins.h"
 
 #include <memory>
 
@@ -14,7 +15,7 @@ namespace pos {
 // The catalog's one search index, following the shared catalog list, so
 // billing and the catalog pages search the same texts instead of each
 // holding its own. Made again per catalog change: a small catalog at once,
-// a large one on a worker (the texts kept when a sale moved only stock),
+// a large one on the bulk pool (the texts kept when a sale moved only stock),
 // a newer list that comes meanwhile winning. Loading until the first list.
 class CatalogIndexNotifier final : public StateNotifier<AsyncState<std::shared_ptr<const CatalogSearchIndex>>> {
 public:
@@ -29,7 +30,7 @@ private:
     void show(std::shared_ptr<const CatalogSearchIndex> index);
 
     ProviderWatch<WatchNotifier<CatalogList>> m_entries;
-    quint64 m_builds = 0;
+    NewestWins m_building{this, WorkPool::bulk()};
 };
 
 } // namespace pos

@@ -4,11 +4,9 @@
 #include "core/db/sql_database.h"
 #include "core/providers/async_state.h"
 #include "core/providers/notifier.h"
+#include "utils/newest_wins.h"
 
-#include <QFutureWatcher>
 #include <QList>
-#include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
 #include <functional>
 #include <memory>
 
@@ -17,8 +15,9 @@ namespace pos {
 // Follows the watched catalog and keeps it mapped to a page's view model,
 // in catalog order; loading until the first result. An entry the watch kept
 // from its last list keeps its mapped row: a sale maps only what it moved.
-// A large catalog is mapped on a worker, so the screen's thread never
-// stalls on it; a newer list that comes meanwhile wins.
+// A large catalog is mapped on the interactive pool (a page waits for it),
+// so the screen's thread never stalls on it; a newer list that comes
+// meanwhile wins.
 template <class T>
 class CatalogListNotifier final : public StateNotifier<AsyncState<QList<T>>> {
 public:
@@ -54,7 +53,7 @@ private:
 
     void publish(const CatalogList& entries)
     {
-        const quint64 run = ++m_publishes;
+        m_mapping.forget();
         if (entries.size() <= kInlineMap) {
             show(entries, mapAll(entries, this->state().value, m_mapped, m_map));
             return;
@@ -63,14 +62,7 @@ private:
         const auto mapping = [entries, before = this->state().value, mapped = m_mapped, map = m_map] {
             return mapAll(entries, before, mapped, map);
         };
-        auto* watcher = new QFutureWatcher<QList<T>>(this);
-        QObject::connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, run, entries] {
-            watcher->deleteLater();
-            if (run == m_publishes) {
-                show(entries, watcher->result());
-            }
-        });
-        watcher->setFuture(QtConcurrent::run(mapping));
+        m_mapping.run(mapping, [this, entries](QList<T> list) { show(entries, std::move(list)); });
     }
 
     void show(const CatalogList& entries, QList<T> list)
@@ -81,7 +73,7 @@ private:
         // Whoever followed has taken the new list by now; a large old one is
         // freed off the screen's thread.
         if (old && old->size() > kInlineMap) {
-            QThreadPool::globalInstance()->start([old = std::move(old)]() mutable { old.reset(); });
+            WorkPool::bulk().letGo(std::move(old));
         }
     }
 
@@ -89,7 +81,7 @@ private:
     std::unique_ptr<QueryWatch<CatalogList>> m_watch;
     Map m_map;
     CatalogList m_mapped; // what the current state was mapped from
-    quint64 m_publishes = 0;
+    NewestWins m_mapping{this, WorkPool::interactive()};
 };
 
 } // namespace pos

@@ -1,9 +1,5 @@
 #include "features/catalog/list_filter_search.h"
 
-#include <QFutureWatcher>
-#include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
-
 namespace pos {
 
 namespace {
@@ -16,11 +12,8 @@ constexpr std::size_t kKeptSelections = 12;
 ListFilterSearch::ListFilterSearch(std::function<void(const ListHits&)> onComplete, QObject* parent) :
     QObject(parent),
     m_onComplete(std::move(onComplete)),
-    m_index(std::make_shared<const ListFilterIndex>()),
-    m_worker(new QThreadPool(this)),
-    m_searches(std::make_shared<std::atomic<quint64>>(0))
+    m_index(std::make_shared<const ListFilterIndex>())
 {
-    m_worker->setMaxThreadCount(1);
 }
 
 void ListFilterSearch::setIndex(std::shared_ptr<const ListFilterIndex> index)
@@ -29,7 +22,7 @@ void ListFilterSearch::setIndex(std::shared_ptr<const ListFilterIndex> index)
     // Hits are positions in one index; a search under way is for the last.
     m_kept.clear();
     m_last = {};
-    ++*m_searches;
+    m_searching.forget();
 }
 
 void ListFilterSearch::keep(const ListHits& hits)
@@ -65,7 +58,7 @@ const ListHits* ListFilterSearch::baseFor(const ListFilter& filter) const
 
 ListHits ListFilterSearch::find(const ListFilter& filter, int shown)
 {
-    const quint64 search = ++*m_searches;
+    m_searching.forget();
     for (auto k = m_kept.rbegin(); k != m_kept.rend(); ++k) {
         if (k->isOf(filter)) {
             const ListHits hits = *k;
@@ -82,26 +75,14 @@ ListHits ListFilterSearch::find(const ListFilter& filter, int shown)
         return hits;
     }
     // The rest carries on from where this thread stopped.
-    const auto rest = [index = m_index, filter, hits, searches = m_searches, search] {
-        if (*searches != search) {
-            return ListHits{};
-        }
-        return index->search(filter, -1, hits);
-    };
-    auto* watcher = new QFutureWatcher<ListHits>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, search] {
-        watcher->deleteLater();
-        if (search != *m_searches) {
-            return;
-        }
-        const ListHits all = watcher->result();
+    const auto rest = [index = m_index, filter, hits] { return index->search(filter, -1, hits); };
+    m_searching.run(rest, [this](const ListHits& all) {
         keep(all);
         m_last = all;
         if (m_onComplete) {
             m_onComplete(all);
         }
     });
-    watcher->setFuture(QtConcurrent::run(m_worker, rest));
     return hits;
 }
 

@@ -1,14 +1,12 @@
 #pragma once
 
 #include "features/catalog/list_filter_index.h"
+#include "utils/newest_wins.h"
 
 #include <QObject>
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
-
-class QThreadPool;
 
 namespace pos {
 
@@ -19,6 +17,7 @@ namespace pos {
 // selections of recent filters are kept, so taking a key back finds its
 // rows at once.
 class ListFilterSearch final : public QObject {
+    Q_OBJECT
 public:
     explicit ListFilterSearch(std::function<void(const ListHits&)> onComplete, QObject* parent = nullptr);
 
@@ -40,11 +39,9 @@ private:
     std::shared_ptr<const ListFilterIndex> m_index;
     std::vector<ListHits> m_kept; // whole selections, the latest last
     ListHits m_last; // of the last find, whole or not
-    // One search at a time on the worker, so a burst of keys leaves the
-    // screen's thread its processor; one overtaken before it starts is
-    // skipped.
-    QThreadPool* m_worker;
-    std::shared_ptr<std::atomic<quint64>> m_searches;
+    // The whole selection of the newest filter or index, on the
+    // interactive pool.
+    NewestWins m_searching{this, WorkPool::interactive()};
 };
 
 } // namespace pos

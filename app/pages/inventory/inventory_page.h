@@ -4,7 +4,7 @@
 #include "features/catalog/catalog_search_index.h"
 #include "features/catalog/list_filter.h"
 #include "models/inventory_item.h"
-#include "widgets/seams/latest_on_worker.h"
+#include "utils/newest_wins.h"
 #include "widgets/seams/steps_per_turn.h"
 
 #include <QList>
@@ -54,7 +54,7 @@ private:
 
     CatalogList m_catalog; // the one billing holds, shared
     ListFilterSearch* m_search;
-    LatestOnWorker m_preparing{this}; // the latest catalog's search texts and figures
+    NewestWins m_preparing{this, WorkPool::interactive()}; // the latest catalog's search texts and figures
     InventoryFigures m_figures;
     ListFilter m_filter;
     quint64 m_generation = 0;

@@ -5,7 +5,7 @@
 #include "features/catalog/list_filter.h"
 #include "hardware/scanner/double_read_guard.h"
 #include "models/product.h"
-#include "widgets/seams/latest_on_worker.h"
+#include "utils/newest_wins.h"
 #include "widgets/seams/steps_per_turn.h"
 
 #include <QCoroTask>
@@ -76,7 +76,7 @@ private:
     std::shared_ptr<ListFilterNotifier> m_filterNotifier;
     CatalogList m_catalog; // the one billing holds, shared
     ListFilterSearch* m_search;
-    LatestOnWorker m_preparing{this}; // the latest catalog's search texts and figures
+    NewestWins m_preparing{this, WorkPool::interactive()}; // the latest catalog's search texts and figures
     ProductFigures m_figures;
     ListFilter m_filter;
 
