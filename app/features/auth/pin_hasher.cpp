@@ -1,9 +1,8 @@
 #include "features/auth/pin_hasher.h"
 
 #include "models/transfer/cashier_sync.h"
+#include "utils/work_pool.h"
 
-#include <QCoroFuture>
-#include <QtConcurrent/QtConcurrentRun>
 #include <openssl/evp.h>
 
 #include <climits>
@@ -88,9 +87,11 @@ QCoro::Task<bool> PinHasher::verify(QString pin, QString hash, qint64 iterations
     if (scheme != QLatin1String(kScheme) || iterations <= 0 || iterations > PinVerifier::kMaxIterations) {
         co_return false;
     }
+    // On the interactive pool: the cashier waits for it, and a first sync's
+    // bulk work must not stand in front of it.
     const auto job = [pin, iterations, salt, hash] { return verifySync(pin, iterations, salt, hash); };
-    QFuture<bool> future = QtConcurrent::run(job);
-    const bool ok = co_await future;
+    QCoro::Task<bool> checking = WorkPool::interactive().run(job);
+    const bool ok = co_await std::move(checking);
     co_return ok;
 }
 

@@ -1,6 +1,8 @@
 #include "features/auth/pin_hasher.h"
 #include "support/await.h"
 #include "support/cpu_time.h"
+#include "support/held_pool.h"
+#include "support/pending_task.h"
 #include "support/test_main.h"
 
 #include <QtTest>
@@ -78,6 +80,20 @@ private slots:
         // Answered at once, not after a derivation.
         const qint64 used = test::processCpuMs() - before;
         QVERIFY2(used < 2000, qPrintable(QString::number(used)));
+    }
+
+    // A first sync keeps the bulk pool busy for seconds: the sign-in's PIN
+    // check answers meanwhile, at the screen's priority.
+    void aBusyBulkPoolDoesNotHoldTheSignIn()
+    {
+        test::HeldPool bulk;
+        QVERIFY(bulk.held());
+        const QString hash = QStringLiteral("c2a9b9b001274dd56ab92e66ca15a7e890551f19754cdf1cfe77b103cb5f5653");
+        test::PendingTask<bool> checking(
+            PinHasher::verify(QStringLiteral("123456"), hash, 1000, QStringLiteral("a1b2c3d4e5f60718"), QStringLiteral("pbkdf2_sha256")));
+        QVERIFY(checking.wait());
+        QVERIFY(checking.value());
+        bulk.release();
     }
 };
 

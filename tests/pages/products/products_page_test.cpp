@@ -28,6 +28,7 @@
 #include "catalog_till.h"
 
 #include "support/busy_worker.h"
+#include "support/held_pool.h"
 #include "support/scan_keys.h"
 
 #include "support/test_main.h"
@@ -223,12 +224,20 @@ private slots:
     }
 
     // A catalog too large to map and index on the screen's thread is
-    // prepared on workers and shows and searches the same.
+    // prepared on the interactive pool: with it held, the page has the
+    // catalog and still waits; let go, it shows and searches the same.
     void aLargeCatalogIsPreparedOffTheScreensThread()
     {
         test::CatalogTill till;
         till.stockNumbered(2100);
+        test::HeldPool held(WorkPool::interactive());
+        QVERIFY(held.held());
         auto page = openProducts(till);
+        const auto entries = till.container.watch(catalogEntriesProvider);
+        QTRY_VERIFY(entries->state().hasValue());
+        QCoreApplication::processEvents();
+        QCOMPARE_NE(footer(page.get()), QStringLiteral("Showing 1 - 10 of 2100 products"));
+        held.release();
         QTRY_COMPARE(footer(page.get()), QStringLiteral("Showing 1 - 10 of 2100 products"));
         const QList<Product> catalog = shelfProducts(till);
         QCOMPARE(catalog.size(), 2100);
