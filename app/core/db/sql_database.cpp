@@ -1,10 +1,7 @@
 #include "core/db/sql_database.h"
 
-#include "utils/background_priority.h"
-
 #include <QDir>
 #include <QFileInfo>
-#include <QThread>
 
 namespace pos {
 
@@ -12,13 +9,8 @@ DatabaseException SqlDatabase::closedError() { return DatabaseException(QStringL
 
 SqlDatabase::SqlDatabase(OpenHooks hooks, QObject* parent) : QObject(parent), m_hooks(std::move(hooks))
 {
-    // One thread each that never expires: a connection always runs on its
-    // own, and the worker's queue keeps statements in the order they were
-    // sent.
-    for (QThreadPool* pool : {&m_pool, &m_readPool}) {
-        pool->setMaxThreadCount(1);
-        pool->setExpiryTimeout(-1);
-    }
+    m_pool.keepThreads();
+    m_readPool.keepThreads();
 }
 
 SqlDatabase::~SqlDatabase()
@@ -58,8 +50,6 @@ bool SqlDatabase::openReader()
     if (m_readerFailed || !m_target) {
         return false;
     }
-    QThread::currentThread()->setObjectName(QStringLiteral("database reader"));
-    lowerThisThreadPriority();
     try {
         auto reader = Connection::open(m_target->path);
         for (const auto& statement : m_target->setupStatements) {
@@ -105,9 +95,6 @@ bool useWriteAheadLog(Connection& c)
 
 SqlDatabase::AttemptResult SqlDatabase::openOnWorker(const OpenTarget& target)
 {
-    QThread::currentThread()->setObjectName(QStringLiteral("database"));
-    // A pull's store takes seconds of processor: the screen goes first.
-    lowerThisThreadPriority();
     std::unique_ptr<Connection> connection;
     try {
         const QString folder = QFileInfo(target.path).absolutePath();
@@ -204,8 +191,9 @@ QCoro::Task<void> SqlDatabase::ensureOpen()
         m_target = std::move(target);
     }
     const OpenTarget target = *m_target;
-    auto opening = QtConcurrent::run(&m_pool, [this, target] { return openOnWorker(target); });
-    const AttemptResult result = co_await opening;
+    const auto open = [this, target] { return openOnWorker(target); };
+    QCoro::Task<AttemptResult> opening = m_pool.run(open);
+    const AttemptResult result = co_await std::move(opening);
     // Destruction or close() waited for the worker; the attempt's connection
     // is already gone.
     if (!*alive || m_state == State::Closed) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/db/connection.h"
+#include "utils/work_pool.h"
 
 #include <QCoroFuture>
 #include <QCoroSignal>
@@ -9,8 +10,6 @@
 #include <QPointer>
 #include <QPromise>
 #include <QSet>
-#include <QThreadPool>
-#include <QtConcurrent>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -98,7 +97,7 @@ public:
         std::decay_t<F> job = fn;
         co_await ensureOpen();
         auto future = submit<R>(std::move(job));
-        auto outcome = co_await future;
+        auto outcome = co_await std::move(future);
         co_return outcome.take();
     }
     template <class F>
@@ -117,6 +116,24 @@ public:
     template <class F>
     requires(!std::is_lvalue_reference_v<F>) auto transaction(F&& fn) = delete;
 
+    // The same as a pass on the bulk pool, below the screen and the rest of
+    // the PC, while the worker waits for it: for the sync's store, which
+    // takes seconds of processor. Statements sent meanwhile wait for it as
+    // for any transaction, and run at normal priority after it.
+    template <class F>
+    requires std::is_lvalue_reference_v<F>
+    auto bulkTransaction(F&& fn) -> QCoro::Task<std::invoke_result_t<F, Connection&>>
+    {
+        using R = std::invoke_result_t<F, Connection&>;
+        auto pass = [fn = std::decay_t<F>(fn)](Connection& c) -> R {
+            auto whole = [&]() -> R { return c.transaction([&] { return fn(c); }); };
+            return WorkPool::bulk().call(whole);
+        };
+        co_return co_await run(pass);
+    }
+    template <class F>
+    requires(!std::is_lvalue_reference_v<F>) auto bulkTransaction(F&& fn) = delete;
+
     // Runs a read of a watch: on the read connection, which sees committed
     // writes only, or, where the file allows no second connection, on the
     // worker after every statement already queued there. fn must not write.
@@ -130,7 +147,7 @@ public:
         co_await ensureOpen();
         if (m_hasReader) {
             auto reading = submitRead<R>(job);
-            auto read = co_await reading;
+            auto read = co_await std::move(reading);
             if (!read.noReader) {
                 co_return read.take();
             }
@@ -140,7 +157,7 @@ public:
             m_hasReader = false;
         }
         auto future = submit<R>(std::move(job), kBackground);
-        auto outcome = co_await future;
+        auto outcome = co_await std::move(future);
         co_return outcome.take();
     }
     template <class F>
@@ -178,7 +195,7 @@ protected:
 
     // Submits a job without waiting for the opening; for the opening itself.
     template <class R, class F>
-    QFuture<detail::Outcome<R>> submit(F fn, int priority = kInteractive)
+    QCoro::Task<detail::Outcome<R>> submit(F fn, int priority = kInteractive)
     {
         auto job = [this, fn = std::move(fn)]() -> detail::Outcome<R> {
             try {
@@ -204,7 +221,7 @@ protected:
                 }
             }
         };
-        return QtConcurrent::task(std::move(job)).onThreadPool(m_pool).withPriority(priority).spawn();
+        return m_pool.run(std::move(job), priority);
     }
 
 private:
@@ -212,9 +229,9 @@ private:
     // of several statements sees one state of the file. The connection opens
     // with the first job, so it costs the opening nothing.
     template <class R, class F>
-    QFuture<detail::Outcome<R>> submitRead(F fn)
+    QCoro::Task<detail::Outcome<R>> submitRead(F fn)
     {
-        return QtConcurrent::run(&m_readPool, [this, fn = std::move(fn)]() -> detail::Outcome<R> {
+        return m_readPool.run([this, fn = std::move(fn)]() -> detail::Outcome<R> {
             if (!m_reader && !openReader()) {
                 detail::Outcome<R> none;
                 none.noReader = true;
@@ -253,8 +270,11 @@ private:
     static DatabaseException closedError();
 
     OpenHooks m_hooks;
-    QThreadPool m_pool;
-    QThreadPool m_readPool;
+    // One thread each that never expires: a connection always runs on its
+    // own, and the worker's queue keeps statements in the order they were
+    // sent. Both at normal priority: a sale's save is waited for.
+    WorkPool m_pool{QStringLiteral("database"), ThreadPriority::Normal, 1};
+    WorkPool m_readPool{QStringLiteral("database reader"), ThreadPriority::Normal, 1};
     std::unique_ptr<Connection> m_connection; // worker thread only
     std::unique_ptr<Connection> m_reader; // read thread only
     bool m_readerFailed = false; // read thread only

@@ -1,23 +1,21 @@
 #include "features/sync/sync_controller.h"
 
-#include "core/api/answer_worker.h"
 #include "core/api/backend_api.h"
 #include "core/api/device_reporter.h"
 #include "core/db/app_db.h"
 #include "features/sync/connectivity.h"
 #include "features/sync/describe_sync_error.h"
 #include "features/sync/packed_catalog_items.h"
-#include "utils/background_priority.h"
 #include "utils/clock.h"
 #include "utils/freed_memory.h"
 #include "utils/json.h"
 #include "utils/record_format_exception.h"
+#include "utils/work_pool.h"
 
 #include <QCoroSignal>
 #include <QHash>
 #include <QPointer>
 #include <QSet>
-#include <QThreadPool>
 #include <algorithm>
 #include <tuple>
 #include <vector>
@@ -104,7 +102,6 @@ struct PulledRows {
         const bool much = catalog.has_value() || stock.levels.size() >= kManyStockRows || feed.prices.size() >= kManyStockRows;
         auto rows = std::make_tuple(std::move(catalog), std::move(stock.levels.pages), std::move(feed));
         auto drop = [rows = std::move(rows), much]() mutable {
-            lowerThisThreadPriority();
             {
                 const auto gone = std::move(rows);
             }
@@ -112,7 +109,7 @@ struct PulledRows {
                 giveBackFreedMemory();
             }
         };
-        QThreadPool::globalInstance()->start(std::move(drop));
+        WorkPool::bulk().start(std::move(drop));
     }
 };
 
@@ -222,13 +219,13 @@ QCoro::Task<std::optional<CatalogResult>> pullCatalog(BackendApi& api, std::opti
                                             .toStdString());
         }
         offsets.insert(page.offset);
-        // Packed on a worker, where the page's items are also let go.
+        // Packed on the bulk pool, where the page's items are also let go.
         auto pack = [rows = std::move(page.items)] {
             PackedCatalogItems packed;
             packed.add(rows);
             return packed;
         };
-        QCoro::Task<PackedCatalogItems> packing = onWorker(std::move(pack));
+        QCoro::Task<PackedCatalogItems> packing = WorkPool::bulk().run(std::move(pack));
         PackedCatalogItems packed = co_await std::move(packing);
         result.items.append(std::move(packed));
         if (!page.total || page.offset + count >= *page.total || count == 0) {
@@ -485,8 +482,10 @@ QCoro::Task<void> cycle(std::shared_ptr<Shared> s)
     // savepoints of their own. A savepoint keeps every page it changes in
     // memory until it ends: storing a 16 MB catalog page and a 27 MB
     // wholesale feed took the till to 950 MB, 330 MB without them.
+    // A pass of its own on the bulk pool: the database's thread stays at
+    // normal priority for the cashier's saves.
     const auto store = [&storeParts](Connection& c) { c.withoutSavepoints([&] { storeParts(c); }); };
-    co_await db->transaction(store);
+    co_await db->bulkTransaction(store);
     held.reset();
     s->alive();
 
