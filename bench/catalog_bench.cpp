@@ -30,7 +30,6 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QThreadPool>
 #include <algorithm>
 #include <cstdio>
 #include <malloc.h>
@@ -293,10 +292,11 @@ double processCpuMs()
     return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
 
-// Lets the freeing of old lists on the pool finish.
+// Lets the freeing of old lists on the pools finish.
 void settle()
 {
-    QThreadPool::globalInstance()->waitForDone();
+    pos::WorkPool::interactive().waitForDone();
+    pos::WorkPool::bulk().waitForDone();
     QCoreApplication::processEvents();
 }
 

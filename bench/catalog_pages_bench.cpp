@@ -14,6 +14,7 @@
 //
 //   catalog_pages_bench [--items N] [--rounds N]
 
+#include "utils/freed_memory.h"
 #include "bench_catalog.h"
 #include "bench_db.h"
 #include "bench_support.h"
@@ -253,6 +254,8 @@ int main(int argc, char** argv)
     // The inventory page asks for stock movements: nothing answers here.
     qputenv("VANTREL_API_BASE", "http://127.0.0.1:9/api/v1");
     QApplication app(argc, argv);
+    // As the till sets it at start-up.
+    pos::setAllocatorPolicy();
     const QStringList args = app.arguments();
     const int n = argValue(args, QStringLiteral("--items"), 100000);
     const int rounds = argValue(args, QStringLiteral("--rounds"), 3);

@@ -16,6 +16,7 @@
 // The fake backend runs in a child process, so the memory figures are the
 // till's alone.
 
+#include "utils/freed_memory.h"
 #include "bench_backend.h"
 #include "bench_db.h"
 #include "bench_support.h"
@@ -89,6 +90,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
+    // As the till sets it at start-up.
+    pos::setAllocatorPolicy();
     const int status = run(served, items, sales, checkouts);
     served.stop();
     return status;

@@ -21,6 +21,7 @@
 //
 //   sync_stall_bench [--cycles N] [--catalog-bytes N] [--prices-per-list N]
 
+#include "utils/freed_memory.h"
 #include "bench_backend.h"
 #include "bench_db.h"
 #include "bench_support.h"
@@ -426,6 +427,8 @@ int main(int argc, char** argv)
     }
     MachinePauses machine;
     QCoreApplication app(argc, argv);
+    // As the till sets it at start-up.
+    pos::setAllocatorPolicy();
     std::printf("serving %s\n", served.note.c_str());
     const int status = run(served, machine, cycles);
     served.stop();

@@ -8,6 +8,7 @@
 //
 //   till_bench [--items N]
 
+#include "utils/freed_memory.h"
 #include "bench_catalog.h"
 #include "bench_db.h"
 #include "bench_support.h"
@@ -134,6 +135,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
+    // As the till sets it at start-up.
+    pos::setAllocatorPolicy();
     const QStringList args = app.arguments();
     if (args.size() == 3 && args.at(1) == QStringLiteral("--measure-till")) {
         return measureTill(args.at(2));

@@ -4,6 +4,7 @@
 #include "core/config/env.h"
 #include "shell/pos_app.h"
 #include "utils/clock.h"
+#include "utils/freed_memory.h"
 
 #include <QApplication>
 #include <memory>
@@ -31,6 +32,7 @@ extern "C" Q_DECL_EXPORT QWidget* vantrelAppCreate(int count, const char* const*
     }
     // Nothing may cross the C boundary as an exception.
     try {
+        pos::setAllocatorPolicy();
         QApplication::setApplicationName(QStringLiteral("vantrel"));
         QApplication::setOrganizationName(QStringLiteral("vantrel"));
         pos::Env::loadAppVersion();
