@@ -182,12 +182,14 @@ public:
     {
         using R = std::invoke_result_t<F&>;
         auto outcome = std::make_shared<detail::WorkOutcome<R>>();
-        auto begin = [this, outcome, order, job = std::move(job)](std::shared_ptr<detail::Waking> waking) mutable {
+        // Shared until the worker takes it: the job may not be copyable.
+        auto held = std::make_shared<F>(std::move(job));
+        auto begin = [this, outcome, order, held = std::move(held)](std::shared_ptr<detail::Waking> waking) mutable {
             start(
-                [outcome, waking = std::move(waking), job = std::move(job)]() mutable {
+                [outcome, waking = std::move(waking), held = std::move(held)]() mutable {
                     {
-                        F mine = std::move(job);
-                        outcome->fill(mine);
+                        const std::shared_ptr<F> mine = std::move(held);
+                        outcome->fill(*mine);
                     }
                     waking->wake();
                 },
@@ -207,14 +209,15 @@ public:
         using R = std::invoke_result_t<F&>;
         auto outcome = std::make_shared<detail::WorkOutcome<R>>();
         std::unique_ptr<ClockTimer> timer;
-        auto begin = [this, outcome, &timer, &clock, limit, job = std::move(job)](
+        auto held = std::make_shared<F>(std::move(job));
+        auto begin = [this, outcome, &timer, &clock, limit, held = std::move(held)](
                          std::shared_ptr<detail::Waking> waking) mutable {
             timer = clock.timer(limit, TimerMode::SingleShot, nullptr, [waking] { waking->wake(); });
             timer->start();
-            start([outcome, waking = std::move(waking), job = std::move(job)]() mutable {
+            start([outcome, waking = std::move(waking), held = std::move(held)]() mutable {
                 {
-                    F mine = std::move(job);
-                    outcome->fill(mine);
+                    const std::shared_ptr<F> mine = std::move(held);
+                    outcome->fill(*mine);
                 }
                 waking->wake();
             });
@@ -266,7 +269,7 @@ public:
     void letGo(T value)
     {
         start([value = std::move(value)]() mutable {
-            const T gone = std::move(value);
+            [[maybe_unused]] const T gone = std::move(value);
         });
     }
 

@@ -66,7 +66,7 @@ private slots:
             return std::make_pair(seen, done);
         };
         const auto [seen, done] = test::await(WorkPool::bulk().run(asked));
-        QTRY_VERIFY(done->tryAcquire());
+        QVERIFY(done->tryAcquire(1, test::kWaitMs));
         QCOMPARE(*seen, screen);
         QCOMPARE(test::niceOfThisThread(), screen);
     }
