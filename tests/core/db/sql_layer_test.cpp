@@ -8,6 +8,7 @@
 #include <QTest>
 #include <atomic>
 
+#include "support/await.h"
 #include "support/db_support.h"
 #include "support/test_main.h"
 #include "support/thread_nice.h"
@@ -277,7 +278,7 @@ private slots:
             c.execute(QStringLiteral("INSERT INTO held_bills VALUES ('a', 1, 'a', '{}', NULL)"));
             c.execute(QStringLiteral("INSERT INTO held_bills VALUES ('b', 1, 'b', '{}', NULL)"));
         });
-        QTRY_COMPARE(spy.count(), 2);
+        POS_TRY_COMPARE(spy.count(), 2);
         QCOMPARE(*watch->value(), qint64(2));
 
         // Autocommit writes of one job, the last statement failing: what ran
@@ -290,7 +291,7 @@ private slots:
             });
         } catch (const DatabaseException&) {
         }
-        QTRY_COMPARE(spy.count(), 3);
+        POS_TRY_COMPARE(spy.count(), 3);
         QCOMPARE(*watch->value(), qint64(2));
 
         // A rolled-back write and a write to another table: no re-run.
@@ -325,7 +326,7 @@ private slots:
         // A write starts a re-run, held on its thread.
         hold->holding = true;
         runNow(*m_db, [](Connection& c) { c.execute(QStringLiteral("INSERT INTO held_bills VALUES ('a', 1, 'a', '{}', NULL)")); });
-        QTRY_VERIFY(hold->entered.available() > 0);
+        POS_TRY_VERIFY(hold->entered.available() > 0);
 
         // A write and a read complete while it holds.
         const qint64 n = transactNow(*m_db, [](Connection& c) {
@@ -338,25 +339,30 @@ private slots:
         // The write during the held run brings one more run.
         hold->holding = false;
         hold->released.release();
-        QTRY_COMPARE(watch->runs(), 3);
+        POS_TRY_COMPARE(watch->runs(), 3);
         QCOMPARE(*watch->value(), qint64(2));
     }
 
-    // A pull's store takes seconds of processor: the screen's thread goes
-    // first, for the writer and for the watches' reader alike.
-    void statementsAndReadsRunBelowTheCallersPriority()
+    // The cashier waits for a save: statements and watches' reads run at
+    // the caller's priority. Only the sync's bulk store, seconds of
+    // processor, runs below it, and the writer is as it was after it.
+    void onlyTheBulkStoreRunsBelowTheCallersPriority()
     {
         const std::optional<int> caller = pos::test::niceOfThisThread();
         if (!caller) {
             QSKIP("threads have no nice value of their own here");
         }
-        const std::optional<int> writer = runNow(*m_db, [](Connection&) { return pos::test::niceOfThisThread(); });
-        QVERIFY(pos::test::runsBelow(writer, caller));
-        auto watch = m_db->watch<std::optional<int>>({QStringLiteral("held_bills")}, [](Connection&) { return pos::test::niceOfThisThread(); });
+        const auto nice = [](Connection&) { return pos::test::niceOfThisThread(); };
+        QCOMPARE(runNow(*m_db, nice), caller);
+        auto watch = m_db->watch<std::optional<int>>({QStringLiteral("held_bills")}, nice);
         QSignalSpy spy(watch.get(), &QueryWatchBase::updated);
         QVERIFY(spy.wait(pos::test::kWaitMs));
         QVERIFY(m_db->hasReadConnection());
-        QVERIFY(pos::test::runsBelow(*watch->value(), caller));
+        QCOMPARE(*watch->value(), caller);
+
+        const std::optional<int> store = pos::test::await(m_db->bulkTransaction(nice));
+        QVERIFY(pos::test::runsBelow(store, caller));
+        QCOMPARE(runNow(*m_db, nice), caller);
         QCOMPARE(pos::test::niceOfThisThread(), caller);
     }
 
