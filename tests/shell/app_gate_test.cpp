@@ -52,21 +52,21 @@ class AppGateTest : public QObject {
     // Pairs with the demo code and signs Asha in, all by keys and clicks.
     void pairAndSignIn(AppGate& gate)
     {
-        QTRY_COMPARE(gate.screen(), GateScreen::pairing);
+        POS_TRY_COMPARE(gate.screen(), GateScreen::pairing);
         auto* code = test::part<QLineEdit>(&gate, QStringLiteral("pairingCode"));
         QVERIFY(code);
         QTest::keyClicks(code, QStringLiteral("DEMO-1234"));
         QTest::keyClick(code, Qt::Key_Return);
-        QTRY_COMPARE(gate.screen(), GateScreen::login);
+        POS_TRY_COMPARE(gate.screen(), GateScreen::login);
 
         auto* login = test::part<LoginScreen>(&gate, QStringLiteral("loginScreen"));
         QVERIFY(login);
-        QTRY_VERIFY(chipOf(login, QStringLiteral("Asha Rao")));
+        POS_TRY_VERIFY(chipOf(login, QStringLiteral("Asha Rao")));
         QTest::mouseClick(chipOf(login, QStringLiteral("Asha Rao")), Qt::LeftButton);
         test::typeByHand(login, *m_clock, QStringLiteral("123456"));
         m_clock->advanceMs(150);
         QTest::keyClick(login, Qt::Key_Enter);
-        QTRY_COMPARE(gate.screen(), GateScreen::shell);
+        POS_TRY_COMPARE(gate.screen(), GateScreen::shell);
     }
 
 private slots:
@@ -118,10 +118,10 @@ private slots:
         AppGate gate(m_till->container, *m_clock);
         gate.resize(1280, 800);
         gate.show();
-        QTRY_COMPARE(gate.screen(), GateScreen::pairing);
+        POS_TRY_COMPARE(gate.screen(), GateScreen::pairing);
         QTest::keyClicks(test::part<QLineEdit>(&gate, QStringLiteral("pairingCode")), QStringLiteral("DEMO-1234"));
         QTest::mouseClick(test::part<QPushButton>(&gate, QStringLiteral("pairingSubmit")), Qt::LeftButton);
-        QTRY_COMPARE(gate.screen(), GateScreen::login);
+        POS_TRY_COMPARE(gate.screen(), GateScreen::login);
         auto* login = test::part<LoginScreen>(&gate, QStringLiteral("loginScreen"));
         auto* error = test::part<QLabel>(login, QStringLiteral("loginError"));
 
@@ -130,7 +130,7 @@ private slots:
         QTest::keyClick(login, Qt::Key_Return);
         QCOMPARE(error->text(), QStringLiteral("Select your name first"));
 
-        QTRY_VERIFY(chipOf(login, QStringLiteral("Ravi Kumar")));
+        POS_TRY_VERIFY(chipOf(login, QStringLiteral("Ravi Kumar")));
         QTest::mouseClick(chipOf(login, QStringLiteral("Ravi Kumar")), Qt::LeftButton);
         QCOMPARE(login->entry().digits, QString());
         const QStringList sentences = {QStringLiteral("Wrong PIN. 4 attempts left."),
@@ -144,7 +144,7 @@ private slots:
             QTest::keyClick(login, Qt::Key_A);
             QCOMPARE(login->entry().digits, QStringLiteral("999999"));
             QTest::mouseClick(test::part<QPushButton>(login, QStringLiteral("pinKeySubmit")), Qt::LeftButton);
-            QTRY_COMPARE(error->text(), sentence);
+            POS_TRY_COMPARE(error->text(), sentence);
             QCOMPARE(login->entry().digits, QString());
             QVERIFY(!login->entry().busy);
         }
@@ -180,7 +180,7 @@ private slots:
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(button->text(), QStringLiteral("Sending…"));
         QVERIFY(!button->isEnabled());
-        QTRY_COMPARE(button->text(), QStringLiteral("Pair again"));
+        POS_TRY_COMPARE(button->text(), QStringLiteral("Pair again"));
         QCOMPARE(test::part<QLabel>(&gate, QStringLiteral("authMessage"))->text(),
             QStringLiteral("Contact your admin to activate this terminal again."));
         QCOMPARE(int(m_till->fx.backend.snapshot().acceptedSales.size()), 3);
@@ -210,17 +210,17 @@ private slots:
         gate.resize(1280, 800);
         gate.show();
         test::await(m_till->container.read(releaseProvider)->check(true));
-        QTRY_COMPARE(gate.screen(), GateScreen::updateRequired);
+        POS_TRY_COMPARE(gate.screen(), GateScreen::updateRequired);
         const auto message = [&gate] { return test::part<QLabel>(&gate, QStringLiteral("authMessage"))->text(); };
         const auto download = [&gate] { return test::part<QPushButton>(&gate, QStringLiteral("blockedSecondAction"))->text(); };
         // The old screen goes at the next turn of the event loop.
-        QTRY_VERIFY(message().contains(QStringLiteral("version 2.0.0 or newer")));
+        POS_TRY_VERIFY(message().contains(QStringLiteral("version 2.0.0 or newer")));
         QCOMPARE(download(), QStringLiteral("Download 2.0.0"));
 
         publish("2.1.0");
         test::await(m_till->container.read(releaseProvider)->check(true));
         QCOMPARE(gate.screen(), GateScreen::updateRequired);
-        QTRY_VERIFY(message().contains(QStringLiteral("version 2.1.0 or newer")));
+        POS_TRY_VERIFY(message().contains(QStringLiteral("version 2.1.0 or newer")));
         QCOMPARE(download(), QStringLiteral("Download 2.1.0"));
     }
 
@@ -258,11 +258,11 @@ private slots:
         test::typeByHand(overlay, *m_clock, QStringLiteral("23456"));
         m_clock->advanceMs(150);
         QTest::keyClick(overlay, Qt::Key_Enter);
-        QTRY_COMPARE(gate.screen(), GateScreen::shell);
+        POS_TRY_COMPARE(gate.screen(), GateScreen::shell);
         QVERIFY(bill);
         QCOMPARE(gate.shell(), bill.data());
         QCOMPARE(bill->text(), QStringLiteral("2 x Amul milk"));
-        QTRY_VERIFY(!gate.findChild<LoginScreen*>(QStringLiteral("screenLock")));
+        POS_TRY_VERIFY(!gate.findChild<LoginScreen*>(QStringLiteral("screenLock")));
     }
 };
 

@@ -123,8 +123,8 @@ private slots:
                 auto* field = d->findChild<QLineEdit*>(QStringLiteral("returnFindField"));
                 QTest::keyClicks(field, QStringLiteral("000007"));
                 QTest::keyClick(field, Qt::Key_Return);
-                QTRY_VERIFY(d->findChild<QWidget*>(QStringLiteral("returnBillHeader"))->isVisible());
-                QTRY_VERIFY(d->primaryButton()->isVisible());
+                POS_TRY_VERIFY(d->findChild<QWidget*>(QStringLiteral("returnBillHeader"))->isVisible());
+                POS_TRY_VERIFY(d->primaryButton()->isVisible());
                 fitsItsWindow(d, &w, kDialogButtons);
             } else {
                 fitsItsWindow(d, &w, {QStringLiteral("appDialogCancel")});
@@ -166,7 +166,7 @@ private slots:
             auto* d = new ReceiptDialog(till.container, sale, std::nullopt, true, &w);
             d->show();
             QVERIFY(QTest::qWaitForWindowExposed(d));
-            QTRY_VERIFY(d->findChild<QWidget*>(QStringLiteral("receiptPreview"))->isVisible());
+            POS_TRY_VERIFY(d->findChild<QWidget*>(QStringLiteral("receiptPreview"))->isVisible());
             fitsItsWindow(d, &w, {QStringLiteral("receiptClose"), QStringLiteral("receiptPrint")});
             d->reject();
             delete d;

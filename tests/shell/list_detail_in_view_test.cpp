@@ -109,11 +109,11 @@ private slots:
         auto* body = page->findChild<WideOrStacked*>();
         QVERIFY(body);
         QAbstractItemView* list = nullptr;
-        QTRY_VERIFY((list = listedRows(page.get())));
+        POS_TRY_VERIFY((list = listedRows(page.get())));
         QCOMPARE(body->isSideBySide(), sideBySide);
 
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 0)).center());
-        QTRY_VERIFY(detailInView(body));
+        POS_TRY_VERIFY(detailInView(body));
     }
 };
 

@@ -90,7 +90,7 @@ private slots:
         }
         // Only the current page exists.
         QVERIFY(qobject_cast<BillingPage*>(shell->page()));
-        QTRY_COMPARE(shell->findChildren<ComingLaterPage*>().size(), 0);
+        POS_TRY_COMPARE(shell->findChildren<ComingLaterPage*>().size(), 0);
     }
 
     // A route of a switched-off module, or one the cashier may not use, is
@@ -142,7 +142,7 @@ private slots:
         route().go(AppRoute::inventory);
         QCOMPARE(shell->shownRoute(), AppRoute::dashboard);
         m_fx->pair({true, true, true});
-        QTRY_COMPARE(shell->shownRoute(), AppRoute::inventory);
+        POS_TRY_COMPARE(shell->shownRoute(), AppRoute::inventory);
         QCOMPARE(pageTitle(*shell), QStringLiteral("Inventory"));
         QVERIFY(shell->sidebar()->item(AppRoute::inventory)->isSelected());
     }
@@ -246,14 +246,14 @@ private slots:
         QVERIFY(!shell->topBar()->findChild<QToolButton*>(QStringLiteral("topBarMenu")));
         QVERIFY(shell->topBar()->findChild<QWidget*>(QStringLiteral("topBarSyncBadge"))->isVisible());
         QVERIFY(shell->sidebar()->item(AppRoute::products)->isSelected());
-        QTRY_COMPARE(shell->topBar()->width(), 1000 - Sidebar::kWidth);
+        POS_TRY_COMPARE(shell->topBar()->width(), 1000 - Sidebar::kWidth);
         QVERIFY(!shell->topBar()->showsClock());
 
         shell->resize(849 + Sidebar::kWidth, 760);
-        QTRY_COMPARE(shell->topBar()->width(), 849);
+        POS_TRY_COMPARE(shell->topBar()->width(), 849);
         QVERIFY(!shell->topBar()->showsClock());
         shell->resize(850 + Sidebar::kWidth, 760);
-        QTRY_COMPARE(shell->topBar()->width(), 850);
+        POS_TRY_COMPARE(shell->topBar()->width(), 850);
         QVERIFY(shell->topBar()->showsClock());
 
         // The clock reads the time when shown and every 15 s after.
@@ -269,7 +269,7 @@ private slots:
 
         QPointer<TopBarClock> gone(clock);
         shell->resize(849 + Sidebar::kWidth, 760);
-        QTRY_VERIFY(!gone);
+        POS_TRY_VERIFY(!gone);
     }
 
     // The label-request pill counts only for a cashier who may print labels;
@@ -325,7 +325,7 @@ private slots:
         QCOMPARE(bar->findChild<QLabel*>(QStringLiteral("topBarUserName"))->text(), QStringLiteral("Asha (Cashier)"));
         QCOMPARE(bar->findChild<QLabel*>(QStringLiteral("topBarUserFullName"))->text(), QStringLiteral("Asha Rao"));
         auto* sync = bar->findChild<ElidedLabel*>(QStringLiteral("topBarSyncText"));
-        QTRY_VERIFY(sync->fullText().startsWith(QStringLiteral("Synced with Torv Shop backend · last sync ")));
+        POS_TRY_VERIFY(sync->fullText().startsWith(QStringLiteral("Synced with Torv Shop backend · last sync ")));
 
         QTest::mouseClick(bar->findChild<QWidget*>(QStringLiteral("topBarSyncBadge")), Qt::LeftButton);
         QCOMPARE(route().state(), AppRoute::settings);
@@ -343,7 +343,7 @@ private slots:
         test::await(db->setPref(QStringLiteral("device_settings"),
             QStringLiteral(R"({"receipt_printer_id":null,"label_printer_id":null,"scanner_id":"HID-1","cash_drawer":false})")));
         auto shell = open();
-        QTRY_COMPARE(m_fx->till.container.read(scannerChoiceProvider)->state(), std::optional<QString>("HID-1"));
+        POS_TRY_COMPARE(m_fx->till.container.read(scannerChoiceProvider)->state(), std::optional<QString>("HID-1"));
     }
 
     // The sidebar's box shows the cached logo once it is decoded off the
@@ -380,12 +380,12 @@ private slots:
         const auto only
             = [count](const QImage& image, QColor colour) { return count(image, colour) == image.width() * image.height(); };
         test::await(m_fx->db->setLogoPath(good));
-        QTRY_VERIFY(only(inner(), Qt::red));
+        POS_TRY_VERIFY(only(inner(), Qt::red));
 
         test::await(m_fx->db->setLogoPath(huge));
         // The shop front, in the sidebar's colour, is drawn on the white box.
         const QColor front = BrandX::brand(box).sidebar;
-        QTRY_VERIFY(count(inner(), front) > 0);
+        POS_TRY_VERIFY(count(inner(), front) > 0);
         QCOMPARE(count(inner(), Qt::red), 0);
     }
 
@@ -394,7 +394,7 @@ private slots:
         m_fx->signIn(QStringLiteral("Asha"), {});
         auto shell = open();
         auto* name = shell->topBar()->findChild<ElidedLabel*>(QStringLiteral("topBarBranchName"));
-        QTRY_COMPARE(name->fullText(), QStringLiteral("Unpaired"));
+        POS_TRY_COMPARE(name->fullText(), QStringLiteral("Unpaired"));
     }
 };
 

@@ -85,7 +85,7 @@ private slots:
         shell.show();
         QVERIFY(QTest::qWaitForWindowExposed(&shell));
         auto* pay = part<QPushButton>(&shell, QStringLiteral("checkoutPay"));
-        QTRY_VERIFY(pay->isEnabled());
+        POS_TRY_VERIFY(pay->isEnabled());
 
         auto* tile = part<CheckoutMethodButton>(&shell, QStringLiteral("checkoutMethod_") + method);
         QTest::mouseClick(tile, Qt::LeftButton);
@@ -96,7 +96,7 @@ private slots:
         }
         for (const QString& name : inputs + QStringList{QStringLiteral("checkoutTotal"), QStringLiteral("checkoutPay")}) {
             QWidget* w = part<QWidget>(&shell, name);
-            QTRY_VERIFY2(paymentPartInSight(w), qPrintable(name + QStringLiteral(" at y ") + QString::number(paymentInWindow(w).y())));
+            POS_TRY_VERIFY2(paymentPartInSight(w), qPrintable(name + QStringLiteral(" at y ") + QString::number(paymentInWindow(w).y())));
         }
         int tiles = 0;
         for (CheckoutMethodButton* t : shell.findChildren<CheckoutMethodButton*>()) {

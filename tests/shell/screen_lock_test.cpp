@@ -83,11 +83,11 @@ class ScreenLockTest : public QObject {
         m_gate->show();
         QVERIFY(QTest::qWaitForWindowActive(m_gate.get(), pos::test::kWaitMs));
         QCOMPARE(m_gate->screen(), GateScreen::shell);
-        QTRY_VERIFY(search() && search()->hasFocus());
+        POS_TRY_VERIFY(search() && search()->hasFocus());
         auto* card = part<CartCard>(m_gate.get(), QStringLiteral("cartCard"));
         QSignalSpy handled(card, &CartCard::codeHandled);
         test::typeScan(search(), clock(), QStringLiteral("8901000000017"));
-        QTRY_COMPARE(handled.count(), 1);
+        POS_TRY_COMPARE(handled.count(), 1);
         QCOMPARE(cart().state().itemCount(), 1);
         QCOMPARE(m_gate->screen(), GateScreen::shell);
     }
@@ -97,7 +97,7 @@ class ScreenLockTest : public QObject {
         m_fx->session->lock();
         QCOMPARE(m_gate->screen(), GateScreen::shellLocked);
         QVERIFY(overlay());
-        QTRY_COMPARE(QApplication::focusWidget(), overlay());
+        POS_TRY_COMPARE(QApplication::focusWidget(), overlay());
     }
 
     // The signed-in cashier's PIN, typed as a person types it.
@@ -106,7 +106,7 @@ class ScreenLockTest : public QObject {
         test::typeByHand(QApplication::focusWidget(), clock(), QStringLiteral("123456"));
         clock().advanceMs(150);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
-        QTRY_COMPARE(m_gate->screen(), GateScreen::shell);
+        POS_TRY_COMPARE(m_gate->screen(), GateScreen::shell);
     }
 
 private slots:
@@ -147,7 +147,7 @@ private slots:
         QCOMPARE(cart().state().itemCount(), 1);
         QCOMPARE(search()->text(), QString());
         // The page is as it was: the search field has the keys again.
-        QTRY_VERIFY(search()->hasFocus());
+        POS_TRY_VERIFY(search()->hasFocus());
     }
 
     // Tab never leaves the lock for the page behind it, so Space cannot
@@ -176,7 +176,7 @@ private slots:
     {
         openBill();
         QDialog* early = openDialog(m_gate->shell(), QStringLiteral("earlyDialog"));
-        QTRY_VERIFY(early->isActiveWindow());
+        POS_TRY_VERIFY(early->isActiveWindow());
         auto* field = part<QLineEdit>(early, QStringLiteral("dialogField"));
         QTest::keyClicks(field, QStringLiteral("12"));
         lock();
@@ -189,8 +189,8 @@ private slots:
         QCOMPARE(pressed.count(), 0);
 
         QDialog* late = openDialog(m_gate->shell(), QStringLiteral("lateDialog"));
-        QTRY_COMPARE(QApplication::activeModalWidget(), overlay());
-        QTRY_COMPARE(QApplication::focusWidget(), overlay());
+        POS_TRY_COMPARE(QApplication::activeModalWidget(), overlay());
+        POS_TRY_COMPARE(QApplication::focusWidget(), overlay());
         QTest::keyClicks(part<QLineEdit>(late, QStringLiteral("dialogField")), QStringLiteral("56"));
         QCOMPARE(part<QLineEdit>(late, QStringLiteral("dialogField"))->text(), QString());
 
@@ -209,7 +209,7 @@ private slots:
     {
         openBill();
         QDialog* dialog = openDialog(m_gate->shell(), QStringLiteral("someDialog"));
-        QTRY_VERIFY(dialog->isActiveWindow());
+        POS_TRY_VERIFY(dialog->isActiveWindow());
         clock().advanceSecs(200);
         QTest::mousePress(dialog, Qt::LeftButton, {}, QPoint(5, 5));
         QTest::mouseRelease(dialog, Qt::LeftButton, {}, QPoint(5, 5));

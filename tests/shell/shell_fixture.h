@@ -62,7 +62,7 @@ public:
         const QDateTime at = lastSync.value_or(clock.now().addSecs(-3600));
         await(db->saveTerminal(i, QStringLiteral("install-1"), at, at));
         auto config = till.container.read(terminalConfigProvider);
-        QTRY_VERIFY(config->state().value && config->state().value->has_value()
+        POS_TRY_VERIFY(config->state().value && config->state().value->has_value()
             && (*config->state().value)->wholesaleEnabled == switches.wholesale && (*config->state().value)->lastSyncAt == at
             && (*config->state().value)->modulesJson == i.modules.toJsonString());
     }
@@ -80,7 +80,7 @@ public:
     {
         await(db->getConfig());
         QCoreApplication::processEvents();
-        QTRY_VERIFY(!sync->isRunning());
+        POS_TRY_VERIFY(!sync->isRunning());
     }
 
     // Made first and gone last: the controllers below keep reading it.

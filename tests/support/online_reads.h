@@ -48,7 +48,7 @@ public:
         const TerminalInfo info = await(fx.api->me());
         await(db->saveTerminal(info, QStringLiteral("install-1"), at, at));
         const auto lastSync = container.read(lastSyncAtProvider);
-        QTRY_VERIFY(lastSync->state() == std::optional<QDateTime>(at));
+        POS_TRY_VERIFY(lastSync->state() == std::optional<QDateTime>(at));
     }
 
     int calls(const std::string& path) const { return fx.backend.callCount("GET", path); }

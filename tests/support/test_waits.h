@@ -5,14 +5,13 @@
 // nothing; only a test that is already failing waits it out. A loaded
 // two-core machine makes a test slower, never red.
 //
-// QtTest's QTRY_* macros wait 5 s and then, on a failure, twice as long
-// again only to report how long would have been enough. Here they wait the
-// one limit, once. Include this header (test_main.h does) before the first
-// QTRY_* of a file or header.
-//
-// They look again every 10 ms, as QTest::qWaitFor does, rather than every
-// 50: most of them wait for a database or network thread that answers in a
-// few milliseconds, and a screen test makes hundreds of them.
+// POS_TRY_VERIFY and POS_TRY_COMPARE (and their kin) wait for a condition
+// with the one limit, once, and then check it as QVERIFY and QCOMPARE do.
+// QtTest's QTRY_* wait 5 s and then, on a failure, twice as long again only
+// to report how long would have been enough. The condition is looked at
+// every 10 ms (QTest::qWaitFor): most of these wait for a database or
+// network thread that answers in a few milliseconds, and a screen test
+// makes hundreds of them.
 
 #include <QtTest/qtestcase.h>
 
@@ -22,29 +21,31 @@ inline constexpr int kWaitMs = 60000;
 
 } // namespace pos::test
 
-#undef QTRY_IMPL
-#define QTRY_IMPL(expr, timeout)                                                                    \
-    const int qt_test_step = 10;                                                                    \
-    const int qt_test_timeoutValue = (timeout);                                                     \
-    {                                                                                               \
-        QTRY_LOOP_IMPL(expr, qt_test_timeoutValue, qt_test_step)                                    \
-    }
+#define POS_TRY_WAIT(condition) QTest::qWaitFor([&]() -> bool { return bool(condition); }, ::pos::test::kWaitMs)
 
-#undef QTRY_VERIFY
-#define QTRY_VERIFY(expr) QTRY_VERIFY_WITH_TIMEOUT(expr, ::pos::test::kWaitMs)
-#undef QTRY_VERIFY2
-#define QTRY_VERIFY2(expr, messageExpression) QTRY_VERIFY2_WITH_TIMEOUT(expr, messageExpression, ::pos::test::kWaitMs)
-#undef QTRY_COMPARE
-#define QTRY_COMPARE(expr, expected) QTRY_COMPARE_WITH_TIMEOUT(expr, expected, ::pos::test::kWaitMs)
-#undef QTRY_COMPARE_EQ
-#define QTRY_COMPARE_EQ(left, right) QTRY_COMPARE_EQ_WITH_TIMEOUT(left, right, ::pos::test::kWaitMs)
-#undef QTRY_COMPARE_NE
-#define QTRY_COMPARE_NE(left, right) QTRY_COMPARE_NE_WITH_TIMEOUT(left, right, ::pos::test::kWaitMs)
-#undef QTRY_COMPARE_LT
-#define QTRY_COMPARE_LT(left, right) QTRY_COMPARE_LT_WITH_TIMEOUT(left, right, ::pos::test::kWaitMs)
-#undef QTRY_COMPARE_LE
-#define QTRY_COMPARE_LE(left, right) QTRY_COMPARE_LE_WITH_TIMEOUT(left, right, ::pos::test::kWaitMs)
-#undef QTRY_COMPARE_GT
-#define QTRY_COMPARE_GT(left, right) QTRY_COMPARE_GT_WITH_TIMEOUT(left, right, ::pos::test::kWaitMs)
-#undef QTRY_COMPARE_GE
-#define QTRY_COMPARE_GE(left, right) QTRY_COMPARE_GE_WITH_TIMEOUT(left, right, ::pos::test::kWaitMs)
+#define POS_TRY_VERIFY(expr)                                                                        \
+    do {                                                                                            \
+        POS_TRY_WAIT(expr);                                                                         \
+        QVERIFY(expr);                                                                              \
+    } while (false)
+#define POS_TRY_VERIFY2(expr, messageExpression)                                                    \
+    do {                                                                                            \
+        POS_TRY_WAIT(expr);                                                                         \
+        QVERIFY2(expr, messageExpression);                                                          \
+    } while (false)
+#define POS_TRY_COMPARE(expr, expected)                                                             \
+    do {                                                                                            \
+        POS_TRY_WAIT((expr) == (expected));                                                         \
+        QCOMPARE(expr, expected);                                                                   \
+    } while (false)
+#define POS_TRY_COMPARE_OP(left, right, op, check)                                                  \
+    do {                                                                                            \
+        POS_TRY_WAIT((left)op(right));                                                              \
+        check(left, right);                                                                         \
+    } while (false)
+#define POS_TRY_COMPARE_EQ(left, right) POS_TRY_COMPARE_OP(left, right, ==, QCOMPARE_EQ)
+#define POS_TRY_COMPARE_NE(left, right) POS_TRY_COMPARE_OP(left, right, !=, QCOMPARE_NE)
+#define POS_TRY_COMPARE_LT(left, right) POS_TRY_COMPARE_OP(left, right, <, QCOMPARE_LT)
+#define POS_TRY_COMPARE_LE(left, right) POS_TRY_COMPARE_OP(left, right, <=, QCOMPARE_LE)
+#define POS_TRY_COMPARE_GT(left, right) POS_TRY_COMPARE_OP(left, right, >, QCOMPARE_GT)
+#define POS_TRY_COMPARE_GE(left, right) POS_TRY_COMPARE_OP(left, right, >=, QCOMPARE_GE)

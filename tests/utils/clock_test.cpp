@@ -79,7 +79,7 @@ private slots:
         bool passed = false;
         auto later = SystemClock::instance().timer(60ms, TimerMode::SingleShot, nullptr, [&] { passed = true; });
         later->start();
-        QTRY_VERIFY(passed && calls >= minCalls);
+        POS_TRY_VERIFY(passed && calls >= minCalls);
         QVERIFY2(calls <= maxCalls, qPrintable(QString::number(calls)));
         QCOMPARE(timer->isActive(), mode == TimerMode::Repeating && keepContext);
         QCOMPARE(later->isActive(), false);
@@ -94,7 +94,7 @@ private slots:
             timer.reset();
         });
         timer->start();
-        QTRY_VERIFY(!timer);
+        POS_TRY_VERIFY(!timer);
         QCOMPARE(calls, 1);
     }
 

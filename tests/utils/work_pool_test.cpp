@@ -126,7 +126,7 @@ private slots:
             used = v;
             usedOn = QThread::currentThread();
         });
-        QTRY_COMPARE(used, 5);
+        POS_TRY_COMPARE(used, 5);
         QCOMPARE(usedOn, QThread::currentThread());
 
         auto gate = std::make_shared<QSemaphore>();
@@ -164,7 +164,7 @@ private slots:
         }, use);
         newest.run([] { return 3; }, use);
         gate->release();
-        QTRY_COMPARE(used, QList<int>{3});
+        POS_TRY_COMPARE(used, QList<int>{3});
         QVERIFY(made.isEmpty());
 
         // Work done at once on the screen's thread overtakes a run under way.

@@ -83,12 +83,12 @@ private slots:
             widget->setAttribute(Qt::WA_DeleteOnClose);
             widget->show();
             widget->close();
-            QTRY_VERIFY(alive.isNull());
+            POS_TRY_VERIFY(alive.isNull());
         } else {
             delete widget;
         }
         emit run->gate.opened();
-        QTRY_VERIFY(run->finished); // the action itself ran to its end
+        POS_TRY_VERIFY(run->finished); // the action itself ran to its end
         QCoreApplication::processEvents();
         QCOMPARE(calledBack, 0);
     }
@@ -110,7 +110,7 @@ private slots:
         QCOMPARE(run->started, 1);
 
         emit run->gate.opened();
-        QTRY_VERIFY(answer.has_value());
+        POS_TRY_VERIFY(answer.has_value());
         QCOMPARE(*answer, 42);
         QVERIFY(!runner.isBusy());
         QVERIFY(pay.isEnabled());
@@ -121,7 +121,7 @@ private slots:
         QVERIFY(runner.run(action, done));
         QCOMPARE(run->started, 2);
         emit run->gate.opened();
-        QTRY_VERIFY(!runner.isBusy());
+        POS_TRY_VERIFY(!runner.isBusy());
     }
 
     void anActionWithoutAValue()
@@ -133,7 +133,7 @@ private slots:
         QVERIFY(runner.run([run] { return waitOnly(run); }, [&done] { done = true; }));
         QVERIFY(runner.isBusy());
         emit run->gate.opened();
-        QTRY_VERIFY(done);
+        POS_TRY_VERIFY(done);
         QVERIFY(!runner.isBusy());
     }
 
@@ -171,7 +171,7 @@ private slots:
 
         QVERIFY(runner.run(action, done, onError));
         emit run->gate.opened();
-        QTRY_VERIFY(!runner.isBusy());
+        POS_TRY_VERIFY(!runner.isBusy());
         const UserError expected{message, detail};
         if (withOnError) {
             QVERIFY(handled.has_value());
@@ -206,12 +206,12 @@ private slots:
         QVERIFY(!button->isEnabled());
 
         emit run->gate.opened();
-        QTRY_VERIFY(!button->isBusy());
+        POS_TRY_VERIFY(!button->isBusy());
         QVERIFY(button->isEnabled());
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(run->started, 2);
         emit run->gate.opened();
-        QTRY_VERIFY(!runner->isBusy());
+        POS_TRY_VERIFY(!runner->isBusy());
     }
 
     // Work each input starts anew runs beside the rest, never shows busy,
@@ -235,8 +235,8 @@ private slots:
         QVERIFY(runner.run([first] { return waitThenAnswer(first); })); // a button's action is not held up
         emit first->gate.opened();
         emit second->gate.opened();
-        QTRY_VERIFY(failure.has_value());
-        QTRY_VERIFY(!runner.isBusy());
+        POS_TRY_VERIFY(failure.has_value());
+        POS_TRY_VERIFY(!runner.isBusy());
         QCOMPARE(answers, QList<int>{42});
         QCOMPARE(failure->message, QStringLiteral("The bill was not saved."));
         QCOMPARE(busy.size(), 2); // only run's

@@ -113,12 +113,12 @@ private slots:
         QPointer<QueryWatchBase> running = watch.get();
         bindState(widget.get(), std::move(watch), [&seen](const AsyncState<qint64>& s) { seen << describe(s); });
         QCOMPARE(seen, QStringList{"loading"});
-        QTRY_COMPARE(seen, (QStringList{"loading", "0"}));
+        POS_TRY_COMPARE(seen, (QStringList{"loading", "0"}));
 
         // A write starts a re-run, held on the worker.
         m_gate->hold = true;
         addNote();
-        QTRY_VERIFY(m_gate->entered.available() > 0);
+        POS_TRY_VERIFY(m_gate->entered.available() > 0);
 
         widget.reset();
         QVERIFY(running.isNull()); // the watch went with the widget
@@ -143,16 +143,16 @@ private slots:
         QWidget widget;
         QStringList seen;
         bindState(&widget, container, notesProvider, [&seen](const AsyncState<qint64>& s) { seen << describe(s); });
-        QTRY_COMPARE(seen, (QStringList{"loading", "0"}));
+        POS_TRY_COMPARE(seen, (QStringList{"loading", "0"}));
         addNote();
-        QTRY_COMPARE(seen.size(), 3);
+        POS_TRY_COMPARE(seen.size(), 3);
         // A failed read keeps the last count beside the error.
         m_gate->fail = true;
         addNote();
-        QTRY_COMPARE(seen, (QStringList{"loading", "0", "1", "1 error: no such table: notes"}));
+        POS_TRY_COMPARE(seen, (QStringList{"loading", "0", "1", "1 error: no such table: notes"}));
         m_gate->fail = false;
         addNote();
-        QTRY_COMPARE(seen.last(), QStringLiteral("3"));
+        POS_TRY_COMPARE(seen.last(), QStringLiteral("3"));
     }
 
     void providerLivesAsLongAsItsWidgets_data()
@@ -195,7 +195,7 @@ private slots:
         auto records
             = std::make_unique<WatchNotifier<qint64>>(m_db->watch<qint64>({QStringLiteral("notes")}, countNotes(m_gate)));
         bindState(&widget, *records, [&seen](const AsyncState<qint64>& s) { seen << describe(s); });
-        QTRY_COMPARE(seen, (QStringList{"loading", "0"}));
+        POS_TRY_COMPARE(seen, (QStringList{"loading", "0"}));
         records.reset();
         addNote();
         QCoreApplication::processEvents();

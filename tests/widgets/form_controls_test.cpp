@@ -25,10 +25,10 @@ void chooseEntry(Box* box, int entry)
     QTest::mouseClick(box, Qt::LeftButton);
     QMenu* menu = box->menu();
     QVERIFY(menu);
-    QTRY_VERIFY(menu->isVisible());
+    POS_TRY_VERIFY(menu->isVisible());
     QAction* action = menu->actions().at(entry);
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-    QTRY_VERIFY(!box->menu());
+    POS_TRY_VERIFY(!box->menu());
 }
 
 QStringList entriesOf(QMenu* menu)
@@ -177,10 +177,10 @@ private slots:
         QVERIFY(menu);
         QCOMPARE(entriesOf(menu), QStringList{"All Categories"} + kCategories);
         QCOMPARE(menu->width(), box.width());
-        QTRY_VERIFY(menu->isVisible());
+        POS_TRY_VERIFY(menu->isVisible());
         QCOMPARE(menu->pos(), box.mapToGlobal(QPoint(0, box.height())));
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions().at(entry)).center());
-        QTRY_VERIFY(!box.menu());
+        POS_TRY_VERIFY(!box.menu());
         QCOMPARE(heard, QList<std::optional<QString>>{reported});
     }
 
@@ -195,9 +195,9 @@ private slots:
         QTest::keyClick(&box, Qt::Key_Space);
         QMenu* menu = box.menu();
         QVERIFY(menu);
-        QTRY_VERIFY(menu->isVisible());
+        POS_TRY_VERIFY(menu->isVisible());
         QTest::keyClick(menu, Qt::Key_Escape);
-        QTRY_VERIFY(!box.menu());
+        POS_TRY_VERIFY(!box.menu());
         QCOMPARE(heard, 0);
     }
 
@@ -250,9 +250,9 @@ private slots:
         QMenu* menu = picker.menu();
         QVERIFY(menu);
         QCOMPARE(entriesOf(menu), (QStringList{"All Status", "Open", "Closed"}));
-        QTRY_VERIFY(menu->isVisible());
+        POS_TRY_VERIFY(menu->isVisible());
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions().at(entry)).center());
-        QTRY_VERIFY(!picker.menu());
+        POS_TRY_VERIFY(!picker.menu());
         QCOMPARE(heard.size(), 1);
         QTEST(heard.first(), "reported");
     }
@@ -284,7 +284,7 @@ private slots:
 
         open->openMenu();
         QMenu* menu = open->menu();
-        QTRY_VERIFY(menu->isVisible());
+        POS_TRY_VERIFY(menu->isVisible());
         for (QAction* action : menu->actions()) {
             QCOMPARE(menu->actionGeometry(action).height(), 48);
         }

@@ -34,11 +34,11 @@ private slots:
 
         clock.advanceMs(1500);
         QPointer<MessageBar> second = MessageBar::showIn(&window, QStringLiteral("Bill 2 is not on this till."), clock);
-        QTRY_VERIFY(!first);
+        POS_TRY_VERIFY(!first);
         clock.advanceMs(1999);
         QVERIFY(second && second->isVisible());
         clock.advanceMs(1);
-        QTRY_VERIFY(!second);
+        POS_TRY_VERIFY(!second);
     }
 
     // A screen may keep its sentence up longer (the settings cards: 4 s).
@@ -52,7 +52,7 @@ private slots:
         clock.advanceMs(3999);
         QVERIFY(bar && bar->isVisible());
         clock.advanceMs(1);
-        QTRY_VERIFY(!bar);
+        POS_TRY_VERIFY(!bar);
     }
 
     // A bar with an action waits for the cashier: no timer takes it away,
@@ -78,12 +78,12 @@ private slots:
         QVERIFY(bar && bar->isVisible());
         QTest::mouseClick(action, Qt::LeftButton);
         QCOMPARE(opened, 1);
-        QTRY_VERIFY(!bar);
+        POS_TRY_VERIFY(!bar);
 
         QPointer<MessageBar> again = MessageBar::showIn(
             &window, QStringLiteral("Added Dal to the bill"), MessageAction{QStringLiteral("Open Billing"), [&] { ++opened; }});
         QTest::mouseClick(again->findChild<QToolButton*>(QStringLiteral("messageBarDismiss")), Qt::LeftButton);
-        QTRY_VERIFY(!again);
+        POS_TRY_VERIFY(!again);
         QCOMPARE(opened, 1);
 
         // A plain message after it times out as before.
@@ -91,7 +91,7 @@ private slots:
             = MessageBar::showIn(&window, QStringLiteral("Tea is out of stock."), clock, std::chrono::seconds(3));
         QVERIFY(!plain->hasAction());
         clock.advanceMs(3000);
-        QTRY_VERIFY(!plain);
+        POS_TRY_VERIFY(!plain);
     }
 };
 

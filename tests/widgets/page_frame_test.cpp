@@ -251,7 +251,7 @@ private slots:
         details.resize(400, 600);
         details.show();
         QTest::mouseClick(part<QToolButton>(details, "problemDetailsToggle"), Qt::LeftButton);
-        QTRY_VERIFY(part(details, "problemDetailsBox")->height() > 0);
+        POS_TRY_VERIFY(part(details, "problemDetailsBox")->height() > 0);
         QCOMPARE(part(details, "problemDetailsBox")->height(), 180);
 
         ProblemDetails shortOne(QStringLiteral("timeout"));
@@ -299,7 +299,7 @@ private slots:
         header.resize(500, 60);
         header.show();
         QVERIFY(QTest::qWaitForWindowExposed(&header, pos::test::kWaitMs));
-        QTRY_VERIFY(!header.loadingLogo());
+        POS_TRY_VERIFY(!header.loadingLogo());
 
         QCOMPARE(header.showsLogo(), logo);
         QCOMPARE(shown(header, "brandHeaderLogo"), logo);
@@ -325,16 +325,16 @@ private slots:
 
         BrandHeader header(container);
         header.show();
-        QTRY_COMPARE(header.appName(), QStringLiteral("TORV POS"));
+        POS_TRY_COMPARE(header.appName(), QStringLiteral("TORV POS"));
         QVERIFY(!header.showsLogo());
 
         db.exec(QStringLiteral("UPDATE terminal_config SET branding_json = ?, logo_path = ?"),
             {QStringLiteral("{\"app_name\": \"Sharma Stores\", \"primary_color\": \"#1B5E20\"}"), logo});
-        QTRY_COMPARE(header.appName(), QStringLiteral("Sharma Stores"));
-        QTRY_VERIFY(header.showsLogo());
+        POS_TRY_COMPARE(header.appName(), QStringLiteral("Sharma Stores"));
+        POS_TRY_VERIFY(header.showsLogo());
 
         db.exec(QStringLiteral("UPDATE terminal_config SET branding_json = ?"), {QStringLiteral("not json")});
-        QTRY_COMPARE(header.appName(), QStringLiteral("TORV POS"));
+        POS_TRY_COMPARE(header.appName(), QStringLiteral("TORV POS"));
         QVERIFY(header.showsLogo());
         container.dispose();
     }

@@ -45,18 +45,18 @@ private slots:
         auto* connection = bar.findChild<QLabel*>(QStringLiteral("statusBarConnection"));
         auto* syncText = bar.findChild<QLabel*>(QStringLiteral("statusBarSync"));
         QVERIFY(connection && syncText);
-        QTRY_COMPARE(syncText->text(), QStringLiteral("Not synced yet"));
+        POS_TRY_COMPARE(syncText->text(), QStringLiteral("Not synced yet"));
 
         // The backend fails: the bar says so.
         b.backend.forceAnswer("GET", "/terminal/me", 500, Json{{"message", "down"}});
         await(sync->syncNow());
-        QTRY_COMPARE(connection->text(), QStringLiteral("Offline"));
+        POS_TRY_COMPARE(connection->text(), QStringLiteral("Offline"));
         QCOMPARE(syncText->text(), QStringLiteral("Last sync failed"));
 
         // It comes back: connected, and the sync time is the row's.
         await(sync->syncNow());
-        QTRY_COMPARE(connection->text(), QStringLiteral("Connected to Torv backend"));
-        QTRY_COMPARE(syncText->text(), QStringLiteral("Stock, orders and customers synced"));
+        POS_TRY_COMPARE(connection->text(), QStringLiteral("Connected to Torv backend"));
+        POS_TRY_COMPARE(syncText->text(), QStringLiteral("Stock, orders and customers synced"));
     }
 };
 

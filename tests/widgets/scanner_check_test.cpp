@@ -104,7 +104,7 @@ class ScannerCheckTest : public QObject {
             }
             return found != nullptr;
         };
-        [&] { QTRY_VERIFY(look()); }();
+        [&] { POS_TRY_VERIFY(look()); }();
         return found;
     }
 
@@ -212,7 +212,7 @@ private slots:
         auto check = ensureScanner(m_screen.get(), *m_c);
         auto* dialog = waitFor<NoScannerDialog>();
         QVERIFY(dialog);
-        QTRY_VERIFY(qobject_cast<QPushButton*>(dialog->focusWidget()));
+        POS_TRY_VERIFY(qobject_cast<QPushButton*>(dialog->focusWidget()));
         QCOMPARE(dialog->focusWidget()->objectName(), QStringLiteral("noScannerContinue"));
         typeScan(dialog->focusWidget(), m_clock, QStringLiteral("AB 1234"));
         const ScannerCheckResult r = await(std::move(check));
@@ -223,12 +223,12 @@ private slots:
         auto shown = openScannerTestDialog(m_screen.get(), *m_c, std::nullopt);
         auto* test = waitFor<ScannerTestDialog>();
         QVERIFY(test);
-        QTRY_VERIFY(qobject_cast<QPushButton*>(test->focusWidget()));
+        POS_TRY_VERIFY(qobject_cast<QPushButton*>(test->focusWidget()));
         QCOMPARE(test->focusWidget()->objectName(), QStringLiteral("scannerTestDone"));
         QSignalSpy readShown(test, &ScannerTestDialog::readShown);
         m_clock.advanceMs(500);
         typeScan(test->focusWidget(), m_clock, QStringLiteral("AB 1234"));
-        QTRY_COMPARE(readShown.size(), 1);
+        POS_TRY_COMPARE(readShown.size(), 1);
         QVERIFY(test->isVisible());
         QCOMPARE(test->findChild<QLabel*>(QStringLiteral("scannerTestRead"))->text(), QStringLiteral("Read: AB 1234"));
         // A key typed by a person still works the button.
@@ -245,7 +245,7 @@ private slots:
         QVERIFY(dialog);
         auto* retry = dialog->findChild<QPushButton*>(QStringLiteral("noScannerRetry"));
         QTest::mouseClick(retry, Qt::LeftButton);
-        QTRY_VERIFY(!dialog->isChecking());
+        POS_TRY_VERIFY(!dialog->isChecking());
         QCOMPARE(dialog->message(),
             std::optional<QString>(QStringLiteral("Still no scanner found. If yours is one of these, pick it in Settings > "
                                                   "Devices, or scan a barcode to test it: Dell KB216, USB Receiver.")));
@@ -257,7 +257,7 @@ private slots:
 
         m_finder->next = ScannerStatus::listed({});
         QTest::mouseClick(retry, Qt::LeftButton);
-        QTRY_COMPARE(dialog->message(), std::optional<QString>(QStringLiteral(
+        POS_TRY_COMPARE(dialog->message(), std::optional<QString>(QStringLiteral(
                                             "Still no scanner found. Check the cable, or that the scanner is paired and "
                                             "switched on.")));
 
@@ -346,9 +346,9 @@ private slots:
         QVERIFY(dialog->findChild<QLabel*>(QStringLiteral("scannerTestPrompt"))->isVisible());
         QSignalSpy readShown(dialog, &ScannerTestDialog::readShown);
         typeScan(dialog, m_clock, code, std::chrono::milliseconds(gapMs), Qt::Key(ending));
-        QTRY_COMPARE(readShown.size(), 1);
+        POS_TRY_COMPARE(readShown.size(), 1);
         QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("scannerTestRead"))->text(), QStringLiteral("Read: ") + code);
-        QTRY_VERIFY(dialog->findChild<QWidget*>(QStringLiteral("scannerTestChecks")));
+        POS_TRY_VERIFY(dialog->findChild<QWidget*>(QStringLiteral("scannerTestChecks")));
         QStringList shownChecks;
         for (QWidget* line : dialog->findChild<QWidget*>(QStringLiteral("scannerTestChecks"))->findChildren<QWidget*>(QStringLiteral("scannerCheck"))) {
             shownChecks << (line->property("ok").toBool() ? QStringLiteral("+") : QStringLiteral("!"))

@@ -28,7 +28,7 @@ private slots:
             [&] { ran << "a2"; }});
         QVERIFY(ran.isEmpty());
         QVERIFY(steps.isRunning());
-        QTRY_VERIFY(!steps.isRunning());
+        POS_TRY_VERIFY(!steps.isRunning());
         QCOMPARE(ran, (QStringList{"a1", "posted", "a2"}));
 
         steps.run({[&] {
@@ -36,7 +36,7 @@ private slots:
                        steps.run({[&] { ran << "c1"; }});
                    },
             [&] { ran << "b2"; }});
-        QTRY_VERIFY(!steps.isRunning());
+        POS_TRY_VERIFY(!steps.isRunning());
         QCOMPARE(ran, (QStringList{"a1", "posted", "a2", "b1", "c1"}));
 
         steps.run({});
@@ -58,14 +58,14 @@ private slots:
         painted.show();
         painted.repaint();
         QVERIFY(ran.isEmpty());
-        QTRY_COMPARE(ran, (QStringList{"1", "2"}));
+        POS_TRY_COMPARE(ran, (QStringList{"1", "2"}));
         QVERIFY(!steps.isRunning());
 
         // A newer run drops one still waiting for its paint.
         steps.runAfterPaint(&painted, {[&] { ran << "stale"; }});
         steps.run({[&] { ran << "3"; }});
         painted.repaint();
-        QTRY_VERIFY(!steps.isRunning());
+        POS_TRY_VERIFY(!steps.isRunning());
         QCOMPARE(ran, (QStringList{"1", "2", "3"}));
     }
 

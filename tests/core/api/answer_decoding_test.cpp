@@ -51,7 +51,7 @@ void AnswerDecodingTest::answersAreDecodedOffTheMainThread()
     test::HeldPool pool;
     QVERIFY(pool.held());
     test::PendingTask<ApiResponse> sending(client.send(request));
-    QTRY_COMPARE(answered, 1);
+    POS_TRY_COMPARE(answered, 1);
     QCoreApplication::processEvents();
     QVERIFY(!sending.finished());
 

@@ -286,18 +286,18 @@ private slots:
         auto config = std::make_shared<TerminalConfigNotifier>(m_db->watchConfig(), m_db);
         BrandingNotifier branding(config);
         LogoPathNotifier path(config);
-        QTRY_VERIFY(config->state().hasValue());
+        POS_TRY_VERIFY(config->state().hasValue());
         QCOMPARE(branding.state(), PosBranding{});
         QVERIFY(!path.state());
 
         QSignalSpy brandingChanges(&branding, &Notifier::changed);
         backend().update([](fakebackend::BackendState& s) { s.branding["app_name"] = "Sharma Mart"; });
         brandWith(std::nullopt);
-        QTRY_COMPARE(branding.state().appName, QStringLiteral("Sharma Mart"));
+        POS_TRY_COMPARE(branding.state().appName, QStringLiteral("Sharma Mart"));
         QCOMPARE(brandingChanges.size(), 1);
 
         test::await(m_db->setLogoPath(QStringLiteral("/tmp/logo_x")));
-        QTRY_COMPARE(path.state(), std::optional<QString>(QStringLiteral("/tmp/logo_x")));
+        POS_TRY_COMPARE(path.state(), std::optional<QString>(QStringLiteral("/tmp/logo_x")));
         QCOMPARE(brandingChanges.size(), 1);
     }
 };

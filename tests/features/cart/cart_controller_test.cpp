@@ -299,7 +299,7 @@ private slots:
         c.overrideWith(cartControllerProvider, std::shared_ptr<CartController>(unpaired.cart.get(), [](CartController*) {}));
         const auto basis = c.read(billIncludesTaxProvider);
         const auto bill = c.read(cartBillProvider);
-        QTRY_VERIFY(c.read(terminalConfigProvider)->state().hasValue());
+        POS_TRY_VERIFY(c.read(terminalConfigProvider)->state().hasValue());
         QCOMPARE(basis->state(), true);
 
         unpaired.db.pair();
@@ -308,7 +308,7 @@ private slots:
             conn.markChanged(QStringLiteral("terminal_config"));
         };
         test::runNow(*unpaired.db, exclusive);
-        QTRY_COMPARE(basis->state(), false);
+        POS_TRY_COMPARE(basis->state(), false);
         unpaired.stock({ItemSpec{QStringLiteral("tea"), QStringLiteral("Tea"), 1000}});
         await(unpaired.cart->addById(QStringLiteral("tea")));
         QCOMPARE(bill->state().value->totalMinor, 1180);

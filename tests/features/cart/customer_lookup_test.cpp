@@ -87,19 +87,19 @@ private slots:
         auto first = lookups.watch(QStringLiteral("+919845012345"));
         auto again = lookups.watch(QStringLiteral("+919845012345"));
         QCOMPARE(first.get(), again.get());
-        QTRY_VERIFY(first->state().hasValue());
+        POS_TRY_VERIFY(first->state().hasValue());
         QCOMPARE(first->state().value->match->totalOrders, qint64(7));
         QCOMPARE(b->backend.callCount("GET", "/terminal/customers"), 1);
 
         b->backend.forceAnswer("GET", "/terminal/customers", 200, Json{{"customers", {{{"name", "No id"}}}}});
         auto bad = lookups.watch(QStringLiteral("+919000000001"));
-        QTRY_VERIFY(bad->state().hasError());
+        POS_TRY_VERIFY(bad->state().hasError());
         QVERIFY(!bad->state().hasValue());
 
         first.reset();
         again.reset();
         auto fresh = lookups.watch(QStringLiteral("+919845012345"));
-        QTRY_VERIFY(fresh->state().hasValue());
+        POS_TRY_VERIFY(fresh->state().hasValue());
         QCOMPARE(b->backend.callCount("GET", "/terminal/customers"), 3);
     }
 };

@@ -283,7 +283,7 @@ private slots:
             await(f->cart->recall(dalBill));
             QCOMPARE(f->lines(), QStringList{"dalx1@250-0"});
         }
-        QTRY_COMPARE(storedLabels(), stored);
+        POS_TRY_COMPARE(storedLabels(), stored);
         QCOMPARE(test::pluck(held(), &HeldBillRow::label), listed);
     }
 
@@ -320,7 +320,7 @@ private slots:
         const qint64 total = priceCart(f->state().items, true).totalMinor;
 
         test::PendingTask<SavedSale> paying(f->cart->checkout({NewPayment{QStringLiteral("on_account"), total, {}}}));
-        QTRY_COMPARE(m_api.asked, 1);
+        POS_TRY_COMPARE(m_api.asked, 1);
         QCOMPARE(f->cart->work().state(), CartWork::checkout);
         QCOMPARE(refusal(test::settle(f->cart->hold())), kWaitForPayment);
         QCOMPARE(refusal(test::settle(f->cart->recall(parked))), kWaitForPayment);

@@ -133,13 +133,13 @@ private slots:
         const ListHits first = search.find(r, 2);
         QCOMPARE(first.rows, walkedRows(products, r, 2));
         QVERIFY(!search.complete(first));
-        QTRY_COMPARE(completed.size(), 1);
+        POS_TRY_COMPARE(completed.size(), 1);
         QCOMPARE(completed.last().rows, walkedRows(products, r, -1));
 
         const ListFilter rice1 = r.withQuery(QStringLiteral("rice 1"));
         const ListHits narrowed = search.find(rice1, 1);
         QCOMPARE(narrowed.rows, walkedRows(products, rice1, 1));
-        QTRY_COMPARE(completed.size(), 2);
+        POS_TRY_COMPARE(completed.size(), 2);
         QCOMPARE(completed.last().rows, walkedRows(products, rice1, -1));
 
         // Taken back: whole at once, nothing more to come.
@@ -152,7 +152,7 @@ private slots:
         const ListFilter milk = r.withQuery(QStringLiteral("m"));
         search.find(ri, 1);
         search.find(milk, 1);
-        QTRY_COMPARE(completed.size(), 3);
+        POS_TRY_COMPARE(completed.size(), 3);
         QCOMPARE(completed.last().rows, walkedRows(products, milk, -1));
 
         // A new catalog: the search under way is for the old one.
@@ -163,7 +163,7 @@ private slots:
         QVERIFY(search.complete(afresh));
         QCOMPARE(afresh.rows, walkedRows(fewer, ri, -1));
         search.find(milk, 0);
-        QTRY_COMPARE(completed.size(), 4);
+        POS_TRY_COMPARE(completed.size(), 4);
         QCOMPARE(completed.last().rows, walkedRows(fewer, milk, -1));
     }
 };

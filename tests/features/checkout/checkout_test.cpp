@@ -303,7 +303,7 @@ private slots:
         const CartState before = gated.state();
         const qint64 total = priceCart(before.items, true).totalMinor;
         test::PendingTask<SavedSale> paying(gated.cart->checkout({pay("on_account", total)}));
-        QTRY_COMPARE(api.creditCalls, 1);
+        POS_TRY_COMPARE(api.creditCalls, 1);
 
         gated.stock({ItemSpec{QStringLiteral("tea"), QStringLiteral("Tea"), 60000, true, 1}});
         emit api.gate.opened();
@@ -330,7 +330,7 @@ private slots:
         await(gated.cart->setAccount(QStringLiteral("acct-1")));
         gated.cart->setPoRef(QStringLiteral("PO-1"));
         test::PendingTask<SavedSale> paying(gated.cart->checkout({pay("on_account", 900 + 60001)}));
-        QTRY_COMPARE(api.creditCalls, 1);
+        POS_TRY_COMPARE(api.creditCalls, 1);
 
         await(gated.cart->addById(QStringLiteral("oil"))); // the next customer's first scan
         await(gated.cart->addById(QStringLiteral("tea"))); // and another tea
@@ -360,7 +360,7 @@ private slots:
         await(gated.cart->setAccount(QStringLiteral("acct-1")));
         gated.cart->setCustomer(QStringLiteral("Kaveri"), QString(), QStringLiteral("deliver by noon"));
         test::PendingTask<SavedSale> paying(gated.cart->checkout({pay("on_account", 900 + 60001)}));
-        QTRY_COMPARE(api.creditCalls, 1);
+        POS_TRY_COMPARE(api.creditCalls, 1);
 
         gated.cart->setCustomer(QStringLiteral("Next customer"), QStringLiteral("98450 12345"));
         QSignalSpy changes(gated.cart.get(), &Notifier::changed);

@@ -197,21 +197,21 @@ private slots:
     void requestsFollowTheFilter()
     {
         open();
-        QTRY_VERIFY(list->state().hasValue());
+        POS_TRY_VERIFY(list->state().hasValue());
         QCOMPARE(list->state().value->customers.size(), 4);
         QCOMPARE(list->state().value->vipCount, 1);
         auto filter = c->read(customerFilterProvider);
         filter->setQuery(QStringLiteral("  Priya "));
-        QTRY_COMPARE(int(sent().size()), 2);
-        QTRY_VERIFY(!list->state().refreshing);
+        POS_TRY_COMPARE(int(sent().size()), 2);
+        POS_TRY_VERIFY(!list->state().refreshing);
         QCOMPARE(list->state().value->customers.size(), 1);
         filter->setTab(CustomerType::newcomer);
         filter->setQuery(QStringLiteral("   "));
-        QTRY_COMPARE(int(sent().size()), 4);
+        POS_TRY_COMPARE(int(sent().size()), 4);
         // The same query again is a new filter and loads again.
         filter->setQuery(QStringLiteral("   "));
-        QTRY_COMPARE(int(sent().size()), 5);
-        QTRY_VERIFY(!list->state().refreshing);
+        POS_TRY_COMPARE(int(sent().size()), 5);
+        POS_TRY_VERIFY(!list->state().refreshing);
         const auto log = sent();
         QCOMPARE(
             QString::fromStdString(log[0].target), QStringLiteral("/api/v1/terminal/customers?counts=true&limit=50&offset=0"));
@@ -234,7 +234,7 @@ private slots:
     void oneBadCustomerFailsTheAnswer()
     {
         open();
-        QTRY_VERIFY(list->state().hasValue());
+        POS_TRY_VERIFY(list->state().hasValue());
         Json bad = Json::parse(R"({"customers":[],"counts":{"all":2,"regular":2,"vip":0,"new":0}})");
         bad["customers"].push_back(base());
         Json second = base();
@@ -242,7 +242,7 @@ private slots:
         bad["customers"].push_back(second);
         b->backend.forceAnswer("GET", "/terminal/customers", 200, bad);
         c->read(customerFilterProvider)->setQuery(QStringLiteral("x"));
-        QTRY_VERIFY(list->state().hasError());
+        POS_TRY_VERIFY(list->state().hasError());
         QCOMPARE(list->state().value->customers.size(), 4);
         // An answer of the wrong shape is not read again on its own.
         b->clock.advanceSecs(30);
@@ -253,14 +253,14 @@ private slots:
     void lateAnswerOfAnEarlierSearchIsDropped()
     {
         open();
-        QTRY_VERIFY(list->state().hasValue());
+        POS_TRY_VERIFY(list->state().hasValue());
         b->backend.setDelay("GET", "/terminal/customers", std::chrono::milliseconds(400));
         auto filter = c->read(customerFilterProvider);
         filter->setQuery(QStringLiteral("Priya"));
-        QTRY_COMPARE(int(sent().size()), 2);
+        POS_TRY_COMPARE(int(sent().size()), 2);
         b->backend.setDelay("GET", "/terminal/customers", std::chrono::milliseconds(0));
         filter->setQuery(QStringLiteral("Arjun"));
-        QTRY_VERIFY(!list->state().refreshing);
+        POS_TRY_VERIFY(!list->state().refreshing);
         QCOMPARE(list->state().value->customers.at(0).name, QStringLiteral("Arjun Nair"));
         // The held answer arrives now, on the server's own delay.
         QTest::qWait(600);
@@ -284,7 +284,7 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(list->state().isLoading());
         pool.release();
-        QTRY_VERIFY(list->state().hasValue());
+        POS_TRY_VERIFY(list->state().hasValue());
         QCOMPARE(list->state().value->customers.size(), 1);
         QCOMPARE(list->state().value->customers.at(0).name, QStringLiteral("Ravi Kumar"));
     }
@@ -293,7 +293,7 @@ private slots:
     {
         open();
         auto detail = c->watch(customerDetailProvider(QStringLiteral("cus_003")));
-        QTRY_VERIFY(detail->state().hasValue());
+        POS_TRY_VERIFY(detail->state().hasValue());
         QCOMPARE(detail->state().value->accountCode, std::optional<QString>(QStringLiteral("BA-0001")));
         QVERIFY(detail->state().value->business);
         QCOMPARE(detail->state().value->recentBills.size(), 2);

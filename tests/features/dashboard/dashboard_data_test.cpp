@@ -431,12 +431,12 @@ private slots:
             co_return DashboardData::empty(kNow, 0, 0);
         };
         std::unique_ptr<QueryWatch<qint64>> pending = db->watchPendingCount();
-        QTRY_VERIFY(pending->hasValue());
+        POS_TRY_VERIFY(pending->hasValue());
         Counter terminal;
         std::optional<QDateTime> lastSync;
         DashboardNotifier n(count, fx->clock, pending.get(), &terminal, [&lastSync] { return lastSync; });
         QCOMPARE(builds, 1);
-        QTRY_VERIFY(n.state().hasValue());
+        POS_TRY_VERIFY(n.state().hasValue());
 
         fx->clock.advanceSecs(59);
         QCOMPARE(builds, 1);
@@ -451,7 +451,7 @@ private slots:
         QCOMPARE(builds, 3);
 
         seed({{"INV-1", kNow, 100, "pending", std::nullopt, std::nullopt, {}, {}}});
-        QTRY_COMPARE(builds, 4);
+        POS_TRY_COMPARE(builds, 4);
         // Each build has its own minute.
         fx->clock.advanceSecs(59);
         QCOMPARE(builds, 4);
@@ -467,7 +467,7 @@ private slots:
         auto clock = std::shared_ptr<Clock>(&fx->clock, [](Clock*) {});
         DashboardNotifier n([this, clock] { return buildDashboard(db.get(), fx->sharedApi(), clock); }, fx->clock, nullptr,
             nullptr, [] { return std::optional<QDateTime>(); });
-        QTRY_VERIFY(n.state().hasError());
+        POS_TRY_VERIFY(n.state().hasError());
         QVERIFY(!n.state().hasValue());
     }
 };

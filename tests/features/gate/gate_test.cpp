@@ -256,7 +256,7 @@ private slots:
         m_till->fx->clock.advanceMs(answerAfter);
         emit api.release.changed();
         // The answer and the time limit each resume the check from the event loop.
-        QTRY_VERIFY(finished);
+        POS_TRY_VERIFY(finished);
         test::await(std::move(task));
         QCOMPARE(api.calls, 1);
         QTEST(m_till->device->reason() == std::nullopt, "cleared");
@@ -281,7 +281,7 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(!*finished);
         m_till->fx->clock.advanceMs(1);
-        QTRY_VERIFY(*finished);
+        POS_TRY_VERIFY(*finished);
         test::await(std::move(task));
         // Too late: the block stays.
         emit api->release.changed();
@@ -311,7 +311,7 @@ private slots:
         QCOMPARE(m_till->device->reason(), std::nullopt);
         test::await(m_till->device->restore());
         QCOMPARE(m_till->device->reason(), std::optional(DeviceLockReason::revoked));
-        QTRY_VERIFY(m_till->handover->state().done);
+        POS_TRY_VERIFY(m_till->handover->state().done);
         QCOMPARE(m_till->handover->state().lost, qint64(0));
         QCOMPARE(m_till->pending(), qint64(0));
         QVERIFY(!m_till->revokedFlag());
@@ -347,7 +347,7 @@ private slots:
         m_till->fx->clock.advanceSecs(29);
         QCOMPARE(int(m_till->fx->backend.requestsTo("POST", "/terminal/handover").size()), 2);
         m_till->fx->clock.advanceSecs(1);
-        QTRY_VERIFY(m_till->handover->state().done);
+        POS_TRY_VERIFY(m_till->handover->state().done);
         QCOMPARE(m_till->handover->state().lost, qint64(0));
         QCOMPARE(int(m_till->fx->backend.snapshot().acceptedSales.size()), 50);
     }
@@ -357,7 +357,7 @@ private slots:
         m_till->enqueue(4);
         setTerminal([](fakebackend::TerminalRecord& t) { t.handoverClosed = true; });
         test::await(m_till->device->lockDevice());
-        QTRY_VERIFY(m_till->handover->state().done);
+        POS_TRY_VERIFY(m_till->handover->state().done);
         QCOMPARE(m_till->handover->state().lost, qint64(4));
         QVERIFY(!m_till->handover->state().problem);
         QCOMPARE(m_till->pending(), qint64(0));
@@ -430,7 +430,7 @@ private slots:
         m_till->fx->backend.setDelay("POST", "/terminal/handover", 100ms);
         auto sending = m_till->handover->run();
         QVERIFY(m_till->handover->state().sending);
-        QTRY_COMPARE(m_till->fx->backend.callCount("POST", "/terminal/handover"), 2);
+        POS_TRY_COMPARE(m_till->fx->backend.callCount("POST", "/terminal/handover"), 2);
         test::await(m_till->handover->discard());
         QVERIFY(!m_till->handover->state().done);
         test::await(std::move(sending));
@@ -448,7 +448,7 @@ private slots:
         m_till->enqueue(120);
         m_till->fx->backend.setDelay("POST", "/terminal/handover", 100ms);
         auto sending = m_till->handover->run();
-        QTRY_COMPARE(m_till->fx->backend.callCount("POST", "/terminal/handover"), 1);
+        POS_TRY_COMPARE(m_till->fx->backend.callCount("POST", "/terminal/handover"), 1);
         // The first batch is taken; the office refuses the rest.
         m_till->fx->backend.forceAnswer(
             "POST", "/terminal/handover", 401, Json{{"error", {{"message", "No"}, {"code", "invalid_refresh_token"}}}});

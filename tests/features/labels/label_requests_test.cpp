@@ -84,7 +84,7 @@ class LabelRequestsTest : public QObject {
     {
         if (n.state().isLoading() || n.state().refreshing) {
             QSignalSpy spy(&n, &Notifier::changed);
-            [&] { QTRY_VERIFY(!n.state().isLoading() && !n.state().refreshing); }();
+            [&] { POS_TRY_VERIFY(!n.state().isLoading() && !n.state().refreshing); }();
         }
         return n.state();
     }
@@ -196,12 +196,12 @@ private slots:
         m_clock.advanceMs(299 * 1000);
         QCOMPARE(backend().callCount("GET", kList), 1);
         m_clock.advanceMs(1 * 1000);
-        QTRY_COMPARE(backend().callCount("GET", kList), 2);
+        POS_TRY_COMPARE(backend().callCount("GET", kList), 2);
         QVERIFY(settled(n).value);
 
         backend().forceAnswer("GET", kList, 500, Json{{"error", {{"message", "Down"}}}});
         m_till->container.read(sessionControllerProvider)->lock();
-        QTRY_COMPARE(backend().callCount("GET", kList), 3);
+        POS_TRY_COMPARE(backend().callCount("GET", kList), 3);
         QVERIFY(settled(n).hasError());
         m_clock.advanceMs(60 * 1000);
         QTest::qWait(50);
@@ -209,7 +209,7 @@ private slots:
 
         // Signing out empties the list without asking.
         m_till->container.read(sessionControllerProvider)->logout();
-        QTRY_COMPARE(n.state().value, QList<LabelRequest>{});
+        POS_TRY_COMPARE(n.state().value, QList<LabelRequest>{});
         m_clock.advanceMs(600 * 1000);
         QTest::qWait(50);
         QCOMPARE(backend().callCount("GET", kList), 3);
@@ -283,7 +283,7 @@ private slots:
         signIn();
         backend().setDelay("POST", kPrinted, std::chrono::milliseconds(1200));
         QCOMPARE(test::await(reports()->report(reportOf("lr_1", 4))), false);
-        QTRY_COMPARE(printedOf("lr_1"), 4LL);
+        POS_TRY_COMPARE(printedOf("lr_1"), 4LL);
         backend().setDelay("POST", kPrinted, std::chrono::milliseconds(0));
         test::await(reports()->flush());
         QVERIFY(reports()->state().isEmpty());
@@ -407,7 +407,7 @@ private slots:
         test::runNow(*db(), [](Connection& c) { c.exec(QStringLiteral("ALTER TABLE prefs_away RENAME TO device_prefs")); });
         QCOMPARE(storedQueue(), std::optional<QString>(kept));
         std::vector<HardwareEventRow> logged;
-        QTRY_VERIFY((logged = test::await(db()->hardwareEventsNow())).size() == 1);
+        POS_TRY_VERIFY((logged = test::await(db()->hardwareEventsNow())).size() == 1);
         QCOMPARE(logged[0].device, QStringLiteral("label_printer"));
         QCOMPARE(logged[0].action, QStringLiteral("label_reports"));
         QCOMPARE(logged[0].outcome, QStringLiteral("failed"));
@@ -434,7 +434,7 @@ private slots:
         backend().setDelay("POST", kPrinted, std::chrono::milliseconds(600));
         const LabelReport report = reportOf("lr_1", 3);
         QCoro::Task<bool> reporting = reports()->report(report);
-        QTRY_COMPARE(backend().callCount("POST", kPrinted), 1);
+        POS_TRY_COMPARE(backend().callCount("POST", kPrinted), 1);
         const Json stored = storedJson();
         QCOMPARE(stored.size(), std::size_t(1));
         QCOMPARE(stored[0]["idempotency_key"], Json(report.key.toStdString()));

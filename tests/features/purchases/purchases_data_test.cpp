@@ -198,17 +198,17 @@ private slots:
         auto& backend = till.fx.backend;
         auto filter = till.container.watch(purchaseFilterProvider);
         auto list = till.container.watch(purchasesProvider);
-        QTRY_VERIFY(list->state().hasValue());
+        POS_TRY_VERIFY(list->state().hasValue());
         QCOMPARE(list->state().value->purchases.size(), 2);
         QCOMPARE(list->state().value->stats.total.orders, 2);
 
         filter->setQuery(QStringLiteral("   "));
-        QTRY_COMPARE(backend.callCount("GET", "/terminal/purchases"), 2);
+        POS_TRY_COMPARE(backend.callCount("GET", "/terminal/purchases"), 2);
         filter->setStock(QStringLiteral("pending"));
-        QTRY_COMPARE(backend.callCount("GET", "/terminal/purchases"), 3);
+        POS_TRY_COMPARE(backend.callCount("GET", "/terminal/purchases"), 3);
         filter->setQuery(QStringLiteral(" deccan "));
-        QTRY_COMPARE(backend.callCount("GET", "/terminal/purchases"), 4);
-        QTRY_COMPARE(list->state().value->purchases.size(), 1);
+        POS_TRY_COMPARE(backend.callCount("GET", "/terminal/purchases"), 4);
+        POS_TRY_COMPARE(list->state().value->purchases.size(), 1);
         QCOMPARE(list->state().value->purchases[0].supplierName, QStringLiteral("Deccan Mobiles"));
 
         const auto asked = backend.requestsTo("GET", "/terminal/purchases");
@@ -229,18 +229,18 @@ private slots:
         const QDateTime first = QDateTime::currentDateTimeUtc().addSecs(-600);
         test::await(db->saveTerminal(info, QStringLiteral("install-1"), first, first));
         auto terminal = till.container.watch(terminalConfigProvider);
-        QTRY_VERIFY(terminal->state().hasValue());
+        POS_TRY_VERIFY(terminal->state().hasValue());
         auto filter = till.container.watch(purchaseFilterProvider);
         auto list = till.container.watch(purchasesProvider);
-        QTRY_VERIFY(list->state().hasValue());
+        POS_TRY_VERIFY(list->state().hasValue());
         QCOMPARE(till.fx.backend.callCount("GET", "/terminal/purchases"), 1);
 
         test::await(db->setLogoPath(QStringLiteral("/tmp/logo.png")));
-        QTRY_COMPARE(terminal->state().value->value().logoPath, std::optional<QString>(QStringLiteral("/tmp/logo.png")));
+        POS_TRY_COMPARE(terminal->state().value->value().logoPath, std::optional<QString>(QStringLiteral("/tmp/logo.png")));
         // A read again would have started when the row changed.
         QVERIFY(!list->state().refreshing);
         test::await(db->saveTerminal(info, QStringLiteral("install-1"), first.addSecs(300), first));
-        QTRY_COMPARE(till.fx.backend.callCount("GET", "/terminal/purchases"), 2);
+        POS_TRY_COMPARE(till.fx.backend.callCount("GET", "/terminal/purchases"), 2);
     }
 
     void aBadAnswerFailsTheWholeLoad()
@@ -249,7 +249,7 @@ private slots:
         till.fx.signIn();
         till.fx.backend.forceAnswer("GET", "/terminal/purchases", 200, Json{{"purchases", Json::array()}}, -1);
         auto list = till.container.watch(purchasesProvider);
-        QTRY_VERIFY(list->state().hasError());
+        POS_TRY_VERIFY(list->state().hasError());
         QVERIFY(!list->state().hasValue());
     }
 
@@ -258,11 +258,11 @@ private slots:
         TillFixture till;
         till.fx.signIn();
         auto detail = till.container.watch(purchaseDetailProvider(QStringLiteral("po_demo_2")));
-        QTRY_VERIFY(detail->state().hasValue());
+        POS_TRY_VERIFY(detail->state().hasValue());
         QCOMPARE(detail->state().value->poNumber, QStringLiteral("PO-0002"));
         QCOMPARE(detail->state().value->items.size(), 2);
         auto missing = till.container.watch(purchaseDetailProvider(QStringLiteral("po_nope")));
-        QTRY_VERIFY(missing->state().hasError());
+        POS_TRY_VERIFY(missing->state().hasError());
     }
 };
 

@@ -151,7 +151,7 @@ private slots:
         auto controller = std::make_shared<ReleaseController>(m_checker);
         UpdateStatusNotifier status(controller, QStringLiteral("1.4.2"));
         QCOMPARE(status.state().kind, UpdateStatus::Kind::UpToDate);
-        QTRY_VERIFY(controller->state().hasValue());
+        POS_TRY_VERIFY(controller->state().hasValue());
         QCOMPARE(downloads(), 0);
         QCOMPARE(controller->current()->version, QStringLiteral("1.4.0"));
 

@@ -53,29 +53,29 @@ private slots:
     void rangesToRequests()
     {
         ReportNotifierTill till;
-        QTRY_VERIFY(till.container.read(terminalConfigProvider)->state().hasValue());
+        POS_TRY_VERIFY(till.container.read(terminalConfigProvider)->state().hasValue());
         ProviderWatch<ReportNotifier> report = till.container.watch(reportProvider);
-        QTRY_VERIFY(report->state().hasValue());
+        POS_TRY_VERIFY(report->state().hasValue());
         QCOMPARE(till.asked().back().query, (Query{{"period", "30d"}}));
 
         const auto range = till.container.read(reportRangeProvider);
         QCOMPARE(range->chip(0), ReportRange::ofChip(0));
-        QTRY_COMPARE(till.asked().size(), std::size_t(2));
+        POS_TRY_COMPARE(till.asked().size(), std::size_t(2));
         QCOMPARE(till.asked().back().query, (Query{{"period", "today"}}));
         // The same chip again still asks again.
         range->chip(0);
-        QTRY_COMPARE(till.asked().size(), std::size_t(3));
+        POS_TRY_COMPARE(till.asked().size(), std::size_t(3));
 
         range->chip(3);
-        QTRY_COMPARE(till.asked().size(), std::size_t(4));
+        POS_TRY_COMPARE(till.asked().size(), std::size_t(4));
         QCOMPARE(till.asked().back().query, (Query{{"period", "month"}}));
-        QTRY_VERIFY(!report->state().refreshing);
+        POS_TRY_VERIFY(!report->state().refreshing);
         QVERIFY(report->state().hasValue() && !report->state().hasError());
 
         range->custom(QDate(2025, 3, 1), QDate(2025, 3, 31));
-        QTRY_COMPARE(till.asked().size(), std::size_t(5));
+        POS_TRY_COMPARE(till.asked().size(), std::size_t(5));
         QCOMPARE(till.asked().back().query, (Query{{"date_from", "2025-03-01"}, {"date_to", "2025-03-31"}}));
-        QTRY_VERIFY(!report->state().refreshing);
+        POS_TRY_VERIFY(!report->state().refreshing);
         QCOMPARE(report->state().value->dateFrom, QDate(2025, 3, 1));
         QCOMPARE(report->state().value->dateTo, QDate(2025, 3, 31));
     }
@@ -85,13 +85,13 @@ private slots:
     void aSyncFetchesAgain()
     {
         ReportNotifierTill till;
-        QTRY_VERIFY(till.container.read(terminalConfigProvider)->state().hasValue());
+        POS_TRY_VERIFY(till.container.read(terminalConfigProvider)->state().hasValue());
         ProviderWatch<ReportNotifier> report = till.container.watch(reportProvider);
-        QTRY_VERIFY(report->state().hasValue());
+        POS_TRY_VERIFY(report->state().hasValue());
         const std::size_t before = till.asked().size();
         till.b.clock.advanceMs(60000);
         till.synced(till.b.clock.now());
-        QTRY_COMPARE(till.asked().size(), before + 1);
+        POS_TRY_COMPARE(till.asked().size(), before + 1);
     }
 
     // The last report stays on screen while a newer read fails.
@@ -99,10 +99,10 @@ private slots:
     {
         ReportNotifierTill till;
         ProviderWatch<ReportNotifier> report = till.container.watch(reportProvider);
-        QTRY_VERIFY(report->state().hasValue());
+        POS_TRY_VERIFY(report->state().hasValue());
         till.b.backend.forceAnswer("GET", "/terminal/reports", 403, Json{{"error", {{"message", "Not on your plan"}}}});
         till.container.read(reportRangeProvider)->chip(1);
-        QTRY_VERIFY(report->state().hasError());
+        POS_TRY_VERIFY(report->state().hasError());
         QVERIFY(report->state().hasValue());
         QCOMPARE(till.asked().back().query, (Query{{"period", "7d"}}));
     }
@@ -118,7 +118,7 @@ private slots:
         QVERIFY(!till.container.exists(reportRangeProvider));
         ProviderWatch<ReportNotifier> report = till.container.watch(reportProvider);
         QCOMPARE(till.container.read(reportRangeProvider)->state(), ReportRange::ofChip(2));
-        QTRY_VERIFY(report->state().hasValue());
+        POS_TRY_VERIFY(report->state().hasValue());
     }
 };
 

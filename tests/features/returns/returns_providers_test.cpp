@@ -36,7 +36,7 @@ private slots:
         auto list = t.container.watch(returnsProvider);
         auto tab = t.container.watch(returnsTabProvider);
         auto query = t.container.watch(returnsQueryProvider);
-        QTRY_VERIFY(list->state().hasValue());
+        POS_TRY_VERIFY(list->state().hasValue());
         QCOMPARE(t.lastQuery(kReturnsProvidersList), QStringList({"kind=return", "period=30d", "limit=100"}));
         QCOMPARE(list->state().value->returns.size(), 1);
         QCOMPARE(list->state().value->returns.at(0).id, booked.id);
@@ -44,27 +44,27 @@ private slots:
 
         // The purchase tab still reads the till returns, for the counts.
         tab->set(QStringLiteral("purchase"));
-        QTRY_COMPARE(t.calls(kReturnsProvidersList), 2);
-        QTRY_VERIFY(test::settled(list.get()));
+        POS_TRY_COMPARE(t.calls(kReturnsProvidersList), 2);
+        POS_TRY_VERIFY(test::settled(list.get()));
         QCOMPARE(t.lastQuery(kReturnsProvidersList), QStringList({"period=30d", "limit=100"}));
 
         // Spaces around the text are not sent; the filter keeps them.
         query->setQuery(QStringLiteral("  RET-00001 "));
-        QTRY_COMPARE(t.calls(kReturnsProvidersList), 3);
+        POS_TRY_COMPARE(t.calls(kReturnsProvidersList), 3);
         QCOMPARE(query->state().query, QStringLiteral("  RET-00001 "));
         QCOMPARE(t.lastQuery(kReturnsProvidersList), QStringList({"period=30d", "q=RET-00001", "limit=100"}));
-        QTRY_VERIFY(test::settled(list.get()));
+        POS_TRY_VERIFY(test::settled(list.get()));
         query->setQuery(QStringLiteral("   "));
-        QTRY_COMPARE(t.calls(kReturnsProvidersList), 4);
+        POS_TRY_COMPARE(t.calls(kReturnsProvidersList), 4);
         QCOMPARE(t.lastQuery(kReturnsProvidersList), QStringList({"period=30d", "limit=100"}));
 
         // The period already chosen reads again all the same.
-        QTRY_VERIFY(test::settled(list.get()));
+        POS_TRY_VERIFY(test::settled(list.get()));
         query->setPeriod(QStringLiteral("30d"));
-        QTRY_COMPARE(t.calls(kReturnsProvidersList), 5);
-        QTRY_VERIFY(test::settled(list.get()));
+        POS_TRY_COMPARE(t.calls(kReturnsProvidersList), 5);
+        POS_TRY_VERIFY(test::settled(list.get()));
         query->setPeriod(QStringLiteral("7d"));
-        QTRY_COMPARE(t.calls(kReturnsProvidersList), 6);
+        POS_TRY_COMPARE(t.calls(kReturnsProvidersList), 6);
         QCOMPARE(t.lastQuery(kReturnsProvidersList), QStringList({"period=7d", "limit=100"}));
     }
 
@@ -74,14 +74,14 @@ private slots:
         auto rows = t.container.watch(purchaseReturnsProvider);
         auto tab = t.container.watch(returnsTabProvider);
         auto query = t.container.watch(returnsQueryProvider);
-        QTRY_VERIFY(rows->state().hasValue());
+        POS_TRY_VERIFY(rows->state().hasValue());
         QCOMPARE(rows->state().value->size(), 2); // the demo's, both within 30 days
         QCOMPARE(rows->state().value->at(0).supplierName, QStringLiteral("Annapurna Traders"));
         tab->set(QStringLiteral("exchange"));
         QVERIFY(!rows->state().refreshing); // a read again would have started at once
         query->setQuery(QStringLiteral(" Nandini "));
-        QTRY_COMPARE(t.calls("/terminal/purchase-returns"), 2);
-        QTRY_COMPARE(rows->state().value->size(), 1);
+        POS_TRY_COMPARE(t.calls("/terminal/purchase-returns"), 2);
+        POS_TRY_COMPARE(rows->state().value->size(), 1);
         QCOMPARE(t.lastQuery("/terminal/purchase-returns"), QStringList({"period=30d", "q=Nandini", "limit=100"}));
     }
 
@@ -94,20 +94,20 @@ private slots:
         const std::string detailPath = "/terminal/returns/" + booked.id.toStdString();
         auto list = t.container.watch(returnsProvider);
         auto detail = t.container.watch(returnDetailProvider(booked.id));
-        QTRY_VERIFY(list->state().hasValue() && detail->state().hasValue());
+        POS_TRY_VERIFY(list->state().hasValue() && detail->state().hasValue());
         QCOMPARE(detail->state().value->returnNumber, booked.returnNumber);
         QCOMPARE(detail->state().value->modeLabel(), QStringLiteral("UPI"));
 
         t.container.read(returnsVersionProvider)->bump();
-        QTRY_COMPARE(t.calls(kReturnsProvidersList), 2);
-        QTRY_COMPARE(t.calls(detailPath), 2);
-        QTRY_VERIFY(test::settled(list.get()) && test::settled(detail.get()));
+        POS_TRY_COMPARE(t.calls(kReturnsProvidersList), 2);
+        POS_TRY_COMPARE(t.calls(detailPath), 2);
+        POS_TRY_VERIFY(test::settled(list.get()) && test::settled(detail.get()));
 
         // Released with its last watcher; shown again, read again.
         detail.reset();
         QVERIFY(!t.container.exists(returnDetailProvider(booked.id)));
         auto again = t.container.watch(returnDetailProvider(booked.id));
-        QTRY_COMPARE(t.calls(detailPath), 3);
+        POS_TRY_COMPARE(t.calls(detailPath), 3);
     }
 
     // No connection: ten retries at 200, 400, ... 6400 ms; an answer of the
@@ -119,7 +119,7 @@ private slots:
         QObject screen;
         auto list = t.container.watch(returnsProvider);
         test::follow(list.get(), &screen);
-        QTRY_VERIFY(test::settled(list.get()));
+        POS_TRY_VERIFY(test::settled(list.get()));
         QVERIFY(list->state().hasError());
         const qint64 waits[] = {200, 400, 800, 1600, 3200, 6400, 6400, 6400, 6400, 6400};
         int calls = 1;
@@ -128,8 +128,8 @@ private slots:
             QCOMPARE(t.calls(kReturnsProvidersList), calls);
             t.clock().advanceMs(1);
             ++calls;
-            QTRY_COMPARE(t.calls(kReturnsProvidersList), calls);
-            QTRY_VERIFY(test::settled(list.get()));
+            POS_TRY_COMPARE(t.calls(kReturnsProvidersList), calls);
+            POS_TRY_VERIFY(test::settled(list.get()));
             QVERIFY(list->state().hasError());
         }
         t.clock().advanceSecs(120);
@@ -143,7 +143,7 @@ private slots:
         QObject screen;
         auto list = t.container.watch(returnsProvider);
         test::follow(list.get(), &screen);
-        QTRY_VERIFY(test::settled(list.get()));
+        POS_TRY_VERIFY(test::settled(list.get()));
         QVERIFY(list->state().hasError());
         t.clock().advanceSecs(120);
         QCOMPARE(t.calls(kReturnsProvidersList), 1);

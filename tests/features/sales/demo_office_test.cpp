@@ -275,7 +275,7 @@ private slots:
         await(db->replaceCatalog(catalog.items, catalog.version));
         await(db->applyStock(stock.items, true, stock.nextSince));
         auto inventory = t.container.watch(inventoryProvider);
-        QTRY_VERIFY(inventory->state().hasValue() && inventory->state().value->size() == catalog.items.size());
+        POS_TRY_VERIFY(inventory->state().hasValue() && inventory->state().value->size() == catalog.items.size());
         const qint64 low = InventoryFigures::of(*inventory->state().value).lowStock;
         QCOMPARE(low, 3);
         QCOMPARE(DashboardData::fromJson(await(t.fx.api->dashboard())).lowStockItems, low);

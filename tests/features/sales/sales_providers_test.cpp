@@ -43,7 +43,7 @@ private slots:
         uploadedSale(t);
         auto sales = t.container.watch(salesProvider);
         auto filter = t.container.watch(salesFilterProvider);
-        QTRY_VERIFY(sales->state().hasValue());
+        POS_TRY_VERIFY(sales->state().hasValue());
         QCOMPARE(t.lastQuery(kOrders), QStringList({"period=all", "stats=true", "limit=100", "offset=0"}));
         const SalesData& data = *sales->state().value;
         QCOMPARE(data.orders.size(), 1);
@@ -51,22 +51,22 @@ private slots:
         QCOMPARE(data.stats.salesMinor, 53000);
 
         auto detail = t.container.watch(orderDetailProvider(data.orders.at(0).id));
-        QTRY_VERIFY(detail->state().hasValue());
+        POS_TRY_VERIFY(detail->state().hasValue());
         QCOMPARE(detail->state().value->lines.at(0).name, QStringLiteral("Aashirvaad Atta 5 kg"));
         QCOMPARE(paymentMethodLabel(detail->state().value->payments.at(0).method), QStringLiteral("UPI"));
 
         // A status, then "All Status" again: no "status" key is sent.
         filter->setStatus(QStringLiteral("open"));
-        QTRY_COMPARE(t.calls(kOrders), 2);
+        POS_TRY_COMPARE(t.calls(kOrders), 2);
         QCOMPARE(t.lastQuery(kOrders), QStringList({"status=open", "period=all", "stats=true", "limit=100", "offset=0"}));
-        QTRY_VERIFY(test::settled(sales.get()));
+        POS_TRY_VERIFY(test::settled(sales.get()));
         filter->setQuery(QStringLiteral("  BLR01 "));
-        QTRY_COMPARE(t.calls(kOrders), 3);
-        QTRY_VERIFY(test::settled(sales.get()));
+        POS_TRY_COMPARE(t.calls(kOrders), 3);
+        POS_TRY_VERIFY(test::settled(sales.get()));
         filter->setStatus(std::nullopt);
-        QTRY_COMPARE(t.calls(kOrders), 4);
+        POS_TRY_COMPARE(t.calls(kOrders), 4);
         QCOMPARE(t.lastQuery(kOrders), QStringList({"q=BLR01", "period=all", "stats=true", "limit=100", "offset=0"}));
-        QTRY_VERIFY(test::settled(sales.get()));
+        POS_TRY_VERIFY(test::settled(sales.get()));
         QCOMPARE(sales->state().value->orders.size(), 1);
         // The detail follows neither the filter nor the list.
         QCOMPARE(t.calls("/terminal/orders/ord_42"), 1);
@@ -90,10 +90,10 @@ private slots:
         QObject screen;
         QObject::connect(sales.get(), &Notifier::changed, &screen,
             [&] { sawOld = sawOld || (sales->state().value && sales->state().value->stats.totalOrders == 99); });
-        QTRY_COMPARE(t.calls(kOrders), 1);
+        POS_TRY_COMPARE(t.calls(kOrders), 1);
         t.fx.backend.setDelay("GET", kOrders, std::chrono::milliseconds(900));
         filter->setPeriod(QStringLiteral("7d"));
-        QTRY_VERIFY(sales->state().hasValue());
+        POS_TRY_VERIFY(sales->state().hasValue());
         QCOMPARE(sales->state().value->stats.totalOrders, 0);
         QVERIFY(!sawOld);
     }
@@ -109,14 +109,14 @@ private slots:
         auto sales = t.container.watch(salesProvider);
         auto movements = t.container.watch(stockMovementsProvider);
         auto returns = t.container.watch(returnsProvider);
-        QTRY_VERIFY(test::settled(sales.get()) && test::settled(movements.get()) && test::settled(returns.get()));
+        POS_TRY_VERIFY(test::settled(sales.get()) && test::settled(movements.get()) && test::settled(returns.get()));
         QCOMPARE(t.calls(kOrders), 1);
         QCOMPARE(t.calls("/terminal/stock/movements"), 1);
 
         t.recordSync(first.addSecs(900));
-        QTRY_COMPARE(t.calls(kOrders), 2);
-        QTRY_COMPARE(t.calls("/terminal/stock/movements"), 2);
-        QTRY_VERIFY(test::settled(sales.get()) && test::settled(movements.get()));
+        POS_TRY_COMPARE(t.calls(kOrders), 2);
+        POS_TRY_COMPARE(t.calls("/terminal/stock/movements"), 2);
+        POS_TRY_VERIFY(test::settled(sales.get()) && test::settled(movements.get()));
         QCOMPARE(t.calls("/terminal/returns"), 1);
         QCOMPARE(t.lastQuery(kOrders), QStringList({"period=all", "stats=true", "limit=100", "offset=0"}));
     }

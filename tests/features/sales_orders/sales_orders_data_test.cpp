@@ -248,23 +248,23 @@ private slots:
         auto filterWatch = c->watch(salesOrderFilterProvider);
         auto selectedWatch = c->watch(selectedSalesOrderProvider);
         auto list = c->watch(salesOrdersProvider);
-        QTRY_VERIFY(list->state().hasValue());
+        POS_TRY_VERIFY(list->state().hasValue());
         QCOMPARE(list->state().value->rows.size(), 2);
         QCOMPARE(list->state().value->counts.value(QStringLiteral("quotes")), 1);
         auto filter = c->read(salesOrderFilterProvider);
         QCOMPARE(filter->state().status, QStringLiteral("open"));
         filter->setQuery(QStringLiteral("  0002 "));
-        QTRY_COMPARE(int(sent().size()), 2);
-        QTRY_VERIFY(!list->state().refreshing);
+        POS_TRY_COMPARE(int(sent().size()), 2);
+        POS_TRY_VERIFY(!list->state().refreshing);
         QCOMPARE(list->state().value->rows.size(), 1);
         QCOMPARE(filter->state().query, QStringLiteral("  0002 "));
         filter->setQuery(QStringLiteral("   "));
         filter->setStatus(QStringLiteral("quotes"));
-        QTRY_COMPARE(int(sent().size()), 4);
+        POS_TRY_COMPARE(int(sent().size()), 4);
         // The same tab again is a new filter and reads again.
         filter->setStatus(QStringLiteral("quotes"));
-        QTRY_COMPARE(int(sent().size()), 5);
-        QTRY_VERIFY(!list->state().refreshing);
+        POS_TRY_COMPARE(int(sent().size()), 5);
+        POS_TRY_VERIFY(!list->state().refreshing);
         QCOMPARE(list->state().value->rows.at(0).number, QStringLiteral("QT-2026-0007"));
         const auto log = sent();
         QCOMPARE(QString::fromStdString(log[0].target), QStringLiteral("/api/v1/terminal/sales-orders?status=open"));
@@ -295,15 +295,15 @@ private slots:
         auto list = c->watch(salesOrdersProvider);
         // Someone follows it, as a page does.
         QSignalSpy following(list.get(), &Notifier::changed);
-        QTRY_VERIFY(list->state().hasValue());
+        POS_TRY_VERIFY(list->state().hasValue());
         b->backend.forceAnswer("GET", "/terminal/sales-orders", 403,
             Json::parse(R"({"error":{"code":"module_disabled","message":"Wholesale is off."}})"));
         c->read(salesOrderFilterProvider)->setStatus(QStringLiteral("all"));
-        QTRY_VERIFY(list->state().hasError());
+        POS_TRY_VERIFY(list->state().hasError());
         QCOMPARE(httpStatus(list->state().failure), std::optional<int>(403));
         QCOMPARE(list->state().value->rows.size(), 2);
         b->clock.advanceMs(200);
-        QTRY_VERIFY(!list->state().hasError());
+        POS_TRY_VERIFY(!list->state().hasError());
         QCOMPARE(list->state().value->rows.size(), 3);
     }
 
@@ -311,21 +311,21 @@ private slots:
     {
         open();
         auto detail = c->watch(salesOrderDetailProvider(QStringLiteral("so_002")));
-        QTRY_VERIFY(detail->state().hasValue());
+        POS_TRY_VERIFY(detail->state().hasValue());
         QCOMPARE(detail->state().value->row.legalName, QStringLiteral("Lakshmi Hotel & Caterers"));
         QCOMPARE(detail->state().value->creditLimitMinor, std::optional<qint64>(5000000));
         QCOMPARE(detail->state().value->dispatches.size(), 1);
         // Reading the list again leaves the detail alone.
         auto list = c->watch(salesOrdersProvider);
-        QTRY_VERIFY(list->state().hasValue());
+        POS_TRY_VERIFY(list->state().hasValue());
         QCOMPARE(b->backend.callCount("GET", "/terminal/sales-orders/so_002"), 1);
         c->invalidate(salesOrderDetailProvider(QStringLiteral("so_002")));
         detail = c->watch(salesOrderDetailProvider(QStringLiteral("so_002")));
-        QTRY_VERIFY(detail->state().hasValue());
+        POS_TRY_VERIFY(detail->state().hasValue());
         QCOMPARE(b->backend.callCount("GET", "/terminal/sales-orders/so_002"), 2);
 
         auto missing = c->watch(salesOrderDetailProvider(QStringLiteral("so_nope")));
-        QTRY_VERIFY(missing->state().hasError());
+        POS_TRY_VERIFY(missing->state().hasError());
         QCOMPARE(httpStatus(missing->state().failure), std::optional<int>(404));
     }
 };

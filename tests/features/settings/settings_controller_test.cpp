@@ -238,7 +238,7 @@ private slots:
         QCoro::Task<void> sync = controller->apply(switchOff);
         await(m_db->saveTerminal(terminal(QStringLiteral("Anand Stores"), branchWith(std::nullopt, std::nullopt)), "install-1",
             m_clock.now(), m_clock.now()));
-        QTRY_COMPARE(controller->state().value->business.name, QStringLiteral("Anand Stores"));
+        POS_TRY_COMPARE(controller->state().value->business.name, QStringLiteral("Anand Stores"));
         emit gate.opened();
         await(std::move(devices));
         await(std::move(sync));
@@ -269,7 +269,7 @@ private slots:
             terminal(legalName, branchWith(std::nullopt, std::nullopt)), "install-1", m_clock.now(), m_clock.now()));
         auto controller = loaded();
         // The row may arrive after the stored settings; it is laid over then.
-        QTRY_COMPARE(controller->state().value->business.name, name);
+        POS_TRY_COMPARE(controller->state().value->business.name, name);
         const AppSettings s = *controller->state().value;
         QCOMPARE(s.business.gstin, QString());
         QCOMPARE(s.business.email, QString());
@@ -288,7 +288,7 @@ private slots:
         await(m_db->saveTerminal(
             terminal(QStringLiteral("Anand Stores"), branchWith(QStringLiteral("29AABCA1234F1Z5"), QStringLiteral("Come again"))),
             "install-1", m_clock.now(), m_clock.now()));
-        QTRY_COMPARE(controller->state().value->business.name, QStringLiteral("Anand Stores"));
+        POS_TRY_COMPARE(controller->state().value->business.name, QStringLiteral("Anand Stores"));
         QCOMPARE(controller->state().value->business.gstin, QStringLiteral("29AABCA1234F1Z5"));
         QCOMPARE(controller->state().value->invoice.receiptFooter, QStringLiteral("Come again"));
         QCOMPARE(storedText(), std::optional<QString>());
@@ -360,7 +360,7 @@ private slots:
         await(m_db->replaceCashiers(
             {test::shop::cashier(QStringLiteral("c-2"), QStringLiteral("Ravi"), {}, QStringLiteral("manager")),
                 test::shop::cashier(QStringLiteral("c-1"), QStringLiteral("Asha"))}));
-        QTRY_COMPARE(cashiers->state().size(), 2);
+        POS_TRY_COMPARE(cashiers->state().size(), 2);
         const QList<CashierInfo> got = cashiers->state();
         QCOMPARE(got.first().name, QStringLiteral("Asha"));
         QCOMPARE(got.last().name, QStringLiteral("Ravi"));

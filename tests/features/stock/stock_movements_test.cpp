@@ -22,7 +22,7 @@ private slots:
         OnlineReads t;
         auto feed = t.container.watch(stockMovementsProvider);
         auto group = t.container.watch(movementGroupProvider);
-        QTRY_VERIFY(feed->state().hasValue());
+        POS_TRY_VERIFY(feed->state().hasValue());
         QCOMPARE(t.lastQuery(kFeed), QStringList({"limit=50"}));
         // The demo's movements, newest first; one names only its SKU.
         const QList<StockMovement> all = *feed->state().value;
@@ -33,9 +33,9 @@ private slots:
         QCOMPARE(all.at(1).quantity, -6);
 
         group->select(QStringLiteral("purchase"));
-        QTRY_COMPARE(t.calls(kFeed), 2);
+        POS_TRY_COMPARE(t.calls(kFeed), 2);
         QCOMPARE(t.lastQuery(kFeed), QStringList({"group=purchase", "limit=50"}));
-        QTRY_VERIFY(test::settled(feed.get()));
+        POS_TRY_VERIFY(test::settled(feed.get()));
         QCOMPARE(feed->state().value->size(), 1);
         QCOMPARE(feed->state().value->at(0).type, MovementType::purchase);
 
@@ -43,7 +43,7 @@ private slots:
         group->select(QStringLiteral("purchase"));
         QVERIFY(!feed->state().refreshing);
         group->select(std::nullopt);
-        QTRY_COMPARE(t.calls(kFeed), 3);
+        POS_TRY_COMPARE(t.calls(kFeed), 3);
         QCOMPARE(t.lastQuery(kFeed), QStringList({"limit=50"}));
     }
 
@@ -59,7 +59,7 @@ private slots:
         QObject screen;
         auto feed = t.container.watch(stockMovementsProvider);
         test::follow(feed.get(), &screen);
-        QTRY_VERIFY(test::settled(feed.get()));
+        POS_TRY_VERIFY(test::settled(feed.get()));
         QVERIFY(feed->state().hasError());
         QVERIFY(!feed->state().hasValue());
         t.clock().advanceSecs(60);

@@ -599,7 +599,7 @@ private slots:
         for (int i = 0; i < 5; ++i) {
             more.push_back(m_sync->syncNow());
         }
-        QTRY_VERIFY(held->waiting);
+        POS_TRY_VERIFY(held->waiting);
         held->hold = false;
         emit held->release.changed();
 
@@ -686,20 +686,20 @@ private slots:
         pair();
         m_sync->start();
         clock().advanceMs(0);
-        QTRY_COMPARE(calls("GET", "/terminal/me"), 1);
-        QTRY_VERIFY(!m_sync->isRunning());
+        POS_TRY_COMPARE(calls("GET", "/terminal/me"), 1);
+        POS_TRY_VERIFY(!m_sync->isRunning());
 
         clock().advanceSecs(60);
         QCOMPARE(m_statusChecks, 1);
 
         clock().advanceSecs(840);
-        QTRY_COMPARE(calls("GET", "/terminal/me"), 2);
-        QTRY_VERIFY(!m_sync->isRunning());
+        POS_TRY_COMPARE(calls("GET", "/terminal/me"), 2);
+        POS_TRY_VERIFY(!m_sync->isRunning());
 
         emit m_connectivity->changed({QStringLiteral("none")});
         emit m_connectivity->changed({QStringLiteral("wifi")});
-        QTRY_COMPARE(calls("GET", "/terminal/me"), 3);
-        QTRY_VERIFY(!m_sync->isRunning());
+        POS_TRY_COMPARE(calls("GET", "/terminal/me"), 3);
+        POS_TRY_VERIFY(!m_sync->isRunning());
         QCOMPARE(calls("GET", "/terminal/me"), 3);
 
         // Gone: no timer calls back.
@@ -731,10 +731,10 @@ private slots:
             {
                 ProviderWatch<SyncController> sync = container.watch(syncControllerProvider);
                 ProviderWatch<SyncLogNotifier> log = container.watch(syncLogProvider({SyncLogFilter::all, 0}));
-                QTRY_COMPARE(backend().callCount("GET", manifest), 1);
-                QTRY_VERIFY(!sync->isRunning());
+                POS_TRY_COMPARE(backend().callCount("GET", manifest), 1);
+                POS_TRY_VERIFY(!sync->isRunning());
                 QVERIFY(!sync->state().offline);
-                QTRY_VERIFY(log->state().hasValue());
+                POS_TRY_VERIFY(log->state().hasValue());
             }
             QVERIFY(!container.exists(syncControllerProvider));
             QVERIFY(!container.exists(syncLogProvider({SyncLogFilter::all, 0})));
@@ -754,12 +754,12 @@ private slots:
         container.overrideWith(deviceReporterProvider, std::shared_ptr<DeviceReporter>(&m_fx->reporter, [](DeviceReporter*) {}));
         container.overrideWith(connectivityProvider, m_connectivity);
         ProviderWatch<SyncController> sync = container.watch(syncControllerProvider);
-        QTRY_COMPARE(calls("GET", "/terminal/me"), 1);
-        QTRY_VERIFY(!sync->isRunning());
+        POS_TRY_COMPARE(calls("GET", "/terminal/me"), 1);
+        POS_TRY_VERIFY(!sync->isRunning());
 
         (*container.read(afterSaleProvider))();
-        QTRY_COMPARE(calls("GET", "/terminal/me"), 2);
-        QTRY_VERIFY(!sync->isRunning());
+        POS_TRY_COMPARE(calls("GET", "/terminal/me"), 2);
+        POS_TRY_VERIFY(!sync->isRunning());
     }
 
     // Disposed mid-cycle: nothing is published and the waiters complete.
@@ -771,7 +771,7 @@ private slots:
         held->hold = true;
         QCoro::Task<void> first = m_sync->syncNow();
         QCoro::Task<void> joined = m_sync->syncNow();
-        QTRY_VERIFY(held->waiting);
+        POS_TRY_VERIFY(held->waiting);
         m_sync.reset();
         emit held->release.changed();
         test::await(std::move(first));

@@ -96,9 +96,9 @@ private slots:
         }
 
         auto facts = t.container.watch(syncFactsProvider);
-        QTRY_COMPARE(facts->state().unsent, qint64(sold - refused));
-        QTRY_COMPARE(facts->state().refused, qint64(refused));
-        QTRY_COMPARE(facts->state().lastSyncAt, paired ? std::optional(lastSync) : std::nullopt);
+        POS_TRY_COMPARE(facts->state().unsent, qint64(sold - refused));
+        POS_TRY_COMPARE(facts->state().refused, qint64(refused));
+        POS_TRY_COMPARE(facts->state().lastSyncAt, paired ? std::optional(lastSync) : std::nullopt);
         QCOMPARE(facts->state().status, t.sync->state());
         QCOMPARE(facts->state().status.offline, backendDown);
     }
@@ -114,13 +114,13 @@ private slots:
         QSignalSpy changed(facts.get(), &Notifier::changed);
 
         t.sell();
-        QTRY_COMPARE(facts->state().unsent, qint64(1));
+        POS_TRY_COMPARE(facts->state().unsent, qint64(1));
         const QDateTime later = t.b.clock.now();
         t.pair(later);
-        QTRY_COMPARE(facts->state().lastSyncAt, std::optional(later));
+        POS_TRY_COMPARE(facts->state().lastSyncAt, std::optional(later));
         t.b.backend.forceAnswer("GET", "/terminal/me", 500, Json{{"message", "down"}});
         await(t.sync->syncNow());
-        QTRY_VERIFY(facts->state().status.offline);
+        POS_TRY_VERIFY(facts->state().status.offline);
         QVERIFY(changed.count() >= 3);
 
         facts.reset();

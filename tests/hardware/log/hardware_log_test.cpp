@@ -78,7 +78,7 @@ private slots:
         QSignalSpy idle(&log, &HardwareLog::idle);
         log.record(HardwareDevice::scanner, QStringLiteral("scanner_check"), HardwareOutcome::ok, QStringLiteral("lost"));
         log.record(HardwareDevice::scanner, QStringLiteral("scanner_check"), HardwareOutcome::ok, QStringLiteral("kept"));
-        QTRY_VERIFY(!log.isBusy());
+        POS_TRY_VERIFY(!log.isBusy());
         const auto all = rows();
         QCOMPARE(all.size(), std::size_t(1));
         QCOMPARE(all[0].message, QStringLiteral("kept"));
@@ -133,13 +133,13 @@ private slots:
             }
             return out;
         };
-        QTRY_COMPARE(messages(), (QStringList{"c", "b", "a"}));
+        POS_TRY_COMPARE(messages(), (QStringList{"c", "b", "a"}));
         filter->setProblemsOnly(true);
-        QTRY_COMPARE(messages(), QStringList{"b"});
+        POS_TRY_COMPARE(messages(), QStringList{"b"});
         log.record(HardwareDevice::scanner, QStringLiteral("no_match"), HardwareOutcome::failed, QStringLiteral("d"));
-        QTRY_COMPARE(messages(), (QStringList{"d", "b"}));
+        POS_TRY_COMPARE(messages(), (QStringList{"d", "b"}));
         filter->setProblemsOnly(false);
-        QTRY_COMPARE(messages(), (QStringList{"d", "c", "b", "a"}));
+        POS_TRY_COMPARE(messages(), (QStringList{"d", "c", "b", "a"}));
     }
 };
 

@@ -198,7 +198,7 @@ private slots:
 
         QVERIFY(await(labels.print(labelPrinterTeaJob())));
         const QByteArray want = labelCommands(labelPrinterTeaJob(), setup);
-        QTRY_COMPARE(printer.received, want);
+        POS_TRY_COMPARE(printer.received, want);
         const HardwareEventRow row = onlyRow();
         QCOMPARE(row.device, QStringLiteral("label_printer"));
         QCOMPARE(row.action, QStringLiteral("print"));
@@ -440,7 +440,7 @@ private slots:
         auto printers = c.read(labelPrinterProvider);
         QVERIFY(printers->printer());
         QCOMPARE(printers->printer()->setup(), LabelPrinterSetup{});
-        QTRY_VERIFY(c.read(labelPrinterSetupProvider)->state().hasValue());
+        POS_TRY_VERIFY(c.read(labelPrinterSetupProvider)->state().hasValue());
 
         const LabelPrinterSetup net = networkSetup(QStringLiteral("10.0.0.9"), 9100);
         await(c.read(labelPrinterSetupProvider)->save(net));
@@ -458,11 +458,11 @@ private slots:
         c.overrideWith<PrintingGateway>(printingGatewayProvider, m_gateway);
         {
             ProviderWatch<PrinterStatusNotifier> status = c.watch(printerStatusProvider);
-            QTRY_VERIFY(status->state().hasValue() && !status->state().refreshing);
-            QTRY_VERIFY(c.read(labelPrinterSetupProvider)->state().hasValue());
+            POS_TRY_VERIFY(status->state().hasValue() && !status->state().refreshing);
+            POS_TRY_VERIFY(c.read(labelPrinterSetupProvider)->state().hasValue());
             QSignalSpy looked(status.get(), &Notifier::changed);
             await(c.read(labelPrinterSetupProvider)->save(systemSetup("tsc", "TSC TE244")));
-            QTRY_VERIFY(looked.count() >= 2 && status->state().hasValue() && !status->state().refreshing);
+            POS_TRY_VERIFY(looked.count() >= 2 && status->state().hasValue() && !status->state().refreshing);
             QVERIFY(status->state().value->listed);
         }
         QVERIFY(!c.exists(printerStatusProvider));
@@ -480,7 +480,7 @@ private slots:
         qputenv("CUPS_SERVER", QStringLiteral("127.0.0.1:%1").arg(cups.port()).toLatin1());
         auto gateway = std::make_shared<SystemPrintingGateway>(std::make_shared<CupsPrintService>(cups.host(), cups.port()));
         QVERIFY(await(logged(systemSetup("tsc", "TSC TE244"), gateway).print(labelPrinterTeaJob())));
-        QTRY_VERIFY(listener.received.contains("%%EOF"));
+        POS_TRY_VERIFY(listener.received.contains("%%EOF"));
         QVERIFY(listener.received.startsWith("%PDF"));
 
         listener.received.clear();
@@ -489,7 +489,7 @@ private slots:
         const auto spooler = std::make_shared<CupsSpooler>(cups.host(), cups.port());
         QVERIFY(await(logged(queue, gateway, spooler).print(labelPrinterTeaJob())));
         const QByteArray want = labelCommands(labelPrinterTeaJob(), queue);
-        QTRY_COMPARE(listener.received.size(), want.size());
+        POS_TRY_COMPARE(listener.received.size(), want.size());
         QCOMPARE(listener.received, want);
         QCOMPARE(rows().size(), std::size_t(2));
     }

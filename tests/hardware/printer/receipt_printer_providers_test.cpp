@@ -92,7 +92,7 @@ private slots:
     {
         auto printers = m_c->read(receiptPrinterProvider);
         QVERIFY(printers->printer());
-        QTRY_VERIFY(m_c->read(receiptPrinterSetupProvider)->state().hasValue());
+        POS_TRY_VERIFY(m_c->read(receiptPrinterSetupProvider)->state().hasValue());
         const auto before = printers->printer();
 
         ReceiptPrinterSetup net;
@@ -109,7 +109,7 @@ private slots:
     {
         pair(QString());
         auto seller = m_c->read(receiptSellerProvider);
-        QTRY_COMPARE(seller->state().seller.name, QStringLiteral("Anand Stores"));
+        POS_TRY_COMPARE(seller->state().seller.name, QStringLiteral("Anand Stores"));
 
         const ReceiptBuilder build = *m_c->read(receiptBuilderProvider);
         const ReceiptDoc doc = await(build(sale(), {.cashTenderedMinor = 20000}));
@@ -140,7 +140,7 @@ private slots:
         QFETCH(QString, action);
         pair(branchJson);
         auto seller = m_c->read(receiptSellerProvider);
-        QTRY_VERIFY(seller->state().problem.has_value());
+        POS_TRY_VERIFY(seller->state().problem.has_value());
 
         const ReceiptBuilder build = *m_c->read(receiptBuilderProvider);
         const QString message = QStringLiteral(

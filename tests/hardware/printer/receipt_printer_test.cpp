@@ -241,7 +241,7 @@ private slots:
         QVERIFY(await(printer(s).print(bill(), QStringLiteral("print"), copies, drawer)));
 
         const QByteArray want = escposReceipt(receiptLayout(bill(), true, 32), expected, kDots58mm, std::nullopt, drawer, 32);
-        QTRY_COMPARE(listener.received.size(), want.size());
+        POS_TRY_COMPARE(listener.received.size(), want.size());
         QCOMPARE(pos::test::escposLines(listener.received), pos::test::escposLines(want));
         QCOMPARE(listener.received.startsWith(ReceiptPrinter::drawerKick()), drawer);
 
@@ -331,7 +331,7 @@ private slots:
 
         const QByteArray want = escposReceipt(
             receiptLayout(doc, true, 32, true), 1, kDots58mm, MonoImage{8, 1, QByteArray(1, char(0x81))}, false, 32);
-        QTRY_COMPARE(listener.received.size(), want.size());
+        POS_TRY_COMPARE(listener.received.size(), want.size());
         QCOMPARE(pos::test::escposLines(listener.received), pos::test::escposLines(want));
     }
 
@@ -525,7 +525,7 @@ private slots:
         system.printerId = QStringLiteral("pos80");
         system.printerName = QStringLiteral("POS-80 Thermal");
         QVERIFY(await(printer(system, gateway).print(bill(), QStringLiteral("print"))));
-        QTRY_VERIFY(listener.received.contains("%%EOF"));
+        POS_TRY_VERIFY(listener.received.contains("%%EOF"));
         QVERIFY(listener.received.startsWith("%PDF"));
 
         listener.received.clear();
@@ -534,7 +534,7 @@ private slots:
         const auto spooler = std::make_shared<CupsSpooler>(cups.host(), cups.port());
         QVERIFY(await(printer(queue, gateway, spooler).print(bill(), QStringLiteral("print"), 1, true)));
         const QByteArray want = escposReceipt(receiptLayout(bill(), true, 48), 1, kDots80mm, std::nullopt, true, 48);
-        QTRY_COMPARE(listener.received.size(), want.size());
+        POS_TRY_COMPARE(listener.received.size(), want.size());
         QCOMPARE(listener.received, want);
 
         queue.queue = QStringLiteral("missing");

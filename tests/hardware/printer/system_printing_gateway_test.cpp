@@ -92,7 +92,7 @@ private slots:
         const QByteArray pdf = QByteArray("%PDF-1.4\n%\xe2\xe3\xcf\xd3\n1 0 obj<<>>endobj\ntrailer<<>>\n%%EOF\n");
         const QPageLayout roll(QPageSize(QSizeF(80, 200), QPageSize::Millimeter), QPageLayout::Portrait, QMarginsF());
         QVERIFY(await(gateway.directPrint(PrinterDevice{"POS-80 Thermal", "pos80", false}, pdf, roll, "Bill 12")));
-        QTRY_COMPARE(m_printer->received, pdf);
+        POS_TRY_COMPARE(m_printer->received, pdf);
     }
 
     void anUnknownPrinterIsRefused()
@@ -131,7 +131,7 @@ private slots:
         QCOMPARE(askedFor, QStringLiteral("Tax invoice"));
         answer = PrinterDevice{"Office Laser", "office", true};
         QVERIFY(await(gateway.showDialog("%PDF-1.4 b", QPageLayout(), "Tax invoice")));
-        QTRY_COMPARE(m_printer->received, QByteArray("%PDF-1.4 b"));
+        POS_TRY_COMPARE(m_printer->received, QByteArray("%PDF-1.4 b"));
     }
 };
 

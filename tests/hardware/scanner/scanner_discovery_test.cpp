@@ -326,7 +326,7 @@ private slots:
         QCoro::Task<QString> run = runProgram(QStringLiteral("sh"),
             {QStringLiteral("-c"), QStringLiteral("sleep 300 & echo $$ $! > '%1.tmp'; mv '%1.tmp' '%1'; wait").arg(pids)}, clock,
             std::chrono::milliseconds(2000));
-        QTRY_VERIFY(QFile::exists(pids));
+        POS_TRY_VERIFY(QFile::exists(pids));
         QFile file(pids);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QList<QByteArray> ids = file.readAll().trimmed().split(' ');
@@ -345,8 +345,8 @@ private slots:
         } catch (const ProgramRunException& e) {
             QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("sh did not answer within 2 seconds"));
         }
-        QTRY_VERIFY(!running(child));
-        QTRY_VERIFY(!running(shell));
+        POS_TRY_VERIFY(!running(child));
+        POS_TRY_VERIFY(!running(shell));
     }
 
     void capsLockFromTheKeyboardLeds()

@@ -49,7 +49,7 @@ private slots:
         const QByteArray bytes = QByteArray("\x1b@\x00\xff", 4) + randomBytes(300 * 1024);
         NetworkTransport transport(QStringLiteral(" 127.0.0.1 "), printer.port());
         await(transport.send(bytes));
-        QTRY_VERIFY(printer.peerClosed);
+        POS_TRY_VERIFY(printer.peerClosed);
         QCOMPARE(printer.received.size(), bytes.size());
         QVERIFY(printer.received == bytes);
         QVERIFY(await(transport.reachable()));

@@ -58,7 +58,7 @@ private slots:
         } catch (const PrintFailedException& e) {
             QFAIL(qPrintable(e.detail() + "\n" + m_cups->errorLog()));
         }
-        QTRY_VERIFY2(m_printer->received.size() >= bytes.size(), qPrintable(m_cups->errorLog()));
+        POS_TRY_VERIFY2(m_printer->received.size() >= bytes.size(), qPrintable(m_cups->errorLog()));
         QVERIFY2(m_printer->received == bytes, qPrintable(m_cups->errorLog()));
     }
 

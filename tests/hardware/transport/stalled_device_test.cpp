@@ -137,7 +137,7 @@ private slots:
                 PrinterKind::receipt, QueueTransport::Limits{}, m_clock);
         }
         PendingTask<void> sending(transport->send("\x1b@\x1dV"));
-        QTRY_COMPARE(stall->entered.load(), 1);
+        POS_TRY_COMPARE(stall->entered.load(), 1);
         // Nothing gives up before the limit.
         m_clock.advanceMs(limitMs - 1);
         QCoreApplication::processEvents();
@@ -160,7 +160,7 @@ private slots:
         // alive after the transport has gone; let it end.
         transport.reset();
         stall->release();
-        QTRY_COMPARE(stall->left.load(), 1);
+        POS_TRY_COMPARE(stall->left.load(), 1);
     }
 
     // More stalled writes than the interactive pool has threads: every write
@@ -175,7 +175,7 @@ private slots:
         std::vector<std::unique_ptr<PendingTask<void>>> sends;
         for (int i = 0; i < count; ++i)
             sends.push_back(std::make_unique<PendingTask<void>>(usb.send("x")));
-        QTRY_COMPARE(stall->entered.load(), count);
+        POS_TRY_COMPARE(stall->entered.load(), count);
 
         const auto pinCheck = [] { return 42; };
         PendingTask<int> hashed(WorkPool::interactive().run(pinCheck));
@@ -188,7 +188,7 @@ private slots:
             QVERIFY(s->failure<PrintFailedException>());
         }
         stall->release();
-        QTRY_COMPARE(stall->left.load(), count);
+        POS_TRY_COMPARE(stall->left.load(), count);
     }
 };
 

@@ -167,7 +167,7 @@ private slots:
             int n = 0;
             return ::ioctl(reader, FIONREAD, &n) == 0 ? n : -1;
         };
-        QTRY_VERIFY(queued() > 0);
+        POS_TRY_VERIFY(queued() > 0);
         clock.advanceMs(19999);
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
@@ -181,7 +181,7 @@ private slots:
                 drained += n;
             return drained == bytes.size();
         };
-        QTRY_VERIFY(drain());
+        POS_TRY_VERIFY(drain());
         ::close(reader);
         QVERIFY(ended);
         const auto e = sending.failure<PrintFailedException>();

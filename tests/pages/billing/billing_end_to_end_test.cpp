@@ -55,25 +55,25 @@ private slots:
         auto* card = part<CartCard>(&page, QStringLiteral("cartCard"));
         QVERIFY(card);
         const auto entries = till.container.read(catalogEntriesProvider);
-        QTRY_VERIFY(entries->state().value && entries->state().value->size() == 3);
+        POS_TRY_VERIFY(entries->state().value && entries->state().value->size() == 3);
 
         // The page's one scanner check finds the scanner and hands the
         // focus to the search field, where the scanner types.
-        QTRY_COMPARE(finder->searches, 1);
+        POS_TRY_COMPARE(finder->searches, 1);
         auto* search = part<SearchField>(card, QStringLiteral("cartSearch"));
-        QTRY_VERIFY(search->hasFocus());
+        POS_TRY_VERIFY(search->hasFocus());
         QSignalSpy handled(card, &CartCard::codeHandled);
         int scans = 0;
         for (const QString& code : {QStringLiteral("8901000000017"), QStringLiteral("8901000000024"), QStringLiteral("8901000000031")}) {
             clock.advanceMs(500);
             test::typeScan(search, clock, code);
             ++scans;
-            QTRY_COMPARE(handled.count(), scans);
+            POS_TRY_COMPARE(handled.count(), scans);
         }
         QCOMPARE(till.cart->state().itemCount(), 3);
 
         auto* pay = part<QPushButton>(&page, QStringLiteral("checkoutPay"));
-        QTRY_COMPARE(pay->text(), QStringLiteral("PAY ₹530.50"));
+        POS_TRY_COMPARE(pay->text(), QStringLiteral("PAY ₹530.50"));
         auto* phone = part<QLineEdit>(&page, QStringLiteral("customerPhone"));
         phone->setFocus();
         QTest::keyClicks(phone, QStringLiteral("9845012345"));
@@ -91,7 +91,7 @@ private slots:
             return static_cast<ReceiptDialog*>(nullptr);
         };
         ReceiptDialog* receipt = nullptr;
-        QTRY_VERIFY2((receipt = shownReceipt()), qPrintable(part<QLabel>(&page, QStringLiteral("checkoutError"))->text()));
+        POS_TRY_VERIFY2((receipt = shownReceipt()), qPrintable(part<QLabel>(&page, QStringLiteral("checkoutError"))->text()));
         const std::optional<SavedSale> sale = till.lastSale();
         QVERIFY(sale);
         QCOMPARE(sale->sale.items.size(), 3);

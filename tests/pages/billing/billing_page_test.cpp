@@ -58,7 +58,7 @@ private slots:
         page.show();
         const int bar = part<QWidget>(&page, QStringLiteral("pageStatusBar"))->height();
         page.resize(main.width(), main.height() + bar);
-        QTRY_COMPARE(part<QWidget>(&page, QStringLiteral("billingMain"))->size(), main);
+        POS_TRY_COMPARE(part<QWidget>(&page, QStringLiteral("billingMain"))->size(), main);
         QCOMPARE(page.isSideBySide(), sideBySide);
         auto* cart = part<QWidget>(&page, QStringLiteral("cartCard"));
         auto* checkout = part<QWidget>(&page, QStringLiteral("checkoutCard"));
@@ -104,11 +104,11 @@ private slots:
             return out;
         };
         auto* held = part<QPushButton>(&page, QStringLiteral("cartHeldBills"));
-        QTRY_COMPARE(held->text(), QStringLiteral("Held bills"));
+        POS_TRY_COMPARE(held->text(), QStringLiteral("Held bills"));
         const QList<QRect> before = places();
         till.add(QStringLiteral("tea"));
         await(till.cart->hold());
-        QTRY_COMPARE(held->text(), QStringLiteral("Held bills (1)"));
+        POS_TRY_COMPARE(held->text(), QStringLiteral("Held bills (1)"));
         QCOMPARE(places(), before);
     }
 
@@ -122,22 +122,22 @@ private slots:
         auto* label = part<ElidedLabel>(&page, QStringLiteral("statusBarLabel"));
         auto* total = part<ElidedLabel>(&page, QStringLiteral("statusBarTotal"));
         QCOMPARE(label->fullText(), QStringLiteral("0 items in cart"));
-        QTRY_COMPARE(total->fullText(), QStringLiteral("Total: ₹0.00"));
+        POS_TRY_COMPARE(total->fullText(), QStringLiteral("Total: ₹0.00"));
         till.add(QStringLiteral("tea"), 1);
         QCOMPARE(label->fullText(), QStringLiteral("1 item in cart"));
         // The checkout card counts the same way.
         auto* subtotal = part<ElidedLabel>(&page, QStringLiteral("checkoutSubtotalLabel"));
-        QTRY_VERIFY2(QRegularExpression(QStringLiteral("^Subtotal \\(1 item[,)]")).match(subtotal->fullText()).hasMatch(),
+        POS_TRY_VERIFY2(QRegularExpression(QStringLiteral("^Subtotal \\(1 item[,)]")).match(subtotal->fullText()).hasMatch(),
             qPrintable(subtotal->fullText()));
         till.cart->clear();
         till.add(QStringLiteral("tea"), 2);
         till.add(QStringLiteral("rice"), 3);
         QCOMPARE(label->fullText(), QStringLiteral("5 items in cart"));
-        QTRY_VERIFY2(subtotal->fullText().startsWith(QStringLiteral("Subtotal (5 items")), qPrintable(subtotal->fullText()));
-        QTRY_COMPARE(total->fullText(), QStringLiteral("Total: ₹1,001.50"));
+        POS_TRY_VERIFY2(subtotal->fullText().startsWith(QStringLiteral("Subtotal (5 items")), qPrintable(subtotal->fullText()));
+        POS_TRY_COMPARE(total->fullText(), QStringLiteral("Total: ₹1,001.50"));
         till.cart->clear();
         QCOMPARE(label->fullText(), QStringLiteral("0 items in cart"));
-        QTRY_COMPARE(total->fullText(), QStringLiteral("Total: ₹0.00"));
+        POS_TRY_COMPARE(total->fullText(), QStringLiteral("Total: ₹0.00"));
     }
 
     // The till's common screens, in the whole shell: the bill's total and
@@ -168,8 +168,8 @@ private slots:
         auto* pay = part<QPushButton>(&shell, QStringLiteral("checkoutPay"));
         auto* total = part<QLabel>(&shell, QStringLiteral("checkoutTotal"));
         QVERIFY(pay && total);
-        QTRY_VERIFY(pay->isEnabled());
-        QTRY_VERIFY(!total->text().isEmpty());
+        POS_TRY_VERIFY(pay->isEnabled());
+        POS_TRY_VERIFY(!total->text().isEmpty());
         QVERIFY2(inSight(pay), qPrintable(QStringLiteral("Pay at %1,%2").arg(inWindow(pay).y()).arg(inWindow(pay).bottom())));
         QVERIFY2(inSight(total), qPrintable(QStringLiteral("total at %1").arg(inWindow(total).y())));
 
@@ -221,7 +221,7 @@ private slots:
         auto* pay = part<QPushButton>(&page, QStringLiteral("checkoutPay"));
         auto* hold = part<QPushButton>(&page, QStringLiteral("cartHold"));
         auto* clear = part<QPushButton>(&page, QStringLiteral("cartClear"));
-        QTRY_VERIFY(pay->isEnabled());
+        POS_TRY_VERIFY(pay->isEnabled());
         {
             test::BusyWorker busy(*till.db);
             QVERIFY(busy.held());
@@ -233,12 +233,12 @@ private slots:
             }
         }
         ReceiptDialog* receipt = nullptr;
-        QTRY_VERIFY((receipt = page.findChild<ReceiptDialog*>(QStringLiteral("receiptDialog"))) && receipt->isVisible());
+        POS_TRY_VERIFY((receipt = page.findChild<ReceiptDialog*>(QStringLiteral("receiptDialog"))) && receipt->isVisible());
         QVERIFY(till.cart->state().isEmpty());
         QVERIFY(hold->isEnabled());
         QVERIFY(clear->isEnabled());
         receipt->reject();
-        QTRY_VERIFY(!page.findChild<CheckoutCard*>()->isBusy());
+        POS_TRY_VERIFY(!page.findChild<CheckoutCard*>()->isBusy());
         QCOMPARE(await(till.db->pendingOutbox()).size(), 1);
         const auto read = [](Connection& c) { return HeldBillStore::heldBillsIn(c); };
         QVERIFY(await(till.db->run(read)).empty());
@@ -253,13 +253,13 @@ private slots:
         {
             BillingPage page(till.container);
             page.show();
-            QTRY_VERIFY(till.container.read(catalogEntriesProvider)->state().value.has_value());
+            POS_TRY_VERIFY(till.container.read(catalogEntriesProvider)->state().value.has_value());
             const CatalogList entries = *till.container.read(catalogEntriesProvider)->state().value;
             QVERIFY(!entries.isEmpty());
             entry = entries.shared(0);
         }
-        QTRY_VERIFY(!till.container.exists(catalogEntriesProvider));
-        QTRY_VERIFY(entry.expired());
+        POS_TRY_VERIFY(!till.container.exists(catalogEntriesProvider));
+        POS_TRY_VERIFY(entry.expired());
     }
 };
 

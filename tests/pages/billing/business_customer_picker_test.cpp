@@ -206,7 +206,7 @@ private slots:
         PendingTask<std::optional<QString>> picked(pickBusinessCustomer(m_parent.get(), container));
         auto* picker = m_parent->findChild<BusinessCustomerPicker*>(QStringLiteral("businessCustomerPicker"));
         QVERIFY(picker);
-        QTRY_VERIFY(picker->findChild<QLabel*>(QStringLiteral("pickerEmpty"))->isVisible());
+        POS_TRY_VERIFY(picker->findChild<QLabel*>(QStringLiteral("pickerEmpty"))->isVisible());
         QCOMPARE(picker->findChild<QLabel*>(QStringLiteral("pickerEmpty"))->text(),
             QStringLiteral("No business customers yet. They are added in the portal (Wholesale)."));
         if (byEscape) {

@@ -107,7 +107,7 @@ private slots:
         const QStringList before = m_till->lines();
         QSignalSpy messages(m_bar, &CartActionBar::message);
         QTest::mouseClick(this->chip(chip), Qt::LeftButton);
-        QTRY_COMPARE(messages.count(), 1);
+        POS_TRY_COMPARE(messages.count(), 1);
         QCOMPARE(messages.first().first().toString(), message);
         QCOMPARE(m_till->lines(), before);
     }
@@ -121,11 +121,11 @@ private slots:
         for (int i = 1; i <= 3; ++i) {
             addLine(QStringLiteral("tea"));
             QTest::mouseClick(chip(QStringLiteral("cartHold")), Qt::LeftButton);
-            QTRY_COMPARE(messages.count(), i);
+            POS_TRY_COMPARE(messages.count(), i);
             QCOMPARE(messages.last().first().toString(), QStringLiteral("Bill held. Recall it from Held bills."));
             QCOMPARE(m_till->lines(), QStringList());
         }
-        QTRY_COMPARE(chip(QStringLiteral("cartHeldBills"))->text(), QStringLiteral("Held bills (3)"));
+        POS_TRY_COMPARE(chip(QStringLiteral("cartHeldBills"))->text(), QStringLiteral("Held bills (3)"));
     }
 
     // Two presses of Hold Bill while the database is busy park the bill
@@ -147,9 +147,9 @@ private slots:
             QTest::mouseClick(chip(QStringLiteral("cartClear")), Qt::LeftButton);
             QVERIFY(!shown(QStringLiteral("clearBillDialog")));
         }
-        QTRY_COMPARE(messages.count(), 1);
+        POS_TRY_COMPARE(messages.count(), 1);
         QCOMPARE(messages.first().first().toString(), QStringLiteral("Bill held. Recall it from Held bills."));
-        QTRY_VERIFY(hold->isEnabled());
+        POS_TRY_VERIFY(hold->isEnabled());
         QVERIFY(chip(QStringLiteral("cartClear"))->isEnabled());
         const auto read = [](Connection& c) { return HeldBillStore::heldBillsIn(c); };
         QCOMPARE(test::runNow(*m_till->db, read).size(), size_t(1));
@@ -167,7 +167,7 @@ private slots:
             QTest::mouseClick(last, Qt::LeftButton);
             QTest::mouseClick(last, Qt::LeftButton);
         }
-        QTRY_COMPARE(messages.count(), 1);
+        POS_TRY_COMPARE(messages.count(), 1);
         QCOMPARE(messages.first().first().toString(), QStringLiteral("No bill has been made on this till yet."));
         // A second lookup would have answered before this later read.
         const auto nothing = [](Connection&) { return 0; };
@@ -196,15 +196,15 @@ private slots:
         addLine(QStringLiteral("tea"));
         QTest::mouseClick(chip(QStringLiteral("cartClear")), Qt::LeftButton);
         QMessageBox* box = nullptr;
-        QTRY_VERIFY((box = shown<QMessageBox>(QStringLiteral("clearBillDialog"))));
+        POS_TRY_VERIFY((box = shown<QMessageBox>(QStringLiteral("clearBillDialog"))));
         QCOMPARE(box->informativeText(), QStringLiteral("Every line is removed. Use Hold Bill to keep it for later."));
         if (answer.isEmpty()) {
             QTest::keyClick(box, Qt::Key_Escape);
         } else {
             QTest::mouseClick(test::part<QPushButton>(box, answer), Qt::LeftButton);
         }
-        QTRY_VERIFY(!shown(QStringLiteral("clearBillDialog")));
-        QTRY_COMPARE(m_till->lines(), cleared ? QStringList() : QStringList{"teax1"});
+        POS_TRY_VERIFY(!shown(QStringLiteral("clearBillDialog")));
+        POS_TRY_COMPARE(m_till->lines(), cleared ? QStringList() : QStringList{"teax1"});
         QCoreApplication::processEvents();
         QCOMPARE(m_till->lines(), cleared ? QStringList() : QStringList{"teax1"});
     }
@@ -219,9 +219,9 @@ private slots:
         addLine(QStringLiteral("dal"));
         QTest::mouseClick(chip(QStringLiteral("cartDiscount")), Qt::LeftButton);
         QDialog* dialog = nullptr;
-        QTRY_VERIFY((dialog = shown<QDialog>(QStringLiteral("discountDialog"))));
+        POS_TRY_VERIFY((dialog = shown<QDialog>(QStringLiteral("discountDialog"))));
         dialog->reject();
-        QTRY_VERIFY(!shown(QStringLiteral("discountDialog")));
+        POS_TRY_VERIFY(!shown(QStringLiteral("discountDialog")));
         QCOMPARE(m_till->cart()->state().items[1].discountMinor, 0);
 
         QTest::mouseClick(chip(QStringLiteral("cartRemoveItem")), Qt::LeftButton);
@@ -236,10 +236,10 @@ private slots:
         QSignalSpy messages(m_bar, &CartActionBar::message);
         QTest::mouseClick(chip(QStringLiteral("cartExchange")), Qt::LeftButton);
         QDialog* dialog = nullptr;
-        QTRY_VERIFY((dialog = shown<QDialog>(QStringLiteral("newReturnDialog"))));
+        POS_TRY_VERIFY((dialog = shown<QDialog>(QStringLiteral("newReturnDialog"))));
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Exchange items"));
         QTest::mouseClick(test::part<QAbstractButton>(dialog, QStringLiteral("appDialogCancel")), Qt::LeftButton);
-        QTRY_VERIFY(!shown(QStringLiteral("newReturnDialog")));
+        POS_TRY_VERIFY(!shown(QStringLiteral("newReturnDialog")));
         QCoreApplication::processEvents();
         QCOMPARE(messages.count(), 0);
     }

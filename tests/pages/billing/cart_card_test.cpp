@@ -81,7 +81,7 @@ class CartCardTest : public QObject {
         m_till->clock.advanceMs(150);
         QTest::keyClick(search(), Qt::Key_Return);
         if (!code.trimmed().isEmpty()) {
-            QTRY_COMPARE(handled.count(), 1);
+            POS_TRY_COMPARE(handled.count(), 1);
         }
     }
 
@@ -97,7 +97,7 @@ class CartCardTest : public QObject {
         QVERIFY(QTest::qWaitForWindowActive(m_card.get(), pos::test::kWaitMs));
         // The catalog has reached the card.
         const auto entries = m_till->till.container.read(catalogEntriesProvider);
-        QTRY_VERIFY(entries->state().value && entries->state().value->size() == catalog.size());
+        POS_TRY_VERIFY(entries->state().value && entries->state().value->size() == catalog.size());
     }
 
 private slots:
@@ -204,7 +204,7 @@ private slots:
             last = atMs[i];
             m_card->scanned(codes[i]);
         }
-        QTRY_COMPARE(handled.count(), codes.size() - doubleReads);
+        POS_TRY_COMPARE(handled.count(), codes.size() - doubleReads);
         QCOMPARE(m_till->lines(), lines);
         const QStringList log = m_till->logRows();
         QCOMPARE(log.size(), doubleReads);
@@ -239,14 +239,14 @@ private slots:
         QSignalSpy handled(m_card.get(), &CartCard::codeHandled);
         if (intoField) {
             search()->setFocus();
-            QTRY_VERIFY(search()->hasFocus());
+            POS_TRY_VERIFY(search()->hasFocus());
             test::typeScan(search(), m_till->clock, code);
         } else {
             search()->clearFocus();
-            QTRY_VERIFY(!search()->hasFocus());
+            POS_TRY_VERIFY(!search()->hasFocus());
             test::typeScan(m_card.get(), m_till->clock, code);
         }
-        QTRY_COMPARE(handled.count(), 1);
+        POS_TRY_COMPARE(handled.count(), 1);
         QCOMPARE(m_till->lines(), lines);
         QCOMPARE(search()->text(), field);
     }
@@ -259,7 +259,7 @@ private slots:
         open();
         QSignalSpy handled(m_card.get(), &CartCard::codeHandled);
         search()->setFocus();
-        QTRY_VERIFY(search()->hasFocus());
+        POS_TRY_VERIFY(search()->hasFocus());
         // The database is busy until released, so the first lookup waits.
         QSemaphore release;
         const auto busy = [&release](Connection&) { release.acquire(); };
@@ -280,7 +280,7 @@ private slots:
         released = true;
         release.release();
         test::await(std::move(holding));
-        QTRY_COMPARE(handled.count(), 2);
+        POS_TRY_COMPARE(handled.count(), 2);
         QCOMPARE(handled[0][0].toString(), QStringLiteral("SKU-GHEE"));
         QCOMPARE(handled[1][0].toString(), QStringLiteral("8901000000017"));
         QCOMPARE(m_till->lines(), (QStringList{"gheex1", "teax1"}));
@@ -302,10 +302,10 @@ private slots:
         open();
         QSignalSpy handled(m_card.get(), &CartCard::codeHandled);
         search()->setFocus();
-        QTRY_VERIFY(search()->hasFocus());
+        POS_TRY_VERIFY(search()->hasFocus());
         const QString unknown = QStringLiteral("4006381333931");
         test::typeScan(search(), m_till->clock, unknown);
-        QTRY_COMPARE(handled.count(), 1);
+        POS_TRY_COMPARE(handled.count(), 1);
         QCOMPARE(toast(), QStringLiteral("No product matches \"%1\".").arg(unknown));
         QCOMPARE(search()->text(), unknown);
         QCOMPARE(search()->selectedText(), unknown);
@@ -316,7 +316,7 @@ private slots:
         }
         m_till->clock.advanceMs(500);
         test::typeScan(search(), m_till->clock, QStringLiteral("8901000000017"));
-        QTRY_COMPARE(handled.count(), 2);
+        POS_TRY_COMPARE(handled.count(), 2);
         QCOMPARE(m_till->lines(), QStringList{"teax1"});
         QCOMPARE(toast(), QStringLiteral("Added Assam Tea"));
         QCOMPARE(search()->text(), QString());
@@ -340,7 +340,7 @@ private slots:
         for (int i = 0; i < 8; ++i) {
             m_till->clock.advanceMs(400);
             m_card->scanned(catalog[i].barcodes.first());
-            QTRY_COMPARE(handled.count(), i + 1);
+            POS_TRY_COMPARE(handled.count(), i + 1);
             QVERIFY2(inView(i), qPrintable(QStringLiteral("line %1").arg(i + 1)));
         }
         // Only a few lines fit.
@@ -348,7 +348,7 @@ private slots:
         // Scanned again, the first line comes back into view.
         m_till->clock.advanceMs(400);
         m_card->scanned(catalog[0].barcodes.first());
-        QTRY_COMPARE(handled.count(), 9);
+        POS_TRY_COMPARE(handled.count(), 9);
         QCOMPARE(m_till->lines().first(), QStringLiteral("v0x2"));
         QVERIFY(inView(0));
     }
@@ -358,9 +358,9 @@ private slots:
     {
         auto finder = test::useScannerPresent(m_till->till.container);
         open(kCartCardCatalog, false);
-        QTRY_COMPARE(finder->searches, 1);
+        POS_TRY_COMPARE(finder->searches, 1);
         // With a scanner ready the cashier can type or scan at once.
-        QTRY_COMPARE(QApplication::focusWidget(), search());
+        POS_TRY_COMPARE(QApplication::focusWidget(), search());
         m_card.reset();
         m_card = std::make_unique<CartCard>(m_till->till.container);
         m_card->show();
@@ -380,9 +380,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(dialog, pos::test::kWaitMs));
         m_card->scanned(QStringLiteral("8901000000017"));
         dialog->close();
-        QTRY_VERIFY(!dialog);
+        POS_TRY_VERIFY(!dialog);
         m_card->scanned(QStringLiteral("8902000000011"));
-        QTRY_COMPARE(handled.count(), 1);
+        POS_TRY_COMPARE(handled.count(), 1);
         QCOMPARE(m_till->lines(), QStringList{"milkx1"});
     }
 
@@ -402,7 +402,7 @@ private slots:
         const int onScreen = m_card->findChild<QStackedWidget*>(QStringLiteral("cartBody"))->height() / 65 + 1;
         QVERIFY(onScreen < 30);
         QCOMPARE(results().size(), onScreen);
-        QTRY_COMPARE(results().size(), 30);
+        POS_TRY_COMPARE(results().size(), 30);
         QCOMPARE(results().first()->findChild<QLabel*>(QStringLiteral("cartResultName"))->text(), QStringLiteral("Rice 00"));
         // Untracked items show no stock text.
         QVERIFY(!results().first()->findChild<QLabel*>(QStringLiteral("cartResultStock")));
@@ -413,7 +413,7 @@ private slots:
         QCOMPARE(m_card->body(), CartCard::Body::lines);
 
         QTest::keyClicks(search(), QStringLiteral("toor"));
-        QTRY_COMPARE(results().size(), 1);
+        POS_TRY_COMPARE(results().size(), 1);
         QCOMPARE(
             results().first()->findChild<QLabel*>(QStringLiteral("cartResultStock"))->text(), QStringLiteral("Out of stock"));
         results().first()->click();
@@ -459,7 +459,7 @@ private slots:
         enter(QStringLiteral("8901000000017"));
         QAbstractItemModel* model = view()->model();
         QCOMPARE(model->rowCount(), 2);
-        QTRY_VERIFY(view()->isVisible() && view()->columnWidth(CartLinesModel::qtyColumn) >= 100);
+        POS_TRY_VERIFY(view()->isVisible() && view()->columnWidth(CartLinesModel::qtyColumn) >= 100);
         QCOMPARE(model->index(0, CartLinesModel::productColumn).data(CartLinesModel::stockTextRole).toString(),
             QStringLiteral("2 in stock"));
         QVERIFY(!model->index(1, CartLinesModel::productColumn).data(CartLinesModel::stockTextRole).isValid());
@@ -471,12 +471,12 @@ private slots:
         QVERIFY(!qty.data(CartLinesModel::minusEnabledRole).toBool());
         QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, CartLinesView::minusRect(cell).center());
         QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, CartLinesView::plusRect(cell).center());
-        QTRY_COMPARE(m_till->lines(), (QStringList{"milkx2", "teax1"}));
+        POS_TRY_COMPARE(m_till->lines(), (QStringList{"milkx2", "teax1"}));
         QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, CartLinesView::plusRect(cell).center());
-        QTRY_COMPARE(toast(), QStringLiteral("Only 2 of Amul Milk in stock."));
+        POS_TRY_COMPARE(toast(), QStringLiteral("Only 2 of Amul Milk in stock."));
         QCOMPARE(m_till->lines(), (QStringList{"milkx2", "teax1"}));
         QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, CartLinesView::minusRect(cell).center());
-        QTRY_COMPARE(m_till->lines(), (QStringList{"milkx1", "teax1"}));
+        POS_TRY_COMPARE(m_till->lines(), (QStringList{"milkx1", "teax1"}));
         // A tap on the row selects it.
         QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, view()->visualRect(model->index(0, 0)).center());
         QCOMPARE(m_till->cart()->state().selectedId, std::optional<QString>("milk"));
@@ -499,7 +499,7 @@ private slots:
         const QRect cell = view()->visualRect(view()->model()->index(0, CartLinesModel::menuColumn));
         QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, CartLinesView::menuRect(cell).center());
         QMenu* menu = nullptr;
-        QTRY_VERIFY((menu = m_card->findChild<QMenu*>(QStringLiteral("cartLineMenu"))) && menu->isVisible());
+        POS_TRY_VERIFY((menu = m_card->findChild<QMenu*>(QStringLiteral("cartLineMenu"))) && menu->isVisible());
         QStringList shown;
         for (QAction* a : menu->actions()) {
             shown << a->text();

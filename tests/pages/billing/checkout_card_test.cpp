@@ -61,11 +61,11 @@ class CheckoutCardTest : public QObject {
     // Pay stays busy while the receipt form is open and frees when it closes.
     void closeReceipt()
     {
-        QTRY_VERIFY(receipt());
+        POS_TRY_VERIFY(receipt());
         QVERIFY(m_card->isBusy());
         QVERIFY(!pay()->isEnabled());
         receipt()->reject();
-        QTRY_VERIFY(!m_card->isBusy());
+        POS_TRY_VERIFY(!m_card->isBusy());
     }
 
 private slots:
@@ -87,16 +87,16 @@ private slots:
     void wholeSaleFromTypedCash()
     {
         m_till->add(QStringLiteral("tea"), 2);
-        QTRY_COMPARE(pay()->text(), QStringLiteral("PAY ₹640.00"));
+        POS_TRY_COMPARE(pay()->text(), QStringLiteral("PAY ₹640.00"));
         typeInto(m_card.get(), QStringLiteral("customerPhone"), QStringLiteral("98450 12345"));
         typeInto(m_card.get(), QStringLiteral("checkoutCashReceived"), QStringLiteral("1,000"));
         QCOMPARE(textOf(m_card.get(), QStringLiteral("checkoutChange")), QStringLiteral("Change to give back: ₹360.00"));
-        QTRY_COMPARE(m_till->cart->state().customerName, QStringLiteral("Priya Sharma"));
+        POS_TRY_COMPARE(m_till->cart->state().customerName, QStringLiteral("Priya Sharma"));
 
         QTest::mouseClick(pay(), Qt::LeftButton);
-        QTRY_VERIFY(receipt());
+        POS_TRY_VERIFY(receipt());
         // The form has the sale and the cash tendered: it tells the change.
-        QTRY_VERIFY(part<QLabel>(receipt(), QStringLiteral("receiptChange"))->text().contains(QStringLiteral("₹360.00")));
+        POS_TRY_VERIFY(part<QLabel>(receipt(), QStringLiteral("receiptChange"))->text().contains(QStringLiteral("₹360.00")));
         QVERIFY(receipt()->document().has_value());
         QCOMPARE(receipt()->document()->billNo, m_till->lastSale()->invoiceNumber);
         closeReceipt();
@@ -119,7 +119,7 @@ private slots:
         m_till->add(QStringLiteral("rice"));
         QTest::mouseClick(method("card"), Qt::LeftButton);
         QTest::mouseClick(pay(), Qt::LeftButton);
-        QTRY_COMPARE(m_card->error(), std::optional<QString>(kPhoneMissing));
+        POS_TRY_COMPARE(m_card->error(), std::optional<QString>(kPhoneMissing));
         QCOMPARE(textOf(m_card.get(), QStringLiteral("checkoutError")), kPhoneMissing);
         QVERIFY(!m_card->isBusy());
         QVERIFY(pay()->isEnabled());
@@ -127,7 +127,7 @@ private slots:
 
         typeInto(m_card.get(), QStringLiteral("customerPhone"), QStringLiteral("9123456789"));
         QTest::mouseClick(pay(), Qt::LeftButton);
-        QTRY_COMPARE(m_card->error(),
+        POS_TRY_COMPARE(m_card->error(),
             std::optional<QString>(
                 QStringLiteral("Enter the card machine's reference (approval code) for card and UPI payments.")));
         typeInto(m_card.get(), QStringLiteral("checkoutReference"), QStringLiteral("AP1234"));

@@ -69,24 +69,24 @@ private slots:
         retype(s, QStringLiteral("customerPhone"), QStringLiteral("984501234"));
         QCOMPARE(hint(), QStringLiteral("Enter a valid 10-digit mobile number."));
         QTest::keyClicks(part<QLineEdit>(s, QStringLiteral("customerPhone")), QStringLiteral("5"));
-        QTRY_COMPARE(fieldText(s, QStringLiteral("customerName")), QStringLiteral("Priya Sharma"));
+        POS_TRY_COMPARE(fieldText(s, QStringLiteral("customerName")), QStringLiteral("Priya Sharma"));
         QCOMPARE(name(), QStringLiteral("Priya Sharma"));
         QVERIFY(hint().startsWith(QStringLiteral("Priya Sharma · ")));
 
         // Straight from one number to another, as a paste would.
         m_till->cart->setCustomer(std::nullopt, QStringLiteral("9900112233"));
         QCOMPARE(name(), QString());
-        QTRY_COMPARE(fieldText(s, QStringLiteral("customerName")), QStringLiteral("Arjun Nair"));
+        POS_TRY_COMPARE(fieldText(s, QStringLiteral("customerName")), QStringLiteral("Arjun Nair"));
         m_till->cart->setCustomer(std::nullopt, QStringLiteral("9123456789"));
         QCOMPARE(name(), QString());
         QCOMPARE(fieldText(s, QStringLiteral("customerName")), QString());
-        QTRY_COMPARE(hint(), QStringLiteral("New customer: will be added with this bill."));
+        POS_TRY_COMPARE(hint(), QStringLiteral("New customer: will be added with this bill."));
         QCOMPARE(name(), QString());
 
         // A typed name stays through a known number.
         retype(s, QStringLiteral("customerName"), QStringLiteral("Ravi"));
         retype(s, QStringLiteral("customerPhone"), QStringLiteral("9845012345"));
-        QTRY_VERIFY(hint().startsWith(QStringLiteral("Priya Sharma · ")));
+        POS_TRY_VERIFY(hint().startsWith(QStringLiteral("Priya Sharma · ")));
         QCOMPARE(name(), QStringLiteral("Ravi"));
         QCOMPARE(fieldText(s, QStringLiteral("customerName")), QStringLiteral("Ravi"));
     }
@@ -97,7 +97,7 @@ private slots:
         open();
         m_till->fx.backend.forceAnswer("GET", "/terminal/customers", 500, Json{{"error", {{"message", "down"}}}}, -1);
         retype(m_section.get(), QStringLiteral("customerPhone"), QStringLiteral("9845012345"));
-        QTRY_COMPARE(hint(), QStringLiteral("Offline: the customer is matched or created when the bill is sent."));
+        POS_TRY_COMPARE(hint(), QStringLiteral("Offline: the customer is matched or created when the bill is sent."));
         QCOMPARE(name(), QString());
     }
 
@@ -131,7 +131,7 @@ private slots:
         QFETCH(bool, shown);
         open(CheckoutTill::Options{wholesale, permissions});
         auto* button = part<QToolButton>(m_section.get(), QStringLiteral("pick-business"));
-        QTRY_COMPARE(button->isVisibleTo(m_section.get()), shown);
+        POS_TRY_COMPARE(button->isVisibleTo(m_section.get()), shown);
     }
 
     // A business bill swaps the retail fields for the tile and the PO field;
@@ -150,7 +150,7 @@ private slots:
         QCOMPARE(m_till->cart->state().poRef, QStringLiteral("PO-9"));
 
         QTest::mouseClick(part<QToolButton>(s, QStringLiteral("businessTileClear")), Qt::LeftButton);
-        QTRY_VERIFY(part<QLineEdit>(s, QStringLiteral("customerName"))->isVisibleTo(s));
+        POS_TRY_VERIFY(part<QLineEdit>(s, QStringLiteral("customerName"))->isVisibleTo(s));
         QCOMPARE(fieldText(s, QStringLiteral("customerName")), QStringLiteral("Ravi"));
         QVERIFY(!part<QWidget>(s, QStringLiteral("business-tile"))->isVisibleTo(s));
         QCOMPARE(fieldText(s, QStringLiteral("customerPoRef")), QString());
@@ -162,7 +162,7 @@ private slots:
         open();
         QWidget* s = m_section.get();
         auto* tile = part<QWidget>(s, QStringLiteral("connectionTile"));
-        QTRY_COMPARE(part<QLabel>(tile, QStringLiteral("connectionTileText"))->text(),
+        POS_TRY_COMPARE(part<QLabel>(tile, QStringLiteral("connectionTileText"))->text(),
             QStringLiteral("Connected. Every bill has been sent."));
         QCOMPARE(part<TintedPill>(tile, QStringLiteral("connectionTilePill"))->fullText(), QStringLiteral("Online"));
         QTest::mouseClick(tile, Qt::LeftButton);

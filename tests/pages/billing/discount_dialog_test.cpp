@@ -68,7 +68,7 @@ private slots:
         QCOMPARE(dialog()->windowTitle(), QStringLiteral("Line discount"));
         QCOMPARE(dialog()->findChild<QLabel*>(QStringLiteral("discountLine"))->text(),
             QStringLiteral("Basmati rice 5 kg\n2 x ₹150.00 = ₹300.00"));
-        QTRY_COMPARE(QApplication::focusWidget(), field());
+        POS_TRY_COMPARE(QApplication::focusWidget(), field());
         const auto submit = [&] {
             if (byEnter)
                 QTest::keyClick(field(), Qt::Key_Return);
@@ -103,24 +103,24 @@ private slots:
             QTest::keyClick(field(), Qt::Key_Return);
             QVERIFY(result.wait(pos::test::kWaitMs));
             QCOMPARE(result.value(), std::optional<qint64>(0));
-            QTRY_VERIFY(!dialog());
+            POS_TRY_VERIFY(!dialog());
         }
         {
             PendingTask<std::optional<qint64>> result(showDiscountDialog(m_parent.get(), line()));
-            QTRY_VERIFY(dialog());
+            POS_TRY_VERIFY(dialog());
             QCOMPARE(field()->text(), QString());
             QTest::keyClicks(field(), QStringLiteral("10"));
             QTest::mouseClick(dialog()->findChild<QPushButton*>(QStringLiteral("discountCancel")), Qt::LeftButton);
             QVERIFY(result.wait(pos::test::kWaitMs));
             QCOMPARE(result.value(), std::nullopt);
-            QTRY_VERIFY(!dialog());
+            POS_TRY_VERIFY(!dialog());
         }
         {
             PendingTask<std::optional<qint64>> result(showDiscountDialog(m_parent.get(), line()));
             QTest::keyClick(field(), Qt::Key_Escape);
             QVERIFY(result.wait(pos::test::kWaitMs));
             QCOMPARE(result.value(), std::nullopt);
-            QTRY_VERIFY(!dialog());
+            POS_TRY_VERIFY(!dialog());
         }
         // A parent that goes takes the dialog with it.
         PendingTask<std::optional<qint64>> result(showDiscountDialog(m_parent.get(), line()));

@@ -77,7 +77,7 @@ private slots:
         HeldBillsDialog d(m_till->till.container);
         d.resize(520, 400);
         d.show();
-        QTRY_COMPARE(rows(d).size(), 2);
+        POS_TRY_COMPARE(rows(d).size(), 2);
         QVERIFY(!test::part<QLabel>(&d, QStringLiteral("heldBillsEmpty"))->isVisible());
         const QStringList shown = labels(d);
         QVERIFY2(shown[0].startsWith(QStringLiteral("Dal +1 more - ")), qPrintable(shown[0]));
@@ -87,9 +87,9 @@ private slots:
             rows(d)[0]->findChild<QLabel*>(QStringLiteral("heldBillTime"))->text(), HeldBillsDialog::heldAt(held[0].createdAt));
 
         QTest::mouseClick(rows(d)[1]->findChild<QPushButton*>(QStringLiteral("heldBillRecall")), Qt::LeftButton);
-        QTRY_VERIFY(!d.isVisible());
+        POS_TRY_VERIFY(!d.isVisible());
         QCOMPARE(m_till->lines(), QStringList{"teax1"});
-        QTRY_COMPARE(labels(d).size(), 2);
+        POS_TRY_COMPARE(labels(d).size(), 2);
         QVERIFY(labels(d)[0].startsWith(QStringLiteral("Rice - ")));
         QVERIFY(labels(d)[1].startsWith(QStringLiteral("Dal +1 more - ")));
     }
@@ -101,11 +101,11 @@ private slots:
         holdBill({QStringLiteral("dal")});
         HeldBillsDialog d(m_till->till.container);
         d.show();
-        QTRY_COMPARE(rows(d).size(), 2);
+        POS_TRY_COMPARE(rows(d).size(), 2);
         auto* discard = rows(d)[0]->findChild<QToolButton*>(QStringLiteral("heldBillDiscard"));
         QCOMPARE(discard->toolTip(), QStringLiteral("Discard"));
         QTest::mouseClick(discard, Qt::LeftButton);
-        QTRY_COMPARE(rows(d).size(), 1);
+        POS_TRY_COMPARE(rows(d).size(), 1);
         QVERIFY(labels(d)[0].startsWith(QStringLiteral("Tea - ")));
         QVERIFY(d.isVisible());
         // No question was asked.
@@ -121,7 +121,7 @@ private slots:
         holdBill({QStringLiteral("tea"), QStringLiteral("dal")});
         HeldBillsDialog d(m_till->till.container);
         d.show();
-        QTRY_COMPARE(rows(d).size(), 1);
+        POS_TRY_COMPARE(rows(d).size(), 1);
         auto* recall = rows(d)[0]->findChild<QPushButton*>(QStringLiteral("heldBillRecall"));
         {
             test::BusyWorker busy(*m_till->db);
@@ -130,9 +130,9 @@ private slots:
             QVERIFY(!recall->isEnabled());
             QTest::mouseClick(recall, Qt::LeftButton);
         }
-        QTRY_VERIFY(!d.isVisible());
+        POS_TRY_VERIFY(!d.isVisible());
         QCOMPARE(m_till->lines(), (QStringList{"teax1", "dalx1"}));
-        QTRY_COMPARE(labels(d).size(), 0);
+        POS_TRY_COMPARE(labels(d).size(), 0);
         QVERIFY(m_till->cart()->work().state() == CartWork::none);
     }
 
@@ -151,7 +151,7 @@ private slots:
         m_till->cart()->setCustomer(std::nullopt, QStringLiteral("98450 12345"));
         HeldBillsDialog d(m_till->till.container);
         d.show();
-        QTRY_COMPARE(rows(d).size(), 1);
+        POS_TRY_COMPARE(rows(d).size(), 1);
         auto* recall = rows(d)[0]->findChild<QPushButton*>(QStringLiteral("heldBillRecall"));
         auto* discard = rows(d)[0]->findChild<QToolButton*>(QStringLiteral("heldBillDiscard"));
         const bool includesTax = test::await(billIncludesTax(*m_till->db, std::nullopt));
@@ -172,7 +172,7 @@ private slots:
         QVERIFY(m_till->lines().isEmpty());
         QCOMPARE(labels(d).size(), 1);
         QVERIFY(labels(d)[0].startsWith(QStringLiteral("Dal - ")));
-        QTRY_VERIFY(rows(d)[0]->findChild<QPushButton*>(QStringLiteral("heldBillRecall"))->isEnabled());
+        POS_TRY_VERIFY(rows(d)[0]->findChild<QPushButton*>(QStringLiteral("heldBillRecall"))->isEnabled());
     }
 };
 

@@ -50,8 +50,8 @@ private:
         m_window->show();
         m_result = std::make_unique<test::PendingTask<std::optional<TillReturn>>>(
             showNewReturnDialog(m_window.get(), m_till->container, exchange));
-        QTRY_VERIFY((m_dialog = m_window->findChild<NewReturnDialog*>(QStringLiteral("newReturnDialog"))));
-        QTRY_VERIFY(m_dialog->isVisible());
+        POS_TRY_VERIFY((m_dialog = m_window->findChild<NewReturnDialog*>(QStringLiteral("newReturnDialog"))));
+        POS_TRY_VERIFY(m_dialog->isVisible());
     }
 
     template <class W = QWidget>
@@ -72,7 +72,7 @@ private:
         auto* field = part<QLineEdit>(QStringLiteral("returnFindField"));
         QTest::keyClicks(field, text);
         QTest::keyClick(field, Qt::Key_Return);
-        QTRY_VERIFY(part(QStringLiteral("returnBillHeader"))->isVisible());
+        POS_TRY_VERIFY(part(QStringLiteral("returnBillHeader"))->isVisible());
     }
 
     QToolButton* cancel() { return part<QToolButton>(QStringLiteral("appDialogCancel")); }
@@ -83,9 +83,9 @@ private:
         findBill();
         more(QStringLiteral("ord_7-1"));
         QTest::keyClicks(part<QLineEdit>(QStringLiteral("returnReplacementSearch")), QStringLiteral("tea"));
-        QTRY_VERIFY(part(QStringLiteral("returnReplacementHit0")));
+        POS_TRY_VERIFY(part(QStringLiteral("returnReplacementHit0")));
         QTest::mouseClick(part<QPushButton>(QStringLiteral("returnReplacementHit0")), Qt::LeftButton);
-        QTRY_COMPARE(m_dialog->form().replacementTotal(), qint64(32000));
+        POS_TRY_COMPARE(m_dialog->form().replacementTotal(), qint64(32000));
         QTest::keyClicks(part<QLineEdit>(QStringLiteral("returnMobile")), QStringLiteral("9876543210"));
     }
 
@@ -126,20 +126,20 @@ private slots:
         QVERIFY(!part<QPushButton>(QStringLiteral("returnMore_ord_7-1"))->isEnabled());
         QCOMPARE(part<QLabel>(QStringLiteral("returnReturnedValue"))->text(), QStringLiteral("₹10.00"));
         QCOMPARE(part<QLabel>(QStringLiteral("returnGiveBack"))->text(), QStringLiteral("₹10.00"));
-        QTRY_VERIFY(part(QStringLiteral("returnWriteOff_ord_7-1"))->isVisible());
+        POS_TRY_VERIFY(part(QStringLiteral("returnWriteOff_ord_7-1"))->isVisible());
         QCOMPARE(primary()->text(), QStringLiteral("Complete return"));
         QVERIFY(primary()->isEnabled());
 
         QTest::mouseClick(primary(), Qt::LeftButton);
         QTest::mouseClick(primary(), Qt::LeftButton); // a second press books nothing more
-        QTRY_COMPARE(title(), QStringLiteral("Return booked"));
+        POS_TRY_COMPARE(title(), QStringLiteral("Return booked"));
         QCOMPARE(part<QLabel>(QStringLiteral("returnSummaryBooked"))->text(),
             QStringLiteral("RET-00001 is booked. Stock and the credit note are updated."));
         QCOMPARE(part<QLabel>(QStringLiteral("returnSummaryRefund"))->text(), QStringLiteral("Give the customer ₹10.00 (cash)."));
         QCOMPARE(m_till->posts().size(), std::size_t(1));
         QCOMPARE(primary()->text(), QStringLiteral("Done"));
         QTest::mouseClick(primary(), Qt::LeftButton);
-        QTRY_VERIFY(m_result->finished());
+        POS_TRY_VERIFY(m_result->finished());
         QCOMPARE(m_result->value()->returnNumber, QStringLiteral("RET-00001"));
     }
 
@@ -149,7 +149,7 @@ private slots:
         auto* field = part<QLineEdit>(QStringLiteral("returnFindField"));
         QTest::keyClicks(field, QStringLiteral("nothing-like-it"));
         QTest::mouseClick(part<QPushButton>(QStringLiteral("returnFind")), Qt::LeftButton);
-        QTRY_VERIFY(part(QStringLiteral("returnNoBill")));
+        POS_TRY_VERIFY(part(QStringLiteral("returnNoBill")));
         QCOMPARE(part<QLabel>(QStringLiteral("returnNoBill"))->text(), QStringLiteral("No bill found."));
     }
 
@@ -188,14 +188,14 @@ private slots:
         auto* search = part<QLineEdit>(QStringLiteral("returnReplacementSearch"));
         for (int i = 0; i < 3; ++i) {
             QTest::keyClicks(search, QStringLiteral("tea"));
-            QTRY_VERIFY(part(QStringLiteral("returnReplacementHit0")));
+            POS_TRY_VERIFY(part(QStringLiteral("returnReplacementHit0")));
             QTest::mouseClick(part<QPushButton>(QStringLiteral("returnReplacementHit0")), Qt::LeftButton);
-            QTRY_COMPARE(m_dialog->form().picks().first().qty, i + 1);
-            QTRY_COMPARE(m_dialog->form().replacementTotal(), 32000 * (i + 1));
+            POS_TRY_COMPARE(m_dialog->form().picks().first().qty, i + 1);
+            POS_TRY_COMPARE(m_dialog->form().replacementTotal(), 32000 * (i + 1));
         }
-        QTRY_VERIFY(!part<QPushButton>(QStringLiteral("returnPickMore0"))->isEnabled());
+        POS_TRY_VERIFY(!part<QPushButton>(QStringLiteral("returnPickMore0"))->isEnabled());
         // 3 x 320.00 less the credit of 3.33.
-        QTRY_COMPARE(part<QLabel>(QStringLiteral("returnCustomerPays"))->text(), QStringLiteral("₹956.67"));
+        POS_TRY_COMPARE(part<QLabel>(QStringLiteral("returnCustomerPays"))->text(), QStringLiteral("₹956.67"));
         QVERIFY(!part(QStringLiteral("returnGiveBackRow"))->isVisible());
     }
 
@@ -210,14 +210,14 @@ private slots:
         QTest::mouseClick(primary(), Qt::LeftButton);
         // Read-only while it is on its way.
         QVERIFY(!part(QStringLiteral("returnMore_ord_7-1"))->isEnabled());
-        QTRY_COMPARE(m_dialog->error(),
+        POS_TRY_COMPARE(m_dialog->error(),
             QStringLiteral("The office may already have this return. Press Complete return again: it is sent with the same "
                            "reference and cannot be recorded twice."));
         QVERIFY(!part(QStringLiteral("returnMore_ord_7-1"))->isEnabled());
         QVERIFY(primary()->isEnabled());
         QVERIFY(part(QStringLiteral("appDialogCancel"))->isEnabled());
         QTest::mouseClick(primary(), Qt::LeftButton);
-        QTRY_COMPARE(title(), QStringLiteral("Return booked"));
+        POS_TRY_COMPARE(title(), QStringLiteral("Return booked"));
         const auto posts = m_till->posts();
         QCOMPARE(posts.size(), std::size_t(2));
         QCOMPARE(posts.at(0).body, posts.at(1).body);
@@ -233,17 +233,17 @@ private slots:
         more(QStringLiteral("ord_7-1"));
         m_till->fx.backend.forceAnswer("POST", "/terminal/returns", 503, std::string());
         QTest::mouseClick(primary(), Qt::LeftButton);
-        QTRY_VERIFY(!m_dialog->error().isEmpty());
+        POS_TRY_VERIFY(!m_dialog->error().isEmpty());
         QCOMPARE(cancel()->text(), QStringLiteral("Close"));
         m_till->fx.backend.forceAnswer(
             "POST", "/terminal/returns", 422, Json{{"error", {{"message", "That many units of this line cannot come back."}}}});
         QTest::mouseClick(primary(), Qt::LeftButton);
-        QTRY_COMPARE(m_dialog->error(), QStringLiteral("That many units of this line cannot come back."));
+        POS_TRY_COMPARE(m_dialog->error(), QStringLiteral("That many units of this line cannot come back."));
         QVERIFY(part(QStringLiteral("returnMore_ord_7-1"))->isEnabled());
         QCOMPARE(cancel()->text(), QStringLiteral("Cancel"));
         more(QStringLiteral("ord_7-1"));
         QTest::mouseClick(primary(), Qt::LeftButton);
-        QTRY_COMPARE(title(), QStringLiteral("Return booked"));
+        POS_TRY_COMPARE(title(), QStringLiteral("Return booked"));
 
         const auto posts = m_till->posts();
         QCOMPARE(posts.size(), std::size_t(3));
@@ -268,25 +268,25 @@ private slots:
         const qint64 counter = m_till->invoiceCounter();
         m_till->fx.backend.loseAnswers("POST", "/terminal/returns");
         QTest::mouseClick(primary(), Qt::LeftButton);
-        QTRY_COMPARE(m_dialog->error(),
+        POS_TRY_COMPARE(m_dialog->error(),
             QStringLiteral("The office may already have this exchange. Press Complete exchange again: it is sent with the "
                            "same reference and cannot be recorded twice."));
 
         // Back keeps the dialog as it was.
         QTest::mouseClick(cancel(), Qt::LeftButton);
         QPointer<AppDialog> ask;
-        QTRY_VERIFY((ask = m_dialog->findChild<AppDialog*>(QStringLiteral("confirmStep"))) && ask->isVisible());
+        POS_TRY_VERIFY((ask = m_dialog->findChild<AppDialog*>(QStringLiteral("confirmStep"))) && ask->isVisible());
         QCOMPARE(ask->findChild<QLabel*>(QStringLiteral("appDialogBody"))->text(),
             QStringLiteral("The office may already have this exchange. The till keeps it and finishes it at the next sync, "
                            "with the same reference, so it is recorded once."));
         QTest::mouseClick(ask->findChild<QToolButton*>(QStringLiteral("appDialogCancel")), Qt::LeftButton);
-        QTRY_VERIFY(!ask);
+        POS_TRY_VERIFY(!ask);
         QVERIFY(m_dialog->isVisible());
 
         QTest::mouseClick(cancel(), Qt::LeftButton);
-        QTRY_VERIFY((ask = m_dialog->findChild<AppDialog*>(QStringLiteral("confirmStep"))) && ask->isVisible());
+        POS_TRY_VERIFY((ask = m_dialog->findChild<AppDialog*>(QStringLiteral("confirmStep"))) && ask->isVisible());
         QTest::mouseClick(ask->findChild<QPushButton*>(QStringLiteral("appDialogPrimary")), Qt::LeftButton);
-        QTRY_VERIFY(m_result->finished());
+        POS_TRY_VERIFY(m_result->finished());
         QVERIFY(!m_result->value());
         QCOMPARE(m_till->afterSales, 1);
         QCOMPARE(m_till->invoiceCounter(), counter + 1);

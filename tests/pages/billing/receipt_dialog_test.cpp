@@ -111,7 +111,7 @@ class ReceiptDialogTest : public QObject {
         auto* dialog = new ReceiptDialog(*m_c, sale, cash, reprint, m_parent.get());
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->open();
-        [&] { QTRY_VERIFY(dialog->hasStarted()); }();
+        [&] { POS_TRY_VERIFY(dialog->hasStarted()); }();
         return dialog;
     }
     static QString text(QWidget* dialog, const char* name) { return dialog->findChild<QLabel*>(name)->text(); }
@@ -241,7 +241,7 @@ private slots:
         {
             QSignalSpy done(dialog, &ReceiptDialog::printDone);
             QTest::mouseClick(button(dialog, "receiptPrint"), Qt::LeftButton);
-            QTRY_COMPARE(done.size(), 1); // a fast printer may be done within the click
+            POS_TRY_COMPARE(done.size(), 1); // a fast printer may be done within the click
         }
         QCOMPARE(m_gateway->jobs, 1);
         QCOMPARE(button(dialog, "receiptPrint")->text(), QStringLiteral("Print a copy"));
@@ -259,7 +259,7 @@ private slots:
         QCOMPARE(m_gateway->jobs, 2); // the setup's copies
         QSignalSpy done(dialog, &ReceiptDialog::printDone);
         QTest::mouseClick(button(dialog, "receiptPrint"), Qt::LeftButton);
-        QTRY_COMPARE(done.size(), 1); // a fast printer may be done within the click
+        POS_TRY_COMPARE(done.size(), 1); // a fast printer may be done within the click
         QCOMPARE(m_gateway->jobs, 3);
         const auto rows = logRows();
         QCOMPARE(rows.back().action, QStringLiteral("reprint"));
@@ -314,7 +314,7 @@ private slots:
         ReceiptDialog* dialog = open(savedOf({pay("card", 64000)}));
         QSignalSpy done(dialog, &ReceiptDialog::printDone);
         QTest::mouseClick(button(dialog, "receiptPrint"), Qt::LeftButton);
-        QTRY_COMPARE(done.size(), 1); // a fast printer may be done within the click
+        POS_TRY_COMPARE(done.size(), 1); // a fast printer may be done within the click
         QCOMPARE(banner(dialog),
             QStringLiteral("No printer is connected to this device. No receipt printer is set up on this till: set it up in "
                            "Settings > Devices > Receipt printer."));
@@ -343,7 +343,7 @@ private slots:
         m_gateway->dialogAnswer = false;
         QSignalSpy done(dialog, &ReceiptDialog::printDone);
         QTest::mouseClick(button(dialog, "receiptPrint"), Qt::LeftButton);
-        QTRY_COMPARE(done.size(), 1); // a fast printer may be done within the click
+        POS_TRY_COMPARE(done.size(), 1); // a fast printer may be done within the click
         QCOMPARE(banner(dialog), QStringLiteral("Printing cancelled."));
         QVERIFY(!dialog->findChild<ProblemDetails*>());
         QVERIFY(!dialog->printedOnce());
@@ -351,7 +351,7 @@ private slots:
         m_gateway->canList = true;
         m_gateway->directFails.reset();
         QTest::mouseClick(button(dialog, "receiptPrint"), Qt::LeftButton);
-        QTRY_COMPARE(done.size(), 2); // a fast printer may be done within the click
+        POS_TRY_COMPARE(done.size(), 2); // a fast printer may be done within the click
         QVERIFY(banner(dialog).startsWith(QStringLiteral("Printed on ")));
         QCOMPARE(m_gateway->jobs, 1);
     }
@@ -365,7 +365,7 @@ private slots:
         QSignalSpy done(&flow, &ReceiptPrintFlow::attemptDone);
         const ReceiptDoc doc = buildReceipt(savedOf({pay("cash", 64000)}), {}, ReceiptSeller{}, {});
         flow.print(doc);
-        QTRY_COMPARE(done.size(), 1);
+        POS_TRY_COMPARE(done.size(), 1);
         QCOMPARE(m_gateway->jobs, 1);
         QVERIFY(flow.state().printedOnce);
         QVERIFY(!flow.state().busy);
@@ -413,9 +413,9 @@ private slots:
         QCOMPARE(bar->text(), QStringLiteral("Bill BLR01-T2/00999 is not on this till."));
 
         PendingTask<void> reprint(showBillReprint(m_parent.get(), *m_c, saved.invoiceNumber));
-        QTRY_VERIFY(m_parent->findChild<ReceiptDialog*>());
+        POS_TRY_VERIFY(m_parent->findChild<ReceiptDialog*>());
         auto* dialog = m_parent->findChild<ReceiptDialog*>();
-        QTRY_VERIFY(dialog->hasStarted());
+        POS_TRY_VERIFY(dialog->hasStarted());
         QVERIFY(m_usb->written.isEmpty());
         QCOMPARE(text(dialog, "receiptTitle"), QStringLiteral("Bill ") + saved.invoiceNumber);
         QVERIFY(!shown(dialog, "receiptChange"));
@@ -425,7 +425,7 @@ private slots:
         QSignalSpy done(dialog, &ReceiptDialog::printDone);
         QTest::mouseClick(button(dialog, "receiptPrint"), Qt::LeftButton);
         // A fast printer may be done within the click.
-        QTRY_COMPARE(done.size(), 1);
+        POS_TRY_COMPARE(done.size(), 1);
         QVERIFY(!kicked());
         const auto rows = logRows();
         QCOMPARE(rows.size(), std::size_t(1));

@@ -99,16 +99,16 @@ class ReceiptRebuildTest : public QObject {
         await(m_c->read(receiptPrinterSetupProvider)->save(setup));
         // The till has read its terminal row long before any bill.
         const auto seller = m_c->read(receiptSellerProvider);
-        QTRY_VERIFY(seller->state().problem || seller->state().seller.name == QStringLiteral("Anand"));
+        POS_TRY_VERIFY(seller->state().problem || seller->state().seller.name == QStringLiteral("Anand"));
     }
     ReceiptDialog* reprint(const QString& number)
     {
         m_shown = std::make_unique<PendingTask<void>>(showBillReprint(m_parent.get(), *m_c, number));
         ReceiptDialog* dialog = nullptr;
         [&] {
-            QTRY_VERIFY(m_parent->findChild<ReceiptDialog*>());
+            POS_TRY_VERIFY(m_parent->findChild<ReceiptDialog*>());
             dialog = m_parent->findChild<ReceiptDialog*>();
-            QTRY_VERIFY(dialog->hasStarted());
+            POS_TRY_VERIFY(dialog->hasStarted());
         }();
         return dialog;
     }
@@ -161,7 +161,7 @@ private slots:
 
         QSignalSpy done(dialog, &ReceiptDialog::printDone);
         QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("receiptPrint")), Qt::LeftButton);
-        QTRY_COMPARE(done.size(), 1);
+        POS_TRY_COMPARE(done.size(), 1);
         const QString printed = pos::test::escposLines(m_usb->written).join(u'\n');
         QVERIFY2(printed.contains(QStringLiteral("LB.|On account: Rs. 118.00\n")), qPrintable(printed));
         QVERIFY2(!printed.contains(QStringLiteral("due")), qPrintable(printed));

@@ -94,12 +94,12 @@ private slots:
             QCOMPARE(count(tab), 0);
         }
         QVERIFY(promptShown());
-        QTRY_COMPARE(rows(), 4);
+        POS_TRY_COMPARE(rows(), 4);
         QCOMPARE(count("customerTabAll"), 4);
         QCOMPARE(count("customerTabRegular"), 2);
         QCOMPARE(count("customerTabVip"), 1);
         QCOMPARE(count("customerTabNew"), 1);
-        QTRY_COMPARE(shownId(), QStringLiteral("cus_001"));
+        POS_TRY_COMPARE(shownId(), QStringLiteral("cus_001"));
         QCOMPARE(message(), QString());
     }
 
@@ -108,14 +108,14 @@ private slots:
         b->backend.forceAnswer(
             "GET", "/terminal/customers", 200, Json::parse(R"({"customers":[],"counts":{"all":0,"regular":0,"vip":3,"new":0}})"));
         open();
-        QTRY_COMPARE(message(), QStringLiteral("No customers match."));
+        POS_TRY_COMPARE(message(), QStringLiteral("No customers match."));
         QCOMPARE(count("customerTabVip"), 3);
         QVERIFY(promptShown());
         page.reset();
         c.reset();
         b->backend.stop();
         open();
-        QTRY_COMPARE(message(), QStringLiteral("Customers load when the till is online."));
+        POS_TRY_COMPARE(message(), QStringLiteral("Customers load when the till is online."));
         QVERIFY(promptShown());
     }
 
@@ -138,17 +138,17 @@ private slots:
         QFETCH(int, status);
         QFETCH(QString, body);
         open();
-        QTRY_COMPARE(rows(), 4);
-        QTRY_COMPARE(shownId(), QStringLiteral("cus_001"));
+        POS_TRY_COMPARE(rows(), 4);
+        POS_TRY_COMPARE(shownId(), QStringLiteral("cus_001"));
         b->backend.forceAnswer("GET", "/terminal/customers", status, body.toStdString(), -1);
         auto* search = page->findChild<QLineEdit*>("customersSearch");
         search->setFocus();
         QTest::keyClicks(search, QStringLiteral("Ravi"));
         b->clock.advanceMs(300);
-        QTRY_COMPARE(message(), QStringLiteral("Customers could not be loaded."));
+        POS_TRY_COMPARE(message(), QStringLiteral("Customers could not be loaded."));
         QCOMPARE(rows(), 0);
         QCOMPARE(count("customerTabAll"), 0);
-        QTRY_VERIFY(promptShown());
+        POS_TRY_VERIFY(promptShown());
     }
 
     // Typed with pauses under 300 ms: one request, 300 ms after the last key,
@@ -156,15 +156,15 @@ private slots:
     void searchWaitsForAPause()
     {
         open();
-        QTRY_COMPARE(rows(), 4);
+        POS_TRY_COMPARE(rows(), 4);
         typeSlowly(QStringLiteral(" Priya "));
         QCOMPARE(int(sent().size()), 1);
         b->clock.advanceMs(199); // 299 ms after the last key
         QCOMPARE(int(sent().size()), 1);
         b->clock.advanceMs(1);
-        QTRY_COMPARE(int(sent().size()), 2);
+        POS_TRY_COMPARE(int(sent().size()), 2);
         QCOMPARE(sent().back().queryValue("q").value_or(""), std::string("Priya"));
-        QTRY_COMPARE(rows(), 1);
+        POS_TRY_COMPARE(rows(), 1);
         b->clock.advanceSecs(5);
         QCOMPARE(int(sent().size()), 2);
     }
@@ -173,18 +173,18 @@ private slots:
     void tabsLoadAtOnce()
     {
         open();
-        QTRY_COMPARE(rows(), 4);
+        POS_TRY_COMPARE(rows(), 4);
         auto* tab = page->findChild<QAbstractButton*>("customerTabNew");
         QTest::mouseClick(tab, Qt::LeftButton);
-        QTRY_COMPARE(int(sent().size()), 2);
+        POS_TRY_COMPARE(int(sent().size()), 2);
         QCOMPARE(sent().back().queryValue("segment").value_or(""), std::string("new"));
-        QTRY_COMPARE(rows(), 1);
+        POS_TRY_COMPARE(rows(), 1);
         QVERIFY(tab->property("selected").toBool());
         QTest::mouseClick(tab, Qt::LeftButton);
-        QTRY_COMPARE(int(sent().size()), 3);
+        POS_TRY_COMPARE(int(sent().size()), 3);
         QCOMPARE(sent().back().queryValue("segment").value_or(""), std::string("new"));
         QTest::mouseClick(page->findChild<QAbstractButton*>("customerTabAll"), Qt::LeftButton);
-        QTRY_COMPARE(int(sent().size()), 4);
+        POS_TRY_COMPARE(int(sent().size()), 4);
         QVERIFY(!sent().back().queryValue("segment"));
     }
 
@@ -193,29 +193,29 @@ private slots:
     void tappedCustomerComesBack()
     {
         open();
-        QTRY_COMPARE(rows(), 4);
+        POS_TRY_COMPARE(rows(), 4);
         tapRow(2);
-        QTRY_COMPARE(shownId(), QStringLiteral("cus_003"));
+        POS_TRY_COMPARE(shownId(), QStringLiteral("cus_003"));
         auto* search = page->findChild<QLineEdit*>("customersSearch");
         search->setFocus();
         QTest::keyClicks(search, QStringLiteral("Priya"));
         b->clock.advanceMs(300);
-        QTRY_COMPARE(rows(), 1);
-        QTRY_COMPARE(shownId(), QStringLiteral("cus_001"));
+        POS_TRY_COMPARE(rows(), 1);
+        POS_TRY_COMPARE(shownId(), QStringLiteral("cus_001"));
         search->selectAll();
         QTest::keyClick(search, Qt::Key_Backspace);
         b->clock.advanceMs(300);
-        QTRY_COMPARE(rows(), 4);
-        QTRY_COMPARE(shownId(), QStringLiteral("cus_003"));
+        POS_TRY_COMPARE(rows(), 4);
+        POS_TRY_COMPARE(shownId(), QStringLiteral("cus_003"));
         // The detail answered: the business block of the full record.
-        QTRY_VERIFY(page->findChild<QWidget*>("customerBusiness"));
+        POS_TRY_VERIFY(page->findChild<QWidget*>("customerBusiness"));
     }
 
     // The buttons without a destination do nothing, however often pressed.
     void inertButtonsDoNothing()
     {
         open();
-        QTRY_COMPARE(shownId(), QStringLiteral("cus_001"));
+        POS_TRY_COMPARE(shownId(), QStringLiteral("cus_001"));
         const int before = int(b->backend.requests().size());
         for (const char* name : {"customersAdd", "customerEdit"}) {
             auto* button = page->findChild<QAbstractButton*>(name);
@@ -243,7 +243,7 @@ private slots:
         QFETCH(QSize, size);
         QFETCH(bool, sideBySide);
         open(size);
-        QTRY_COMPARE(rows(), 4);
+        POS_TRY_COMPARE(rows(), 4);
         auto* body = page->findChild<WideOrStacked*>("customersBody");
         QCOMPARE(body->isSideBySide(), sideBySide);
     }

@@ -105,7 +105,7 @@ private slots:
     {
         till->fx.backend.forceAnswer("GET", "/terminal/dashboard", 200, answerForToday());
         open();
-        QTRY_VERIFY(showsFigures());
+        POS_TRY_VERIFY(showsFigures());
         auto* dashboard = qobject_cast<DashboardPage*>(page.get());
         QVERIFY(dashboard->isWideLayout());
         const QList<StatCard*> cards = statCards();
@@ -133,7 +133,7 @@ private slots:
         QFETCH(int, status);
         till->fx.backend.forceAnswer("GET", "/terminal/dashboard", status, Json{{"message", "No."}}, -1);
         open();
-        QTRY_VERIFY(showsFigures());
+        POS_TRY_VERIFY(showsFigures());
         QCOMPARE(syncCard()->view().status, QStringLiteral("Offline"));
         QVERIFY(texts(page.get()).contains(QStringLiteral("Top Selling Products (30 days)")));
     }
@@ -145,14 +145,14 @@ private slots:
         till->fx.backend.forceAnswer("GET", "/terminal/dashboard", 200, answer, -1);
         open();
         QLabel* error = part<QLabel>(page.get(), QStringLiteral("dashboardError"));
-        QTRY_COMPARE(stack()->currentWidget(), static_cast<QWidget*>(error));
+        POS_TRY_COMPARE(stack()->currentWidget(), static_cast<QWidget*>(error));
         QCOMPARE(error->text(), QStringLiteral("Could not load the dashboard."));
     }
 
     void theFakeBackendsOwnAnswerReads()
     {
         open();
-        QTRY_VERIFY(showsFigures());
+        POS_TRY_VERIFY(showsFigures());
         QCOMPARE(syncCard()->view().status, QStringLiteral("Online"));
     }
 
@@ -166,38 +166,38 @@ private slots:
                                       test::shop::item(QStringLiteral("rice"), QStringLiteral("Rice"), 9000)},
             1));
         open();
-        QTRY_COMPARE(syncCard()->view().products, QStringLiteral("2 in the catalog"));
+        POS_TRY_COMPARE(syncCard()->view().products, QStringLiteral("2 in the catalog"));
         await(db->replaceCatalog({test::shop::item(QStringLiteral("tea"), QStringLiteral("Tea"), 5000),
                                       test::shop::item(QStringLiteral("rice"), QStringLiteral("Rice"), 9000),
                                       test::shop::item(QStringLiteral("dal"), QStringLiteral("Dal"), 12000)},
             2));
-        QTRY_COMPARE(syncCard()->view().products, QStringLiteral("3 in the catalog"));
+        POS_TRY_COMPARE(syncCard()->view().products, QStringLiteral("3 in the catalog"));
         QVERIFY(!till->container.exists(catalogProvider));
         page.reset();
-        QTRY_VERIFY(!till->container.exists(catalogSizeProvider));
+        POS_TRY_VERIFY(!till->container.exists(catalogSizeProvider));
     }
 
     void narrowPagesScrollOneColumn()
     {
         till->fx.backend.forceAnswer("GET", "/terminal/dashboard", 200, answerForToday(), -1);
         open(800, 600);
-        QTRY_VERIFY(showsFigures());
+        POS_TRY_VERIFY(showsFigures());
         auto* dashboard = qobject_cast<DashboardPage*>(page.get());
         QVERIFY(!dashboard->isWideLayout());
         QVERIFY(part<QWidget>(page.get(), QStringLiteral("dashboardScroll")));
         // Three to a row, two rows.
-        QTRY_COMPARE(statRows(), 2);
+        POS_TRY_COMPARE(statRows(), 2);
         QCOMPARE(statCards()[0]->height(), 118);
         QCOMPARE(part<QWidget>(page.get(), QStringLiteral("dashboardTrend"))->height(), 340);
 
         page->resize(690, 600);
-        QTRY_COMPARE(statRows(), 3);
+        POS_TRY_COMPARE(statRows(), 3);
         QCOMPARE(statCards().size(), 6);
 
         // Wide again, the chosen range of the trend stays.
         auto* trend = part<LineChartCard>(page.get(), QStringLiteral("dashboardTrend"));
         page->resize(1366, 768);
-        QTRY_VERIFY(dashboard->isWideLayout());
+        POS_TRY_VERIFY(dashboard->isWideLayout());
         QCOMPARE(part<LineChartCard>(page.get(), QStringLiteral("dashboardTrend")), trend);
     }
 };

@@ -69,7 +69,7 @@ QStringList lastQuery(test::CatalogTill& till)
 void choose(Dropdown* box, int entry)
 {
     box->openMenu();
-    QTRY_VERIFY(box->menu()->isVisible());
+    POS_TRY_VERIFY(box->menu()->isVisible());
     box->menu()->actions().at(entry)->trigger();
     box->menu()->close();
 }
@@ -122,7 +122,7 @@ private slots:
             {QStringLiteral("c"), QStringLiteral("Chai"), 1, QStringLiteral("Drinks")},
             {QStringLiteral("d"), QStringLiteral("Dal"), -4, QStringLiteral("Grocery"), 2}});
         auto page = openInventory(till);
-        QTRY_COMPARE(rowsOf(page.get())->rowCount(), 4);
+        POS_TRY_COMPARE(rowsOf(page.get())->rowCount(), 4);
         QCOMPARE(stat(page.get(), "statAvailable"), QStringLiteral("8"));
         QCOMPARE(stat(page.get(), "statReserved"), QStringLiteral("5"));
         QCOMPARE(stat(page.get(), "statInTransit"), QStringLiteral("1"));
@@ -151,19 +151,19 @@ private slots:
         till.stock(rows);
         auto page = openInventory(till);
         QAbstractItemModel* model = rowsOf(page.get());
-        QTRY_COMPARE(model->rowCount(), 2);
+        POS_TRY_COMPARE(model->rowCount(), 2);
         QVERIFY(till.container.exists(catalogEntriesProvider));
         QVERIFY(!till.container.exists(inventoryProvider));
         QCOMPARE(stat(page.get(), "statLowStock"), QStringLiteral("0"));
 
         rows[1].stock = 4;
         till.stock(rows);
-        QTRY_COMPARE(model->index(1, 3).data().toString(), QStringLiteral("4"));
+        POS_TRY_COMPARE(model->index(1, 3).data().toString(), QStringLiteral("4"));
         QCOMPARE(model->index(1, 6).data().toString(), QStringLiteral("Low Stock"));
         QCOMPARE(stat(page.get(), "statAvailable"), QStringLiteral("13"));
         QCOMPARE(stat(page.get(), "statLowStock"), QStringLiteral("1"));
         till.container.read(inventoryFilterProvider)->setStatus(StockStatus::lowStock);
-        QTRY_COMPARE(model->rowCount(), 1);
+        POS_TRY_COMPARE(model->rowCount(), 1);
         QCOMPARE(model->index(0, 1).data().toString(), QStringLiteral("Besan"));
     }
 
@@ -201,7 +201,7 @@ private slots:
         till.stock({{QStringLiteral("a"), QStringLiteral("Atta"), 5, QStringLiteral("Grocery"), 5},
             {QStringLiteral("b"), QStringLiteral("Besan"), 60, QStringLiteral("Grocery")}});
         auto page = openInventory(till);
-        QTRY_COMPARE(rowsOf(page.get())->rowCount(), 2);
+        POS_TRY_COMPARE(rowsOf(page.get())->rowCount(), 2);
         auto* note = part<QLabel>(page.get(), QStringLiteral("inventoryFilterNote"));
         QCOMPARE(note->text(), QStringLiteral("Showing every product."));
         choose(part<Dropdown>(page.get(), QStringLiteral("inventoryStatusBox")), 2); // "Low Stock"
@@ -227,7 +227,7 @@ private slots:
         page.reset();
         till.container.read(inventoryFilterProvider)->setQuery(QStringLiteral("bes"));
         page = openInventory(till);
-        QTRY_COMPARE(rowsOf(page.get())->rowCount(), 1);
+        POS_TRY_COMPARE(rowsOf(page.get())->rowCount(), 1);
         QCOMPARE(part<QLineEdit>(page->tableCard(), QStringLiteral("searchField"))->text(), QString());
         QCOMPARE(part<FilterBox>(page.get(), QStringLiteral("inventoryStatusBox"))->value(), std::optional<QString>("In Stock"));
         QCOMPARE(
@@ -242,7 +242,7 @@ private slots:
         test::CatalogTill till;
         till.stockNumbered(90);
         auto page = openInventory(till);
-        QTRY_COMPARE(rowsOf(page.get())->rowCount(), 90);
+        POS_TRY_COMPARE(rowsOf(page.get())->rowCount(), 90);
         QAbstractItemModel* rows = rowsOf(page.get());
         auto* search = part<QLineEdit>(page->tableCard(), QStringLiteral("searchField"));
         search->setFocus();
@@ -268,7 +268,7 @@ private slots:
             QVERIFY(!first.isEmpty());
             QCOMPARE(first, walked.mid(0, first.size()));
             QSignalSpy resets(rows, &QAbstractItemModel::modelReset);
-            QTRY_COMPARE(rows->rowCount(), int(walked.size()));
+            POS_TRY_COMPARE(rows->rowCount(), int(walked.size()));
             QCOMPARE(resets.count(), 0);
             QCOMPARE(shownNames(), walked);
         }
@@ -287,7 +287,7 @@ private slots:
         till.fx.backend.forceAnswer("GET", kMovements, 200, answer, -1);
         auto page = openInventory(till);
         auto* card = part<StockMovementCard>(page.get(), QStringLiteral("stockMovementCard"));
-        QTRY_COMPARE(card->rowCount(), 3);
+        POS_TRY_COMPARE(card->rowCount(), 3);
         QCOMPARE(lastQuery(till), QStringList({"limit=50"}));
         const auto quantities = card->findChildren<QLabel*>(QStringLiteral("movementQuantity"));
         QCOMPARE(quantities.size(), 3);
@@ -302,16 +302,16 @@ private slots:
         auto* tabs = part<FilterChips>(page.get(), QStringLiteral("movementTabs"));
         const int before = till.fx.backend.callCount("GET", kMovements);
         QTest::mouseClick(tabs->chip(QStringLiteral("Return")), Qt::LeftButton);
-        QTRY_COMPARE(till.fx.backend.callCount("GET", kMovements), before + 1);
+        POS_TRY_COMPARE(till.fx.backend.callCount("GET", kMovements), before + 1);
         QCOMPARE(lastQuery(till), QStringList({"group=return", "limit=50"}));
         QCOMPARE(tabs->selected(), std::optional<QString>("return"));
         QTest::mouseClick(tabs->chip(QStringLiteral("All")), Qt::LeftButton);
-        QTRY_COMPARE(till.fx.backend.callCount("GET", kMovements), before + 2);
+        POS_TRY_COMPARE(till.fx.backend.callCount("GET", kMovements), before + 2);
         QCOMPARE(lastQuery(till), QStringList({"limit=50"}));
 
         // A new visit starts on "All" again.
         QTest::mouseClick(tabs->chip(QStringLiteral("Sale")), Qt::LeftButton);
-        QTRY_COMPARE(till.fx.backend.callCount("GET", kMovements), before + 3);
+        POS_TRY_COMPARE(till.fx.backend.callCount("GET", kMovements), before + 3);
         page.reset();
         page = openInventory(till);
         QCOMPARE(part<FilterChips>(page.get(), QStringLiteral("movementTabs"))->selected(), std::nullopt);
@@ -324,7 +324,7 @@ private slots:
         auto page = openInventory(till);
         auto* empty = part<QLabel>(page.get(), QStringLiteral("movementsEmpty"));
         QCOMPARE(empty->text(), QStringLiteral("Loading movements…"));
-        QTRY_COMPARE(empty->text(), QStringLiteral("Movements load when the till is online."));
+        POS_TRY_COMPARE(empty->text(), QStringLiteral("Movements load when the till is online."));
     }
 
     void bothLayouts()
@@ -334,7 +334,7 @@ private slots:
         QVERIFY(page->isSideBySide());
         QCOMPARE(part<QWidget>(page.get(), QStringLiteral("inventoryFiltersCard"))->height(), 300);
         page->resize(1280, 720);
-        QTRY_VERIFY(!page->isSideBySide());
+        POS_TRY_VERIFY(!page->isSideBySide());
         QCOMPARE(page->tableCard()->height(), 640);
         QCOMPARE(part<QWidget>(page.get(), QStringLiteral("stockMovementCard"))->height(), 420);
     }

@@ -43,7 +43,7 @@ void scan(QWidget* page, const QString& code)
     search->setFocus();
     QTest::keyClicks(search, code);
     // The catalog is read by then.
-    QTRY_VERIFY(page->findChild<QWidget*>(QStringLiteral("labelHits"))->isVisible());
+    POS_TRY_VERIFY(page->findChild<QWidget*>(QStringLiteral("labelHits"))->isVisible());
     QTest::keyClick(search, Qt::Key_Return);
 }
 
@@ -77,13 +77,13 @@ private slots:
     {
         test::LabelsTill till;
         auto page = openLabels(till);
-        QTRY_VERIFY(page->findChild<QWidget*>(QStringLiteral("labelSearch"))->hasFocus());
-        QTRY_VERIFY(page->findChild<QWidget*>(QStringLiteral("labelPrinterPicker")));
+        POS_TRY_VERIFY(page->findChild<QWidget*>(QStringLiteral("labelSearch"))->hasFocus());
+        POS_TRY_VERIFY(page->findChild<QWidget*>(QStringLiteral("labelPrinterPicker")));
         scan(page.get(), QStringLiteral("8901000000011"));
-        QTRY_COMPARE(till.cart()->state().size(), 1);
+        POS_TRY_COMPARE(till.cart()->state().size(), 1);
         QCOMPARE(part<QLineEdit>(page.get(), QStringLiteral("labelSearch"))->text(), QString());
         scan(page.get(), QStringLiteral("8901000000011"));
-        QTRY_COMPARE(copiesIn(till.cart()->state()), QList<int>{2});
+        POS_TRY_COMPARE(copiesIn(till.cart()->state()), QList<int>{2});
         QCOMPARE(part<QLabel>(page.get(), QStringLiteral("labelListHeading"))->text(),
             QStringLiteral("Labels to print  ·  1 product, 2 labels"));
 
@@ -94,7 +94,7 @@ private slots:
         QVERIFY(page->findChild<QWidget*>(QStringLiteral("labelHit-salt")));
         part<QLineEdit>(page.get(), QStringLiteral("labelSearch"))->clear();
         scan(page.get(), QStringLiteral("toor"));
-        QTRY_COMPARE(till.cart()->state().size(), 2);
+        POS_TRY_COMPARE(till.cart()->state().size(), 2);
         QCOMPARE(till.cart()->state().back().variantId, QStringLiteral("dal"));
     }
 
@@ -106,9 +106,9 @@ private slots:
         items[0].sku = items[1].sku = QStringLiteral("SOAP");
         test::await(till.container.read(dbProvider)->replaceCatalog(items, 2));
         auto page = openLabels(till);
-        QTRY_VERIFY(page->findChild<QWidget*>(QStringLiteral("labelHits")));
+        POS_TRY_VERIFY(page->findChild<QWidget*>(QStringLiteral("labelHits")));
         scan(page.get(), QStringLiteral("soap"));
-        QTRY_VERIFY(page->findChild<QWidget*>(QStringLiteral("labelHit-b")));
+        POS_TRY_VERIFY(page->findChild<QWidget*>(QStringLiteral("labelHit-b")));
         QVERIFY(till.cart()->state().isEmpty());
         QCOMPARE(part<QLineEdit>(page.get(), QStringLiteral("labelSearch"))->text(), QStringLiteral("soap"));
     }
@@ -132,17 +132,17 @@ private slots:
         till.cart()->addRequest(QStringLiteral("lr_1"), {{QStringLiteral("tea"), 3}});
         till.cart()->add(QStringLiteral("salt"));
         auto page = openLabels(till);
-        QTRY_COMPARE(printText(page.get()), QStringLiteral("Print 3 labels"));
-        QTRY_VERIFY(printEnabled(page.get()));
-        QTRY_VERIFY(part<QLabel>(page.get(), QStringLiteral("labelRequestTitle")));
+        POS_TRY_COMPARE(printText(page.get()), QStringLiteral("Print 3 labels"));
+        POS_TRY_VERIFY(printEnabled(page.get()));
+        POS_TRY_VERIFY(part<QLabel>(page.get(), QStringLiteral("labelRequestTitle")));
         if (offline) {
             till.fx.backend.stop();
         }
         QTest::mouseClick(part<BusyButton>(page.get(), QStringLiteral("labelPrint")), Qt::LeftButton);
-        QTRY_COMPARE(till.cart()->state().size(), 1);
+        POS_TRY_COMPARE(till.cart()->state().size(), 1);
         QCOMPARE(till.cart()->state().front().variantId, QStringLiteral("salt"));
         QCOMPARE(till.gateway->jobs, 1);
-        QTRY_VERIFY(!test::LabelsTill::shownMessage(page.get()).isEmpty());
+        POS_TRY_VERIFY(!test::LabelsTill::shownMessage(page.get()).isEmpty());
         QCOMPARE(test::LabelsTill::shownMessage(page.get()),
             offline ? QStringLiteral("Sent 3 labels to the printer. The server will be told when the till is back online.")
                     : QStringLiteral("Sent 3 labels to the printer"));
@@ -158,17 +158,17 @@ private slots:
         test::LabelsTill till;
         till.cart()->add(QStringLiteral("tea"));
         auto page = openLabels(till);
-        QTRY_VERIFY(printEnabled(page.get()));
+        POS_TRY_VERIFY(printEnabled(page.get()));
         QTest::mouseClick(part<BusyButton>(page.get(), QStringLiteral("labelPrint")), Qt::LeftButton);
-        QTRY_COMPARE(test::LabelsTill::shownMessage(page.get()), QStringLiteral("Sent 1 label to the printer"));
+        POS_TRY_COMPARE(test::LabelsTill::shownMessage(page.get()), QStringLiteral("Sent 1 label to the printer"));
         QVERIFY(till.cart()->state().isEmpty());
 
         till.cart()->add(QStringLiteral("tea"));
         till.cart()->add(QStringLiteral("dal"));
         till.cart()->setCopies(QStringLiteral("dal"), 2);
-        QTRY_VERIFY(printEnabled(page.get()));
+        POS_TRY_VERIFY(printEnabled(page.get()));
         QTest::mouseClick(part<BusyButton>(page.get(), QStringLiteral("labelPrint")), Qt::LeftButton);
-        QTRY_COMPARE(test::LabelsTill::shownMessage(page.get()), QStringLiteral("Sent 3 labels for 2 products to the printer"));
+        POS_TRY_COMPARE(test::LabelsTill::shownMessage(page.get()), QStringLiteral("Sent 3 labels for 2 products to the printer"));
     }
 
     void aCancelledDialogChangesNothing()
@@ -178,12 +178,12 @@ private slots:
         till.gateway->dialogAnswer = false;
         till.cart()->add(QStringLiteral("tea"));
         auto page = openLabels(till);
-        QTRY_VERIFY(printEnabled(page.get()));
-        QTRY_COMPARE(part<QLabel>(page.get(), QStringLiteral("labelPrinterStatus"))->text(),
+        POS_TRY_VERIFY(printEnabled(page.get()));
+        POS_TRY_COMPARE(part<QLabel>(page.get(), QStringLiteral("labelPrinterStatus"))->text(),
             QStringLiteral("Uses this device's print dialog."));
         QTest::mouseClick(part<BusyButton>(page.get(), QStringLiteral("labelPrint")), Qt::LeftButton);
-        QTRY_COMPARE(till.gateway->dialogs, 1);
-        QTRY_VERIFY(printEnabled(page.get()));
+        POS_TRY_COMPARE(till.gateway->dialogs, 1);
+        POS_TRY_VERIFY(printEnabled(page.get()));
         QCOMPARE(copiesIn(till.cart()->state()), QList<int>{1});
         QCOMPARE(test::LabelsTill::shownMessage(page.get()), QString());
     }
@@ -195,16 +195,16 @@ private slots:
         till.gateway->failOnce = QStringLiteral("paper out");
         till.cart()->add(QStringLiteral("tea"));
         auto page = openLabels(till);
-        QTRY_VERIFY(printEnabled(page.get()));
+        POS_TRY_VERIFY(printEnabled(page.get()));
         QTest::mouseClick(part<BusyButton>(page.get(), QStringLiteral("labelPrint")), Qt::LeftButton);
-        QTRY_VERIFY(page->findChild<QWidget*>(QStringLiteral("connectPrinterDialog")));
+        POS_TRY_VERIFY(page->findChild<QWidget*>(QStringLiteral("connectPrinterDialog")));
         QWidget* dialog = page->findChild<QWidget*>(QStringLiteral("connectPrinterDialog"));
         QCOMPARE(part<QLabel>(dialog, QStringLiteral("appDialogTitle"))->text(), QStringLiteral("Printing failed"));
         QVERIFY(dialog->findChild<QWidget*>(QStringLiteral("problemDetailsCopy")));
         QVERIFY(!printEnabled(page.get()));
         QCOMPARE(printText(page.get()), QStringLiteral("Printing…"));
         QTest::mouseClick(part<QWidget>(dialog, QStringLiteral("appDialogPrimary")), Qt::LeftButton);
-        QTRY_COMPARE(test::LabelsTill::shownMessage(page.get()), QStringLiteral("Sent 1 label to the printer"));
+        POS_TRY_COMPARE(test::LabelsTill::shownMessage(page.get()), QStringLiteral("Sent 1 label to the printer"));
         QCOMPARE(till.gateway->jobs, 1);
         QVERIFY(till.cart()->state().isEmpty());
     }
@@ -215,14 +215,14 @@ private slots:
         till.gateway->printers.clear();
         till.cart()->add(QStringLiteral("tea"));
         auto page = openLabels(till);
-        QTRY_COMPARE(part<QLabel>(page.get(), QStringLiteral("labelPrinterStatus"))->text(), QStringLiteral("No printer found."));
-        QTRY_VERIFY(printEnabled(page.get()));
+        POS_TRY_COMPARE(part<QLabel>(page.get(), QStringLiteral("labelPrinterStatus"))->text(), QStringLiteral("No printer found."));
+        POS_TRY_VERIFY(printEnabled(page.get()));
         QTest::mouseClick(part<BusyButton>(page.get(), QStringLiteral("labelPrint")), Qt::LeftButton);
-        QTRY_VERIFY(page->findChild<QWidget*>(QStringLiteral("connectPrinterDialog")));
+        POS_TRY_VERIFY(page->findChild<QWidget*>(QStringLiteral("connectPrinterDialog")));
         QWidget* dialog = page->findChild<QWidget*>(QStringLiteral("connectPrinterDialog"));
         QCOMPARE(part<QLabel>(dialog, QStringLiteral("appDialogTitle"))->text(), QStringLiteral("Connect a printer"));
         QTest::mouseClick(part<QWidget>(dialog, QStringLiteral("appDialogCancel")), Qt::LeftButton);
-        QTRY_VERIFY(printEnabled(page.get()));
+        POS_TRY_VERIFY(printEnabled(page.get()));
         QCOMPARE(copiesIn(till.cart()->state()), QList<int>{1});
         QCOMPARE(test::LabelsTill::shownMessage(page.get()), QString());
     }
@@ -235,11 +235,11 @@ private slots:
         }
         till.cart()->add(QStringLiteral("dal"));
         auto page = openLabels(till);
-        QTRY_COMPARE(printText(page.get()), QStringLiteral("Print 2001 labels"));
+        POS_TRY_COMPARE(printText(page.get()), QStringLiteral("Print 2001 labels"));
         QVERIFY(part<QLabel>(page.get(), QStringLiteral("labelTooMany"))->isVisible());
         QVERIFY(!printEnabled(page.get()));
         till.cart()->remove(QStringLiteral("dal"));
-        QTRY_COMPARE(printText(page.get()), QStringLiteral("Print 2000 labels"));
+        POS_TRY_COMPARE(printText(page.get()), QStringLiteral("Print 2000 labels"));
         QVERIFY(!part<QLabel>(page.get(), QStringLiteral("labelTooMany"))->isVisible());
         QVERIFY(printEnabled(page.get()));
     }
@@ -249,7 +249,7 @@ private slots:
         test::LabelsTill till;
         till.cart()->add(QStringLiteral("salt"));
         auto page = openLabels(till);
-        QTRY_VERIFY(part<QLabel>(page.get(), QStringLiteral("labelLineNote"))->isVisible());
+        POS_TRY_VERIFY(part<QLabel>(page.get(), QStringLiteral("labelLineNote"))->isVisible());
         QVERIFY(page->findChild<QLabel*>(QStringLiteral("labelPreviewEmpty")));
         QCOMPARE(part<QLabel>(page.get(), QStringLiteral("labelPreviewEmpty"))->text(),
             QStringLiteral("Add a product to see its label"));
@@ -264,7 +264,7 @@ private slots:
         till.cart()->add(QStringLiteral("dal"));
         till.cart()->setCopies(QStringLiteral("dal"), 3);
         auto page = openLabels(till);
-        QTRY_VERIFY(page->findChild<QWidget*>(QStringLiteral("labelPreview")));
+        POS_TRY_VERIFY(page->findChild<QWidget*>(QStringLiteral("labelPreview")));
         QTest::mouseClick(part<QToolButton>(page.get(), QStringLiteral("labelUseStock")), Qt::LeftButton);
         QCOMPARE(copiesIn(till.cart()->state()), (QList<int>{500, 3}));
 
@@ -274,7 +274,7 @@ private slots:
         QTest::keyClicks(field, QStringLiteral("0"));
         QCOMPARE(copiesIn(till.cart()->state()), (QList<int>{500, 3}));
         part<QLineEdit>(page.get(), QStringLiteral("labelSearch"))->setFocus();
-        QTRY_COMPARE(field->text(), QStringLiteral("3"));
+        POS_TRY_COMPARE(field->text(), QStringLiteral("3"));
 
         field->setFocus();
         field->selectAll();
@@ -282,7 +282,7 @@ private slots:
         QCOMPARE(copiesIn(till.cart()->state()), (QList<int>{500, 500}));
         QCOMPARE(field->text(), QStringLiteral("999"));
         part<QLineEdit>(page.get(), QStringLiteral("labelSearch"))->setFocus();
-        QTRY_COMPARE(field->text(), QStringLiteral("500"));
+        POS_TRY_COMPARE(field->text(), QStringLiteral("500"));
     }
 
     // A scanner's burst into a line's copies field adds the scanned product
@@ -295,23 +295,23 @@ private slots:
         till.cart()->add(QStringLiteral("tea"));
         till.cart()->setCopies(QStringLiteral("tea"), 2);
         auto page = openLabels(till);
-        QTRY_VERIFY(page->findChild<QWidget*>(QStringLiteral("labelPreview")));
+        POS_TRY_VERIFY(page->findChild<QWidget*>(QStringLiteral("labelPreview")));
         auto* field = part<CopiesField>(page.get(), QStringLiteral("copies-tea"));
         field->setFocus();
         field->end(false);
         QVERIFY(field->hasFocus());
         test::typeScan(field, till.fx.clock, QStringLiteral("8901000000028"));
-        QTRY_COMPARE(till.cart()->state().size(), 2);
+        POS_TRY_COMPARE(till.cart()->state().size(), 2);
         QCOMPARE(till.cart()->state().at(1).variantId, QStringLiteral("dal"));
         QCOMPARE(copiesIn(till.cart()->state()), (QList<int>{2, 1}));
-        QTRY_COMPARE(field->text(), QStringLiteral("2"));
+        POS_TRY_COMPARE(field->text(), QStringLiteral("2"));
 
         // Nothing focused that takes text: the scan still adds.
         till.fx.clock.advanceSecs(1);
         part<QWidget>(page.get(), QStringLiteral("labelListCard"))->setFocus();
         QVERIFY(!ScanListener::typing());
         test::typeScan(QApplication::focusWidget(), till.fx.clock, QStringLiteral("8901000000028"));
-        QTRY_COMPARE(copiesIn(till.cart()->state()), (QList<int>{2, 2}));
+        POS_TRY_COMPARE(copiesIn(till.cart()->state()), (QList<int>{2, 2}));
     }
 
     // A printer on the network is the setup's own: nothing to pick.
@@ -324,12 +324,12 @@ private slots:
             {.connection = LabelConnection::network, .host = QStringLiteral("127.0.0.1"), .port = int(printer.serverPort())});
         test::await(till.container.read(labelPrinterSetupProvider)->save(network));
         auto page = openLabels(till);
-        QTRY_VERIFY(page->findChild<QWidget*>(QStringLiteral("labelPrinterPicker")));
+        POS_TRY_VERIFY(page->findChild<QWidget*>(QStringLiteral("labelPrinterPicker")));
         QVERIFY(!part<QWidget>(page.get(), QStringLiteral("labelPrinterPicker"))->isEnabled());
 
         test::LabelsTill system;
         auto other = openLabels(system);
-        QTRY_VERIFY(other->findChild<QWidget*>(QStringLiteral("labelPrinterPicker")));
+        POS_TRY_VERIFY(other->findChild<QWidget*>(QStringLiteral("labelPrinterPicker")));
         QVERIFY(part<QWidget>(other.get(), QStringLiteral("labelPrinterPicker"))->isEnabled());
     }
 

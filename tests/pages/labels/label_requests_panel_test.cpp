@@ -65,7 +65,7 @@ private slots:
         test::LabelsTill till;
         seedRequests(till);
         Shown s = openPanel(till);
-        QTRY_VERIFY(s.window->findChild<QWidget*>(QStringLiteral("labelRequest-lr_1")));
+        POS_TRY_VERIFY(s.window->findChild<QWidget*>(QStringLiteral("labelRequest-lr_1")));
         QCOMPARE(part<QLabel>(s.window.get(), QStringLiteral("labelRequestsHeader"))->text(),
             QStringLiteral("Waiting to print  ·  2 requests"));
         QVERIFY(!s.box("lr_1", "tea")->isChecked());
@@ -84,7 +84,7 @@ private slots:
         test::LabelsTill till;
         seedRequests(till, "always");
         Shown s = openPanel(till);
-        QTRY_VERIFY(s.window->findChild<QWidget*>(QStringLiteral("labelRequest-lr_1")));
+        POS_TRY_VERIFY(s.window->findChild<QWidget*>(QStringLiteral("labelRequest-lr_1")));
         QVERIFY(s.box("lr_1", "tea")->isChecked());
         QCOMPARE(s.add("lr_1")->text(), QStringLiteral("Add 3 to list"));
     }
@@ -96,17 +96,17 @@ private slots:
         test::LabelsTill till;
         seedRequests(till, "always");
         Shown s = openPanel(till);
-        QTRY_VERIFY(s.window->findChild<QWidget*>(QStringLiteral("labelRequest-lr_1")));
+        POS_TRY_VERIFY(s.window->findChild<QWidget*>(QStringLiteral("labelRequest-lr_1")));
         QTest::mouseClick(s.add("lr_1"), Qt::LeftButton);
         const auto cart = till.cart();
         QCOMPARE(cart->state().size(), 3);
         QCOMPARE(cart->state()[2].copies, 500);
-        QTRY_COMPARE(s.add("lr_1")->text(), QStringLiteral("In the list"));
+        POS_TRY_COMPARE(s.add("lr_1")->text(), QStringLiteral("In the list"));
         QVERIFY(!s.add("lr_1")->isEnabled());
 
         cart->setCopies(QStringLiteral("lr_1/tea"), 9);
         cart->remove(QStringLiteral("lr_1/dal"));
-        QTRY_COMPARE(s.add("lr_1")->text(), QStringLiteral("Add 3 to list"));
+        POS_TRY_COMPARE(s.add("lr_1")->text(), QStringLiteral("Add 3 to list"));
         QVERIFY(s.add("lr_1")->isEnabled());
         QTest::mouseClick(s.add("lr_1"), Qt::LeftButton);
         QCOMPARE(cart->state().size(), 3);
@@ -115,9 +115,9 @@ private slots:
         QCOMPARE(cart->state()[2].copies, 2);
 
         // Unticking one counts it out.
-        QTRY_VERIFY(s.box("lr_1", "salt"));
+        POS_TRY_VERIFY(s.box("lr_1", "salt"));
         s.box("lr_1", "salt")->setChecked(false);
-        QTRY_COMPARE(s.add("lr_1")->text(), QStringLiteral("In the list"));
+        POS_TRY_COMPARE(s.add("lr_1")->text(), QStringLiteral("In the list"));
     }
 
     void dismissOfflineKeepsTheRequest()
@@ -125,14 +125,14 @@ private slots:
         test::LabelsTill till;
         seedRequests(till);
         Shown s = openPanel(till);
-        QTRY_VERIFY(s.window->findChild<QWidget*>(QStringLiteral("labelRequest-lr_1")));
+        POS_TRY_VERIFY(s.window->findChild<QWidget*>(QStringLiteral("labelRequest-lr_1")));
         till.fx.backend.stop();
         QTest::mouseClick(part<QToolButton>(s.card("lr_1"), QStringLiteral("labelRequestDismiss")), Qt::LeftButton);
-        QTRY_VERIFY(s.window->findChild<QWidget*>(QStringLiteral("dismissLabelsDialog")));
+        POS_TRY_VERIFY(s.window->findChild<QWidget*>(QStringLiteral("dismissLabelsDialog")));
         QWidget* dialog = s.window->findChild<QWidget*>(QStringLiteral("dismissLabelsDialog"));
         QCOMPARE(part<QLabel>(dialog, QStringLiteral("appDialogTitle"))->text(), QStringLiteral("Dismiss labels for GRN-7?"));
         QTest::mouseClick(part<QWidget>(dialog, QStringLiteral("appDialogPrimary")), Qt::LeftButton);
-        QTRY_COMPARE(test::LabelsTill::shownMessage(s.window.get()),
+        POS_TRY_COMPARE(test::LabelsTill::shownMessage(s.window.get()),
             QStringLiteral("This needs a connection to the server. Try again when online."));
         QVERIFY(s.window->findChild<QWidget*>(QStringLiteral("labelRequest-lr_1")));
     }
@@ -144,21 +144,21 @@ private slots:
         test::LabelsTill till;
         seedRequests(till, "always");
         Shown s = openPanel(till);
-        QTRY_VERIFY(s.window->findChild<QWidget*>(QStringLiteral("labelRequest-lr_1")));
+        POS_TRY_VERIFY(s.window->findChild<QWidget*>(QStringLiteral("labelRequest-lr_1")));
         QTest::mouseClick(s.add("lr_1"), Qt::LeftButton);
         QTest::mouseClick(s.add("lr_2"), Qt::LeftButton);
         till.cart()->add(QStringLiteral("tea"));
         QCOMPARE(till.cart()->state().size(), 5);
 
         QTest::mouseClick(part<QToolButton>(s.card("lr_1"), QStringLiteral("labelRequestDismiss")), Qt::LeftButton);
-        QTRY_VERIFY(s.window->findChild<QWidget*>(QStringLiteral("dismissLabelsDialog")));
+        POS_TRY_VERIFY(s.window->findChild<QWidget*>(QStringLiteral("dismissLabelsDialog")));
         QWidget* dialog = s.window->findChild<QWidget*>(QStringLiteral("dismissLabelsDialog"));
         QCOMPARE(part<QToolButton>(dialog, QStringLiteral("appDialogCancel"))->text(), QStringLiteral("Keep"));
         QTest::mouseClick(part<QWidget>(dialog, QStringLiteral("appDialogPrimary")), Qt::LeftButton);
-        QTRY_COMPARE(till.cart()->state().size(), 2);
+        POS_TRY_COMPARE(till.cart()->state().size(), 2);
         QCOMPARE(till.cart()->state()[0].key(), QStringLiteral("lr_2/tea"));
         QCOMPARE(till.cart()->state()[1].key(), QStringLiteral("tea"));
-        QTRY_VERIFY(!s.window->findChild<QWidget*>(QStringLiteral("labelRequest-lr_1")));
+        POS_TRY_VERIFY(!s.window->findChild<QWidget*>(QStringLiteral("labelRequest-lr_1")));
         QCOMPARE(part<QLabel>(s.window.get(), QStringLiteral("labelRequestsHeader"))->text(),
             QStringLiteral("Waiting to print  ·  1 request"));
         const auto posted = till.fx.backend.requestsTo("POST", "/terminal/label-requests/lr_1/dismiss");
@@ -172,7 +172,7 @@ private slots:
         test::LabelsTill till;
         till.fx.backend.stop();
         Shown s = openPanel(till);
-        QTRY_COMPARE(part<QLabel>(s.window.get(), QStringLiteral("labelRequestsMessage"))->text(),
+        POS_TRY_COMPARE(part<QLabel>(s.window.get(), QStringLiteral("labelRequestsMessage"))->text(),
             QStringLiteral("Labels asked for by the server need a connection. You can still print by hand below."));
     }
 };

@@ -171,7 +171,7 @@ private slots:
         QCOMPARE(s->entry().digits, QStringLiteral("123456"));
         m_keys->advanceMs(gapMs);
         QTest::keyClick(s, Qt::Key_Return);
-        QTRY_VERIFY(m_till->container.read(sessionControllerProvider)->state().session);
+        POS_TRY_VERIFY(m_till->container.read(sessionControllerProvider)->state().session);
     }
 
     // A login that fails with an error frees the keypad and says so.
@@ -180,11 +180,11 @@ private slots:
         LoginScreen s(m_till->container);
         s.resize(1280, 800);
         s.show();
-        QTRY_VERIFY(s.findChild<QPushButton*>(QStringLiteral("cashierChip_u1")));
+        POS_TRY_VERIFY(s.findChild<QPushButton*>(QStringLiteral("cashierChip_u1")));
         QTest::mouseClick(s.findChild<QPushButton*>(QStringLiteral("cashierChip_u1")), Qt::LeftButton);
         m_statusFails = true;
         enter(s, QStringLiteral("123456"));
-        QTRY_COMPARE(error(s)->text(), QStringLiteral("Could not check the PIN. Try again."));
+        POS_TRY_COMPARE(error(s)->text(), QStringLiteral("Could not check the PIN. Try again."));
         QVERIFY(!s.entry().busy);
         QCOMPARE(s.entry().digits, QString());
 
@@ -192,7 +192,7 @@ private slots:
         test::typeByHand(&s, *m_keys, QStringLiteral("123456"));
         QCOMPARE(error(s)->text(), QString());
         QTest::mouseClick(test::part<QPushButton>(&s, QStringLiteral("pinKeySubmit")), Qt::LeftButton);
-        QTRY_VERIFY(m_till->container.read(sessionControllerProvider)->state().session);
+        POS_TRY_VERIFY(m_till->container.read(sessionControllerProvider)->state().session);
     }
 
     // The overlay for a cashier a sync removed.
@@ -201,11 +201,11 @@ private slots:
         LoginScreen s(m_till->container, QStringLiteral("gone"));
         s.resize(1280, 800);
         s.show();
-        QTRY_COMPARE(s.findChild<QLabel*>(QStringLiteral("authMessage"))->text(),
+        POS_TRY_COMPARE(s.findChild<QLabel*>(QStringLiteral("authMessage"))->text(),
             QStringLiteral("Enter the PIN for this cashier to continue."));
         QVERIFY(!s.findChild<QWidget*>(QStringLiteral("loginCashiers")));
         enter(s, QStringLiteral("123456"));
-        QTRY_COMPARE(error(s)->text(), QStringLiteral("This cashier is no longer active."));
+        POS_TRY_COMPARE(error(s)->text(), QStringLiteral("This cashier is no longer active."));
     }
 
     // A scan on the keypad (the overlay takes the keys while locked) is no
@@ -225,7 +225,7 @@ private slots:
         s.resize(1280, 800);
         s.show();
         enter(s, QStringLiteral("999999"));
-        QTRY_COMPARE(error(s)->text(), QStringLiteral("Wrong PIN. 4 attempts left."));
+        POS_TRY_COMPARE(error(s)->text(), QStringLiteral("Wrong PIN. 4 attempts left."));
 
         const auto scan = [&] {
             m_keys->advanceMs(500);
@@ -245,7 +245,7 @@ private slots:
 
         // The next wrong PIN is the second one.
         enter(s, QStringLiteral("9999"));
-        QTRY_COMPARE(error(s)->text(), QStringLiteral("Wrong PIN. 3 attempts left."));
+        POS_TRY_COMPARE(error(s)->text(), QStringLiteral("Wrong PIN. 3 attempts left."));
     }
 
     // While a PIN is being checked another cashier cannot be picked: the
@@ -255,7 +255,7 @@ private slots:
         LoginScreen s(m_till->container);
         s.resize(1280, 800);
         s.show();
-        QTRY_VERIFY(s.findChild<QPushButton*>(QStringLiteral("cashierChip_u2")));
+        POS_TRY_VERIFY(s.findChild<QPushButton*>(QStringLiteral("cashierChip_u2")));
         auto* asha = s.findChild<QPushButton*>(QStringLiteral("cashierChip_u1"));
         auto* ravi = s.findChild<QPushButton*>(QStringLiteral("cashierChip_u2"));
         QTest::mouseClick(asha, Qt::LeftButton);
@@ -268,7 +268,7 @@ private slots:
         QCOMPARE(s.entry().selected, std::optional<QString>(QStringLiteral("u1")));
 
         emit m_release.changed();
-        QTRY_COMPARE(error(s)->text(), QStringLiteral("Wrong PIN. 4 attempts left."));
+        POS_TRY_COMPARE(error(s)->text(), QStringLiteral("Wrong PIN. 4 attempts left."));
         QCOMPARE(s.entry().selected, std::optional<QString>(QStringLiteral("u1")));
         QVERIFY(asha->isEnabled());
         QVERIFY(ravi->isEnabled());

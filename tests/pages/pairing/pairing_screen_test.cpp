@@ -169,7 +169,7 @@ private slots:
 
         QCOMPARE(submit(*s, QStringLiteral("OTHER-1")), QString());
         QTest::mouseClick(test::part<QPushButton>(s.get(), QStringLiteral("pairingLossWipe")), Qt::LeftButton);
-        QTRY_COMPARE(test::await(db->getConfig())->terminalId, QStringLiteral("term_other"));
+        POS_TRY_COMPARE(test::await(db->getConfig())->terminalId, QStringLiteral("term_other"));
         QCOMPARE(test::await(db->queueReport()).unsent, qint64(0));
     }
 };

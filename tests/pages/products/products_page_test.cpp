@@ -75,7 +75,7 @@ QList<int> numbers(ProductsPage* page)
 void productsPageChoose(Dropdown* box, int entry)
 {
     box->openMenu();
-    QTRY_VERIFY(box->menu()->isVisible());
+    POS_TRY_VERIFY(box->menu()->isVisible());
     box->menu()->actions().at(entry)->trigger();
     box->menu()->close();
 }
@@ -152,7 +152,7 @@ private slots:
         test::CatalogTill till;
         till.stock(teaAndDal());
         auto page = openProducts(till);
-        QTRY_COMPARE(footer(page.get()), QStringLiteral("Showing 1 - 10 of 25 products"));
+        POS_TRY_COMPARE(footer(page.get()), QStringLiteral("Showing 1 - 10 of 25 products"));
         auto* next = part<QToolButton>(page.get(), QStringLiteral("productNextPage"));
         auto* previous = part<QToolButton>(page.get(), QStringLiteral("productPreviousPage"));
         QVERIFY(!previous->isEnabled());
@@ -187,7 +187,7 @@ private slots:
         test::CatalogTill till;
         till.stock(teaAndDal());
         auto page = openProducts(till);
-        QTRY_COMPARE(footer(page.get()), QStringLiteral("Showing 1 - 10 of 25 products"));
+        POS_TRY_COMPARE(footer(page.get()), QStringLiteral("Showing 1 - 10 of 25 products"));
         QTest::mouseClick(part<QToolButton>(page.get(), QStringLiteral("productNextPage")), Qt::LeftButton);
         auto* search = part<QLineEdit>(page.get(), QStringLiteral("searchField"));
         search->setFocus();
@@ -204,7 +204,7 @@ private slots:
                 shown << r.product.variantId;
             }
             QCOMPARE(shown, expected);
-            QTRY_COMPARE(footer(page.get()), ProductsRules::footerText(slice.start, slice.end - slice.start, int(walked.size())));
+            POS_TRY_COMPARE(footer(page.get()), ProductsRules::footerText(slice.start, slice.end - slice.start, int(walked.size())));
         };
         for (const QChar c : QStringLiteral("a 1")) {
             QTest::keyClick(search, c.toLatin1());
@@ -216,10 +216,10 @@ private slots:
         }
         // The buttons of a row filled again add the row's product.
         QTest::keyClicks(search, QStringLiteral("dal"));
-        QTRY_COMPARE(footer(page.get()), QStringLiteral("Showing 11 - 13 of 13 products"));
+        POS_TRY_COMPARE(footer(page.get()), QStringLiteral("Showing 11 - 13 of 13 products"));
         QTest::mouseClick(part<QToolButton>(page.get(), QStringLiteral("productAddToBill-p25")), Qt::LeftButton);
         const auto cart = till.container.read(cartControllerProvider);
-        QTRY_COMPARE(productsPageQty(*cart, QStringLiteral("p25")), 1);
+        POS_TRY_COMPARE(productsPageQty(*cart, QStringLiteral("p25")), 1);
         QCOMPARE(cart->state().itemCount(), 1);
     }
 
@@ -234,18 +234,18 @@ private slots:
         QVERIFY(held.held());
         auto page = openProducts(till);
         const auto entries = till.container.watch(catalogEntriesProvider);
-        QTRY_VERIFY(entries->state().hasValue());
+        POS_TRY_VERIFY(entries->state().hasValue());
         QCoreApplication::processEvents();
         QCOMPARE_NE(footer(page.get()), QStringLiteral("Showing 1 - 10 of 2100 products"));
         held.release();
-        QTRY_COMPARE(footer(page.get()), QStringLiteral("Showing 1 - 10 of 2100 products"));
+        POS_TRY_COMPARE(footer(page.get()), QStringLiteral("Showing 1 - 10 of 2100 products"));
         const QList<Product> catalog = shelfProducts(till);
         QCOMPARE(catalog.size(), 2100);
         auto* search = part<QLineEdit>(page.get(), QStringLiteral("searchField"));
         search->setFocus();
         QTest::keyClicks(search, QStringLiteral("item 20"));
         const QList<Product> walked = filterProducts(catalog, ListFilter{}.withQuery(QStringLiteral("item 20")));
-        QTRY_COMPARE(footer(page.get()), ProductsRules::footerText(0, 10, int(walked.size())));
+        POS_TRY_COMPARE(footer(page.get()), ProductsRules::footerText(0, 10, int(walked.size())));
         QCOMPARE(page->tableCard()->shownRows().first().product.variantId, walked.first().variantId);
     }
 
@@ -258,24 +258,24 @@ private slots:
         QList<test::ShelfRow> rows = teaAndDal();
         till.stock(rows);
         auto page = openProducts(till);
-        QTRY_COMPARE(footer(page.get()), QStringLiteral("Showing 1 - 10 of 25 products"));
+        POS_TRY_COMPARE(footer(page.get()), QStringLiteral("Showing 1 - 10 of 25 products"));
         QVERIFY(till.container.exists(catalogEntriesProvider));
         QVERIFY(!till.container.exists(catalogProvider));
         till.container.read(productFilterProvider)->setQuery(QStringLiteral("tea 01"));
-        QTRY_COMPARE(footer(page.get()), QStringLiteral("Showing 1 - 1 of 1 products"));
+        POS_TRY_COMPARE(footer(page.get()), QStringLiteral("Showing 1 - 1 of 1 products"));
         QAbstractItemModel* model = part<RecordTable>(page.get(), QStringLiteral("productTable"))->model();
         QCOMPARE(model->index(0, 7).data().toString(), QStringLiteral("50"));
         QCOMPARE(tile(page.get(), "overviewLowStock"), QStringLiteral("0"));
 
         rows[0].stock = 3;
         till.stock(rows);
-        QTRY_COMPARE(model->index(0, 7).data().toString(), QStringLiteral("3"));
+        POS_TRY_COMPARE(model->index(0, 7).data().toString(), QStringLiteral("3"));
         QCOMPARE(model->index(0, 8).data().toString(), QStringLiteral("Low Stock"));
         QCOMPARE(tile(page.get(), "overviewLowStock"), QStringLiteral("1"));
         QCOMPARE(page->tableCard()->shownRows().first().product.variantId, QStringLiteral("p01"));
         till.container.read(productFilterProvider)->setQuery(QString());
         till.container.read(productFilterProvider)->setStatus(StockStatus::lowStock);
-        QTRY_COMPARE(footer(page.get()), QStringLiteral("Showing 1 - 1 of 1 products"));
+        POS_TRY_COMPARE(footer(page.get()), QStringLiteral("Showing 1 - 1 of 1 products"));
         QCOMPARE(page->tableCard()->shownRows().first().product.variantId, QStringLiteral("p01"));
     }
 
@@ -283,7 +283,7 @@ private slots:
     {
         test::CatalogTill till;
         auto page = openProducts(till);
-        QTRY_VERIFY(till.container.read(catalogIndexProvider)->state().hasValue());
+        POS_TRY_VERIFY(till.container.read(catalogIndexProvider)->state().hasValue());
         QCOMPARE(footer(page.get()), QStringLiteral("No products"));
         QCOMPARE(part<QLabel>(page.get(), QStringLiteral("productPageNumber"))->text(), QStringLiteral("1"));
         QVERIFY(!part<QToolButton>(page.get(), QStringLiteral("productNextPage"))->isEnabled());
@@ -303,11 +303,11 @@ private slots:
             {QStringLiteral("b"), QStringLiteral("B 20"), 20}, {QStringLiteral("c"), QStringLiteral("C 1"), 1},
             {QStringLiteral("d"), QStringLiteral("D 0"), 0}, {QStringLiteral("e"), QStringLiteral("E -2"), -2}});
         auto page = openProducts(till);
-        QTRY_COMPARE(tile(page.get(), "overviewTotal"), QStringLiteral("5"));
+        POS_TRY_COMPARE(tile(page.get(), "overviewTotal"), QStringLiteral("5"));
         QCOMPARE(tile(page.get(), "overviewActive"), QStringLiteral("5"));
         QCOMPARE(tile(page.get(), "overviewInactive"), QStringLiteral("0"));
         QCOMPARE(tile(page.get(), "overviewLowStock"), QStringLiteral("4"));
-        QTRY_COMPARE(part<CategoryBreakdownCard>(page.get(), QStringLiteral("categoryBreakdownCard"))->rowCount(), 2);
+        POS_TRY_COMPARE(part<CategoryBreakdownCard>(page.get(), QStringLiteral("categoryBreakdownCard"))->rowCount(), 2);
         QAbstractItemModel* model = part<RecordTable>(page.get(), QStringLiteral("productTable"))->model();
         QStringList statuses;
         for (int r = 0; r < model->rowCount(); ++r) {
@@ -327,14 +327,14 @@ private slots:
             test::CatalogTill till;
             till.stockNumbered(2);
             auto page = openProducts(till);
-            QTRY_COMPARE(footer(page.get()), QStringLiteral("Showing 1 - 2 of 2 products"));
+            POS_TRY_COMPARE(footer(page.get()), QStringLiteral("Showing 1 - 2 of 2 products"));
             QVERIFY(page->findChild<QToolButton*>(QStringLiteral("productAddToBill-p01")));
             QVERIFY(!page->findChild<QToolButton*>(QStringLiteral("productPrintLabel-p01")));
         }
         test::CatalogTill till({QStringLiteral("barcodes:print")});
         till.stockNumbered(2);
         auto page = openProducts(till);
-        QTRY_VERIFY(page->findChild<QToolButton*>(QStringLiteral("productPrintLabel-p02")));
+        POS_TRY_VERIFY(page->findChild<QToolButton*>(QStringLiteral("productPrintLabel-p02")));
         QTest::mouseClick(part<QToolButton>(page.get(), QStringLiteral("productPrintLabel-p02")), Qt::LeftButton);
         QCOMPARE(till.container.read(labelCartProvider)->state().size(), 1);
         QCOMPARE(till.container.read(labelCartProvider)->state().at(0).variantId, QStringLiteral("p02"));
@@ -349,11 +349,11 @@ private slots:
         till.stock(
             {{QStringLiteral("tea"), QStringLiteral("Assam Tea"), 1}, {QStringLiteral("dal"), QStringLiteral("Toor Dal"), 0}});
         auto page = openProducts(till);
-        QTRY_VERIFY(page->findChild<QToolButton*>(QStringLiteral("productAddToBill-tea")));
+        POS_TRY_VERIFY(page->findChild<QToolButton*>(QStringLiteral("productAddToBill-tea")));
         const auto cart = till.container.read(cartControllerProvider);
 
         QTest::mouseClick(part<QToolButton>(page.get(), QStringLiteral("productAddToBill-tea")), Qt::LeftButton);
-        QTRY_COMPARE(test::CatalogTill::shownMessage(page.get()), QStringLiteral("Added Assam Tea to the bill"));
+        POS_TRY_COMPARE(test::CatalogTill::shownMessage(page.get()), QStringLiteral("Added Assam Tea to the bill"));
         QCOMPARE(cart->state().itemCount(), 1);
         auto* bar = page->findChildren<MessageBar*>().last();
         QVERIFY(bar->hasAction());
@@ -364,14 +364,14 @@ private slots:
         auto* table = part<RecordTable>(page.get(), QStringLiteral("productTable"));
         const QRect nameCell = table->visualRect(table->model()->index(0, 2));
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, nameCell.center());
-        QTRY_COMPARE(test::CatalogTill::shownMessage(page.get()), QStringLiteral("Only 1 of Assam Tea in stock."));
+        POS_TRY_COMPARE(test::CatalogTill::shownMessage(page.get()), QStringLiteral("Only 1 of Assam Tea in stock."));
         QCOMPARE(cart->state().itemCount(), 1);
         QTest::mouseClick(part<QToolButton>(page.get(), QStringLiteral("productAddToBill-dal")), Qt::LeftButton);
-        QTRY_COMPARE(test::CatalogTill::shownMessage(page.get()), QStringLiteral("Toor Dal is out of stock."));
+        POS_TRY_COMPARE(test::CatalogTill::shownMessage(page.get()), QStringLiteral("Toor Dal is out of stock."));
         auto* plain = page->findChildren<MessageBar*>().last();
         QVERIFY(!plain->hasAction());
         till.fx.clock.advanceSecs(3);
-        QTRY_COMPARE(test::CatalogTill::shownMessage(page.get()), QString());
+        POS_TRY_COMPARE(test::CatalogTill::shownMessage(page.get()), QString());
 
         const AddToBillOutcome gone = test::await(addProductToBill(cart, QStringLiteral("ghost")));
         QCOMPARE(gone.message, QStringLiteral("That product is no longer in the catalog."));
@@ -379,10 +379,10 @@ private slots:
         QCOMPARE(cart->state().itemCount(), 1);
 
         QTest::mouseClick(part<QToolButton>(page.get(), QStringLiteral("productAddToBill-tea")), Qt::LeftButton);
-        QTRY_VERIFY(!test::CatalogTill::shownMessage(page.get()).isEmpty());
+        POS_TRY_VERIFY(!test::CatalogTill::shownMessage(page.get()).isEmpty());
         cart->clear();
         QTest::mouseClick(part<QToolButton>(page.get(), QStringLiteral("productAddToBill-tea")), Qt::LeftButton);
-        QTRY_COMPARE(test::CatalogTill::shownMessage(page.get()), QStringLiteral("Added Assam Tea to the bill"));
+        POS_TRY_COMPARE(test::CatalogTill::shownMessage(page.get()), QStringLiteral("Added Assam Tea to the bill"));
         QTest::mouseClick(part<QToolButton>(page.get(), QStringLiteral("messageBarAction")), Qt::LeftButton);
         QCOMPARE(till.container.read(appRouteProvider)->state(), AppRoute::billing);
     }
@@ -396,19 +396,19 @@ private slots:
         test::useScanKeyboard(till.container, till.fx.clock);
         till.stock({{QStringLiteral("tea"), QStringLiteral("Assam Tea"), 50}, {QStringLiteral("dal"), QStringLiteral("Toor Dal"), 50}});
         auto page = openProducts(till);
-        QTRY_COMPARE(footer(page.get()), QStringLiteral("Showing 1 - 2 of 2 products"));
+        POS_TRY_COMPARE(footer(page.get()), QStringLiteral("Showing 1 - 2 of 2 products"));
         auto* table = part<RecordTable>(page.get(), QStringLiteral("productTable"));
         const auto cart = till.container.read(cartControllerProvider);
         part<QLineEdit>(page.get(), QStringLiteral("searchField"))->setFocus();
 
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, productRowPoint(table, 0));
-        QTRY_COMPARE(productsPageQty(*cart, QStringLiteral("tea")), 1);
+        POS_TRY_COMPARE(productsPageQty(*cart, QStringLiteral("tea")), 1);
         QVERIFY(!table->hasFocus());
         QVERIFY(!ScanListener::typing());
         QVERIFY(QApplication::focusWidget());
         test::typeScan(QApplication::focusWidget(), till.fx.clock, QStringLiteral("890dal"));
-        QTRY_COMPARE(productsPageQty(*cart, QStringLiteral("dal")), 1);
-        QTRY_COMPARE(test::CatalogTill::shownMessage(page.get()), QStringLiteral("Added Toor Dal to the bill"));
+        POS_TRY_COMPARE(productsPageQty(*cart, QStringLiteral("dal")), 1);
+        POS_TRY_COMPARE(test::CatalogTill::shownMessage(page.get()), QStringLiteral("Added Toor Dal to the bill"));
         QCOMPARE(productsPageQty(*cart, QStringLiteral("tea")), 1);
 
         const QPoint dal = productRowPoint(table, 1);
@@ -417,11 +417,11 @@ private slots:
         QMouseEvent twice(QEvent::MouseButtonDblClick, dal, table->viewport()->mapToGlobal(dal), Qt::LeftButton, Qt::LeftButton, {});
         QApplication::sendEvent(table->viewport(), &twice);
         QTest::mouseRelease(table->viewport(), Qt::LeftButton, {}, dal);
-        QTRY_COMPARE(productsPageQty(*cart, QStringLiteral("dal")), 2);
+        POS_TRY_COMPARE(productsPageQty(*cart, QStringLiteral("dal")), 2);
 
         till.fx.clock.advanceSecs(1);
         test::typeScan(QApplication::focusWidget(), till.fx.clock, QStringLiteral("4711000"));
-        QTRY_COMPARE(test::CatalogTill::shownMessage(page.get()), QStringLiteral("No product matches \"4711000\"."));
+        POS_TRY_COMPARE(test::CatalogTill::shownMessage(page.get()), QStringLiteral("No product matches \"4711000\"."));
         QCOMPARE(cart->state().itemCount(), 3);
     }
 
@@ -432,7 +432,7 @@ private slots:
         test::CatalogTill till;
         till.stock({{QStringLiteral("tea"), QStringLiteral("Assam Tea"), 50}, {QStringLiteral("dal"), QStringLiteral("Toor Dal"), 50}});
         auto page = openProducts(till);
-        QTRY_VERIFY(page->findChild<QToolButton*>(QStringLiteral("productAddToBill-dal")));
+        POS_TRY_VERIFY(page->findChild<QToolButton*>(QStringLiteral("productAddToBill-dal")));
         const auto cart = till.container.read(cartControllerProvider);
         // The database is held, so both taps are still on their way however
         // quickly or slowly the machine runs.
@@ -442,10 +442,10 @@ private slots:
         QTest::mouseClick(part<QToolButton>(page.get(), QStringLiteral("productAddToBill-dal")), Qt::LeftButton);
         QCOMPARE(cart->state().itemCount(), 0); // both still on their way
         busy.reset();
-        QTRY_COMPARE(cart->state().itemCount(), 2);
+        POS_TRY_COMPARE(cart->state().itemCount(), 2);
         QCOMPARE(cart->state().items[0].variantId, QStringLiteral("tea"));
         QCOMPARE(cart->state().items[1].variantId, QStringLiteral("dal"));
-        QTRY_COMPARE(test::CatalogTill::shownMessage(page.get()), QStringLiteral("Added Toor Dal to the bill"));
+        POS_TRY_COMPARE(test::CatalogTill::shownMessage(page.get()), QStringLiteral("Added Toor Dal to the bill"));
     }
 
     // The filter outlives the page: the list and the category box come
@@ -457,7 +457,7 @@ private slots:
             + QList<test::ShelfRow>{{QStringLiteral("x"), QStringLiteral("Tea Masala"), 5, QStringLiteral("Spices")}});
         {
             auto page = openProducts(till);
-            QTRY_COMPARE(footer(page.get()), QStringLiteral("Showing 1 - 10 of 26 products"));
+            POS_TRY_COMPARE(footer(page.get()), QStringLiteral("Showing 1 - 10 of 26 products"));
             auto* search = part<QLineEdit>(page.get(), QStringLiteral("searchField"));
             search->setFocus();
             QTest::keyClicks(search, QStringLiteral("tea"));
@@ -465,7 +465,7 @@ private slots:
             QCOMPARE(footer(page.get()), QStringLiteral("Showing 1 - 1 of 1 products"));
         }
         auto page = openProducts(till);
-        QTRY_COMPARE(footer(page.get()), QStringLiteral("Showing 1 - 1 of 1 products"));
+        POS_TRY_COMPARE(footer(page.get()), QStringLiteral("Showing 1 - 1 of 1 products"));
         QCOMPARE(part<FilterBox>(page.get(), QStringLiteral("filterBarCategory"))->value(), std::optional<QString>("Spices"));
         auto* search = part<QLineEdit>(page.get(), QStringLiteral("searchField"));
         QCOMPARE(search->text(), QString());
@@ -477,7 +477,7 @@ private slots:
         QCOMPARE(search->text(), QString());
         QCOMPARE(part<FilterBox>(page.get(), QStringLiteral("filterBarCategory"))->value(), std::nullopt);
         // The count past the first page comes from the worker.
-        QTRY_COMPARE(footer(page.get()), QStringLiteral("Showing 1 - 10 of 26 products"));
+        POS_TRY_COMPARE(footer(page.get()), QStringLiteral("Showing 1 - 10 of 26 products"));
     }
 
     void bothLayouts()
@@ -486,7 +486,7 @@ private slots:
         auto page = openProducts(till, {1280, 720});
         QVERIFY(page->isSideBySide());
         page->resize(1024, 600);
-        QTRY_VERIFY(!page->isSideBySide());
+        POS_TRY_VERIFY(!page->isSideBySide());
         QCOMPARE(page->tableCard()->height(), 560);
         QCOMPARE(part<QWidget>(page.get(), QStringLiteral("productOverviewCard"))->height(), 280);
         QCOMPARE(part<QWidget>(page.get(), QStringLiteral("categoryBreakdownCard"))->height(), 340);

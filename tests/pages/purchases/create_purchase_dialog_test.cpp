@@ -33,7 +33,7 @@ struct OpenDialog {
     // Both products picked, the salt twice: one line of 2.
     void fill()
     {
-        QTRY_VERIFY(dialog->findChild<Dropdown*>(QStringLiteral("po-supplier"))->isEnabled());
+        POS_TRY_VERIFY(dialog->findChild<Dropdown*>(QStringLiteral("po-supplier"))->isEnabled());
         dialog->chooseSupplier(1);
         ProductLinesEditor* editor = dialog->linesEditor();
         editor->choose(catalogProduct("var_salt_1kg", "Tata Salt 1 kg", 0));
@@ -63,7 +63,7 @@ private slots:
         PurchaseTill till({QStringLiteral("procurement:create")});
         OpenDialog d(till);
         QVERIFY(d.dialog);
-        QTRY_COMPARE(d.dialog->findChild<Dropdown*>(QStringLiteral("po-supplier"))->entries(),
+        POS_TRY_COMPARE(d.dialog->findChild<Dropdown*>(QStringLiteral("po-supplier"))->entries(),
             (QStringList{"Sri Balaji Traders (SUP-001)", "Deccan Mobiles (SUP-002)"}));
         const fakebackend::LoggedRequest asked = till.fx.backend.requestsTo("GET", kSupplierListPath)[0];
         QCOMPARE(asked.queryValue("status"), std::optional<std::string>("active"));
@@ -71,12 +71,12 @@ private slots:
         QVERIFY(!asked.queryValue("q"));
 
         d.save();
-        QTRY_COMPARE(d.error(), QStringLiteral("Pick a supplier."));
+        POS_TRY_COMPARE(d.error(), QStringLiteral("Pick a supplier."));
         d.fill();
-        QTRY_COMPARE(d.till.window.findChild<QLineEdit*>(QStringLiteral("line-qty-0"))->text(), QStringLiteral("2"));
+        POS_TRY_COMPARE(d.till.window.findChild<QLineEdit*>(QStringLiteral("line-qty-0"))->text(), QStringLiteral("2"));
         d.till.type(QStringLiteral("line-price-0"), QString());
         d.save();
-        QTRY_COMPARE(d.error(), QStringLiteral("Tata Salt 1 kg: enter a quantity and a cost."));
+        POS_TRY_COMPARE(d.error(), QStringLiteral("Tata Salt 1 kg: enter a quantity and a cost."));
         d.till.type(QStringLiteral("line-price-0"), QStringLiteral("24"));
         d.till.type(QStringLiteral("po-notes"), QStringLiteral(" Before Diwali "));
         d.save();
@@ -105,8 +105,8 @@ private slots:
         OpenDialog d(till);
         d.fill();
         d.save();
-        QTRY_COMPARE(d.error(), QStringLiteral("The office may already have this. Press Create purchase order again: it is sent with the same reference and cannot be recorded twice."));
-        QTRY_VERIFY(!d.dialog->isBusy());
+        POS_TRY_COMPARE(d.error(), QStringLiteral("The office may already have this. Press Create purchase order again: it is sent with the same reference and cannot be recorded twice."));
+        POS_TRY_VERIFY(!d.dialog->isBusy());
         QVERIFY(!d.dialog->linesEditor()->isEnabled());
         QVERIFY(d.till.window.findChild<QLineEdit*>(QStringLiteral("po-freight"))->isReadOnly());
         d.save();
@@ -128,7 +128,7 @@ private slots:
         OpenDialog d(till);
         d.fill();
         d.save();
-        QTRY_COMPARE(d.error(), QStringLiteral("Costs look wrong."));
+        POS_TRY_COMPARE(d.error(), QStringLiteral("Costs look wrong."));
         QVERIFY(d.dialog->linesEditor()->isEnabled());
         d.till.type(QStringLiteral("po-freight"), QStringLiteral("150.50"));
         d.save();
@@ -149,7 +149,7 @@ private slots:
         QCOMPARE(error->text(), QStringLiteral("Suppliers are down."));
         QVERIFY(!d.dialog->findChild<QWidget*>(QStringLiteral("po-supplier")));
         d.save();
-        QTRY_COMPARE(d.error(), QStringLiteral("Pick a supplier."));
+        POS_TRY_COMPARE(d.error(), QStringLiteral("Pick a supplier."));
         QTest::mouseClick(d.dialog->findChild<QWidget*>(QStringLiteral("appDialogCancel")), Qt::LeftButton);
         QVERIFY(d.task.wait(pos::test::kWaitMs));
         QVERIFY(!d.task.value());

@@ -97,7 +97,7 @@ private slots:
     {
         GoodsInTill till;
         const auto labels = till.container.watch(labelRequestsProvider);
-        QTRY_COMPARE(till.fx.backend.callCount("GET", kLabelRequests), 1);
+        POS_TRY_COMPARE(till.fx.backend.callCount("GET", kLabelRequests), 1);
         PendingTask<std::optional<Json>> task(ReceiveGoodsDialog::open(&till.window, till.container, till.purchase()));
         auto* save = till.opened<BusyButton>(QStringLiteral("save-receipt"));
         QVERIFY(save);
@@ -105,7 +105,7 @@ private slots:
 
         // Every line pre-filled: the phones need their three serials.
         QTest::mouseClick(save, Qt::LeftButton);
-        QTRY_COMPARE(till.errorText(), QStringLiteral("Redmi 13C 4/128: scan or type 3 serial numbers / IMEIs."));
+        POS_TRY_COMPARE(till.errorText(), QStringLiteral("Redmi 13C 4/128: scan or type 3 serial numbers / IMEIs."));
         till.type(QStringLiteral("recv-serials-po_demo_1_l2"), QStringLiteral("A1, A2  A3,"));
         till.type(QStringLiteral("recv-invoice"), QStringLiteral(" SB/901 "));
         till.type(QStringLiteral("recv-freight"), QStringLiteral("1,250.5"));
@@ -123,7 +123,7 @@ private slots:
         QCOMPARE((*closed)["id"].get<std::string>(), std::string("po_demo_1"));
         QCOMPARE((*closed)["stock"].get<std::string>(), std::string("received"));
         // The labels waiting to print are read again.
-        QTRY_COMPARE(till.fx.backend.callCount("GET", kLabelRequests), 2);
+        POS_TRY_COMPARE(till.fx.backend.callCount("GET", kLabelRequests), 2);
     }
 
     // A refusal booked nothing: the labels stay, the form stays editable,
@@ -132,13 +132,13 @@ private slots:
     {
         GoodsInTill till;
         const auto labels = till.container.watch(labelRequestsProvider);
-        QTRY_COMPARE(till.fx.backend.callCount("GET", kLabelRequests), 1);
+        POS_TRY_COMPARE(till.fx.backend.callCount("GET", kLabelRequests), 1);
         till.fx.backend.forceAnswer("POST", kReceive, 422, Json::parse(R"({"error":{"message":"Bill SB/1 is in use."}})"));
         PendingTask<std::optional<Json>> task(ReceiveGoodsDialog::open(&till.window, till.container, till.purchase()));
         auto* save = till.opened<BusyButton>(QStringLiteral("save-receipt"));
         till.type(QStringLiteral("recv-po_demo_1_l2"), QStringLiteral("0"));
         QTest::mouseClick(save, Qt::LeftButton);
-        QTRY_COMPARE(till.errorText(), QStringLiteral("Bill SB/1 is in use."));
+        POS_TRY_COMPARE(till.errorText(), QStringLiteral("Bill SB/1 is in use."));
         QCOMPARE(till.fx.backend.callCount("GET", kLabelRequests), 1);
         auto* qty = till.window.findChild<QLineEdit*>(QStringLiteral("recv-po_demo_1_l1"));
         QVERIFY(!qty->isReadOnly());
@@ -163,8 +163,8 @@ private slots:
         till.type(QStringLiteral("recv-po_demo_1_l2"), QStringLiteral("0"));
         till.type(QStringLiteral("recv-po_demo_1_l1"), QStringLiteral("4"));
         QTest::mouseClick(save, Qt::LeftButton);
-        QTRY_COMPARE(till.errorText(), QStringLiteral("The office may already have this. Press Receive again: it is sent with the same reference and cannot be recorded twice."));
-        QTRY_VERIFY(!save->isBusy());
+        POS_TRY_COMPARE(till.errorText(), QStringLiteral("The office may already have this. Press Receive again: it is sent with the same reference and cannot be recorded twice."));
+        POS_TRY_VERIFY(!save->isBusy());
         QVERIFY(till.window.findChild<QLineEdit*>(QStringLiteral("recv-po_demo_1_l1"))->isReadOnly());
         QVERIFY(till.window.findChild<QLineEdit*>(QStringLiteral("recv-invoice"))->isReadOnly());
         QTest::mouseClick(save, Qt::LeftButton);
@@ -198,7 +198,7 @@ private slots:
         auto* cancel = till.opened(QStringLiteral("appDialogCancel"));
         till.type(QStringLiteral("recv-po_demo_1_l1"), QString());
         QTest::mouseClick(till.window.findChild<QWidget*>(QStringLiteral("save-receipt")), Qt::LeftButton);
-        QTRY_COMPARE(till.errorText(), QStringLiteral("Tata Salt 1kg: enter 0 to 20."));
+        POS_TRY_COMPARE(till.errorText(), QStringLiteral("Tata Salt 1kg: enter 0 to 20."));
         QTest::mouseClick(cancel, Qt::LeftButton);
         QVERIFY(task.wait(pos::test::kWaitMs));
         QVERIFY(!task.value());
@@ -218,10 +218,10 @@ private slots:
         auto* save = till.window.findChild<BusyButton*>(QStringLiteral("save-return"));
         QVERIFY(save->isEnabled());
         QTest::mouseClick(save, Qt::LeftButton);
-        QTRY_COMPARE(till.errorText(), QStringLiteral("Return at least one piece."));
+        POS_TRY_COMPARE(till.errorText(), QStringLiteral("Return at least one piece."));
         till.type(QStringLiteral("ret-grn_a_1"), QStringLiteral("2"));
         QTest::mouseClick(save, Qt::LeftButton);
-        QTRY_COMPARE(till.errorText(), QStringLiteral("Say why the goods go back."));
+        POS_TRY_COMPARE(till.errorText(), QStringLiteral("Say why the goods go back."));
         till.type(QStringLiteral("ret-reason"), QStringLiteral("Damaged in transit"));
         QTest::mouseClick(save, Qt::LeftButton);
         QTest::mouseClick(save, Qt::LeftButton);
@@ -252,7 +252,7 @@ private slots:
         GoodsInTill till;
         PendingTask<std::optional<Json>> task(ReturnGoodsDialog::open(&till.window, till.container, QStringLiteral("grn_x")));
         QVERIFY(till.opened(QStringLiteral("returnGoodsDialog")));
-        QTRY_COMPARE(till.errorText(), QStringLiteral("The goods receipt was not found."));
+        POS_TRY_COMPARE(till.errorText(), QStringLiteral("The goods receipt was not found."));
         QVERIFY(!till.window.findChild<QWidget*>(QStringLiteral("save-return"))->isEnabled());
         QTest::mouseClick(till.window.findChild<QWidget*>(QStringLiteral("appDialogCancel")), Qt::LeftButton);
         QVERIFY(task.wait(pos::test::kWaitMs));
@@ -282,7 +282,7 @@ private slots:
         till.type(QStringLiteral("pay-grn_b"), QStringLiteral("250.50"));
         QVERIFY(pay->isEnabled());
         QTest::mouseClick(pay, Qt::LeftButton);
-        QTRY_COMPARE(till.errorText(), QStringLiteral("Enter the reference (UTR, card slip …)."));
+        POS_TRY_COMPARE(till.errorText(), QStringLiteral("Enter the reference (UTR, card slip …)."));
         till.type(QStringLiteral("pay-reference"), QStringLiteral("UTR998"));
         QTest::mouseClick(pay, Qt::LeftButton);
         QTest::mouseClick(pay, Qt::LeftButton);

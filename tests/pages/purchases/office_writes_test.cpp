@@ -119,7 +119,7 @@ QList<OfficeWrite> officeWrites()
             co_return r.has_value();
         },
         [](PurchaseTill& t, QWidget* d) {
-            QTRY_VERIFY(d->findChild<QLineEdit*>(QStringLiteral("ret-grn_a_1")));
+            POS_TRY_VERIFY(d->findChild<QLineEdit*>(QStringLiteral("ret-grn_a_1")));
             t.type(QStringLiteral("ret-grn_a_1"), QStringLiteral("2"));
             t.type(QStringLiteral("ret-reason"), QStringLiteral("Damaged"));
         },
@@ -132,7 +132,7 @@ QList<OfficeWrite> officeWrites()
         },
         [](PurchaseTill& t, QWidget* d) {
             auto* dialog = static_cast<CreatePurchaseDialog*>(d);
-            QTRY_VERIFY(dialog->findChild<Dropdown*>(QStringLiteral("po-supplier"))->isEnabled());
+            POS_TRY_VERIFY(dialog->findChild<Dropdown*>(QStringLiteral("po-supplier"))->isEnabled());
             dialog->chooseSupplier(0);
             dialog->linesEditor()->choose(officeWritesProduct("var_salt_1kg", "Tata Salt 1 kg", 0));
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -284,7 +284,7 @@ private slots:
             // Read-only from the press on: what goes is what is shown.
             QVERIFY(dialog->isBusy());
             QVERIFY(field->isReadOnly());
-            QTRY_VERIFY2(unknownSaid(), qPrintable(dialog->error()));
+            POS_TRY_VERIFY2(unknownSaid(), qPrintable(dialog->error()));
             QVERIFY(field->isReadOnly());
             till.type(w.field, w.edited); // read-only: nothing changes
             QVERIFY(dialog->primaryButton()->isEnabled());
@@ -301,11 +301,11 @@ private slots:
         case OfficeWriteCase::unknownRefusedThenEdited: {
             backend.forceAnswer("POST", w.path, 503, Json{{"error", {{"message", "Try later."}}}});
             press();
-            QTRY_VERIFY2(unknownSaid(), qPrintable(dialog->error()));
+            POS_TRY_VERIFY2(unknownSaid(), qPrintable(dialog->error()));
             QVERIFY(field->isReadOnly());
             backend.forceAnswer("POST", w.path, 422, Json{{"error", {{"message", "Not like that."}}}});
             press();
-            QTRY_COMPARE(dialog->error(), w.refusalSaid);
+            POS_TRY_COMPARE(dialog->error(), w.refusalSaid);
             QVERIFY(!field->isReadOnly());
             till.type(w.field, w.edited);
             press();
@@ -322,14 +322,14 @@ private slots:
         case OfficeWriteCase::lostThenClosed: {
             backend.loseAnswers("POST", w.path);
             press();
-            QTRY_VERIFY(unknownSaid());
+            POS_TRY_VERIFY(unknownSaid());
             // Closing asks first; "Back" keeps the dialog and its write.
             QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
             auto* asking = till.opened<AppDialog>(QStringLiteral("confirmStep"));
             QVERIFY(asking);
             QVERIFY(asking->findChild<QLabel*>(QStringLiteral("appDialogBody"))->text().startsWith(QStringLiteral("The office may already have this.")));
             QTest::mouseClick(asking->cancelButton(), Qt::LeftButton);
-            QTRY_VERIFY(!asking->isVisible());
+            POS_TRY_VERIFY(!asking->isVisible());
             QVERIFY(dialog->isVisible());
             QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
             // The first question may linger hidden until it is deleted.
@@ -341,7 +341,7 @@ private slots:
                 }
                 return nullptr;
             };
-            QTRY_VERIFY((asking = askingNow()) != nullptr);
+            POS_TRY_VERIFY((asking = askingNow()) != nullptr);
             QTest::mouseClick(asking->primaryButton(), Qt::LeftButton);
             QVERIFY(closing.wait(pos::test::kWaitMs));
             QVERIFY(closing.value()); // the caller reads again
@@ -362,7 +362,7 @@ private slots:
             for (const int status : {408, 409, 429}) {
                 backend.forceAnswer("POST", w.path, status, Json{{"error", {{"message", "Not now."}}}});
                 press();
-                QTRY_VERIFY2(unknownSaid(), qPrintable(dialog->error()));
+                POS_TRY_VERIFY2(unknownSaid(), qPrintable(dialog->error()));
                 QVERIFY(field->isReadOnly());
             }
             press();

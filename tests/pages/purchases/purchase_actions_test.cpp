@@ -103,11 +103,11 @@ private slots:
         QVERIFY(title);
         QCOMPARE(title->text(), QStringLiteral("Approve PO-0001?"));
         QVERIFY(till.pressIn(QStringLiteral("confirmStep"), QStringLiteral("appDialogPrimary")));
-        QTRY_VERIFY(p.panel->isBusy());
+        POS_TRY_VERIFY(p.panel->isBusy());
         for (QAbstractButton* b : p.panel->findChildren<QAbstractButton*>()) {
             QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
         }
-        QTRY_COMPARE(p.changes, 1);
+        POS_TRY_COMPARE(p.changes, 1);
         QVERIFY(!p.panel->isBusy());
         QCOMPARE(till.fx.backend.callCount("POST", path), 1);
         const fakebackend::LoggedRequest sent = till.fx.backend.requestsTo("POST", path)[0];
@@ -124,7 +124,7 @@ private slots:
         QVERIFY(p.button("po-receive"));
         QTest::mouseClick(p.button("po-close-short"), Qt::LeftButton);
         QVERIFY(till.pressIn(QStringLiteral("confirmStep"), QStringLiteral("appDialogCancel")));
-        QTRY_VERIFY(!till.window.findChild<QWidget*>(QStringLiteral("confirmStep")));
+        POS_TRY_VERIFY(!till.window.findChild<QWidget*>(QStringLiteral("confirmStep")));
         QCOMPARE(till.fx.backend.callCount("POST", "/terminal/purchases/po_demo_1/close-short"), 0);
         QCOMPARE(p.changes, 0);
     }
@@ -140,7 +140,7 @@ private slots:
         QVERIFY(field);
         QTest::keyClicks(field, QStringLiteral("  Wrong supplier "));
         QVERIFY(till.pressIn(QStringLiteral("askReason"), QStringLiteral("appDialogPrimary")));
-        QTRY_COMPARE(p.changes, 1);
+        POS_TRY_COMPARE(p.changes, 1);
         const Json body = till.fx.backend.requestsTo("POST", "/terminal/purchases/po_demo_1/cancel")[0].json();
         QCOMPARE(body.dump(), std::string(R"({"reason":"Wrong supplier","cashier_id":"usr_asha"})"));
         QCOMPARE(till.purchase()["stock"].get<std::string>(), std::string("cancelled"));
@@ -155,14 +155,14 @@ private slots:
         till.fx.backend.forceAnswer("POST", path, 409, Json::parse(R"({"error":{"message":"The order moved on."}})"));
         QTest::mouseClick(p.button("po-close-short"), Qt::LeftButton);
         QVERIFY(till.pressIn(QStringLiteral("confirmStep"), QStringLiteral("appDialogPrimary")));
-        QTRY_COMPARE(till.messageBar(), QStringLiteral("The order moved on."));
-        QTRY_VERIFY(p.button("po-close-short")->isEnabled());
+        POS_TRY_COMPARE(till.messageBar(), QStringLiteral("The order moved on."));
+        POS_TRY_VERIFY(p.button("po-close-short")->isEnabled());
 
         till.fx.backend.stop();
         QTest::mouseClick(p.button("po-close-short"), Qt::LeftButton);
         QVERIFY(till.pressIn(QStringLiteral("confirmStep"), QStringLiteral("appDialogPrimary")));
-        QTRY_COMPARE(till.messageBar(), QStringLiteral("This needs a connection to the server. Try again when online."));
-        QTRY_VERIFY(!p.panel->isBusy());
+        POS_TRY_COMPARE(till.messageBar(), QStringLiteral("This needs a connection to the server. Try again when online."));
+        POS_TRY_VERIFY(!p.panel->isBusy());
         QCOMPARE(p.changes, 0);
     }
 };

@@ -63,7 +63,7 @@ struct PageTill : PurchaseTill {
     void press(const char* name)
     {
         QAbstractButton* b = nullptr;
-        QTRY_VERIFY((b = button(name)) && b->isEnabled());
+        POS_TRY_VERIFY((b = button(name)) && b->isEnabled());
         QTest::mouseClick(b, Qt::LeftButton);
     }
     void tapRow(int row)
@@ -133,32 +133,32 @@ private slots:
     {
         PageTill till({QStringLiteral("procurement:receive")});
         till.open();
-        QTRY_COMPARE(till.rows(), 2);
-        QTRY_COMPARE(till.shownId(), QStringLiteral("po_demo_1"));
+        POS_TRY_COMPARE(till.rows(), 2);
+        POS_TRY_COMPARE(till.shownId(), QStringLiteral("po_demo_1"));
         QVERIFY(!till.button("purchasesCreate")->isVisible());
         QCOMPARE(till.text("purchaseTileReceivedCaption"), QStringLiteral("0 orders (0%)"));
         QCOMPARE(till.text("purchaseTilePendingCaption"), QStringLiteral("2 orders (100%)"));
         QVERIFY(till.page->findChild<QWidget*>(QStringLiteral("purchaseDelivery")));
         QVERIFY(till.button("po-receive"));
         till.tapRow(1);
-        QTRY_COMPARE(till.shownId(), QStringLiteral("po_demo_2"));
+        POS_TRY_COMPARE(till.shownId(), QStringLiteral("po_demo_2"));
         // Side by side with 1100 by 720 above the status bar, and lower while
         // the panes get their least height under the header.
         auto* body = till.page->findChild<WideOrStacked*>(QStringLiteral("purchasesBody"));
         QVERIFY(body->isSideBySide());
         till.page->resize(1280, 500);
-        QTRY_VERIFY(!body->isSideBySide());
+        POS_TRY_VERIFY(!body->isSideBySide());
         till.page->resize(1100, 720 + till.page->height() - body->height());
-        QTRY_VERIFY(body->isSideBySide());
+        POS_TRY_VERIFY(body->isSideBySide());
         till.page->resize(1099, 900);
-        QTRY_VERIFY(!body->isSideBySide());
+        POS_TRY_VERIFY(!body->isSideBySide());
     }
 
     void typingSettlesIntoOneRequest()
     {
         PageTill till({}, true);
         till.open();
-        QTRY_COMPARE(till.rows(), 2);
+        POS_TRY_COMPARE(till.rows(), 2);
         const int before = till.fx.backend.callCount("GET", kList);
         auto* search = till.page->findChild<QLineEdit*>(QStringLiteral("purchasesSearch"));
         search->setFocus();
@@ -168,10 +168,10 @@ private slots:
         }
         QCOMPARE(till.fx.backend.callCount("GET", kList), before);
         till.fx.clock.advanceMs(100);
-        QTRY_COMPARE(till.rows(), 1);
+        POS_TRY_COMPARE(till.rows(), 1);
         QCOMPARE(till.fx.backend.callCount("GET", kList), before + 1);
         QCOMPARE(till.fx.backend.requestsTo("GET", kList).back().queryValue("q"), std::optional<std::string>("0002"));
-        QTRY_COMPARE(till.shownId(), QStringLiteral("po_demo_2"));
+        POS_TRY_COMPARE(till.shownId(), QStringLiteral("po_demo_2"));
     }
 
     void aSwitchedOffFeatureIsToldApart()
@@ -179,7 +179,7 @@ private slots:
         PageTill till({});
         till.fx.backend.forceAnswer("GET", kList, 403, Json::parse(R"({"error":{"message":"No."}})"), -1);
         till.open();
-        QTRY_COMPARE(till.table()->message(), QStringLiteral("Purchases are not switched on for this business."));
+        POS_TRY_COMPARE(till.table()->message(), QStringLiteral("Purchases are not switched on for this business."));
         QVERIFY(till.page->findChild<QWidget*>(QStringLiteral("purchasesSelectPrompt")));
     }
 
@@ -188,7 +188,7 @@ private slots:
         PageTill till({});
         till.fx.backend.forceAnswer("GET", kList, 500, Json::parse(R"({"error":{"message":"Boom."}})"), -1);
         till.open();
-        QTRY_COMPARE(till.table()->message(), QStringLiteral("Purchases load when the till is online."));
+        POS_TRY_COMPARE(till.table()->message(), QStringLiteral("Purchases load when the till is online."));
     }
 
     // The manager's day: raise an order, approve it, take the delivery, pay
@@ -199,7 +199,7 @@ private slots:
     {
         PageTill till(kProcurementRights);
         till.open();
-        QTRY_COMPARE(till.shownId(), QStringLiteral("po_demo_1"));
+        POS_TRY_COMPARE(till.shownId(), QStringLiteral("po_demo_1"));
         till.press("po-receive");
         QVERIFY(till.opened(QStringLiteral("receiveGoodsDialog")));
         till.type(QStringLiteral("recv-po_demo_1_l1"), QStringLiteral("7"));
@@ -213,7 +213,7 @@ private slots:
             }
         });
         readPurchasesAgain(till.container, QStringLiteral("po_demo_1"));
-        QTRY_VERIFY(!oldPanel);
+        POS_TRY_VERIFY(!oldPanel);
         auto* dialog = till.opened(QStringLiteral("receiveGoodsDialog"));
         QVERIFY(dialog);
         QCOMPARE(dialog->findChild<QLineEdit*>(QStringLiteral("recv-po_demo_1_l1"))->text(), QStringLiteral("7"));
@@ -226,7 +226,7 @@ private slots:
     {
         PageTill till(kProcurementRights);
         till.open();
-        QTRY_COMPARE(till.shownId(), QStringLiteral("po_demo_1"));
+        POS_TRY_COMPARE(till.shownId(), QStringLiteral("po_demo_1"));
         till.press("po-receive");
         QVERIFY(till.opened(QStringLiteral("receiveGoodsDialog")));
         till.type(QStringLiteral("recv-po_demo_1_l1"), QStringLiteral("5"));
@@ -234,12 +234,12 @@ private slots:
         till.fx.backend.loseAnswers("POST", "/terminal/purchases/po_demo_1/receive");
         QVERIFY(till.pressIn(QStringLiteral("receiveGoodsDialog"), QStringLiteral("save-receipt")));
         auto* dialog = till.opened<AppDialog>(QStringLiteral("receiveGoodsDialog"));
-        QTRY_VERIFY(dialog->error().startsWith(QStringLiteral("The office may already have this. Press Receive again")));
+        POS_TRY_VERIFY(dialog->error().startsWith(QStringLiteral("The office may already have this. Press Receive again")));
         QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
         QVERIFY(till.pressIn(QStringLiteral("confirmStep"), QStringLiteral("appDialogPrimary")));
-        QTRY_VERIFY(!till.window.findChild<QWidget*>(QStringLiteral("receiveGoodsDialog")));
+        POS_TRY_VERIFY(!till.window.findChild<QWidget*>(QStringLiteral("receiveGoodsDialog")));
 
-        QTRY_VERIFY(till.text("purchaseBillTitle").startsWith(QStringLiteral("GRN-0001")));
+        POS_TRY_VERIFY(till.text("purchaseBillTitle").startsWith(QStringLiteral("GRN-0001")));
         till.press("po-receive");
         QVERIFY(till.opened(QStringLiteral("receiveGoodsDialog")));
         QCOMPARE(till.window.findChild<QLineEdit*>(QStringLiteral("recv-po_demo_1_l1"))->text(), QStringLiteral("15"));
@@ -250,12 +250,12 @@ private slots:
     {
         PageTill till(kProcurementRights);
         till.open();
-        QTRY_COMPARE(till.rows(), 2);
+        POS_TRY_COMPARE(till.rows(), 2);
 
         till.press("purchasesCreate");
         auto* dialog = till.opened<CreatePurchaseDialog>(QStringLiteral("createPurchaseDialog"));
         QVERIFY(dialog);
-        QTRY_VERIFY(dialog->findChild<QWidget*>(QStringLiteral("po-supplier"))->isEnabled());
+        POS_TRY_VERIFY(dialog->findChild<QWidget*>(QStringLiteral("po-supplier"))->isEnabled());
         dialog->chooseSupplier(0);
         dialog->linesEditor()->choose(pagePick("var_salt_1kg", "Tata Salt 1 kg"));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -264,22 +264,22 @@ private slots:
         QTest::mouseClick(dialog->findChild<QWidget*>(QStringLiteral("save-po")), Qt::LeftButton);
 
         // The new order is the one shown, and the list was read again.
-        QTRY_COMPARE(till.rows(), 3);
+        POS_TRY_COMPARE(till.rows(), 3);
         const std::string id = till.fx.backend.snapshot().purchases.back()["id"].get<std::string>();
         const QString newId = toQt(id);
-        QTRY_COMPARE(till.shownId(), newId);
+        POS_TRY_COMPARE(till.shownId(), newId);
         QCOMPARE(
             till.text("purchaseNoBills"), QStringLiteral("Nothing received yet. Each delivery becomes the supplier's bill."));
 
         till.press("po-approve");
         QVERIFY(till.pressIn(QStringLiteral("confirmStep"), QStringLiteral("appDialogPrimary")));
-        QTRY_VERIFY(till.button("po-receive"));
+        POS_TRY_VERIFY(till.button("po-receive"));
 
         till.press("po-receive");
         QVERIFY(till.opened(QStringLiteral("receiveGoodsDialog")));
         till.type(QStringLiteral("recv-invoice"), QStringLiteral("SB/42"));
         QVERIFY(till.pressIn(QStringLiteral("receiveGoodsDialog"), QStringLiteral("save-receipt")));
-        QTRY_VERIFY(till.button("po-pay"));
+        POS_TRY_VERIFY(till.button("po-pay"));
         QCOMPARE(till.text("purchaseOwedAmount"), QStringLiteral("₹245.00"));
         QCOMPARE(till.text("purchaseBillTitle").left(15), QStringLiteral("GRN-0001 · bill"));
 
@@ -287,7 +287,7 @@ private slots:
         QVERIFY(till.opened(QStringLiteral("payBillsDialog")));
         till.type(QStringLiteral("pay-reference"), QStringLiteral("UTR 8812"));
         QVERIFY(till.pressIn(QStringLiteral("payBillsDialog"), QStringLiteral("save-payment")));
-        QTRY_COMPARE(till.text("purchaseOwedAmount"), QStringLiteral("₹0.00"));
+        POS_TRY_COMPARE(till.text("purchaseOwedAmount"), QStringLiteral("₹0.00"));
         QVERIFY(!till.button("po-pay"));
         QCOMPARE(till.text("purchasePaidAmount"), QStringLiteral("₹245.00"));
         QCOMPARE(till.purchase(id)["payment"].get<std::string>(), std::string("paid"));

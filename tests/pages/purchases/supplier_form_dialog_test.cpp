@@ -23,7 +23,7 @@ struct OpenForm {
     QAbstractButton* save() const { return dialog->findChild<QAbstractButton*>(QStringLiteral("save-supplier")); }
     void pressSave()
     {
-        QTRY_VERIFY(save()->isEnabled());
+        POS_TRY_VERIFY(save()->isEnabled());
         QTest::mouseClick(save(), Qt::LeftButton);
     }
     QLineEdit* field(const char* name) const { return dialog->findChild<QLineEdit*>(QString::fromLatin1(name)); }
@@ -66,7 +66,7 @@ private slots:
         QVERIFY(!f.dialog->findChild<SwitchSetting*>(QStringLiteral("supplier-active")));
         // A blank name is told before anything goes.
         f.pressSave();
-        QTRY_COMPARE(f.error(), QStringLiteral("Enter the name."));
+        POS_TRY_COMPARE(f.error(), QStringLiteral("Enter the name."));
         QCOMPARE(till.fx.backend.callCount("POST", kSupplierFormPath), 0);
 
         till.type(QStringLiteral("supplier-name"), QStringLiteral("Annapurna Traders"));
@@ -97,7 +97,7 @@ private slots:
         QVERIFY(f.dialog);
         till.type(QStringLiteral("supplier-name"), QStringLiteral("Annapurna Traders"));
         till.type(QStringLiteral("supplier-phone"), QStringLiteral("080 2345 6789"));
-        QTRY_VERIFY(f.save()->isEnabled());
+        POS_TRY_VERIFY(f.save()->isEnabled());
         QTest::mouseClick(f.save(), Qt::LeftButton);
         QTest::mouseClick(f.save(), Qt::LeftButton);
         QVERIFY(f.task.wait(pos::test::kWaitMs));
@@ -110,7 +110,7 @@ private slots:
         PurchaseTill till({QStringLiteral("suppliers:update")});
         seedFullSupplier(till, Json{{"status", "inactive"}});
         OpenForm f(till, QStringLiteral("sup_po_demo_2"));
-        QTRY_COMPARE(f.field("supplier-name")->text(), QStringLiteral("Deccan Mobiles"));
+        POS_TRY_COMPARE(f.field("supplier-name")->text(), QStringLiteral("Deccan Mobiles"));
         QVERIFY(!f.dialog->findChild<QWidget*>(QStringLiteral("supplier-address")));
         auto* active = f.dialog->findChild<SwitchSetting*>(QStringLiteral("supplier-active"));
         QVERIFY(!active->value());
@@ -137,12 +137,12 @@ private slots:
         seedFullSupplier(till);
         till.fx.backend.forceAnswer("GET", kOne, 500, Json::parse(R"({"error":{"message":"Records are down."}})"));
         OpenForm f(till, QStringLiteral("sup_po_demo_2"));
-        QTRY_COMPARE(f.error(), QStringLiteral("Records are down."));
+        POS_TRY_COMPARE(f.error(), QStringLiteral("Records are down."));
         QVERIFY(!f.save()->isEnabled());
         auto* reload = f.dialog->findChild<QAbstractButton*>(QStringLiteral("supplier-reload"));
         QVERIFY(reload && reload->isVisible());
         QTest::mouseClick(reload, Qt::LeftButton);
-        QTRY_COMPARE(f.field("supplier-phone")->text(), QStringLiteral("+919845012345"));
+        POS_TRY_COMPARE(f.field("supplier-phone")->text(), QStringLiteral("+919845012345"));
         QVERIFY(f.error().isEmpty());
         QVERIFY(!reload->isVisible());
         f.pressSave();
@@ -157,7 +157,7 @@ private slots:
         PurchaseTill till({QStringLiteral("suppliers:update")});
         seedFullSupplier(till, Json{{"status", "blocked"}});
         OpenForm f(till, QStringLiteral("sup_po_demo_2"));
-        QTRY_VERIFY(f.dialog->isLoaded());
+        POS_TRY_VERIFY(f.dialog->isLoaded());
         f.pressSave();
         QVERIFY(f.task.wait(pos::test::kWaitMs));
         QCOMPARE(till.fx.backend.requestsTo("PATCH", kOne).at(0).json()["status"], Json("blocked"));
@@ -172,8 +172,8 @@ private slots:
         OpenForm f(till, std::nullopt);
         till.type(QStringLiteral("supplier-name"), QStringLiteral("Annapurna Traders"));
         f.pressSave();
-        QTRY_COMPARE(f.error(), QStringLiteral("The office may already have this. Press Add supplier again: it is sent with the same reference and cannot be recorded twice."));
-        QTRY_VERIFY(!f.dialog->isBusy());
+        POS_TRY_COMPARE(f.error(), QStringLiteral("The office may already have this. Press Add supplier again: it is sent with the same reference and cannot be recorded twice."));
+        POS_TRY_VERIFY(!f.dialog->isBusy());
         QVERIFY(f.field("supplier-name")->isReadOnly());
         f.pressSave();
         QVERIFY(f.task.wait(pos::test::kWaitMs));
@@ -192,7 +192,7 @@ private slots:
         OpenForm f(till, std::nullopt);
         till.type(QStringLiteral("supplier-name"), QStringLiteral("Deccan Mobiles"));
         f.pressSave();
-        QTRY_COMPARE(f.error(), QStringLiteral("Name taken."));
+        POS_TRY_COMPARE(f.error(), QStringLiteral("Name taken."));
         QVERIFY(!f.field("supplier-name")->isReadOnly());
         till.type(QStringLiteral("supplier-name"), QStringLiteral("Deccan Mobiles 2"));
         f.pressSave();

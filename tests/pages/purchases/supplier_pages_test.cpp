@@ -61,7 +61,7 @@ struct PagesTill : PurchaseTill {
     void press(const char* name)
     {
         QAbstractButton* b = nullptr;
-        QTRY_VERIFY((b = page->findChild<QAbstractButton*>(QString::fromLatin1(name))) && b->isEnabled());
+        POS_TRY_VERIFY((b = page->findChild<QAbstractButton*>(QString::fromLatin1(name))) && b->isEnabled());
         QTest::mouseClick(b, Qt::LeftButton);
     }
     SupplierDetailCard* detail() const { return page->findChild<SupplierDetailCard*>(QStringLiteral("supplierDetailCard")); }
@@ -144,7 +144,7 @@ private slots:
             }
         });
         till.open(AppRoute::suppliers);
-        QTRY_COMPARE(till.rows(), 100);
+        POS_TRY_COMPARE(till.rows(), 100);
         QCOMPARE(till.text("suppliersFooterText"), QStringLiteral("Showing 1 - 100 of 250 suppliers"));
         QVERIFY(till.widget("suppliersPager")->isVisible());
         const auto first = till.fx.backend.requestsTo("GET", kSuppliers).back();
@@ -161,7 +161,7 @@ private slots:
         }
         QCOMPARE(till.fx.backend.callCount("GET", kSuppliers), before);
         till.fx.clock.advanceMs(100);
-        QTRY_COMPARE(till.rows(), 7);
+        POS_TRY_COMPARE(till.rows(), 7);
         QCOMPARE(till.fx.backend.callCount("GET", kSuppliers), before + 1);
         QCOMPARE(till.text("suppliersFooterText"), QStringLiteral("Showing 1 - 7 of 7 suppliers"));
         QVERIFY(!till.widget("suppliersPager")->isVisible());
@@ -177,10 +177,10 @@ private slots:
             Json::parse(R"({"id":"sup_po_demo_1","name":"Sri Balaji Traders","code":"SUP-001","outstanding_minor":0,
                 "status":"active","payment_terms_days":0})"));
         till.open(AppRoute::suppliers);
-        QTRY_VERIFY(till.detail());
+        POS_TRY_VERIFY(till.detail());
         QCOMPARE(till.detail()->supplier().name, QStringLiteral("Sri Balaji Traders"));
         QVERIFY(!till.widget("supplierTerms"));
-        QTRY_VERIFY(till.widget("supplierTerms"));
+        POS_TRY_VERIFY(till.widget("supplierTerms"));
         QVERIFY(till.widget("supplierTerms")->findChildren<QLabel*>().size() == 2);
         QCOMPARE(till.widget("supplierTerms")->findChildren<QLabel*>().at(1)->text(),
             QStringLiteral("Payment Terms: Payment on receipt"));
@@ -190,9 +190,9 @@ private slots:
     {
         PagesTill till({QStringLiteral("suppliers:update")});
         till.open(AppRoute::suppliers);
-        QTRY_COMPARE(till.rows(), 3);
+        POS_TRY_COMPARE(till.rows(), 3);
         till.press("suppliersAdd");
-        QTRY_COMPARE(till.messageBar(), QStringLiteral("Your role isn't allowed to add suppliers."));
+        POS_TRY_COMPARE(till.messageBar(), QStringLiteral("Your role isn't allowed to add suppliers."));
         QVERIFY(!till.window.findChild<SupplierFormDialog*>());
     }
 
@@ -200,16 +200,16 @@ private slots:
     {
         PagesTill till({QStringLiteral("suppliers:update")});
         till.open(AppRoute::suppliers);
-        QTRY_VERIFY(till.detail());
+        POS_TRY_VERIFY(till.detail());
         const int lists = till.fx.backend.callCount("GET", kSuppliers);
-        QTRY_COMPARE(till.fx.backend.callCount("GET", "/terminal/suppliers/sup_po_demo_1"), 1);
+        POS_TRY_COMPARE(till.fx.backend.callCount("GET", "/terminal/suppliers/sup_po_demo_1"), 1);
         till.press("supplierEdit");
         auto* dialog = till.opened<SupplierFormDialog>(QStringLiteral("supplierFormDialog"));
         QVERIFY(dialog);
-        QTRY_VERIFY(dialog->isLoaded());
+        POS_TRY_VERIFY(dialog->isLoaded());
         till.type(QStringLiteral("supplier-name"), QStringLiteral("Sri Balaji Agencies"));
         QTest::mouseClick(dialog->findChild<QAbstractButton*>(QStringLiteral("save-supplier")), Qt::LeftButton);
-        QTRY_COMPARE(till.detail() ? till.detail()->supplier().name : QString(), QStringLiteral("Sri Balaji Agencies"));
+        POS_TRY_COMPARE(till.detail() ? till.detail()->supplier().name : QString(), QStringLiteral("Sri Balaji Agencies"));
         QVERIFY(till.fx.backend.callCount("GET", kSuppliers) > lists);
     }
 
@@ -218,7 +218,7 @@ private slots:
         PagesTill till({});
         till.fx.backend.forceAnswer("GET", kSuppliers, 403, Json::parse(R"({"error":{"message":"No."}})"), -1);
         till.open(AppRoute::suppliers);
-        QTRY_COMPARE(till.table()->message(), QStringLiteral("Suppliers are not switched on for this business."));
+        POS_TRY_COMPARE(till.table()->message(), QStringLiteral("Suppliers are not switched on for this business."));
         QCOMPARE(till.text("suppliersFooterText"), QStringLiteral("0 suppliers"));
         QVERIFY(till.widget("suppliersSelectPrompt"));
     }
@@ -229,14 +229,14 @@ private slots:
         till.open(AppRoute::suppliers);
         auto* body = till.page->findChild<WideOrStacked*>(QStringLiteral("suppliersBody"));
         till.page->resize(1100, 700);
-        QTRY_VERIFY(body->isSideBySide());
+        POS_TRY_VERIFY(body->isSideBySide());
         till.page->resize(1099, 700);
-        QTRY_VERIFY(!body->isSideBySide());
+        POS_TRY_VERIFY(!body->isSideBySide());
         // Lower, side by side while the panes get their least height.
         till.page->resize(1100, 699);
-        QTRY_VERIFY(body->isSideBySide());
+        POS_TRY_VERIFY(body->isSideBySide());
         till.page->resize(1100, 380);
-        QTRY_VERIFY(!body->isSideBySide());
+        POS_TRY_VERIFY(!body->isSideBySide());
     }
 
     // Side by side, the whole detail card stays inside the page: the list
@@ -255,12 +255,12 @@ private slots:
         till.open(AppRoute::suppliers);
         till.window.resize(size);
         till.page->resize(size);
-        QTRY_VERIFY(till.detail());
+        POS_TRY_VERIFY(till.detail());
         auto* body = till.page->findChild<WideOrStacked*>(QStringLiteral("suppliersBody"));
-        QTRY_VERIFY(body->isSideBySide());
+        POS_TRY_VERIFY(body->isSideBySide());
         const auto rectIn = [&](QWidget* w) { return QRect(w->mapTo(till.page.get(), QPoint(0, 0)), w->size()); };
-        QTRY_VERIFY(till.page->rect().contains(rectIn(till.widget("supplierListCard"))));
-        QTRY_VERIFY(till.page->rect().contains(rectIn(till.detail())));
+        POS_TRY_VERIFY(till.page->rect().contains(rectIn(till.widget("supplierListCard"))));
+        POS_TRY_VERIFY(till.page->rect().contains(rectIn(till.detail())));
         // Nor does anything in the card run past the card's own edge.
         // Found anew on each try: the card is rebuilt when the record comes.
         const auto insideCard = [&](const char* part) {
@@ -268,7 +268,7 @@ private slots:
             return w && rectIn(till.detail()).contains(rectIn(w));
         };
         for (const char* part : {"supplierStatusPill", "supplierEdit", "supplierOutstandingTile", "supplierLastSupplyTile"}) {
-            QTRY_VERIFY2(insideCard(part), part);
+            POS_TRY_VERIFY2(insideCard(part), part);
         }
     }
 
@@ -277,11 +277,11 @@ private slots:
         PagesTill till({QStringLiteral("procurement:pay")});
         seedBills(till);
         till.open(AppRoute::supplierBills);
-        QTRY_COMPARE(till.recordTable("supplierBillsListTable")->model()->rowCount(), 2);
+        POS_TRY_COMPARE(till.recordTable("supplierBillsListTable")->model()->rowCount(), 2);
         // Blank filters send no keys, nor a limit.
         const auto first = till.fx.backend.requestsTo("GET", kBills).at(0);
         QVERIFY(first.query.empty());
-        QTRY_VERIFY(till.detailTexts().contains(QStringLiteral("Returned")));
+        POS_TRY_VERIFY(till.detailTexts().contains(QStringLiteral("Returned")));
         QVERIFY(till.detailTexts().contains(QStringLiteral("GRN-0001")));
         QVERIFY(till.page->findChild<QAbstractButton*>(QStringLiteral("bill-pay")));
         const QModelIndex note = till.recordTable("supplierBillsListTable")->model()->index(0, 0);
@@ -289,21 +289,21 @@ private slots:
 
         // The paid bill: no returns row and nothing to pay.
         till.tapRecord("supplierBillsListTable", 1);
-        QTRY_VERIFY(till.detailTexts().contains(QStringLiteral("INV-9")));
+        POS_TRY_VERIFY(till.detailTexts().contains(QStringLiteral("INV-9")));
         QVERIFY(!till.detailTexts().contains(QStringLiteral("Returned")));
         QVERIFY(!till.page->findChild<QAbstractButton*>(QStringLiteral("bill-pay")));
 
         // A chip keeps the selection while the bill is listed.
         till.chip("supplierBillChips", QStringLiteral("Paid"));
-        QTRY_COMPARE(till.recordTable("supplierBillsListTable")->model()->rowCount(), 1);
+        POS_TRY_COMPARE(till.recordTable("supplierBillsListTable")->model()->rowCount(), 1);
         QCOMPARE(till.fx.backend.requestsTo("GET", kBills).back().queryValue("status"), std::optional<std::string>("paid"));
         QVERIFY(till.detailTexts().contains(QStringLiteral("INV-9")));
 
         // Payments made: the selection goes, the first payment shows.
         till.chip("supplierBillTabs", QStringLiteral("Payments made"));
-        QTRY_COMPARE(till.recordTable("supplierPaymentsListTable")->model()->rowCount(), 1);
+        POS_TRY_COMPARE(till.recordTable("supplierPaymentsListTable")->model()->rowCount(), 1);
         QVERIFY(till.fx.backend.requestsTo("GET", kPayments).at(0).query.empty());
-        QTRY_VERIFY(till.detailTexts().contains(QStringLiteral("Not against a bill.")));
+        POS_TRY_VERIFY(till.detailTexts().contains(QStringLiteral("Not against a bill.")));
         QVERIFY(till.detailTexts().contains(QStringLiteral("CHEQUE")));
     }
 
@@ -313,7 +313,7 @@ private slots:
         till.fx.backend.forceAnswer("GET", kBills, 500, Json::parse(R"({"error":{"message":"Bills are resting."}})"), -1);
         till.open(AppRoute::supplierBills);
         auto* list = till.page->findChild<BackOfficeList*>(QStringLiteral("supplierBillsList"));
-        QTRY_COMPARE(list->pane()->view().text, QStringLiteral("Bills are resting."));
+        POS_TRY_COMPARE(list->pane()->view().text, QStringLiteral("Bills are resting."));
         QVERIFY(!till.widget("supplierBillDetail"));
     }
 
@@ -322,7 +322,7 @@ private slots:
         PagesTill till({QStringLiteral("procurement:pay")});
         seedBills(till);
         till.open(AppRoute::supplierBills);
-        QTRY_VERIFY(till.page->findChild<QAbstractButton*>(QStringLiteral("bill-pay")));
+        POS_TRY_VERIFY(till.page->findChild<QAbstractButton*>(QStringLiteral("bill-pay")));
         const int before = till.fx.backend.callCount("GET", kBills);
         till.press("bill-pay");
         auto* dialog = till.opened<PayBillsDialog>(QStringLiteral("payBillsDialog"));
@@ -330,15 +330,15 @@ private slots:
         QCOMPARE(dialog->findChild<QLineEdit*>(QStringLiteral("pay-grn_a"))->text(), QStringLiteral("500.00"));
         till.type(QStringLiteral("pay-reference"), QStringLiteral("UTR42"));
         QTest::mouseClick(dialog->findChild<QAbstractButton*>(QStringLiteral("save-payment")), Qt::LeftButton);
-        QTRY_VERIFY(till.fx.backend.callCount("GET", kBills) > before);
+        POS_TRY_VERIFY(till.fx.backend.callCount("GET", kBills) > before);
         const auto sent = till.fx.backend.requestsTo("POST", "/terminal/purchases/po_demo_1/payments");
         QCOMPARE(sent.size(), std::size_t(1));
         QCOMPARE(sent[0].json()["allocations"].size(), std::size_t(1));
         QCOMPARE(sent[0].json()["amount_minor"], Json(50000));
         // The paid bill no longer offers payment.
-        QTRY_VERIFY(!till.page->findChild<QAbstractButton*>(QStringLiteral("bill-pay")));
+        POS_TRY_VERIFY(!till.page->findChild<QAbstractButton*>(QStringLiteral("bill-pay")));
         till.chip("supplierBillTabs", QStringLiteral("Payments made"));
-        QTRY_COMPARE(till.recordTable("supplierPaymentsListTable")->model()->rowCount(), 2);
+        POS_TRY_COMPARE(till.recordTable("supplierPaymentsListTable")->model()->rowCount(), 2);
     }
 };
 

@@ -51,12 +51,12 @@ private slots:
     {
         ReportsTill till;
         auto page = till.open();
-        QTRY_VERIFY(part(page.get(), QStringLiteral("reportView"))->isVisible());
+        POS_TRY_VERIFY(part(page.get(), QStringLiteral("reportView"))->isVisible());
         QCOMPARE(till.asked().back().query, (Query{{"period", "30d"}}));
         QVERIFY(part<QPushButton>(page.get(), QStringLiteral("reportsChip2"))->property("selected").toBool());
 
         QTest::mouseClick(part<QPushButton>(page.get(), QStringLiteral("reportsChip0")), Qt::LeftButton);
-        QTRY_COMPARE(till.asked().size(), std::size_t(2));
+        POS_TRY_COMPARE(till.asked().size(), std::size_t(2));
         QCOMPARE(till.asked().back().query, (Query{{"period", "today"}}));
         QVERIFY(part<QPushButton>(page.get(), QStringLiteral("reportsChip0"))->property("selected").toBool());
         QVERIFY(!part<QPushButton>(page.get(), QStringLiteral("reportsChip2"))->property("selected").toBool());
@@ -66,7 +66,7 @@ private slots:
         QTest::mouseClick(exportButton, Qt::LeftButton);
         QVERIFY(!exportButton->isEnabled());
         QTest::mouseClick(exportButton, Qt::LeftButton);
-        QTRY_VERIFY(exportButton->isEnabled());
+        POS_TRY_VERIFY(exportButton->isEnabled());
         const auto bars = page->findChildren<MessageBar*>();
         QCOMPARE(bars.size(), 1);
         QVERIFY(
@@ -84,22 +84,22 @@ private slots:
     {
         ReportsTill till;
         auto page = till.open();
-        QTRY_VERIFY(part(page.get(), QStringLiteral("reportView"))->isVisible());
+        POS_TRY_VERIFY(part(page.get(), QStringLiteral("reportView"))->isVisible());
         auto* dateBox = part<QPushButton>(page.get(), QStringLiteral("reportsDateBox"));
 
         QTest::mouseClick(dateBox, Qt::LeftButton);
-        QTRY_VERIFY(page->findChild<DateRangeDialog*>(QStringLiteral("dateRangeDialog")));
+        POS_TRY_VERIFY(page->findChild<DateRangeDialog*>(QStringLiteral("dateRangeDialog")));
         QTest::mouseClick(part<QPushButton>(page.get(), QStringLiteral("dateRangeCancel")), Qt::LeftButton);
-        QTRY_VERIFY(!page->findChild<DateRangeDialog*>(QStringLiteral("dateRangeDialog")));
+        POS_TRY_VERIFY(!page->findChild<DateRangeDialog*>(QStringLiteral("dateRangeDialog")));
         QCOMPARE(till.asked().size(), std::size_t(1));
 
         QTest::mouseClick(dateBox, Qt::LeftButton);
-        QTRY_VERIFY(page->findChild<DateRangeDialog*>(QStringLiteral("dateRangeDialog")));
+        POS_TRY_VERIFY(page->findChild<DateRangeDialog*>(QStringLiteral("dateRangeDialog")));
         auto* dialog = page->findChild<DateRangeDialog*>(QStringLiteral("dateRangeDialog"));
         QTest::mouseClick(part<QPushButton>(dialog, QStringLiteral("dateRangeQuick1")), Qt::LeftButton);
         const DateRange chosen = dialog->range();
         QTest::mouseClick(part<QPushButton>(dialog, QStringLiteral("dateRangeApply")), Qt::LeftButton);
-        QTRY_COMPARE(till.asked().size(), std::size_t(2));
+        POS_TRY_COMPARE(till.asked().size(), std::size_t(2));
         QCOMPARE(till.asked().back().query,
             (Query{{"date_from", chosen.isoFrom().toStdString()}, {"date_to", chosen.isoTo().toStdString()}}));
         for (int i = 0; i < 4; ++i) {
@@ -115,9 +115,9 @@ private slots:
         ReportsPage page(till.container, options);
         page.resize(1280, 720);
         page.show();
-        QTRY_VERIFY(part(&page, QStringLiteral("reportView"))->isVisible());
+        POS_TRY_VERIFY(part(&page, QStringLiteral("reportView"))->isVisible());
         QTest::mouseClick(part<QPushButton>(&page, QStringLiteral("reportsExport")), Qt::LeftButton);
-        QTRY_COMPARE(page.findChildren<MessageBar*>().size(), 1);
+        POS_TRY_COMPARE(page.findChildren<MessageBar*>().size(), 1);
         MessageBar* bar = page.findChildren<MessageBar*>().first();
         QCOMPARE(bar->text(), QStringLiteral("The report could not be saved on this device."));
         // Shown for 4 s, not the usual 2.
@@ -125,7 +125,7 @@ private slots:
         QVERIFY(bar->isVisible());
         QPointer<MessageBar> gone(bar);
         till.fx.clock.advanceMs(200);
-        QTRY_VERIFY(!gone);
+        POS_TRY_VERIFY(!gone);
     }
 
     void firstLoadFailures_data()
@@ -148,7 +148,7 @@ private slots:
         auto page = till.open();
         auto* message = part<QLabel>(page.get(), QStringLiteral("reportsMessage"));
         QCOMPARE(message->text(), QStringLiteral("Loading report…"));
-        QTRY_COMPARE(message->text(), sentence);
+        POS_TRY_COMPARE(message->text(), sentence);
         QVERIFY(message->isVisible());
     }
 
@@ -156,11 +156,11 @@ private slots:
     {
         ReportsTill till;
         auto page = till.open({1200, 800});
-        QTRY_VERIFY(part(page.get(), QStringLiteral("reportView"))->isVisible());
+        POS_TRY_VERIFY(part(page.get(), QStringLiteral("reportView"))->isVisible());
         auto* view = part<ReportView>(page.get(), QStringLiteral("reportView"));
         QVERIFY(!view->isOneScreen());
         page->resize(1920, 1080);
-        QTRY_VERIFY(view->isOneScreen());
+        POS_TRY_VERIFY(view->isOneScreen());
     }
 };
 

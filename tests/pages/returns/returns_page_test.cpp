@@ -123,17 +123,17 @@ private slots:
     {
         setModules(Json{{"procurement", false}});
         open();
-        QTRY_COMPARE(rows(), 2);
-        QTRY_VERIFY(!tabOffered("purchase"));
+        POS_TRY_COMPARE(rows(), 2);
+        POS_TRY_VERIFY(!tabOffered("purchase"));
         till->container.read(returnsTabProvider)->set(QStringLiteral("purchase"));
-        QTRY_VERIFY(tabShown("return"));
+        POS_TRY_VERIFY(tabShown("return"));
         QCOMPARE(till->fx.backend.callCount("GET", "/terminal/purchase-returns"), 0);
         QCOMPARE(page->findChild<QAbstractButton*>("returnsTab_return")->text(), QStringLiteral("Sales Return (2)"));
         QCOMPARE(page->findChild<QAbstractButton*>("returnsTab_exchange")->text(), QStringLiteral("Exchange (1)"));
 
         setModules(Json{{"procurement", true}});
-        QTRY_VERIFY(tabShown("purchase"));
-        QTRY_COMPARE(detailId(), QStringLiteral("p1"));
+        POS_TRY_VERIFY(tabShown("purchase"));
+        POS_TRY_COMPARE(detailId(), QStringLiteral("p1"));
         QCOMPARE(page->findChild<QAbstractButton*>("returnsTab_purchase")->text(), QStringLiteral("Purchase Return"));
         // The till list is still read, for the counts, without a kind.
         QVERIFY(!till->fx.backend.requestsTo("GET", kReturns).back().queryValue("kind"));
@@ -142,22 +142,22 @@ private slots:
     void theChosenRowFallsBackWithoutBeingStored()
     {
         open();
-        QTRY_COMPARE(rows(), 2);
-        QTRY_COMPARE(detailId(), QStringLiteral("r2")); // newest first
+        POS_TRY_COMPARE(rows(), 2);
+        POS_TRY_COMPARE(detailId(), QStringLiteral("r2")); // newest first
         QCOMPARE(shownTable()->shownSelected(), 0);
         QCOMPARE(till->container.read(selectedReturnProvider)->state(), std::nullopt);
         till->container.read(selectedReturnProvider)->select(QStringLiteral("r1"));
-        QTRY_COMPARE(detailId(), QStringLiteral("r1"));
+        POS_TRY_COMPARE(detailId(), QStringLiteral("r1"));
         QCOMPARE(shownTable()->shownSelected(), 1);
         till->container.read(returnsTabProvider)->set(QStringLiteral("exchange"));
-        QTRY_COMPARE(detailId(), QStringLiteral("x1"));
+        POS_TRY_COMPARE(detailId(), QStringLiteral("x1"));
         QCOMPARE(till->container.read(selectedReturnProvider)->state(), std::optional<QString>(QStringLiteral("r1")));
     }
 
     void quickTypingSendsOneRequest()
     {
         open();
-        QTRY_COMPARE(rows(), 2);
+        POS_TRY_COMPARE(rows(), 2);
         const int before = till->fx.backend.callCount("GET", kReturns);
         auto* search = page->findChild<QLineEdit*>("returnsSearch");
         for (const QChar ch : QStringLiteral("B-r1")) {
@@ -167,17 +167,17 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(till->fx.backend.callCount("GET", kReturns), before);
         till->fx.clock.advanceMs(300);
-        QTRY_COMPARE(till->fx.backend.callCount("GET", kReturns), before + 1);
-        QTRY_COMPARE(rows(), 1);
+        POS_TRY_COMPARE(till->fx.backend.callCount("GET", kReturns), before + 1);
+        POS_TRY_COMPARE(rows(), 1);
     }
 
     void aFailedListKeepsItsRows()
     {
         open();
-        QTRY_COMPARE(rows(), 2);
+        POS_TRY_COMPARE(rows(), 2);
         till->fx.backend.forceAnswer("GET", kReturns, 500, Json{{"error", {{"message", "Down"}}}}, -1);
         till->container.read(returnsQueryProvider)->setPeriod(QStringLiteral("7d"));
-        QTRY_VERIFY(till->container.read(returnsProvider)->state().hasError());
+        POS_TRY_VERIFY(till->container.read(returnsProvider)->state().hasError());
         QCOMPARE(rows(), 2);
         QCOMPARE(shownTable()->message(), QString());
     }
@@ -206,15 +206,15 @@ private slots:
         }));
         page->resize(1280, 800);
         page->show();
-        QTRY_COMPARE(rows(), 2);
+        POS_TRY_COMPARE(rows(), 2);
         TillReturn x;
         x.id = QStringLiteral("x1");
         x.kind = QStringLiteral("exchange");
         nextBooking = x;
         QTest::mouseClick(page->findChild<QAbstractButton*>("returnsNewExchange"), Qt::LeftButton);
-        QTRY_COMPARE(dialogsOpened, 1);
-        QTRY_VERIFY(tabShown("exchange"));
-        QTRY_COMPARE(detailId(), QStringLiteral("x1"));
+        POS_TRY_COMPARE(dialogsOpened, 1);
+        POS_TRY_VERIFY(tabShown("exchange"));
+        POS_TRY_COMPARE(detailId(), QStringLiteral("x1"));
         QCOMPARE(till->container.read(selectedReturnProvider)->state(), std::optional<QString>(QStringLiteral("x1")));
     }
 };

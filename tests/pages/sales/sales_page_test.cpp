@@ -111,23 +111,23 @@ private slots:
         acceptedSale(*till, "e1", "ORD-1", 5000);
         acceptedSale(*till, "e2", "ORD-2", 7000);
         open();
-        QTRY_COMPARE(rows(), 2);
+        POS_TRY_COMPARE(rows(), 2);
         // Nothing tapped: the first row is shown without being chosen.
         QCOMPARE(table()->shownSelected(), 0);
-        QTRY_VERIFY(page->findChild<QWidget*>("salesDetailCard"));
+        POS_TRY_VERIFY(page->findChild<QWidget*>("salesDetailCard"));
         QCOMPARE(subtitle(), QStringLiteral("Orders of this branch: counter, website and WhatsApp"));
 
         seedLocal({{"L-1", QDateTime::currentDateTime(), 100, "pending", {}, {}, {}, {{"cash", 100}}}});
-        QTRY_COMPARE(subtitle(), QStringLiteral("Orders of this branch · 1 bill is waiting to upload and not listed yet"));
+        POS_TRY_COMPARE(subtitle(), QStringLiteral("Orders of this branch · 1 bill is waiting to upload and not listed yet"));
         seedLocal({{"L-2", QDateTime::currentDateTime(), 100, "pending", {}, {}, {}, {{"cash", 100}}}});
-        QTRY_COMPARE(subtitle(), QStringLiteral("Orders of this branch · 2 bills are waiting to upload and not listed yet"));
+        POS_TRY_COMPARE(subtitle(), QStringLiteral("Orders of this branch · 2 bills are waiting to upload and not listed yet"));
     }
 
     void quickTypingSendsOneRequest()
     {
         acceptedSale(*till, "e1", "ORD-1", 5000);
         open();
-        QTRY_COMPARE(rows(), 1);
+        POS_TRY_COMPARE(rows(), 1);
         const int before = till->fx.backend.callCount("GET", kOrders);
         auto* search = page->findChild<QLineEdit*>("salesSearch");
         for (const QChar ch : QStringLiteral("ORD")) {
@@ -137,7 +137,7 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(till->fx.backend.callCount("GET", kOrders), before);
         till->fx.clock.advanceMs(300);
-        QTRY_COMPARE(till->fx.backend.callCount("GET", kOrders), before + 1);
+        POS_TRY_COMPARE(till->fx.backend.callCount("GET", kOrders), before + 1);
         QVERIFY(till->fx.backend.requestsTo("GET", kOrders).back().queryValue("q") == std::optional<std::string>("ORD"));
     }
 
@@ -145,12 +145,12 @@ private slots:
     {
         acceptedSale(*till, "e1", "ORD-1", 5000);
         open();
-        QTRY_COMPARE(rows(), 1);
+        POS_TRY_COMPARE(rows(), 1);
         till->fx.backend.forceAnswer("GET", kOrders, 500, Json{{"error", {{"message", "Down"}}}}, -1);
         const int before = till->fx.backend.callCount("GET", kOrders);
         till->container.read(salesFilterProvider)->setPeriod(QStringLiteral("7d"));
-        QTRY_VERIFY(till->fx.backend.callCount("GET", kOrders) > before);
-        QTRY_VERIFY(till->container.read(salesProvider)->state().hasError());
+        POS_TRY_VERIFY(till->fx.backend.callCount("GET", kOrders) > before);
+        POS_TRY_VERIFY(till->container.read(salesProvider)->state().hasError());
         QCOMPARE(rows(), 1);
         QCOMPARE(table()->message(), QString());
     }
@@ -165,7 +165,7 @@ private slots:
         });
         open();
         QTest::mouseClick(page->findChild<QPushButton*>("salesCloseDay"), Qt::LeftButton);
-        QTRY_VERIFY(dialog());
+        POS_TRY_VERIFY(dialog());
         QCOMPARE(dialogRows(),
             QStringList(
                 {"Total sales=" + Fmt::minor(10000), "Cash=" + Fmt::minor(10000), "Card=" + Fmt::minor(0), "UPI=" + Fmt::minor(0),
@@ -179,7 +179,7 @@ private slots:
         counted->setText(QStringLiteral("₹2500"));
         QVERIFY(!difference->isVisibleTo(dialog()));
         QTest::mouseClick(primary, Qt::LeftButton);
-        QTRY_COMPARE(dialog()->error(), QStringLiteral("Enter the cash counted, like 2500 or 2500.50."));
+        POS_TRY_COMPARE(dialog()->error(), QStringLiteral("Enter the cash counted, like 2500 or 2500.50."));
         counted->setText(QStringLiteral("95"));
         QCOMPARE(dialog()->error(), QString());
         QCOMPARE(difference->text(), QStringLiteral("Short by ₹2.50"));
@@ -190,9 +190,9 @@ private slots:
         // A refusal with the server's words still gives the one sentence.
         till->fx.backend.forceAnswer("POST", "/terminal/day-close", 422, Json{{"error", {{"message", "Nope"}}}});
         QTest::mouseClick(primary, Qt::LeftButton);
-        QTRY_COMPARE(dialog()->error(), QStringLiteral("The day could not be closed. Check the connection and try again."));
+        POS_TRY_COMPARE(dialog()->error(), QStringLiteral("The day could not be closed. Check the connection and try again."));
         QTest::mouseClick(primary, Qt::LeftButton);
-        QTRY_VERIFY(dialog()->isClosed());
+        POS_TRY_VERIFY(dialog()->isClosed());
         QCOMPARE(
             dialog()->findChild<QLabel*>("appDialogBody")->text(), QStringLiteral("The day is closed and sent to the office."));
         QCOMPARE(primary->text(), QStringLiteral("Done"));
@@ -204,7 +204,7 @@ private slots:
         QCOMPARE(closes[0]["closed_by"].get<std::string>(), std::string("u-asha"));
         QVERIFY(!closes[0].contains("note"));
         QTest::mouseClick(primary, Qt::LeftButton);
-        QTRY_VERIFY(!dialog());
+        POS_TRY_VERIFY(!dialog());
     }
 
     void refundsThatCannotBeReadAreSaidAndAskedAgain()
@@ -214,7 +214,7 @@ private slots:
         till->fx.backend.forceAnswer("GET", "/terminal/returns", 500, Json{{"error", {{"message", "Down"}}}});
         open();
         QTest::mouseClick(page->findChild<QPushButton*>("salesCloseDay"), Qt::LeftButton);
-        QTRY_VERIFY(dialog());
+        POS_TRY_VERIFY(dialog());
         auto* warning = dialog()->findChild<QLabel*>("closeDayRefundsWarning");
         QVERIFY(warning->isVisibleTo(dialog()));
         QVERIFY(warning->text().contains(QStringLiteral("could not be read")));
@@ -224,7 +224,7 @@ private slots:
         QVERIFY(dialog()->findChild<BusyButton*>("appDialogPrimary")->isEnabled());
 
         QTest::mouseClick(dialog()->findChild<QPushButton*>("closeDayReadRefunds"), Qt::LeftButton);
-        QTRY_VERIFY(!warning->isVisibleTo(dialog()));
+        POS_TRY_VERIFY(!warning->isVisibleTo(dialog()));
         QVERIFY(dialogRows().contains("Cash expected in the drawer=" + QStringLiteral("₹97.50")));
     }
 };

@@ -125,7 +125,7 @@ private slots:
         auto [dialog, closing] = open(read(QStringLiteral("so_001")));
         handoverDialogTypeInto(dialog, QStringLiteral("qty-soi_001"), QString());
         QTest::mouseClick(part(dialog, QStringLiteral("confirm-hand-over")), Qt::LeftButton);
-        QTRY_COMPARE(handoverDialogTextOf(dialog, "appDialogError"), QStringLiteral("Aashirvaad Atta 5 kg: enter 0 to 20."));
+        POS_TRY_COMPARE(handoverDialogTextOf(dialog, "appDialogError"), QStringLiteral("Aashirvaad Atta 5 kg: enter 0 to 20."));
         handoverDialogTypeInto(dialog, QStringLiteral("qty-soi_001"), QStringLiteral("2"));
         // UPI shows the reference field, and a payment needs one.
         auto* method = dialog->findChild<MethodDropdown*>();
@@ -133,16 +133,16 @@ private slots:
         method->picker()->openMenu();
         QVERIFY(method->picker()->menu());
         method->picker()->menu()->actions().at(2)->trigger();
-        QTRY_COMPARE(method->picker()->shownLabel(), QStringLiteral("UPI"));
+        POS_TRY_COMPARE(method->picker()->shownLabel(), QStringLiteral("UPI"));
         QVERIFY(part(dialog, QStringLiteral("handoverReference"))->isVisible());
         handoverDialogTypeInto(dialog, QStringLiteral("paid-now"), QStringLiteral("10"));
         QTest::mouseClick(part(dialog, QStringLiteral("confirm-hand-over")), Qt::LeftButton);
-        QTRY_COMPARE(handoverDialogTextOf(dialog, "appDialogError"), QStringLiteral("Enter the card machine's or UPI reference."));
+        POS_TRY_COMPARE(handoverDialogTextOf(dialog, "appDialogError"), QStringLiteral("Enter the card machine's or UPI reference."));
         // Paid now past the total.
         handoverDialogTypeInto(dialog, QStringLiteral("handoverReference"), QStringLiteral("UPI-88"));
         handoverDialogTypeInto(dialog, QStringLiteral("paid-now"), QStringLiteral("99999"));
         QTest::mouseClick(part(dialog, QStringLiteral("confirm-hand-over")), Qt::LeftButton);
-        QTRY_COMPARE(handoverDialogTextOf(dialog, "appDialogError"), QStringLiteral("Enter what they pay now, up to ₹1,930.00."));
+        POS_TRY_COMPARE(handoverDialogTextOf(dialog, "appDialogError"), QStringLiteral("Enter what they pay now, up to ₹1,930.00."));
         QCOMPARE(handovers(), 0);
         dialog->reject();
         await(std::move(closing));
@@ -165,7 +165,7 @@ private slots:
         QCOMPARE(confirm->text(), QStringLiteral("Booking…"));
         QVERIFY(!part(dialog, QStringLiteral("appDialogCancel"))->isEnabled());
         QTest::mouseClick(confirm, Qt::LeftButton);
-        QTRY_COMPARE(dialog->windowTitle(), QStringLiteral("Handed over"));
+        POS_TRY_COMPARE(dialog->windowTitle(), QStringLiteral("Handed over"));
         QCOMPARE(handovers(), 1);
         QCOMPARE(handoverDialogTextOf(dialog, "appDialogBody"),
             QStringLiteral("Invoice SINV-1001: ₹240.00.\nPaid now ₹100.00. ₹140.00 on their account."));
@@ -183,7 +183,7 @@ private slots:
         auto [again, closingAgain] = open(order);
         QTest::mouseClick(part(again, QStringLiteral("confirm-hand-over")), Qt::LeftButton);
         AppDialog* alert = nullptr;
-        QTRY_VERIFY((alert = again->findChild<AppDialog*>(QStringLiteral("handoverStale"))) && alert->isVisible());
+        POS_TRY_VERIFY((alert = again->findChild<AppDialog*>(QStringLiteral("handoverStale"))) && alert->isVisible());
         QCOMPARE(handoverDialogTextOf(alert, "appDialogBody"),
             QStringLiteral("This order changed since you opened it (it may already have been handed over). It will be shown "
                            "again as it is now."));
@@ -200,7 +200,7 @@ private slots:
         auto [dialog, closing] = open(read(QStringLiteral("so_001")));
         till->container.read(sessionControllerProvider)->logout();
         QTest::mouseClick(part(dialog, QStringLiteral("confirm-hand-over")), Qt::LeftButton);
-        QTRY_VERIFY(!dialog->isBusy());
+        POS_TRY_VERIFY(!dialog->isBusy());
         QVERIFY(dialog->isVisible());
         QCOMPARE(handoverDialogTextOf(dialog, "appDialogError"), QString());
         QCOMPARE(handovers(), 0);
@@ -214,7 +214,7 @@ private slots:
         handoverDialogTypeInto(dialog, QStringLiteral("qty-soi_001"), QStringLiteral("3"));
         till->fx.backend.stop();
         QTest::mouseClick(part(dialog, QStringLiteral("confirm-hand-over")), Qt::LeftButton);
-        QTRY_COMPARE(handoverDialogTextOf(dialog, "appDialogError"),
+        POS_TRY_COMPARE(handoverDialogTextOf(dialog, "appDialogError"),
             QStringLiteral("Handing over needs a connection to the server. Try again when online."));
         QCOMPARE(part<QLineEdit>(dialog, QStringLiteral("qty-soi_001"))->text(), QStringLiteral("3"));
         QVERIFY(part(dialog, QStringLiteral("confirm-hand-over"))->isEnabled());

@@ -92,7 +92,7 @@ private slots:
         SalesOrderFormOpenForm form(till);
         till.type(QStringLiteral("so-account"), QStringLiteral("kav"));
         auto* options = form.dialog->findChild<QListWidget*>(QStringLiteral("soAccountOptions"));
-        QTRY_COMPARE(options->count(), 1);
+        POS_TRY_COMPARE(options->count(), 1);
         QCOMPARE(options->item(0)->text(), QStringLiteral("Kaveri Traders (BA-1)"));
         QTest::mouseClick(options->viewport(), Qt::LeftButton, {}, options->visualItemRect(options->item(0)).center());
         QCOMPARE(form.dialog->draft().account->id, QStringLiteral("acct-1"));
@@ -118,7 +118,7 @@ private slots:
         till.fx.clock.advanceMs(399);
         QCOMPARE(till.fx.backend.callCount("POST", kQuote), 0);
         till.fx.clock.advanceMs(1);
-        QTRY_VERIFY(form.dialog->quote().has_value());
+        POS_TRY_VERIFY(form.dialog->quote().has_value());
         QCOMPARE(till.fx.backend.callCount("POST", kQuote), 1);
         const auto sent = till.fx.backend.requestsTo("POST", kQuote).front();
         QCOMPARE(sent.json().dump(),
@@ -151,12 +151,12 @@ private slots:
         SalesOrderFormOpenForm form(till);
         till.fx.backend.setDelay("POST", kQuote, std::chrono::milliseconds(700));
         form.fill(till);
-        QTRY_COMPARE(till.fx.backend.callCount("POST", kQuote), 1);
+        POS_TRY_COMPARE(till.fx.backend.callCount("POST", kQuote), 1);
         till.fx.backend.setDelay("POST", kQuote, std::chrono::milliseconds(0));
         till.type(QStringLiteral("line-qty-0"), QStringLiteral("2"));
         till.fx.clock.advanceMs(400);
-        QTRY_COMPARE(till.fx.backend.callCount("POST", kQuote), 2);
-        QTRY_VERIFY(form.dialog->quote().has_value());
+        POS_TRY_COMPARE(till.fx.backend.callCount("POST", kQuote), 2);
+        POS_TRY_VERIFY(form.dialog->quote().has_value());
         QCOMPARE((*form.dialog->quote())["lines"][0]["quantity"].get<int>(), 2);
         QTest::qWait(900); // the first answer arrives meanwhile
         QCOMPARE((*form.dialog->quote())["lines"][0]["quantity"].get<int>(), 2);
@@ -184,7 +184,7 @@ private slots:
         SalesOrderTill till;
         SalesOrderFormOpenForm form(till);
         form.fill(till);
-        QTRY_VERIFY(form.dialog->quote().has_value());
+        POS_TRY_VERIFY(form.dialog->quote().has_value());
         auto* quote = form.dialog->findChild<QWidget*>(QStringLiteral("soQuote"));
         const auto drawn = [quote] {
             QStringList texts;
@@ -197,14 +197,14 @@ private slots:
         till.fx.backend.forceAnswer("POST", kQuote, 200, body.toStdString());
         till.type(QStringLiteral("line-qty-0"), QStringLiteral("2"));
         till.fx.clock.advanceMs(400);
-        QTRY_COMPARE(labelText(form.dialog, QStringLiteral("soQuoteError")),
+        POS_TRY_COMPARE(labelText(form.dialog, QStringLiteral("soQuoteError")),
             QStringLiteral("The quote could not be read. Change a line to ask again."));
         QCOMPARE(drawn(), good);
         QCOMPARE((*form.dialog->quote())["lines"][0]["quantity"].get<int>(), 10);
         // The next good answer clears the sentence.
         till.type(QStringLiteral("line-qty-0"), QStringLiteral("3"));
         till.fx.clock.advanceMs(400);
-        QTRY_COMPARE((*form.dialog->quote())["lines"][0]["quantity"].get<int>(), 3);
+        POS_TRY_COMPARE((*form.dialog->quote())["lines"][0]["quantity"].get<int>(), 3);
         QVERIFY(!form.dialog->findChild<QWidget*>(QStringLiteral("soQuoteError"))->isVisible());
         form.dialog->reject();
         QVERIFY(form.task.wait(pos::test::kWaitMs));
@@ -215,14 +215,14 @@ private slots:
         SalesOrderTill till;
         SalesOrderFormOpenForm form(till);
         QTest::mouseClick(form.save, Qt::LeftButton);
-        QTRY_COMPARE(form.error(), QStringLiteral("Pick the business customer."));
+        POS_TRY_COMPARE(form.error(), QStringLiteral("Pick the business customer."));
         form.dialog->chooseAccount(SalesOrderTill::lakshmi());
         QTest::mouseClick(form.save, Qt::LeftButton);
-        QTRY_COMPARE(form.error(), QStringLiteral("Add a product."));
+        POS_TRY_COMPARE(form.error(), QStringLiteral("Add a product."));
         form.dialog->linesEditor()->choose(SalesOrderTill::atta());
         till.type(QStringLiteral("line-qty-0"), QStringLiteral("0"));
         QTest::mouseClick(form.save, Qt::LeftButton);
-        QTRY_COMPARE(form.error(), QStringLiteral("Every line needs a quantity."));
+        POS_TRY_COMPARE(form.error(), QStringLiteral("Every line needs a quantity."));
         QCOMPARE(till.fx.backend.callCount("POST", kSalesOrderFormCreate), 0);
         form.dialog->reject();
         QVERIFY(form.task.wait(pos::test::kWaitMs));
@@ -239,8 +239,8 @@ private slots:
         form.fill(till);
         till.type(QStringLiteral("soPoRef"), QStringLiteral("LH/PO/9"));
         QTest::mouseClick(form.save, Qt::LeftButton);
-        QTRY_COMPARE(form.error(), QStringLiteral("The office may already have this. Press Save again: it is sent with the same reference and cannot be recorded twice."));
-        QTRY_VERIFY(!form.save->isBusy());
+        POS_TRY_COMPARE(form.error(), QStringLiteral("The office may already have this. Press Save again: it is sent with the same reference and cannot be recorded twice."));
+        POS_TRY_VERIFY(!form.save->isBusy());
         QVERIFY(form.dialog->findChild<QLineEdit*>(QStringLiteral("soPoRef"))->isReadOnly());
         QVERIFY(!form.dialog->linesEditor()->isEnabled());
         QVERIFY(form.dialog->findChild<QWidget*>(QStringLiteral("appDialogCancel"))->isEnabled());
@@ -269,8 +269,8 @@ private slots:
         SalesOrderFormOpenForm form(till);
         form.fill(till);
         QTest::mouseClick(form.save, Qt::LeftButton);
-        QTRY_COMPARE(form.error(), QStringLiteral("This account is on hold."));
-        QTRY_VERIFY(!form.save->isBusy());
+        POS_TRY_COMPARE(form.error(), QStringLiteral("This account is on hold."));
+        POS_TRY_VERIFY(!form.save->isBusy());
         QVERIFY(form.dialog->linesEditor()->isEnabled());
         auto* kind = form.dialog->findChild<RangeToggle*>(QStringLiteral("soKind"));
         QTest::mouseClick(kind, Qt::LeftButton, {}, kind->segmentRect(1).center().toPoint());
@@ -298,7 +298,7 @@ private slots:
         QCOMPARE(picker->calendar()->selectedDate(), today.addDays(15));
         QTest::mouseClick(picker->findChild<QWidget*>(QStringLiteral("appDialogPrimary")), Qt::LeftButton);
         auto* validity = form.dialog->findChild<QPushButton*>(QStringLiteral("soValidUntil"));
-        QTRY_COMPARE(validity->text(), QStringLiteral("Valid until ") + today.addDays(15).toString(QStringLiteral("yyyy-MM-dd")));
+        POS_TRY_COMPARE(validity->text(), QStringLiteral("Valid until ") + today.addDays(15).toString(QStringLiteral("yyyy-MM-dd")));
         QCOMPARE(form.dialog->draft().validUntil, std::optional<QDate>(today.addDays(15)));
         form.dialog->reject();
         QVERIFY(form.task.wait(pos::test::kWaitMs));

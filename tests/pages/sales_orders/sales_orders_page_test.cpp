@@ -87,13 +87,13 @@ private slots:
     {
         SalesOrdersTill till;
         till.open();
-        QTRY_COMPARE(till.titles(),
+        POS_TRY_COMPARE(till.titles(),
             (QStringList{QStringLiteral("SO-2026-0001 · Lakshmi Hotel & Caterers"),
                 QStringLiteral("SO-2026-0002 · Lakshmi Hotel & Caterers")}));
         QVERIFY(till.chip(QStringLiteral("To hand over (2)"))->isChecked());
         QVERIFY(till.chip(QStringLiteral("Quotations & drafts (1)")));
         // No order chosen yet: the first row is shown.
-        QTRY_COMPARE(till.detailTitle(), QStringLiteral("SO-2026-0001"));
+        POS_TRY_COMPARE(till.detailTitle(), QStringLiteral("SO-2026-0001"));
         QVERIFY(till.page->findChild<QWidget*>(QStringLiteral("newSalesOrder"))->isVisible());
         auto* bar = till.page->findChild<PageStatusBar*>();
         QVERIFY(bar->findChildren<QLabel*>().size() > 0);
@@ -104,10 +104,10 @@ private slots:
         QVERIFY2(texts.contains(QStringLiteral("2 orders to hand over")), qPrintable(texts.join('|')));
 
         till.clickRow(1);
-        QTRY_COMPARE(till.detailTitle(), QStringLiteral("SO-2026-0002"));
+        POS_TRY_COMPARE(till.detailTitle(), QStringLiteral("SO-2026-0002"));
         // Another tab no longer holds the chosen order: its first row shows.
         QTest::mouseClick(till.chip(QStringLiteral("Quotations & drafts (1)")), Qt::LeftButton);
-        QTRY_COMPARE(till.detailTitle(), QStringLiteral("QT-2026-0007"));
+        POS_TRY_COMPARE(till.detailTitle(), QStringLiteral("QT-2026-0007"));
         QCOMPARE(till.fx.backend.requestsTo("GET", kSalesOrdersPageList).back().queryValue("status"), std::optional<std::string>("quotes"));
     }
 
@@ -116,13 +116,13 @@ private slots:
         SalesOrdersTill till;
         till.fx.backend.forceAnswer("GET", kSalesOrdersPageList, 200, Json::parse(R"({"sales_orders":[],"counts":{"open":3}})"));
         till.open();
-        QTRY_VERIFY(till.chip(QStringLiteral("To hand over (3)")));
+        POS_TRY_VERIFY(till.chip(QStringLiteral("To hand over (3)")));
         QVERIFY(till.chip(QStringLiteral("Quotations & drafts")));
         QVERIFY(till.chip(QStringLiteral("All")));
-        QTRY_COMPARE(
+        POS_TRY_COMPARE(
             till.page->findChild<QLabel*>(QStringLiteral("statePaneMessage"))->text(), QStringLiteral("No sales orders here."));
         // The prompt follows its own read, which may settle after the list's.
-        QTRY_VERIFY(till.page->findChild<QWidget*>(QStringLiteral("salesOrderPrompt"))->isVisible());
+        POS_TRY_VERIFY(till.page->findChild<QWidget*>(QStringLiteral("salesOrderPrompt"))->isVisible());
     }
 
     void aListThatFailsSaysWhy_data()
@@ -140,7 +140,7 @@ private slots:
         SalesOrdersTill till;
         till.fx.backend.forceAnswer("GET", kSalesOrdersPageList, status, Json::parse(R"({"error":{"message":"No."}})"), -1);
         till.open();
-        QTRY_COMPARE(till.page->findChild<QLabel*>(QStringLiteral("statePaneMessage"))->text(), text);
+        POS_TRY_COMPARE(till.page->findChild<QLabel*>(QStringLiteral("statePaneMessage"))->text(), text);
     }
 
     // Without the right to hand over, an open order says who may.
@@ -148,7 +148,7 @@ private slots:
     {
         SalesOrdersTill till({QStringLiteral("wholesale:approve")});
         till.open();
-        QTRY_COMPARE(till.detailTitle(), QStringLiteral("SO-2026-0001"));
+        POS_TRY_COMPARE(till.detailTitle(), QStringLiteral("SO-2026-0001"));
         QWidget* handOver = till.detail()->findChild<QWidget*>(QStringLiteral("hand-over"));
         QVERIFY(handOver && !handOver->isEnabled());
         QCOMPARE(till.detail()->findChild<QLabel*>(QStringLiteral("handOverRefused"))->text(),
@@ -168,9 +168,9 @@ private slots:
             so["credit"] = {{"outstanding_minor", 100}, {"available_minor", 0}, {"blocked_reason", "Over the limit"}};
         });
         till.open();
-        QTRY_COMPARE(till.titles().size(), 2);
+        POS_TRY_COMPARE(till.titles().size(), 2);
         till.clickRow(1);
-        QTRY_COMPARE(till.detailTitle(), QStringLiteral("SO-2026-0002"));
+        POS_TRY_COMPARE(till.detailTitle(), QStringLiteral("SO-2026-0002"));
         auto* state = till.detail()->findChild<QLabel*>(QStringLiteral("soItemState"));
         QCOMPARE(state->text(), QStringLiteral("8 of 12 to go (6 not on the shelf)"));
         QStringList texts;
@@ -191,7 +191,7 @@ private slots:
         SalesOrdersTill till;
         till.open();
         QTest::mouseClick(till.chip(QStringLiteral("Quotations & drafts")), Qt::LeftButton);
-        QTRY_COMPARE(till.detailTitle(), QStringLiteral("QT-2026-0007"));
+        POS_TRY_COMPARE(till.detailTitle(), QStringLiteral("QT-2026-0007"));
         till.fx.backend.forceAnswer("POST", "/terminal/sales-orders/so_003/confirm", 422,
             Json::parse(R"({"error":{"message":"Credit limit reached."}})"));
         const int listReads = till.reads(kSalesOrdersPageList);
@@ -203,10 +203,10 @@ private slots:
             ask->windowTitle().isEmpty() ? ask->findChild<QLabel*>(QStringLiteral("appDialogTitle"))->text() : ask->windowTitle(),
             QStringLiteral("Confirm QT-2026-0007?"));
         QTest::mouseClick(ask->findChild<QWidget*>(QStringLiteral("appDialogPrimary")), Qt::LeftButton);
-        QTRY_VERIFY(!till.window.findChildren<MessageBar*>().isEmpty());
+        POS_TRY_VERIFY(!till.window.findChildren<MessageBar*>().isEmpty());
         QCOMPARE(till.window.findChildren<MessageBar*>().last()->text(), QStringLiteral("Credit limit reached."));
-        QTRY_VERIFY(till.reads(kSalesOrdersPageList) > listReads);
-        QTRY_VERIFY(till.reads("/terminal/sales-orders/so_003") > detailReads);
+        POS_TRY_VERIFY(till.reads(kSalesOrdersPageList) > listReads);
+        POS_TRY_VERIFY(till.reads("/terminal/sales-orders/so_003") > detailReads);
         QCOMPARE(till.status("so_003"), QStringLiteral("QUOTATION"));
     }
 
@@ -214,7 +214,7 @@ private slots:
     {
         SalesOrdersTill till;
         till.open();
-        QTRY_COMPARE(till.detailTitle(), QStringLiteral("SO-2026-0001"));
+        POS_TRY_COMPARE(till.detailTitle(), QStringLiteral("SO-2026-0001"));
         QTest::mouseClick(till.detail()->findChild<QWidget*>(QStringLiteral("so-cancel")), Qt::LeftButton);
         QWidget* ask = till.opened(QStringLiteral("askReason"));
         QVERIFY(ask);
@@ -223,12 +223,12 @@ private slots:
         reason->setFocus();
         QTest::keyClicks(reason, QStringLiteral(" wrong items "));
         QTest::mouseClick(ask->findChild<QWidget*>(QStringLiteral("appDialogPrimary")), Qt::LeftButton);
-        QTRY_COMPARE(till.status("so_001"), QStringLiteral("CANCELLED"));
+        POS_TRY_COMPARE(till.status("so_001"), QStringLiteral("CANCELLED"));
         const auto sent = till.fx.backend.requestsTo("POST", "/terminal/sales-orders/so_001/cancel");
         QCOMPARE(sent.back().json().dump(), std::string(R"({"reason":"wrong items","cashier_id":"usr_asha"})"));
         QVERIFY(!sent.back().header("idempotency-key"));
         // Read again: the cancelled order left the tab.
-        QTRY_COMPARE(till.titles().size(), 1);
+        POS_TRY_COMPARE(till.titles().size(), 1);
     }
 
     // A quotation made, confirmed and handed over, all from the page.
@@ -236,7 +236,7 @@ private slots:
     {
         SalesOrdersTill till;
         till.open();
-        QTRY_COMPARE(till.titles().size(), 2);
+        POS_TRY_COMPARE(till.titles().size(), 2);
         QTest::mouseClick(till.page->findChild<QWidget*>(QStringLiteral("newSalesOrder")), Qt::LeftButton);
         auto* form = till.opened<SalesOrderFormDialog>(QStringLiteral("salesOrderForm"));
         QVERIFY(form);
@@ -245,32 +245,32 @@ private slots:
         till.type(QStringLiteral("line-qty-0"), QStringLiteral("10"));
         QTest::mouseClick(form->findChild<QWidget*>(QStringLiteral("save-so")), Qt::LeftButton);
         // Shown on "Quotations & drafts", chosen.
-        QTRY_VERIFY(till.chip(QStringLiteral("Quotations & drafts (2)")));
-        QTRY_VERIFY(till.chip(QStringLiteral("Quotations & drafts (2)"))->isChecked());
-        QTRY_COMPARE(till.page->shownId(), std::optional<QString>(QStringLiteral("so_004")));
-        QTRY_VERIFY(till.detail() && till.detail()->findChild<QWidget*>(QStringLiteral("so-confirm")));
+        POS_TRY_VERIFY(till.chip(QStringLiteral("Quotations & drafts (2)")));
+        POS_TRY_VERIFY(till.chip(QStringLiteral("Quotations & drafts (2)"))->isChecked());
+        POS_TRY_COMPARE(till.page->shownId(), std::optional<QString>(QStringLiteral("so_004")));
+        POS_TRY_VERIFY(till.detail() && till.detail()->findChild<QWidget*>(QStringLiteral("so-confirm")));
 
         QTest::mouseClick(till.detail()->findChild<QWidget*>(QStringLiteral("so-confirm")), Qt::LeftButton);
         till.pressPrimaryOf(QStringLiteral("confirmStep"));
-        QTRY_COMPARE(till.status("so_004"), QStringLiteral("CONFIRMED"));
+        POS_TRY_COMPARE(till.status("so_004"), QStringLiteral("CONFIRMED"));
 
-        QTRY_VERIFY(till.chip(QStringLiteral("To hand over (3)")));
+        POS_TRY_VERIFY(till.chip(QStringLiteral("To hand over (3)")));
         QTest::mouseClick(till.chip(QStringLiteral("To hand over (3)")), Qt::LeftButton);
-        QTRY_COMPARE(till.titles().size(), 3);
+        POS_TRY_COMPARE(till.titles().size(), 3);
         till.clickRow(2);
-        QTRY_COMPARE(till.page->shownId(), std::optional<QString>(QStringLiteral("so_004")));
-        QTRY_VERIFY(till.detail() && till.detail()->findChild<QWidget*>(QStringLiteral("hand-over")));
+        POS_TRY_COMPARE(till.page->shownId(), std::optional<QString>(QStringLiteral("so_004")));
+        POS_TRY_VERIFY(till.detail() && till.detail()->findChild<QWidget*>(QStringLiteral("hand-over")));
         QTest::mouseClick(till.detail()->findChild<QWidget*>(QStringLiteral("hand-over")), Qt::LeftButton);
         till.pressPrimaryOf(QStringLiteral("handoverDialog"), QStringLiteral("confirm-hand-over"));
-        QTRY_COMPARE(till.status("so_004"), QStringLiteral("DISPATCHED"));
+        POS_TRY_COMPARE(till.status("so_004"), QStringLiteral("DISPATCHED"));
         // The backend has booked it before the till reads its answer: wait for
         // the done view, or the press lands on the still busy button.
-        QTRY_VERIFY(till.opened(QStringLiteral("handoverDialog"))
+        POS_TRY_VERIFY(till.opened(QStringLiteral("handoverDialog"))
             && till.opened(QStringLiteral("handoverDialog"))->findChild<QAbstractButton*>(QStringLiteral("confirm-hand-over"))->text()
                 == QStringLiteral("Done"));
         till.pressPrimaryOf(QStringLiteral("handoverDialog"), QStringLiteral("confirm-hand-over"));
         // Read again: handed over, it leaves the tab.
-        QTRY_COMPARE(till.titles().size(), 2);
+        POS_TRY_COMPARE(till.titles().size(), 2);
     }
 
     void theShellShowsThePage()

@@ -136,10 +136,10 @@ private slots:
     void emptyLog()
     {
         DeviceLogPanel* panel = open();
-        QTRY_VERIFY(panel->findChild<QLabel*>(QStringLiteral("deviceLogEmpty")));
+        POS_TRY_VERIFY(panel->findChild<QLabel*>(QStringLiteral("deviceLogEmpty")));
         QCOMPARE(panel->findChild<QLabel*>(QStringLiteral("deviceLogEmpty"))->text(), DeviceLogPanel::emptyText(false));
         choose(panel, 1);
-        QTRY_COMPARE(panel->findChild<QLabel*>(QStringLiteral("deviceLogEmpty"))->text(), QStringLiteral("No problems logged."));
+        POS_TRY_COMPARE(panel->findChild<QLabel*>(QStringLiteral("deviceLogEmpty"))->text(), QStringLiteral("No problems logged."));
     }
 
     // Problems only narrows the list, never the export; the switch outlives
@@ -151,13 +151,13 @@ private slots:
             QStringLiteral("line one\nline two"));
         record(HardwareDevice::labelPrinter, "test_label", HardwareOutcome::cancelled, "Printing 1 label was cancelled.");
         DeviceLogPanel* panel = open();
-        QTRY_COMPARE(rowsShown(panel), 3);
+        POS_TRY_COMPARE(rowsShown(panel), 3);
         choose(panel, 1);
         QVERIFY(m_c->read(hardwareLogProblemsOnlyProvider)->state());
-        QTRY_COMPARE(rowsShown(panel), 1);
+        POS_TRY_COMPARE(rowsShown(panel), 1);
 
         click(panel, "deviceLogCopy");
-        QTRY_COMPARE(barText(), QStringLiteral("Device log copied. Paste it into a message to your developer."));
+        POS_TRY_COMPARE(barText(), QStringLiteral("Device log copied. Paste it into a message to your developer."));
         const QStringList lines = QGuiApplication::clipboard()->text().split(QLatin1Char('\n'));
         QCOMPARE(lines.mid(0, 7),
             (QStringList{QStringLiteral("Calvix POS - device log"), QStringLiteral("Saved: 2026-03-02 09:05:04"),
@@ -174,7 +174,7 @@ private slots:
         delete panel;
         panel = open();
         QCOMPARE(panel->findChild<RangeToggle*>(QStringLiteral("deviceLogFilter"))->selected(), 1);
-        QTRY_COMPARE(rowsShown(panel), 1);
+        POS_TRY_COMPARE(rowsShown(panel), 1);
     }
 
     // A row with a detail opens it on a tap; the others do not react.
@@ -183,7 +183,7 @@ private slots:
         record(HardwareDevice::scanner, "list", HardwareOutcome::failed, "Could not list the scanners.", QStringLiteral("why"));
         record(HardwareDevice::receiptPrinter, "drawer", HardwareOutcome::ok, "Drawer opened.");
         DeviceLogPanel* panel = open();
-        QTRY_COMPARE(rowsShown(panel), 2);
+        POS_TRY_COMPARE(rowsShown(panel), 2);
         // A second read may have replaced the rows; the replaced ones linger
         // hidden until deleted, so only the shown ones count.
         const auto shownRows = [panel] {
@@ -195,7 +195,7 @@ private slots:
             }
             return shown;
         };
-        QTRY_COMPARE(shownRows().size(), 2);
+        POS_TRY_COMPARE(shownRows().size(), 2);
         const QList<QWidget*> rows = shownRows();
         QWidget* withDetail = rows[1]; // newest first
         auto* detail = withDetail->findChild<QTextEdit*>(QStringLiteral("deviceLogDetail"));
@@ -214,7 +214,7 @@ private slots:
             }
             return nullptr;
         };
-        QTRY_VERIFY(shownDetail());
+        POS_TRY_VERIFY(shownDetail());
         QCOMPARE(shownDetail()->toPlainText(), QStringLiteral("why"));
         QCOMPARE(DeviceLogPanel::rowTime(QDateTime(QDate(2026, 3, 2), QTime(21, 5, 9))), QStringLiteral("2 Mar, 9:05:09 PM"));
     }
@@ -228,21 +228,21 @@ private slots:
         const QString path = m_saveIn + QStringLiteral("/calvix_device_log_20260302_0905.txt");
         QCOMPARE(deviceLogFilePath(m_saveIn, m_clock.now()), path);
         click(panel, "deviceLogSave");
-        QTRY_COMPARE(barText(), QStringLiteral("Saved to ") + path + QStringLiteral(". Send this file to your developer."));
+        POS_TRY_COMPARE(barText(), QStringLiteral("Saved to ") + path + QStringLiteral(". Send this file to your developer."));
         QByteArray first = contentsOf(path);
         QVERIFY(first.startsWith("Calvix POS - device log\nSaved: 2026-03-02 09:05:02\n"));
         QVERIFY(first.contains("First row."));
 
         record(HardwareDevice::receiptPrinter, "drawer", HardwareOutcome::ok, "Second row.");
         click(panel, "deviceLogSave");
-        QTRY_VERIFY(contentsOf(path).contains("Second row."));
+        POS_TRY_VERIFY(contentsOf(path).contains("Second row."));
         first = contentsOf(path);
 
         record(HardwareDevice::receiptPrinter, "drawer", HardwareOutcome::ok, "Third row.");
         {
             const FileSizeLimit limit(64);
             click(panel, "deviceLogSave");
-            QTRY_COMPARE(barText(), QStringLiteral("The log could not be saved on this device. Use Copy log instead."));
+            POS_TRY_COMPARE(barText(), QStringLiteral("The log could not be saved on this device. Use Copy log instead."));
         }
         QCOMPARE(contentsOf(path), first);
         QCOMPARE(QDir(m_saveIn).entryList(QDir::Files), QStringList{QStringLiteral("calvix_device_log_20260302_0905.txt")});
@@ -251,7 +251,7 @@ private slots:
         MessageBar::showIn(m_window.get(), QString());
         m_saveIn = path + QStringLiteral("/logs");
         click(panel, "deviceLogSave");
-        QTRY_COMPARE(barText(), DeviceLogPanel::notSavedText());
+        POS_TRY_COMPARE(barText(), DeviceLogPanel::notSavedText());
         QCOMPARE(contentsOf(path), first);
     }
 
@@ -268,13 +268,13 @@ private slots:
         const QString documents = folders->documents;
 
         click(panel, "deviceLogSave");
-        QTRY_COMPARE(barText(), DeviceLogPanel::savedText(documents + name));
+        POS_TRY_COMPARE(barText(), DeviceLogPanel::savedText(documents + name));
         QVERIFY(contentsOf(documents + name).startsWith("Calvix POS - device log\n"));
 
         MessageBar::showIn(m_window.get(), QString());
         folders->documents.clear();
         click(panel, "deviceLogSave");
-        QTRY_COMPARE(barText(), DeviceLogPanel::savedText(home + name));
+        POS_TRY_COMPARE(barText(), DeviceLogPanel::savedText(home + name));
         QVERIFY(contentsOf(home + name).startsWith("Calvix POS - device log\n"));
     }
 };

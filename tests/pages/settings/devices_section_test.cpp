@@ -110,7 +110,7 @@ class DevicesSectionTest : public QObject {
         auto* section = new DevicesSection(*m_c, m_window.get());
         section->resize(900, 1400);
         section->show();
-        [&] { QTRY_VERIFY(section->findChild<QWidget*>(QStringLiteral("devicesScanner"))); }();
+        [&] { POS_TRY_VERIFY(section->findChild<QWidget*>(QStringLiteral("devicesScanner"))); }();
         return section;
     }
     static DropdownSetting<QString>* scannerRow(QWidget* root)
@@ -226,15 +226,15 @@ private slots:
     {
         m_devices->found = {kPrinter, kKeyboardA, kScanner, kKeyboardB};
         DevicesSection* section = open();
-        QTRY_COMPARE(offered(section), QStringList{QStringLiteral("Honeywell 1250g (USB)")});
-        QTRY_COMPARE(rowIds(section), (QStringList{kPrinter.id, kScanner.id}));
+        POS_TRY_COMPARE(offered(section), QStringList{QStringLiteral("Honeywell 1250g (USB)")});
+        POS_TRY_COMPARE(rowIds(section), (QStringList{kPrinter.id, kScanner.id}));
         QVERIFY(keyboards(section)->isVisibleTo(section));
         QCOMPARE(keyboards(section)->text(), QStringLiteral("Show keyboards (2): my scanner is not listed"));
         QVERIFY(showsText(section, QStringLiteral("Plug it in and tap Refresh if it is not listed.")));
 
         QTest::mouseClick(keyboards(section), Qt::LeftButton);
-        QTRY_COMPARE(offered(section).size(), 3);
-        QTRY_COMPARE(rowIds(section), (QStringList{kPrinter.id, kKeyboardA.id, kScanner.id, kKeyboardB.id}));
+        POS_TRY_COMPARE(offered(section).size(), 3);
+        POS_TRY_COMPARE(rowIds(section), (QStringList{kPrinter.id, kKeyboardA.id, kScanner.id, kKeyboardB.id}));
         QCOMPARE(keyboards(section)->text(), QStringLiteral("Hide keyboards"));
         QVERIFY(section->showsKeyboards());
     }
@@ -243,8 +243,8 @@ private slots:
     {
         m_devices->found = {kKeyboardA, kKeyboardB};
         DevicesSection* section = open();
-        QTRY_COMPARE(offered(section).size(), 2);
-        QTRY_COMPARE(rowIds(section), (QStringList{kKeyboardA.id, kKeyboardB.id}));
+        POS_TRY_COMPARE(offered(section).size(), 2);
+        POS_TRY_COMPARE(rowIds(section), (QStringList{kKeyboardA.id, kKeyboardB.id}));
         QVERIFY(!keyboards(section)->isVisibleTo(section));
         QVERIFY(showsText(section,
             QStringLiteral("Many scanners call themselves a keyboard: pick the one that is not your keyboard, or tap Test "
@@ -259,16 +259,16 @@ private slots:
             return all.copyWith({.devices = all.devices.copyWith({.scannerId = std::optional<QString>(kKeyboardB.id)})});
         }));
         DevicesSection* section = open();
-        QTRY_COMPARE(offered(section),
+        POS_TRY_COMPARE(offered(section),
             (QStringList{QStringLiteral("Honeywell 1250g (USB)"), QStringLiteral("USB Keyboard (USB keyboard)")}));
         QCOMPARE(scannerRow(section)->box()->shownText(), QStringLiteral("USB Keyboard (USB keyboard)"));
-        QTRY_COMPARE(rowIds(section), (QStringList{kPrinter.id, kScanner.id, kKeyboardB.id}));
+        POS_TRY_COMPARE(rowIds(section), (QStringList{kPrinter.id, kScanner.id, kKeyboardB.id}));
     }
 
     void noScannerAtAll()
     {
         DevicesSection* section = open();
-        QTRY_VERIFY(section->findChild<QLabel*>(QStringLiteral("devicesNothingFound"))->isVisibleTo(section));
+        POS_TRY_VERIFY(section->findChild<QLabel*>(QStringLiteral("devicesNothingFound"))->isVisibleTo(section));
         QCOMPARE(scannerRow(section)->box()->shownText(), QStringLiteral("No scanner found"));
         QVERIFY(showsText(section, QStringLiteral("Plug it in and tap Refresh if it is not listed.")));
         QVERIFY(rowIds(section).isEmpty());
@@ -279,7 +279,7 @@ private slots:
     {
         m_devices->found = {kPrinter, kScanner};
         DevicesSection* section = open();
-        QTRY_COMPARE(offered(section).size(), 1);
+        POS_TRY_COMPARE(offered(section).size(), 1);
         auto* save = section->findChild<QPushButton*>(QStringLiteral("settingsSave"));
         QVERIFY(!save->isEnabled());
         Dropdown* box = scannerRow(section)->box();
@@ -287,30 +287,30 @@ private slots:
         QMenu* menu = box->menu();
         menu->actions().at(0)->trigger();
         menu->close();
-        QTRY_VERIFY(save->isEnabled());
+        POS_TRY_VERIFY(save->isEnabled());
         QTest::mouseClick(save, Qt::LeftButton);
-        QTRY_COMPARE(m_c->read(scannerChoiceProvider)->state(), std::optional<QString>(kScanner.id));
+        POS_TRY_COMPARE(m_c->read(scannerChoiceProvider)->state(), std::optional<QString>(kScanner.id));
         const std::optional<QString> stored = await(m_db->getPref(QStringLiteral("device_settings")));
         QVERIFY(stored);
         QCOMPARE(QString::fromStdString(Json::parse(stored->toStdString()).at("scanner_id").get<std::string>()), kScanner.id);
-        QTRY_VERIFY(!save->isEnabled());
+        POS_TRY_VERIFY(!save->isEnabled());
     }
 
     void refreshKeepsTheOldRowsUntilTheNewListComes()
     {
         m_devices->found = {kPrinter};
         DevicesSection* section = open();
-        QTRY_COMPARE(rowIds(section), QStringList{kPrinter.id});
+        POS_TRY_COMPARE(rowIds(section), QStringList{kPrinter.id});
         DiscoveryGate gate;
         m_devices->hold = &gate;
         m_devices->found = {kPrinter, kScanner};
         QTest::mouseClick(section->findChild<QPushButton*>(QStringLiteral("devicesRefresh")), Qt::LeftButton);
-        QTRY_COMPARE(m_devices->runs, 2);
+        POS_TRY_COMPARE(m_devices->runs, 2);
         QTest::qWait(0);
         QCOMPARE(rowIds(section), QStringList{kPrinter.id});
         QVERIFY(!section->findChild<QWidget*>(QStringLiteral("devicesDiscovering"))->isVisibleTo(section));
         emit gate.release();
-        QTRY_COMPARE(rowIds(section), (QStringList{kPrinter.id, kScanner.id}));
+        POS_TRY_COMPARE(rowIds(section), (QStringList{kPrinter.id, kScanner.id}));
         QCOMPARE(offered(section).size(), 1);
     }
 
@@ -320,7 +320,7 @@ private slots:
     {
         m_devices->found = {kPrinter};
         DevicesSection* section = open();
-        QTRY_COMPARE(rowIds(section), QStringList{kPrinter.id});
+        POS_TRY_COMPARE(rowIds(section), QStringList{kPrinter.id});
         DiscoveryGate gate;
         m_devices->hold = &gate;
         m_devices->found = {kPrinter, kScanner};
@@ -328,12 +328,12 @@ private slots:
         for (int tap = 0; tap < 3; ++tap) {
             refresh->click();
         }
-        QTRY_COMPARE(m_devices->runs, 2);
+        POS_TRY_COMPARE(m_devices->runs, 2);
         QVERIFY(refresh->isBusy());
         QVERIFY(!refresh->isEnabled());
         emit gate.release();
-        QTRY_COMPARE(rowIds(section), (QStringList{kPrinter.id, kScanner.id}));
-        QTRY_VERIFY(!refresh->isBusy());
+        POS_TRY_COMPARE(rowIds(section), (QStringList{kPrinter.id, kScanner.id}));
+        POS_TRY_VERIFY(!refresh->isBusy());
         QCOMPARE(m_devices->runs, 2);
         // A refresh asked for while the first listing still runs joins it.
         m_devices->found = {kScanner};
@@ -344,7 +344,7 @@ private slots:
         await(std::move(first));
         await(std::move(second));
         QCOMPARE(m_devices->runs, 3);
-        QTRY_COMPARE(rowIds(section), QStringList{kScanner.id});
+        POS_TRY_COMPARE(rowIds(section), QStringList{kScanner.id});
     }
 
     void theLastScanIsNamed()
@@ -353,7 +353,7 @@ private slots:
         auto* line = section->findChild<QLabel*>(QStringLiteral("devicesLastScan"));
         QVERIFY(!line->isVisibleTo(section));
         m_c->read(lastScanProvider)->scanned(QStringLiteral("8901234567890"));
-        QTRY_VERIFY(line->isVisibleTo(section));
+        POS_TRY_VERIFY(line->isVisibleTo(section));
         QCOMPARE(line->text(), QStringLiteral("A scanner is working on this till: it read 8901234567890."));
         QVERIFY(section->findChild<QWidget*>(QStringLiteral("receiptPrinterPanel")));
         QVERIFY(section->findChild<QWidget*>(QStringLiteral("labelPrinterPanel")));

@@ -116,7 +116,7 @@ LabelPrinterSetup network(const QString& host, LabelLanguage language = LabelLan
 AppDialog* dialogNamed(QWidget* root, const char* name)
 {
     AppDialog* found = nullptr;
-    [&] { QTRY_VERIFY((found = root->findChild<AppDialog*>(QString::fromUtf8(name))) && found->isVisible()); }();
+    [&] { POS_TRY_VERIFY((found = root->findChild<AppDialog*>(QString::fromUtf8(name))) && found->isVisible()); }();
     return found;
 }
 
@@ -143,7 +143,7 @@ class LabelPrinterPanelTest : public QObject {
         auto* panel = new LabelPrinterPanel(*m_c, m_window.get());
         panel->resize(900, 1400);
         panel->show();
-        [&] { QTRY_VERIFY(panel->findChild<QWidget*>(QStringLiteral("labelPrinterFields"))); }();
+        [&] { POS_TRY_VERIFY(panel->findChild<QWidget*>(QStringLiteral("labelPrinterFields"))); }();
         return panel;
     }
     std::vector<HardwareEventRow> logRows() { return test::loggedRows(*m_log, *m_db); }
@@ -257,10 +257,10 @@ private slots:
         QCOMPARE(panel->shown().connection, LabelConnection::system);
         for (const char* name : {"labelMedia", "labelLanguage", "labelFindLanguage", "labelDpi", "labelDarkness", "labelGapMm",
                  "labelShiftX", "labelShiftY", "labelMeasure"}) {
-            QTRY_VERIFY2(!shows(panel, name), name);
+            POS_TRY_VERIFY2(!shows(panel, name), name);
         }
         QVERIFY(shows(panel, "labelDriverSizeHint"));
-        QTRY_VERIFY(shows(panel, "computerPrinterPicker"));
+        POS_TRY_VERIFY(shows(panel, "computerPrinterPicker"));
         QCOMPARE(panel->findChildren<QLabel*>(QStringLiteral("labelBlankPoint")).size(), 5);
         // The status line is about the stored set-up.
         QCOMPARE(panel->findChild<QLabel*>(QStringLiteral("labelPrinterStatus"))->text(),
@@ -326,7 +326,7 @@ private slots:
             QTest::mouseClick(buttonNamed(panel, name), Qt::LeftButton);
             QTest::mouseClick(buttonNamed(panel, name), Qt::LeftButton);
             device.gate.finish();
-            QTRY_VERIFY(!panel->isBusy());
+            POS_TRY_VERIFY(!panel->isBusy());
         };
         pressTwiceWhileHeld(*m_transport, "labelMeasure");
         QCOMPARE(m_transport->sent.size(), 1);
@@ -339,7 +339,7 @@ private slots:
         store(network(QStringLiteral("192.168.1.50")));
         LabelPrinterPanel* panel = open();
         QTest::mouseClick(buttonNamed(panel, "labelMeasure"), Qt::LeftButton);
-        QTRY_VERIFY(!panel->isBusy());
+        POS_TRY_VERIFY(!panel->isBusy());
         QCOMPARE(m_transport->sent, QList<QByteArray>{QByteArrayLiteral("GAPDETECT\r\n")});
         QVERIFY(labelPanelMessage(panel).startsWith(QStringLiteral("The printer is measuring the labels")));
         QVERIFY(!messageIsRed(panel));
@@ -352,7 +352,7 @@ private slots:
         // A printer that does not answer: red, with its detail, and logged.
         m_transport->fails = true;
         QTest::mouseClick(buttonNamed(panel, "labelMeasure"), Qt::LeftButton);
-        QTRY_COMPARE(labelPanelMessage(panel), QStringLiteral("The label printer did not answer."));
+        POS_TRY_COMPARE(labelPanelMessage(panel), QStringLiteral("The label printer did not answer."));
         QVERIFY(messageIsRed(panel));
         QVERIFY(panel->findChild<ProblemDetails*>());
         const auto after = logRows();
@@ -374,7 +374,7 @@ private slots:
         QCOMPARE(m_transport->sent.size(), 1);
         QVERIFY(m_transport->sent[0].contains("Language test number"));
         QTest::mouseClick(answer->findChild<QPushButton*>(QStringLiteral("labelLanguageNumber2")), Qt::LeftButton);
-        QTRY_COMPARE(panel->shown().language, LabelLanguage::ezpl);
+        POS_TRY_COMPARE(panel->shown().language, LabelLanguage::ezpl);
         QCOMPARE(labelPanelMessage(panel), QStringLiteral("Language set to EZPL (Godex). Print a test label, then Save printer."));
         QVERIFY(!messageIsRed(panel));
         QVERIFY(buttonNamed(panel, "labelSave")->isEnabled());
@@ -398,7 +398,7 @@ private slots:
         AppDialog* answer = dialogNamed(panel, "labelLanguageAnswer");
         QCOMPARE(answer->cancelButton()->text(), QStringLiteral("Nothing printed"));
         QTest::mouseClick(answer->cancelButton(), Qt::LeftButton);
-        QTRY_VERIFY(labelPanelMessage(panel).startsWith(QStringLiteral("Nothing printed. Check the printer is on")));
+        POS_TRY_VERIFY(labelPanelMessage(panel).startsWith(QStringLiteral("Nothing printed. Check the printer is on")));
         QVERIFY(messageIsRed(panel));
         QCOMPARE(panel->shown().language, LabelLanguage::zpl);
         QVERIFY(!buttonNamed(panel, "labelSave")->isEnabled());
@@ -415,7 +415,7 @@ private slots:
         QTest::mouseClick(buttonNamed(panel, "labelFindLanguage"), Qt::LeftButton);
         AppDialog* start = dialogNamed(panel, "labelLanguageStart");
         QTest::mouseClick(start->cancelButton(), Qt::LeftButton);
-        QTRY_VERIFY(!panel->findChild<AppDialog*>(QStringLiteral("labelLanguageStart")));
+        POS_TRY_VERIFY(!panel->findChild<AppDialog*>(QStringLiteral("labelLanguageStart")));
         QTest::qWait(0);
         QVERIFY(!panel->findChild<AppDialog*>(QStringLiteral("labelLanguageAnswer")));
         QVERIFY(m_transport->sent.isEmpty());
@@ -430,7 +430,7 @@ private slots:
         LabelPrinterPanel* panel = open();
         QTest::mouseClick(buttonNamed(panel, "labelFindLanguage"), Qt::LeftButton);
         QTest::mouseClick(dialogNamed(panel, "labelLanguageStart")->primaryButton(), Qt::LeftButton);
-        QTRY_COMPARE(labelPanelMessage(panel), QStringLiteral("The label printer did not answer."));
+        POS_TRY_COMPARE(labelPanelMessage(panel), QStringLiteral("The label printer did not answer."));
         QVERIFY(!panel->findChild<AppDialog*>(QStringLiteral("labelLanguageAnswer")));
         const auto rows = logRows();
         QCOMPARE(rows.size(), size_t(1));
@@ -442,7 +442,7 @@ private slots:
     {
         LabelPrinterPanel* panel = open(); // a new till: through the driver
         QTest::mouseClick(buttonNamed(panel, "labelTestPrint"), Qt::LeftButton);
-        QTRY_VERIFY(labelPanelMessage(panel).startsWith(QStringLiteral("Test label sent. If it came out blank")));
+        POS_TRY_VERIFY(labelPanelMessage(panel).startsWith(QStringLiteral("Test label sent. If it came out blank")));
         QCOMPARE(m_printer->jobs.size(), 1);
         const LabelJob& job = m_printer->jobs[0];
         QCOMPARE(job.lines.size(), 1);
@@ -454,7 +454,7 @@ private slots:
 
         m_printer->answer = false; // cancelled in the print dialog
         QTest::mouseClick(buttonNamed(panel, "labelTestPrint"), Qt::LeftButton);
-        QTRY_COMPARE(labelPanelMessage(panel), QStringLiteral("Cancelled."));
+        POS_TRY_COMPARE(labelPanelMessage(panel), QStringLiteral("Cancelled."));
         QVERIFY(messageIsRed(panel));
     }
 
@@ -483,7 +483,7 @@ private slots:
         pickSetting(panel, "labelMedia", 2);
         QVERIFY(buttonNamed(panel, "labelSave")->isEnabled());
         QTest::mouseClick(buttonNamed(panel, "labelSave"), Qt::LeftButton);
-        QTRY_VERIFY(labelPanelMessage(panel).startsWith(QStringLiteral("Saved. Labels now print on 192.168.1.50 (TSPL).")));
+        POS_TRY_VERIFY(labelPanelMessage(panel).startsWith(QStringLiteral("Saved. Labels now print on 192.168.1.50 (TSPL).")));
         QCOMPARE(m_c->read(labelPrinterSetupProvider)->state().value->media, LabelMedia::thermal);
         QVERIFY(!buttonNamed(panel, "labelSave")->isEnabled());
         const auto rows = logRows();
@@ -499,7 +499,7 @@ private slots:
         const LabelPrinterSetup draft = panel->shown();
         m_storeFails = true;
         QTest::mouseClick(buttonNamed(panel, "labelSave"), Qt::LeftButton);
-        QTRY_VERIFY(!panel->isBusy());
+        POS_TRY_VERIFY(!panel->isBusy());
         QCOMPARE(labelPanelMessage(panel),
             QStringLiteral("Something went wrong in the till. Copy the details and send them to your developer."));
         QVERIFY(messageIsRed(panel));

@@ -118,7 +118,7 @@ class ReceiptPrinterPanelTest : public QObject {
         auto* panel = new ReceiptPrinterPanel(*m_c, m_window.get());
         panel->resize(900, 1200);
         panel->show();
-        [&] { QTRY_VERIFY(panel->findChild<QWidget*>(QStringLiteral("receiptPrinterFields"))); }();
+        [&] { POS_TRY_VERIFY(panel->findChild<QWidget*>(QStringLiteral("receiptPrinterFields"))); }();
         return panel;
     }
     std::vector<HardwareEventRow> logRows() { return test::loggedRows(*m_log, *m_db); }
@@ -170,7 +170,7 @@ private slots:
 
         QTest::mouseClick(buttonNamed(panel, "receiptSave"), Qt::LeftButton);
         const QString describe = ReceiptPrinterSetup{}.describe();
-        QTRY_COMPARE(receiptPanelMessage(panel), QStringLiteral("Saved. Bills now print on ") + describe + QStringLiteral("."));
+        POS_TRY_COMPARE(receiptPanelMessage(panel), QStringLiteral("Saved. Bills now print on ") + describe + QStringLiteral("."));
         QVERIFY(panel->messageOk());
         QCOMPARE(statusLine(panel), QStringLiteral("Now: ") + describe + QStringLiteral(". Saved on this till only."));
         QVERIFY(!buttonNamed(panel, "receiptSave")->isEnabled());
@@ -201,8 +201,8 @@ private slots:
         settingSwitch(panel, "receiptBarcode")->click();
         QVERIFY(!panel->draft()->printBarcode);
         QTest::mouseClick(buttonNamed(panel, "receiptSave"), Qt::LeftButton);
-        QTRY_VERIFY(!m_c->read(receiptPrinterSetupProvider)->state().value->printBarcode);
-        QTRY_VERIFY(!panel->isBusy());
+        POS_TRY_VERIFY(!m_c->read(receiptPrinterSetupProvider)->state().value->printBarcode);
+        POS_TRY_VERIFY(!panel->isBusy());
         QVERIFY(!buttonNamed(panel, "receiptSave")->isEnabled());
         QVERIFY(!settingSwitch(panel, "receiptBarcode")->isChecked());
     }
@@ -293,7 +293,7 @@ private slots:
         ReceiptPrinterPanel* panel = open();
         auto* picker = panel->findChild<QWidget*>(QStringLiteral("usbPrinterPicker"));
         QVERIFY(picker);
-        QTRY_VERIFY(settingDropdown(picker, "printerPicker") && settingDropdown(picker, "printerPicker")->entries().size() == 3);
+        POS_TRY_VERIFY(settingDropdown(picker, "printerPicker") && settingDropdown(picker, "printerPicker")->entries().size() == 3);
         const QStringList entries = settingDropdown(picker, "printerPicker")->entries();
         QCOMPARE(entries,
             (QStringList{QStringLiteral("POS-80, VID_0416 PID_5011 (USB, no driver needed)"), QStringLiteral("Office Laser"),
@@ -315,7 +315,7 @@ private slots:
         store(s);
         ReceiptPrinterPanel* panel = open();
         QTest::mouseClick(buttonNamed(panel, "receiptTestBill"), Qt::LeftButton);
-        QTRY_VERIFY(!panel->isBusy());
+        POS_TRY_VERIFY(!panel->isBusy());
         QCOMPARE(receiptPanelMessage(panel),
             QStringLiteral("Test bill sent. The line of digits must fill exactly one line: if it wraps or stops short, change "
                            "\"Characters per line\"."));
@@ -335,7 +335,7 @@ private slots:
         m_gateway->dialogAnswer = false;
         ReceiptPrinterPanel* panel = open();
         QTest::mouseClick(buttonNamed(panel, "receiptTestBill"), Qt::LeftButton);
-        QTRY_COMPARE(receiptPanelMessage(panel), QStringLiteral("Cancelled."));
+        POS_TRY_COMPARE(receiptPanelMessage(panel), QStringLiteral("Cancelled."));
         QVERIFY(panel->messageOk());
         auto* label = panel->findChild<QLabel*>(QStringLiteral("receiptPrinterMessage"));
         QCOMPARE(label->palette().color(QPalette::WindowText), QColor(0x10, 0xB9, 0x81));
@@ -351,7 +351,7 @@ private slots:
         m_gateway->directFails = QStringLiteral("spooler stopped");
         ReceiptPrinterPanel* panel = open();
         QTest::mouseClick(buttonNamed(panel, "receiptTestBill"), Qt::LeftButton);
-        QTRY_VERIFY(!receiptPanelMessage(panel).isEmpty());
+        POS_TRY_VERIFY(!receiptPanelMessage(panel).isEmpty());
         QVERIFY(!panel->messageOk());
         QVERIFY(panel->findChild<ProblemDetails*>());
         QCOMPARE(logRows().back().outcome, QStringLiteral("failed"));
@@ -366,7 +366,7 @@ private slots:
             {QStringLiteral("Microsoft Print to PDF"), QStringLiteral("pdf"), false}};
         ReceiptPrinterPanel* panel = open();
         auto* picker = panel->findChild<QWidget*>(QStringLiteral("computerPrinterPicker"));
-        QTRY_VERIFY(settingDropdown(picker, "printerPicker"));
+        POS_TRY_VERIFY(settingDropdown(picker, "printerPicker"));
         QCOMPARE(settingDropdown(picker, "printerPicker")->entries(),
             (QStringList{QStringLiteral("Automatic (now Office Laser)"), QStringLiteral("Office Laser"),
                 QStringLiteral("Microsoft Print to PDF (saves a file, prints nothing)")}));
@@ -375,7 +375,7 @@ private slots:
         auto* refresh = picker->findChild<QPushButton*>(QStringLiteral("printerPickerRefresh"));
         QCOMPARE(refresh->toolTip(), QStringLiteral("Look for printers again"));
         QTest::mouseClick(refresh, Qt::LeftButton);
-        QTRY_COMPARE(settingDropdown(picker, "printerPicker")->entries().size(), 4);
+        POS_TRY_COMPARE(settingDropdown(picker, "printerPicker")->entries().size(), 4);
         QCOMPARE(settingDropdown(picker, "printerPicker")->entries().front(), QStringLiteral("Automatic (now EPSON TM-T82)"));
         QCOMPARE(settingDropdown(picker, "printerPicker")->entries().at(2), QStringLiteral("EPSON TM-T82 (receipt printer)"));
 
@@ -383,7 +383,7 @@ private slots:
         QCOMPARE(panel->draft()->printerId, QStringLiteral("tm82"));
         QCOMPARE(panel->draft()->printerName, QStringLiteral("EPSON TM-T82"));
         picker = panel->findChild<QWidget*>(QStringLiteral("computerPrinterPicker"));
-        QTRY_VERIFY(settingDropdown(picker, "printerPicker"));
+        POS_TRY_VERIFY(settingDropdown(picker, "printerPicker"));
         pickSetting(picker, "printerPicker", 0);
         QCOMPARE(panel->draft()->printerId, QString());
         QCOMPARE(panel->draft()->printerName, QString());
@@ -394,7 +394,7 @@ private slots:
     {
         m_gateway->canList = false;
         ReceiptPrinterPanel* panel = open();
-        QTRY_VERIFY(panel->findChild<QLabel*>(QStringLiteral("printerDialogLine")));
+        POS_TRY_VERIFY(panel->findChild<QLabel*>(QStringLiteral("printerDialogLine")));
         QCOMPARE(panel->findChild<QLabel*>(QStringLiteral("printerDialogLine"))->text(),
             QStringLiteral("This device chooses the printer in its own print dialog each time."));
         QVERIFY(!settingDropdown(panel, "printerPicker"));
@@ -410,7 +410,7 @@ private slots:
         m_c->overrideWith(receiptPrinterSetupProvider, failing);
         ReceiptPrinterPanel* panel = open();
         QTest::mouseClick(buttonNamed(panel, "receiptSave"), Qt::LeftButton);
-        QTRY_COMPARE(receiptPanelMessage(panel),
+        POS_TRY_COMPARE(receiptPanelMessage(panel),
             QStringLiteral("Something went wrong in the till. Copy the details and send them to your developer."));
         QVERIFY(!panel->messageOk());
         QVERIFY(panel->findChild<ProblemDetails*>());
@@ -428,14 +428,14 @@ private slots:
         ReceiptPrinterPanel* panel = open();
         QTest::mouseClick(buttonNamed(panel, "receiptTestBill"), Qt::LeftButton);
         QVERIFY(panel->isBusy());
-        QTRY_VERIFY(m_gateway->held);
+        POS_TRY_VERIFY(m_gateway->held);
         QCOMPARE(buttonNamed(panel, "receiptSave")->text(), QStringLiteral("Working…"));
         QVERIFY(!buttonNamed(panel, "receiptSave")->isEnabled());
         QVERIFY(!buttonNamed(panel, "receiptTestBill")->isEnabled());
         QTest::mouseClick(buttonNamed(panel, "receiptTestBill"), Qt::LeftButton);
         delete panel;
         emit gate.opened();
-        QTRY_COMPARE(logRows().size(), size_t(1));
+        POS_TRY_COMPARE(logRows().size(), size_t(1));
         QCOMPARE(logRows().back().action, QStringLiteral("test_bill"));
     }
 };

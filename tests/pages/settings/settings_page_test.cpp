@@ -158,7 +158,7 @@ private slots:
         openSettingsSection(till->container, SettingsSection::security);
         SettingsPage* p = open();
         QCOMPARE(p->section(), SettingsSection::security);
-        QTRY_VERIFY(!requests->state());
+        POS_TRY_VERIFY(!requests->state());
         openSettingsSection(till->container, SettingsSection::sync);
         QCOMPARE(p->section(), SettingsSection::sync);
         QVERIFY(!requests->state());
@@ -222,9 +222,9 @@ private slots:
         };
         taxMode(false);
         QWidget* card = form(SettingsSection::invoiceGst);
-        QTRY_VERIFY(!toggleOf(settings()->body(), QStringLiteral("invoiceInclusive"))->isChecked());
+        POS_TRY_VERIFY(!toggleOf(settings()->body(), QStringLiteral("invoiceInclusive"))->isChecked());
         taxMode(true);
-        QTRY_VERIFY(toggleOf(settings()->body(), QStringLiteral("invoiceInclusive"))->isChecked());
+        POS_TRY_VERIFY(toggleOf(settings()->body(), QStringLiteral("invoiceInclusive"))->isChecked());
         QVERIFY(card);
     }
 
@@ -265,9 +265,9 @@ private slots:
         QVERIFY(!card->findChild<QWidget*>(QStringLiteral("settingsSave")));
         QVERIFY(part<QLabel>(card, QStringLiteral("settingsReadOnlyText"))->text().contains("fixed on this till"));
 
-        QTRY_COMPARE(card->findChildren<QWidget*>(QStringLiteral("cashierRow")).size(), 1);
+        POS_TRY_COMPARE(card->findChildren<QWidget*>(QStringLiteral("cashierRow")).size(), 1);
         // The row is filled in once the cashier list arrives.
-        QTRY_VERIFY(card->findChild<TintedPill*>(QStringLiteral("cashierRole")));
+        POS_TRY_VERIFY(card->findChild<TintedPill*>(QStringLiteral("cashierRole")));
         auto* pill = part<TintedPill>(card, QStringLiteral("cashierRole"));
         QCOMPARE(pill->fullText(), QStringLiteral("Cashier"));
         QCOMPARE(pill->color(), BrandX::brand(pill).primary);
@@ -283,7 +283,7 @@ private slots:
         signIn({kManage}, QStringLiteral("manager"));
         open();
         QWidget* card = form(SettingsSection::security);
-        QTRY_VERIFY(card->findChild<TintedPill*>(QStringLiteral("cashierRole")));
+        POS_TRY_VERIFY(card->findChild<TintedPill*>(QStringLiteral("cashierRole")));
         auto* pill = part<TintedPill>(card, QStringLiteral("cashierRole"));
         QCOMPARE(pill->fullText(), QStringLiteral("Manager"));
         QCOMPARE(pill->color(), QColor(0x8B, 0x5C, 0xF6));
@@ -304,14 +304,14 @@ private slots:
         toggleOf(card, QStringLiteral("syncAuto"))->click();
         settingsPageChoose(every, QStringLiteral("1 minute"));
         part<QAbstractButton>(card, QStringLiteral("settingsSave"))->click();
-        QTRY_COMPARE(controller()->state().value->sync.intervalMinutes, 1);
+        POS_TRY_COMPARE(controller()->state().value->sync.intervalMinutes, 1);
         QCOMPARE(SyncController::kCycleEvery, std::chrono::seconds(900));
         // The system card beside it follows the saved value.
         auto* system = part<SwitchSetting>(page.get(), QStringLiteral("systemAutoSync"));
-        QTRY_COMPARE(system->subtitle(), QStringLiteral("Automatically sync data with backend every 1 minute."));
+        POS_TRY_COMPARE(system->subtitle(), QStringLiteral("Automatically sync data with backend every 1 minute."));
         // A flip there is applied at once, with no save.
         toggleOf(page.get(), QStringLiteral("systemWebsiteSync"))->click();
-        QTRY_VERIFY(!controller()->state().value->sync.websiteSync);
+        POS_TRY_VERIFY(!controller()->state().value->sync.websiteSync);
         QCOMPARE(controller()->state().value->sync.intervalMinutes, 1);
     }
 
@@ -328,13 +328,13 @@ private slots:
         auto* banner = part<ConnectedBanner>(page.get(), QStringLiteral("connectedBanner"));
         QVERIFY(banner->isOnline());
         part<QAbstractButton>(card, QStringLiteral("syncNow"))->click();
-        QTRY_VERIFY(!banner->isOnline());
+        POS_TRY_VERIFY(!banner->isOnline());
         QCOMPARE(part<QLabel>(banner, QStringLiteral("connectedBannerTitle"))->text(), QStringLiteral("Working offline"));
         QCOMPARE(part<FitLabel>(page.get(), QStringLiteral("connectionStatus"))->text(), QStringLiteral("Offline"));
         QCOMPARE(part<QWidget>(page.get(), QStringLiteral("connectionDot"))->property("online").toBool(), false);
         QCOMPARE(infoValue(card, QStringLiteral("syncConnection")), QStringLiteral("Offline"));
         QVERIFY(part<InfoRow>(card, QStringLiteral("syncProblem"))->isVisibleTo(card));
-        QTRY_VERIFY2(
+        POS_TRY_VERIFY2(
             part<FitLabel>(page.get(), QStringLiteral("connectionLastSynced"))->text().startsWith(QStringLiteral("Today, ")),
             qPrintable(part<FitLabel>(page.get(), QStringLiteral("connectionLastSynced"))->text()));
         QCOMPARE(part<FitLabel>(page.get(), QStringLiteral("connectionBranch"))->text(), me.branchName);
@@ -355,7 +355,7 @@ private slots:
         open();
         QWidget* card = form(SettingsSection::sync);
         const auto beside = [this] { return part<FitLabel>(page.get(), QStringLiteral("connectionLastSynced"))->text(); };
-        QTRY_COMPARE(beside(), QStringLiteral("Today, 11:50 PM"));
+        POS_TRY_COMPARE(beside(), QStringLiteral("Today, 11:50 PM"));
         QCOMPARE(infoValue(card, QStringLiteral("syncLastSynced")), QStringLiteral("Today, 11:50 PM"));
         clock.advanceSecs(9 * 60 + 59);
         QCOMPARE(beside(), QStringLiteral("Today, 11:50 PM"));
@@ -377,19 +377,19 @@ private slots:
         auto* last = part<QLabel>(row, QStringLiteral("updateLastChecked"));
         auto* status = part<QLabel>(row, QStringLiteral("updateStatusLine"));
         auto* failed = part<QLabel>(row, QStringLiteral("updateFailed"));
-        QTRY_VERIFY(last->text() != QStringLiteral("Last checked: never"));
+        POS_TRY_VERIFY(last->text() != QStringLiteral("Last checked: never"));
         const QString before = last->text();
 
         part<QAbstractButton>(row, QStringLiteral("updateCheck"))->click();
-        QTRY_VERIFY(failed->isVisibleTo(row));
+        POS_TRY_VERIFY(failed->isVisibleTo(row));
         QVERIFY(!row->isBusy());
         QCOMPARE(last->text(), before);
 
         till->fx.backend.setStaticFile(
             "/release/latest.json", R"({"version":"1.2.0","min_version":"1.0.0"})", "application/json");
         part<QAbstractButton>(row, QStringLiteral("updateCheck"))->click();
-        QTRY_VERIFY(!failed->isVisibleTo(row));
-        QTRY_VERIFY(!row->isBusy());
+        POS_TRY_VERIFY(!failed->isVisibleTo(row));
+        POS_TRY_VERIFY(!row->isBusy());
         QCOMPARE(status->text(), QStringLiteral("This is the newest version"));
         QVERIFY(last->text().startsWith(QStringLiteral("Last checked: Today, ")));
         QVERIFY(!part<QWidget>(row, QStringLiteral("updateGet"))->isVisibleTo(row));
@@ -397,7 +397,7 @@ private slots:
         till->fx.backend.setStaticFile(
             "/release/latest.json", R"({"version":"2.0.0","min_version":"1.5.0"})", "application/json");
         part<QAbstractButton>(row, QStringLiteral("updateCheck"))->click();
-        QTRY_COMPARE(status->text(), QStringLiteral("Version 2.0.0 is available"));
+        POS_TRY_COMPARE(status->text(), QStringLiteral("Version 2.0.0 is available"));
         auto* get = part<QAbstractButton>(row, QStringLiteral("updateGet"));
         QVERIFY(get->isVisibleTo(row));
         QCOMPARE(get->text(), QStringLiteral("Get 2.0.0"));
@@ -482,7 +482,7 @@ private slots:
     {
         open();
         auto* empty = part<QLabel>(card.get(), QStringLiteral("syncLogEmpty"));
-        QTRY_COMPARE(empty->text(), QStringLiteral("No bills here."));
+        POS_TRY_COMPARE(empty->text(), QStringLiteral("No bills here."));
         for (const char* label : {"All · 0", "Waiting · 0", "Not accepted · 0"}) {
             QVERIFY2(chips()->chip(QString::fromUtf8(label)), label);
         }
@@ -496,7 +496,7 @@ private slots:
         db->exec("UPDATE sync_outbox SET status = 'rejected', last_error = '', flags_json = ? WHERE id = 3",
             {QStringLiteral(R"([{"code":"price_differs","message":null}])")});
         open();
-        QTRY_COMPARE(rowNumbers().size(), 3);
+        POS_TRY_COMPARE(rowNumbers().size(), 3);
         QVERIFY(chips()->chip(QStringLiteral("All · 3")));
         QVERIFY(chips()->chip(QStringLiteral("Waiting · 1")));
         QVERIFY(chips()->chip(QStringLiteral("Not accepted · 1")));
@@ -507,14 +507,14 @@ private slots:
 
         chips()->chip(QStringLiteral("Not accepted · 1"))->click();
         QCOMPARE(card->filter(), SyncLogFilter::notAccepted);
-        QTRY_COMPARE(rowNumbers(), QStringList{QStringLiteral("BLR01-T2/00003")});
+        POS_TRY_COMPARE(rowNumbers(), QStringList{QStringLiteral("BLR01-T2/00003")});
         part<QAbstractButton>(card.get(), QStringLiteral("syncLogReprint"))->click();
-        QTRY_COMPARE(reprinted, QStringList{QStringLiteral("BLR01-T2/00003")});
+        POS_TRY_COMPARE(reprinted, QStringList{QStringLiteral("BLR01-T2/00003")});
 
         // A bill refused now joins the shown list at once.
         saveSales(1);
         db->exec("UPDATE sync_outbox SET status = 'rejected', last_error = 'Price changed' WHERE id = 4");
-        QTRY_COMPARE(rowNumbers().size(), 2);
+        POS_TRY_COMPARE(rowNumbers().size(), 2);
         QVERIFY(chips()->chip(QStringLiteral("Not accepted · 2")));
         QCOMPARE(part<QLabel>(card.get(), QStringLiteral("syncLogError"))->text(), QStringLiteral("Price changed"));
     }
@@ -537,7 +537,7 @@ private slots:
         test::runNow(*db->db, fill);
         db->exec("UPDATE sync_outbox SET status = 'sent' WHERE id > 1 AND id <= 120");
         open();
-        QTRY_VERIFY(chips()->chip(QStringLiteral("All · 231")));
+        POS_TRY_VERIFY(chips()->chip(QStringLiteral("All · 231")));
         QVERIFY(chips()->chip(QStringLiteral("Waiting · 111")));
         QVERIFY(chips()->chip(QStringLiteral("Not accepted · 1")));
         QCOMPARE(rowNumbers().size(), 50);
@@ -547,13 +547,13 @@ private slots:
         QCOMPARE(pager->pageCount(), 5);
 
         chips()->chip(QStringLiteral("Not accepted · 1"))->click();
-        QTRY_COMPARE(rowNumbers(), QStringList{QStringLiteral("BLR01-T2/00001")});
+        POS_TRY_COMPARE(rowNumbers(), QStringList{QStringLiteral("BLR01-T2/00001")});
         QCOMPARE(part<QLabel>(card.get(), QStringLiteral("syncLogError"))->text(), QStringLiteral("GSTIN invalid"));
         QVERIFY(!pager->isVisibleTo(card.get()));
 
         // The last page of the waiting bills holds what is left of them.
         chips()->chip(QStringLiteral("Waiting · 111"))->click();
-        QTRY_COMPARE(rowNumbers().size(), 50);
+        POS_TRY_COMPARE(rowNumbers().size(), 50);
         QCOMPARE(pager->pageCount(), 3);
         const auto pageButton = [pager](const QString& text) -> QAbstractButton* {
             for (QAbstractButton* b : pager->findChildren<QAbstractButton*>()) {
@@ -565,13 +565,13 @@ private slots:
         };
         QVERIFY(pageButton(QStringLiteral("3")));
         pageButton(QStringLiteral("3"))->click();
-        QTRY_COMPARE(rowNumbers().size(), 11);
+        POS_TRY_COMPARE(rowNumbers().size(), 11);
         QCOMPARE(card->page(), 2);
         QCOMPARE(rowNumbers().last(), QStringLiteral("BLR01-T2/00121"));
         // Bills sent meanwhile shrink the list: the page follows it back.
         db->exec("UPDATE sync_outbox SET status = 'sent' WHERE id > 1 AND id <= 200");
-        QTRY_COMPARE(card->page(), 0);
-        QTRY_COMPARE(rowNumbers().size(), 31);
+        POS_TRY_COMPARE(card->page(), 0);
+        POS_TRY_COMPARE(rowNumbers().size(), 31);
     }
 };
 

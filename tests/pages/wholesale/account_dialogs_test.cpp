@@ -45,7 +45,7 @@ void press(QWidget* dialog, const QString& name)
 {
     QWidget* button = dialog->findChild<QWidget*>(name);
     QVERIFY2(button, qPrintable(name));
-    QTRY_VERIFY(button->isEnabled());
+    POS_TRY_VERIFY(button->isEnabled());
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
@@ -90,12 +90,12 @@ private slots:
         QVERIFY(!o.dialog->findChild<QWidget*>(QStringLiteral("acc-status")));
         till.type(QStringLiteral("acc-phone"), QStringLiteral("12"));
         press(o.dialog, QStringLiteral("save-account"));
-        QTRY_COMPARE(errorOf(o.dialog), QStringLiteral("Enter the customer's name."));
+        POS_TRY_COMPARE(errorOf(o.dialog), QStringLiteral("Enter the customer's name."));
         till.type(QStringLiteral("acc-name"), QStringLiteral("Ravi"));
         till.type(QStringLiteral("acc-days"), QString());
         till.type(QStringLiteral("acc-phone"), QString());
         press(o.dialog, QStringLiteral("save-account"));
-        QTRY_COMPARE(errorOf(o.dialog), QStringLiteral("Credit days: 0 to 365."));
+        POS_TRY_COMPARE(errorOf(o.dialog), QStringLiteral("Credit days: 0 to 365."));
         QCOMPARE(till.calls("POST", kAccounts), 0);
     }
 
@@ -110,7 +110,7 @@ private slots:
         // The first attempt fails; the second goes with the same key.
         till.fx.backend.forceAnswer("POST", kAccounts, 500, Json::parse(R"({"error":{"message":"Try later."}})"));
         press(o.dialog, QStringLiteral("save-account"));
-        QTRY_COMPARE(errorOf(o.dialog),
+        POS_TRY_COMPARE(errorOf(o.dialog),
             QStringLiteral("The office may already have this. Press Add business customer again: it is sent with the same "
                            "reference and cannot be recorded twice."));
         press(o.dialog, QStringLiteral("save-account"));
@@ -139,7 +139,7 @@ private slots:
         QCOMPARE(o.dialog->findChild<QLineEdit*>(QStringLiteral("acc-limit"))->text(), QStringLiteral("50000.50"));
         QVERIFY(!o.dialog->findChild<QWidget*>(QStringLiteral("acc-name")));
         // The shop's list arrives from the till's copy.
-        QTRY_COMPARE(o.dialog->findChild<Dropdown*>(QStringLiteral("acc-price-list"))->shownText(), QStringLiteral("Trade"));
+        POS_TRY_COMPARE(o.dialog->findChild<Dropdown*>(QStringLiteral("acc-price-list"))->shownText(), QStringLiteral("Trade"));
         pick(o.dialog, QStringLiteral("acc-status"), 1);
         press(o.dialog, QStringLiteral("save-account"));
         QVERIFY(test::await(std::move(*o.closing)));
@@ -161,10 +161,10 @@ private slots:
         till.type(QStringLiteral("acc-legal"), QStringLiteral("Bharat Stores LLP"));
         till.fx.backend.stop();
         press(o.dialog, QStringLiteral("save-account"));
-        QTRY_COMPARE(errorOf(o.dialog), QStringLiteral("This needs a connection to the server. Try again when online."));
+        POS_TRY_COMPARE(errorOf(o.dialog), QStringLiteral("This needs a connection to the server. Try again when online."));
         QVERIFY(o.dialog->isVisible());
         QCOMPARE(o.dialog->findChild<QLineEdit*>(QStringLiteral("acc-legal"))->text(), QStringLiteral("Bharat Stores LLP"));
-        QTRY_VERIFY(o.dialog->findChild<QWidget*>(QStringLiteral("save-account"))->isEnabled());
+        POS_TRY_VERIFY(o.dialog->findChild<QWidget*>(QStringLiteral("save-account"))->isEnabled());
     }
 
     void aPaymentIsBookedOnce()
@@ -185,7 +185,7 @@ private slots:
         // UPI needs its reference.
         pick(o.dialog, QStringLiteral("methodPicker"), 1);
         press(o.dialog, QStringLiteral("save-receipt"));
-        QTRY_COMPARE(errorOf(o.dialog), QStringLiteral("Enter the reference (UTR, cheque number, approval code)."));
+        POS_TRY_COMPARE(errorOf(o.dialog), QStringLiteral("Enter the reference (UTR, cheque number, approval code)."));
         const std::string path = kAccounts + "/acc_bharat/receipts";
         QCOMPARE(till.calls("POST", path), 0);
 
@@ -193,7 +193,7 @@ private slots:
         pick(o.dialog, QStringLiteral("methodPicker"), 0);
         till.fx.backend.loseAnswers("POST", path);
         press(o.dialog, QStringLiteral("save-receipt"));
-        QTRY_VERIFY(!errorOf(o.dialog).isEmpty());
+        POS_TRY_VERIFY(!errorOf(o.dialog).isEmpty());
         press(o.dialog, QStringLiteral("save-receipt"));
         const std::optional<Json> receipt = test::await(std::move(*o.closing));
         QVERIFY(receipt);
@@ -214,7 +214,7 @@ private slots:
         auto form = openForm(till);
         typeRavi(till);
         auto* saveAccount = form.dialog->findChild<QWidget*>(QStringLiteral("save-account"));
-        QTRY_VERIFY(saveAccount->isEnabled());
+        POS_TRY_VERIFY(saveAccount->isEnabled());
         QTest::mouseClick(saveAccount, Qt::LeftButton);
         QTest::mouseClick(saveAccount, Qt::LeftButton);
         QVERIFY(test::await(std::move(*form.closing)));
@@ -224,7 +224,7 @@ private slots:
         account["credit"] = {{"outstanding_minor", 125000}};
         auto pay = openPayment(till, account);
         auto* saveReceipt = pay.dialog->findChild<QWidget*>(QStringLiteral("save-receipt"));
-        QTRY_VERIFY(saveReceipt->isEnabled());
+        POS_TRY_VERIFY(saveReceipt->isEnabled());
         QTest::mouseClick(saveReceipt, Qt::LeftButton);
         QTest::mouseClick(saveReceipt, Qt::LeftButton);
         QVERIFY(test::await(std::move(*pay.closing)));
@@ -239,7 +239,7 @@ private slots:
         QCOMPARE(o.dialog->findChild<QLineEdit*>(QStringLiteral("receipt-amount"))->text(), QString());
         QCOMPARE(o.dialog->findChild<QLabel*>(QStringLiteral("receiptOwed"))->text(), QStringLiteral("They owe ₹0.00."));
         press(o.dialog, QStringLiteral("save-receipt"));
-        QTRY_COMPARE(errorOf(o.dialog), QStringLiteral("Enter the amount."));
+        POS_TRY_COMPARE(errorOf(o.dialog), QStringLiteral("Enter the amount."));
         press(o.dialog, QStringLiteral("appDialogCancel"));
         QCOMPARE(test::await(std::move(*o.closing)), std::nullopt);
     }

@@ -99,21 +99,21 @@ private slots:
     {
         BusinessCustomersTill till;
         till.open();
-        QTRY_COMPARE(till.titles().size(), 4);
+        POS_TRY_COMPARE(till.titles().size(), 4);
         // Nothing chosen: the first account is shown.
-        QTRY_COMPARE(till.detailTitle(), QStringLiteral("Lakshmi Hotel & Caterers"));
+        POS_TRY_COMPARE(till.detailTitle(), QStringLiteral("Lakshmi Hotel & Caterers"));
         QCOMPARE(till.table()->currentIndex().row(), 0);
         till.clickRow(1);
-        QTRY_COMPARE(till.detailTitle(), QStringLiteral("Bharat Stores"));
+        POS_TRY_COMPARE(till.detailTitle(), QStringLiteral("Bharat Stores"));
         till.chip(QStringLiteral("Inactive"));
-        QTRY_COMPARE(till.titles(), (QStringList{QStringLiteral("Chetan Traders"), QStringLiteral("Dhruv Agencies")}));
-        QTRY_COMPARE(till.detailTitle(), QStringLiteral("Chetan Traders"));
+        POS_TRY_COMPARE(till.titles(), (QStringList{QStringLiteral("Chetan Traders"), QStringLiteral("Dhruv Agencies")}));
+        POS_TRY_COMPARE(till.detailTitle(), QStringLiteral("Chetan Traders"));
         QCOMPARE(till.sent("GET", kBusinessCustomersPageList).back().queryValue("status"), std::optional<std::string>("inactive"));
         till.chip(QStringLiteral("All"));
-        QTRY_COMPARE(till.detailTitle(), QStringLiteral("Bharat Stores"));
+        POS_TRY_COMPARE(till.detailTitle(), QStringLiteral("Bharat Stores"));
         QCOMPARE(till.sent("GET", kBusinessCustomersPageList).back().query.size(), std::size_t(0));
         // A null limit: no amount, and the customer pays at billing.
-        QTRY_COMPARE(till.line(QStringLiteral("Credit")), QStringLiteral("Pays at billing"));
+        POS_TRY_COMPARE(till.line(QStringLiteral("Credit")), QStringLiteral("Pays at billing"));
         QCOMPARE(till.line(QStringLiteral("GSTIN")), QStringLiteral("Unregistered"));
     }
 
@@ -121,7 +121,7 @@ private slots:
     {
         BusinessCustomersTill till;
         till.open();
-        QTRY_COMPARE(till.titles().size(), 4);
+        POS_TRY_COMPARE(till.titles().size(), 4);
         const int before = till.calls("GET", kBusinessCustomersPageList);
         till.type(QStringLiteral("accountSearch"), QStringLiteral("   "));
         till.fx.clock.advanceMs(400);
@@ -133,7 +133,7 @@ private slots:
         QTest::qWait(20);
         QCOMPARE(till.calls("GET", kBusinessCustomersPageList), before);
         till.fx.clock.advanceMs(1);
-        QTRY_COMPARE(till.titles(), QStringList{QStringLiteral("Bharat Stores")});
+        POS_TRY_COMPARE(till.titles(), QStringList{QStringLiteral("Bharat Stores")});
         QCOMPARE(till.calls("GET", kBusinessCustomersPageList), before + 1);
         QCOMPARE(till.sent("GET", kBusinessCustomersPageList).back().queryValue("q"), std::optional<std::string>("bha"));
     }
@@ -148,8 +148,8 @@ private slots:
             }
         });
         till.open();
-        QTRY_COMPARE(till.detailTitle(), QStringLiteral("Lakshmi Hotel & Caterers"));
-        QTRY_VERIFY(till.detail()->findChildren<KeyValueRow*>().size() > 30);
+        POS_TRY_COMPARE(till.detailTitle(), QStringLiteral("Lakshmi Hotel & Caterers"));
+        POS_TRY_VERIFY(till.detail()->findChildren<KeyValueRow*>().size() > 30);
         QStringList entries;
         for (KeyValueRow* row : till.detail()->findChildren<KeyValueRow*>()) {
             if (row->labelPart()->text().contains(QLatin1String("Invoice"))) {
@@ -165,14 +165,14 @@ private slots:
     {
         BusinessCustomersTill till(QStringList{});
         till.open();
-        QTRY_COMPARE(till.detailTitle(), QStringLiteral("Lakshmi Hotel & Caterers"));
+        POS_TRY_COMPARE(till.detailTitle(), QStringLiteral("Lakshmi Hotel & Caterers"));
         QVERIFY(!till.visible(QStringLiteral("addBusinessCustomer")));
         QVERIFY(!till.page->findChild<QWidget*>(QStringLiteral("account-pay")));
         QVERIFY(!till.page->findChild<QWidget*>(QStringLiteral("account-edit")));
 
         BusinessCustomersTill manager;
         manager.open();
-        QTRY_VERIFY(manager.visible(QStringLiteral("account-pay")));
+        POS_TRY_VERIFY(manager.visible(QStringLiteral("account-pay")));
         QVERIFY(manager.visible(QStringLiteral("account-edit")));
         QVERIFY(manager.visible(QStringLiteral("addBusinessCustomer")));
     }
@@ -181,7 +181,7 @@ private slots:
     {
         BusinessCustomersTill till;
         till.open();
-        QTRY_VERIFY(till.visible(QStringLiteral("account-pay")));
+        POS_TRY_VERIFY(till.visible(QStringLiteral("account-pay")));
         QCOMPARE(till.line(QStringLiteral("They owe")), QStringLiteral("₹0.00"));
         const int lists = till.calls("GET", kBusinessCustomersPageList);
         const int details = till.calls("GET", kBusinessCustomersPageList + "/acc_lakshmi");
@@ -191,11 +191,11 @@ private slots:
         QVERIFY(dialog);
         till.type(QStringLiteral("receipt-amount"), QStringLiteral("500"));
         QTest::mouseClick(dialog->findChild<QWidget*>(QStringLiteral("save-receipt")), Qt::LeftButton);
-        QTRY_COMPARE(shownMessage(&till.window), QStringLiteral("Receipt RCP-0001 recorded."));
-        QTRY_COMPARE(till.line(QStringLiteral("They owe")), QStringLiteral("-₹500.00"));
+        POS_TRY_COMPARE(shownMessage(&till.window), QStringLiteral("Receipt RCP-0001 recorded."));
+        POS_TRY_COMPARE(till.line(QStringLiteral("They owe")), QStringLiteral("-₹500.00"));
         QCOMPARE(till.calls("GET", kBusinessCustomersPageList), lists + 1);
         QCOMPARE(till.calls("GET", kBusinessCustomersPageList + "/acc_lakshmi"), details + 1);
-        QTRY_COMPARE(till.calls("GET", "/terminal/me"), syncs + 1);
+        POS_TRY_COMPARE(till.calls("GET", "/terminal/me"), syncs + 1);
         QCOMPARE(till.fx.backend.snapshot().accountReceipts.size(), std::size_t(1));
     }
 
@@ -204,7 +204,7 @@ private slots:
         BusinessCustomersTill till;
         till.fx.backend.stop();
         till.open();
-        QTRY_COMPARE(till.page->findChild<QLabel*>(QStringLiteral("statePaneMessage"))->text(),
+        POS_TRY_COMPARE(till.page->findChild<QLabel*>(QStringLiteral("statePaneMessage"))->text(),
             QStringLiteral("Business customers load when the till is online."));
         QVERIFY(!till.detail());
     }
@@ -214,7 +214,7 @@ private slots:
         BusinessCustomersTill till;
         till.fx.backend.forceAnswer("GET", kBusinessCustomersPageList, 403, Json::parse(R"({"error":{"message":"Not for your role."}})"), -1);
         till.open();
-        QTRY_COMPARE(
+        POS_TRY_COMPARE(
             till.page->findChild<QLabel*>(QStringLiteral("statePaneMessage"))->text(), QStringLiteral("Not for your role."));
     }
 };

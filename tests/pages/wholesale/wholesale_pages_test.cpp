@@ -73,9 +73,9 @@ private slots:
         auto* page = new WholesaleInvoicesPage(till.container, &till.window);
         page->resize(till.window.size());
         page->show();
-        QTRY_COMPARE(wholesalePagesTexts(page, QStringLiteral("wholesaleInvoicesTable")).size(), 3);
+        POS_TRY_COMPARE(wholesalePagesTexts(page, QStringLiteral("wholesaleInvoicesTable")).size(), 3);
         QCOMPARE(till.sent("GET", kInvoices).back().query.size(), std::size_t(0));
-        QTRY_COMPARE(detailTitle(page, QStringLiteral("wholesaleInvoicesDetail")), QStringLiteral("WINV-1"));
+        POS_TRY_COMPARE(detailTitle(page, QStringLiteral("wholesaleInvoicesDetail")), QStringLiteral("WINV-1"));
         const QStringList paid = wholesalePagesLabelsOf(page, QStringLiteral("wholesaleInvoicesDetail"));
         QVERIFY(paid.contains(QStringLiteral("Counter bill")));
         QVERIFY(paid.contains(QStringLiteral("2026-12-31"))); // the due date stays in the detail
@@ -87,7 +87,7 @@ private slots:
         QCOMPARE(till.calls("GET", kInvoices), reads); // the same key again
 
         QTest::mouseClick(page->findChild<FilterChips*>()->chip(QStringLiteral("Part paid")), Qt::LeftButton);
-        QTRY_COMPARE(wholesalePagesTexts(page, QStringLiteral("wholesaleInvoicesTable")), QStringList{QStringLiteral("ORD-1 · Bharat Stores")});
+        POS_TRY_COMPARE(wholesalePagesTexts(page, QStringLiteral("wholesaleInvoicesTable")), QStringList{QStringLiteral("ORD-1 · Bharat Stores")});
         QCOMPARE(till.sent("GET", kInvoices).back().queryValue("status"), std::optional<std::string>("part_paid"));
     }
 
@@ -102,9 +102,9 @@ private slots:
         auto* page = new PaymentsReceivedPage(till.container, &till.window);
         page->resize(till.window.size());
         page->show();
-        QTRY_COMPARE(
+        POS_TRY_COMPARE(
             wholesalePagesTexts(page, QStringLiteral("paymentsReceivedTable")), QStringList{QStringLiteral("RCP-0001 · Bharat Stores")});
-        QTRY_COMPARE(detailTitle(page, QStringLiteral("paymentsReceivedDetail")), QStringLiteral("RCP-0001"));
+        POS_TRY_COMPARE(detailTitle(page, QStringLiteral("paymentsReceivedDetail")), QStringLiteral("RCP-0001"));
         const QStringList lines = wholesalePagesLabelsOf(page, QStringLiteral("paymentsReceivedDetail"));
         QVERIFY(lines.contains(QStringLiteral("bank transfer")));
         QVERIFY(!lines.contains(QStringLiteral("Reference")));
@@ -145,8 +145,8 @@ private slots:
                                                            : static_cast<QWidget*>(new BusinessCustomersPage(till.container, &till.window));
         shown->resize(till.window.size());
         shown->show();
-        QTRY_VERIFY(till.calls("GET", path) > 0);
-        QTRY_COMPARE(shown->findChild<QLabel*>(QStringLiteral("statePaneMessage"))->text(), message);
+        POS_TRY_VERIFY(till.calls("GET", path) > 0);
+        POS_TRY_COMPARE(shown->findChild<QLabel*>(QStringLiteral("statePaneMessage"))->text(), message);
     }
 
     void offlineTheInvoicesWaitButThePriceListsShow()
@@ -158,7 +158,7 @@ private slots:
         auto* invoices = new WholesaleInvoicesPage(till.container, &till.window);
         invoices->resize(till.window.size());
         invoices->show();
-        QTRY_COMPARE(invoices->findChild<QLabel*>(QStringLiteral("statePaneMessage"))->text(),
+        POS_TRY_COMPARE(invoices->findChild<QLabel*>(QStringLiteral("statePaneMessage"))->text(),
             QStringLiteral("Invoices load when the till is online."));
         QVERIFY(!invoices->findChild<QWidget*>(QStringLiteral("wholesaleInvoicesDetail")));
         delete invoices;
@@ -166,9 +166,9 @@ private slots:
         auto* lists = new PriceListsPage(till.container, &till.window);
         lists->resize(till.window.size());
         lists->show();
-        QTRY_COMPARE(wholesalePagesTexts(lists, QStringLiteral("priceListTable")), QStringList{QStringLiteral("Trade")});
-        QTRY_COMPARE(detailTitle(lists, QStringLiteral("priceListDetail")), QStringLiteral("Trade"));
-        QTRY_VERIFY(wholesalePagesLabelsOf(lists, QStringLiteral("priceListDetail")).contains(QStringLiteral("No prices in this list.")));
+        POS_TRY_COMPARE(wholesalePagesTexts(lists, QStringLiteral("priceListTable")), QStringList{QStringLiteral("Trade")});
+        POS_TRY_COMPARE(detailTitle(lists, QStringLiteral("priceListDetail")), QStringLiteral("Trade"));
+        POS_TRY_VERIFY(wholesalePagesLabelsOf(lists, QStringLiteral("priceListDetail")).contains(QStringLiteral("No prices in this list.")));
     }
 };
 

@@ -112,7 +112,7 @@ private slots:
             dialog->close();
         }
         QCOMPARE(test::await(std::move(asking)), answer);
-        QTRY_VERIFY(!m_window->findChild<AppDialog*>());
+        POS_TRY_VERIFY(!m_window->findChild<AppDialog*>());
     }
 
     // While a write's answer is unknown every close asks, however soon it
@@ -179,7 +179,7 @@ private slots:
         auto* primary = dialog->findChild<QPushButton*>(QStringLiteral("appDialogPrimary"));
         QCOMPARE(primary->text(), QStringLiteral("Cancel order"));
         QCOMPARE(field->maxLength(), 300);
-        QTRY_COMPARE(QApplication::focusWidget(), field);
+        POS_TRY_COMPARE(QApplication::focusWidget(), field);
         QVERIFY(!primary->isEnabled());
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("   "));
         QVERIFY(!primary->isEnabled());
@@ -241,7 +241,7 @@ private slots:
             QCOMPARE(test::await(std::move(closing)), true);
             return;
         }
-        QTRY_VERIFY(!dialog->isBusy());
+        POS_TRY_VERIFY(!dialog->isBusy());
         QVERIFY(dialog->isVisible());
         QCOMPARE(
             dialog->findChild<QLabel*>(QStringLiteral("appDialogError"))->text(), QStringLiteral("The order was not saved."));
@@ -313,7 +313,7 @@ private slots:
         QTest::mouseClick(primary, Qt::LeftButton);
         QCOMPARE(primary->text(), QStringLiteral("Booking…"));
         emit work->gate.opened();
-        QTRY_COMPARE(succeeded, 1);
+        POS_TRY_COMPARE(succeeded, 1);
         QVERIFY(dialog->isVisible());
         QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("appDialogTitle"))->text(), QStringLiteral("Handed over"));
         QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("appDialogBody"))->text(), QStringLiteral("Invoice SINV-1: ₹10.00."));

@@ -123,7 +123,7 @@ private slots:
         QVERIFY(menu);
         const int goa = gstStateNamesSorted().indexOf(QStringLiteral("Goa"));
         menu->actions().at(goa)->trigger();
-        QTRY_COMPARE(reported, QStringList{QStringLiteral("Goa")});
+        POS_TRY_COMPARE(reported, QStringList{QStringLiteral("Goa")});
     }
 
     void methodReportsTheChosenCode()
@@ -141,7 +141,7 @@ private slots:
         method->picker()->openMenu();
         QVERIFY(method->picker()->menu());
         method->picker()->menu()->actions().at(2)->trigger();
-        QTRY_COMPARE(reported, QStringList{QStringLiteral("bank")});
+        POS_TRY_COMPARE(reported, QStringList{QStringLiteral("bank")});
         method->setValue(QStringLiteral("bank"));
         QCOMPARE(method->picker()->shownLabel(), QStringLiteral("Bank transfer"));
     }

@@ -27,14 +27,14 @@ private slots:
         QLineEdit* search = window.findChild<QLineEdit*>(QStringLiteral("product-search"));
         search->setFocus();
         QTest::keyClicks(search, QStringLiteral("8901000000011"));
-        QTRY_COMPARE(editor->options().size(), 1);
+        POS_TRY_COMPARE(editor->options().size(), 1);
         QCOMPARE(editor->options().first().name, QStringLiteral("Assam Tea 250 g"));
 
         // A catalog pulled again is offered at once.
         test::await(db->replaceCatalog(
             {test::shop::item(QStringLiteral("dal"), QStringLiteral("Toor Dal 1 kg"), 16000, {QStringLiteral("8901000000028")})},
             2));
-        QTRY_COMPARE(editor->options().size(), 0);
+        POS_TRY_COMPARE(editor->options().size(), 0);
         QTest::keyClick(search, Qt::Key_Return);
         QVERIFY(lines.isEmpty());
     }

@@ -179,14 +179,14 @@ private slots:
         choose(1);
         QWidget* detail = frame.detail();
         QVERIFY(detail);
-        QTRY_VERIFY(shownWhole(detail));
+        POS_TRY_VERIFY(shownWhole(detail));
         QVERIFY(frame.verticalScrollBar()->value() > 0);
 
         // Back at the list, the same row again scrolls down again.
         frame.verticalScrollBar()->setValue(0);
         QVERIFY(!shownWhole(frame.detail()));
         choose(1);
-        QTRY_VERIFY(shownWhole(frame.detail()));
+        POS_TRY_VERIFY(shownWhole(frame.detail()));
 
         // A detail that is replaced without a choice (a list read again)
         // leaves the scroll where the cashier put it.
@@ -195,7 +195,7 @@ private slots:
         QCOMPARE(frame.verticalScrollBar()->value(), 0);
 
         frame.resize(1280, 720);
-        QTRY_VERIFY(frame.isSideBySide());
+        POS_TRY_VERIFY(frame.isSideBySide());
         choose(0);
         QCOMPARE(frame.verticalScrollBar()->value(), 0);
     }
@@ -223,7 +223,7 @@ private slots:
 
         // Without a detail the list column takes the whole width.
         frame.setDetail(nullptr);
-        QTRY_COMPARE(inFrame(list, frame).width(), 1000 - 32);
+        POS_TRY_COMPARE(inFrame(list, frame).width(), 1000 - 32);
     }
 
     void frameStacksAndScrollsWhenShort()
@@ -248,11 +248,11 @@ private slots:
 
         // One pixel more and they stand side by side.
         frame.resize(1200, low + 1);
-        QTRY_VERIFY(frame.isSideBySide());
+        POS_TRY_VERIFY(frame.isSideBySide());
 
         // Growing the window puts them side by side again.
         frame.resize(1280, 720);
-        QTRY_VERIFY(frame.isSideBySide());
+        POS_TRY_VERIFY(frame.isSideBySide());
         QCOMPARE(inFrame(list, frame).top(), inFrame(detail, frame).top());
         QVERIFY(detail->height() > 560);
     }
@@ -316,7 +316,7 @@ private slots:
         auto* column = new QVBoxLayout(&window);
         column->addWidget(withActions);
         column->addWidget(bare);
-        QTRY_VERIFY(withActions->findChild<QWidget*>(QStringLiteral("pageHeaderActions"))->isVisible());
+        POS_TRY_VERIFY(withActions->findChild<QWidget*>(QStringLiteral("pageHeaderActions"))->isVisible());
         QVERIFY(!bare->findChild<QWidget*>(QStringLiteral("pageHeaderActions"))->isVisible());
         QCOMPARE(shown.count, 0);
         QCOMPARE(QApplication::activeWindow(), &window);

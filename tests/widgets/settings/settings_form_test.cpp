@@ -217,16 +217,16 @@ private slots:
         QVERIFY(!saveButton()->isEnabled());
         QVERIFY(!discardButton()->isEnabled());
         emit m_saves->gate.opened();
-        QTRY_COMPARE(m_saves->stored.size(), 1);
+        POS_TRY_COMPARE(m_saves->stored.size(), 1);
         QCOMPARE(m_saves->stored.first().receiptHeader, QStringLiteral("Nandi Provisions & Sons"));
-        QTRY_COMPARE(barText(), QStringLiteral("Settings saved"));
+        POS_TRY_COMPARE(barText(), QStringLiteral("Settings saved"));
         QCOMPARE(saveButton()->text(), QStringLiteral("Save Changes"));
         m_card->setValue(m_saves->stored.first());
         QVERIFY(!saveButton()->isEnabled());
         m_clock.advanceMs(3999);
         QCOMPARE(barText(), QStringLiteral("Settings saved"));
         m_clock.advanceMs(1);
-        QTRY_COMPARE(barText(), QString());
+        POS_TRY_COMPARE(barText(), QString());
     }
 
     // The value published for a save carries the branch's footer that came
@@ -237,13 +237,13 @@ private slots:
         makeCard();
         type(QStringLiteral(" & Sons"));
         QTest::mouseClick(saveButton(), Qt::LeftButton);
-        QTRY_VERIFY(m_card->isSaving());
+        POS_TRY_VERIFY(m_card->isSaving());
         InvoiceSettings published = stored();
         published.receiptHeader = QStringLiteral("Nandi Provisions & Sons");
         published.receiptFooter = QStringLiteral("From the branch");
         m_card->setValue(published);
         emit m_saves->gate.opened();
-        QTRY_COMPARE(barText(), QStringLiteral("Settings saved"));
+        POS_TRY_COMPARE(barText(), QStringLiteral("Settings saved"));
         QCOMPARE(m_card->draft(), published);
         QVERIFY(!saveButton()->isEnabled());
         QVERIFY(!discardButton()->isEnabled());
@@ -255,7 +255,7 @@ private slots:
         makeCard();
         type(QStringLiteral("!"));
         QTest::mouseClick(saveButton(), Qt::LeftButton);
-        QTRY_COMPARE(barText(), QStringLiteral("Could not save settings"));
+        POS_TRY_COMPARE(barText(), QStringLiteral("Could not save settings"));
         QVERIFY(saveButton()->isEnabled());
         QCOMPARE(m_card->draft().receiptHeader, QStringLiteral("Nandi Provisions!"));
         QCOMPARE(m_card->value(), stored());
@@ -324,7 +324,7 @@ private slots:
                 return new QLabel(QStringLiteral("section"));
             },
             [&followed](QWidget*, const AppSettings& s) { followed.append(s); })));
-        QTRY_VERIFY(gate->section());
+        POS_TRY_VERIFY(gate->section());
         QCOMPARE(gate->currentWidget(), gate->section());
         const auto pick = [](const AppSettings& s) {
             return s.copyWith({.devices = s.devices.copyWith({.scannerId = std::optional<QString>("HID-1")})});

@@ -50,11 +50,11 @@ private slots:
 
         auto users = container.watch(activeUsersProvider);
         QVERIFY(users->state().isLoading());
-        QTRY_VERIFY(users->state().hasValue());
+        POS_TRY_VERIFY(users->state().hasValue());
         QCOMPARE(names(*users), QStringList());
 
         pos::test::await(db->replaceCashiers({cashier("1", "amit"), cashier("2", "Zara")}));
-        QTRY_COMPARE(names(*users), (QStringList{"Zara", "amit"}));
+        POS_TRY_COMPARE(names(*users), (QStringList{"Zara", "amit"}));
 
         // The login screen going away does not drop the list.
         const ActiveUsersNotifier* held = users.get();

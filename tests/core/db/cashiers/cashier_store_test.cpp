@@ -238,13 +238,13 @@ private slots:
         QCOMPARE(cashierStoreNames(*watch->value()), QStringList());
 
         await(m_db->replaceCashiers({cashierStoreCashier("1", "amit", 1), cashierStoreCashier("2", "Zara", 1), cashierStoreCashier("3", "Bina", 1)}));
-        QTRY_COMPARE(cashierStoreNames(*watch->value()), (QStringList{"Bina", "Zara", "amit"}));
+        POS_TRY_COMPARE(cashierStoreNames(*watch->value()), (QStringList{"Bina", "Zara", "amit"}));
 
         runNow(*m_db, [](Connection& c) { c.execute(QStringLiteral("UPDATE users SET is_active = 0 WHERE id = '2'")); });
-        QTRY_COMPARE(cashierStoreNames(*watch->value()), (QStringList{"Bina", "amit"}));
+        POS_TRY_COMPARE(cashierStoreNames(*watch->value()), (QStringList{"Bina", "amit"}));
 
         await(m_db->replaceCashiers({}));
-        QTRY_COMPARE(cashierStoreNames(*watch->value()), QStringList());
+        POS_TRY_COMPARE(cashierStoreNames(*watch->value()), QStringList());
     }
 };
 

@@ -546,13 +546,13 @@ private slots:
         // The writes below run nested event loops, so a re-run may already
         // have arrived when they return: wait on the value, not the signal.
         replace({item("a", "Atta")});
-        QTRY_COMPARE(watch->value()->size(), 1);
+        POS_TRY_COMPARE(watch->value()->size(), 1);
 
         await(m_db->applyStock({level("a", 5)}, true, kAt));
-        QTRY_COMPARE(watch->value()->first().sellable(), qint64(5));
+        POS_TRY_COMPARE(watch->value()->first().sellable(), qint64(5));
 
         sell("a", 2, Upload::Pending);
-        QTRY_COMPARE(watch->value()->first().sellable(), qint64(3));
+        POS_TRY_COMPARE(watch->value()->first().sellable(), qint64(3));
     }
 
     void entriesByIdReadsASetInOneGo()
@@ -595,7 +595,7 @@ private slots:
         };
         // The watch shows what a fresh read of the whole catalog shows.
 #define FOLLOWS(expected)                                                                                                  \
-    QTRY_COMPARE(unsentOf(*watch->value()), QStringLiteral(expected));                                                     \
+    POS_TRY_COMPARE(unsentOf(*watch->value()), QStringLiteral(expected));                                                     \
     QCOMPARE(unsentOf(listed()), QStringLiteral(expected))
 
         sellLines({{"a", 2}, {"b", 1}}, Upload::Pending);
@@ -694,7 +694,7 @@ private slots:
             }
             return out.join(QLatin1Char(' '));
         };
-        QTRY_COMPARE(figures(*watch->value()), expected);
+        POS_TRY_COMPARE(figures(*watch->value()), expected);
         QCOMPARE(figures(listed()), expected);
         QVERIFY(watch->runs() > runsBefore);
         QCOMPARE(watch->wholeRuns() > wholeBefore, whole);
@@ -726,7 +726,7 @@ private slots:
         const CatalogList before = *watch->value();
 
         sell("a", 2, Upload::Pending);
-        QTRY_COMPARE(watch->value()->first().unsent(), qint64(2));
+        POS_TRY_COMPARE(watch->value()->first().unsent(), qint64(2));
         const CatalogList after = *watch->value();
         const CatalogList fresh = listed();
         QCOMPARE(after.size(), fresh.size());
@@ -748,7 +748,7 @@ private slots:
         // A stock refresh reads the list whole and still keeps the entries
         // it did not change.
         await(m_db->applyStock({level("b", 1)}, false, kAt.addSecs(60)));
-        QTRY_COMPARE(watch->value()->at(1).sellable(), qint64(1));
+        POS_TRY_COMPARE(watch->value()->at(1).sellable(), qint64(1));
         QVERIFY(watch->value()->shared(0) == after.shared(0));
         QVERIFY(watch->value()->shared(1) != after.shared(1));
         QVERIFY(watch->value()->shared(2) == after.shared(2));
@@ -776,7 +776,7 @@ private slots:
         items[700].priceMinor = 6100;
         items[5].name = QStringLiteral("Item v0005 renamed");
         replace(items, 2);
-        QTRY_COMPARE(watch->value()->at(700).priceMinor(), qint64(6100));
+        POS_TRY_COMPARE(watch->value()->at(700).priceMinor(), qint64(6100));
         const CatalogList after = *watch->value();
         const CatalogList fresh = listed();
         QCOMPARE(after.size(), fresh.size());

@@ -107,7 +107,7 @@ private slots:
         QVERIFY(problems->value()->empty());
 
         await(m_db->addHardwareEvent(logRow(m_clock.now(), "failed", "jam")));
-        QTRY_COMPARE(messages(*problems->value()), QStringList{"jam"});
+        POS_TRY_COMPARE(messages(*problems->value()), QStringList{"jam"});
     }
 
     void liveListStopsAtThreeHundred()

@@ -95,10 +95,10 @@ private slots:
         auto watch = m_db->watchHeldBills();
         await(m_db->holdBill("a", "{}"));
         await(m_db->holdBill("b", "{}"));
-        QTRY_COMPARE(labels(*watch->value()), (QStringList{"b", "a"}));
+        POS_TRY_COMPARE(labels(*watch->value()), (QStringList{"b", "a"}));
         const QString a = rows().back().id;
         QVERIFY(await(m_db->recallHeldBill(a)));
-        QTRY_COMPARE(labels(*watch->value()), QStringList{"b"});
+        POS_TRY_COMPARE(labels(*watch->value()), QStringList{"b"});
         QVERIFY(!await(m_db->recallHeldBill("no-such-bill")));
 
         watch.reset();
@@ -120,9 +120,9 @@ private slots:
         QVERIFY(watch->value()->empty());
 
         await(m_db->holdBill("a", "{}"));
-        QTRY_COMPARE(labels(*watch->value()), QStringList{"a"});
+        POS_TRY_COMPARE(labels(*watch->value()), QStringList{"a"});
         await(m_db->deleteHeldBill(watch->value()->front().id));
-        QTRY_VERIFY(watch->value()->empty());
+        POS_TRY_VERIFY(watch->value()->empty());
     }
 };
 

@@ -220,23 +220,23 @@ private slots:
         db.pair();
         auto pending = db->watchPendingCount();
         auto rejected = db->watchRejectedCount();
-        QTRY_COMPARE(pending->value().value_or(-1), 0);
-        QTRY_COMPARE(rejected->value().value_or(-1), 0);
+        POS_TRY_COMPARE(pending->value().value_or(-1), 0);
+        POS_TRY_COMPARE(rejected->value().value_or(-1), 0);
 
         await(db->saveSale(walkInSale()));
-        QTRY_COMPARE(pending->value().value_or(-1), 1);
+        POS_TRY_COMPARE(pending->value().value_or(-1), 1);
 
         await(db->markRejected({{1, QStringLiteral("refused")}}));
-        QTRY_COMPARE(rejected->value().value_or(-1), 1);
-        QTRY_COMPARE(pending->value().value_or(-1), 0);
+        POS_TRY_COMPARE(rejected->value().value_or(-1), 1);
+        POS_TRY_COMPARE(pending->value().value_or(-1), 0);
 
         // The providers hold the same counts for the whole run.
         ProviderContainer container;
         container.overrideWith(dbProvider, std::shared_ptr<AppDb>(db.db.release()));
         auto pendingWatch = container.watch(pendingCountProvider);
         auto rejectedWatch = container.watch(rejectedCountProvider);
-        QTRY_COMPARE(pendingWatch->value().value_or(-1), 0);
-        QTRY_COMPARE(rejectedWatch->value().value_or(-1), 1);
+        POS_TRY_COMPARE(pendingWatch->value().value_or(-1), 0);
+        POS_TRY_COMPARE(rejectedWatch->value().value_or(-1), 1);
         QCOMPARE(container.read(pendingCountProvider).get(), pendingWatch.get());
     }
 
@@ -263,7 +263,7 @@ private slots:
             {QStringLiteral(R"([{"code":"price_differs","message":null}])")});
 
         auto log = db->watchSyncLog();
-        QTRY_VERIFY(log->hasValue());
+        POS_TRY_VERIFY(log->hasValue());
         const QList<SyncLogRow> rows = *log->value();
         QCOMPARE(rows.size(), 200);
         QCOMPARE(rows[0].invoiceNumber, "BLR01-T2/00207");
@@ -279,7 +279,7 @@ private slots:
 
         // A sale whose queue entry is missing drops out and the next one fills the 200.
         db.exec("UPDATE sales SET outbox_id = 999 WHERE invoice_number = 'BLR01-T2/00100'");
-        QTRY_COMPARE(log->value()->at(199).invoiceNumber, "BLR01-T2/00007");
+        POS_TRY_COMPARE(log->value()->at(199).invoiceNumber, "BLR01-T2/00007");
         QCOMPARE(log->value()->size(), 200);
 
         // Cut the window down to see its edges; a sale without a queue row never shows.
@@ -289,7 +289,7 @@ private slots:
             "INSERT INTO sales (id, invoice_number, created_at, cashier_id, cashier_name, prices_include_tax, subtotal_minor, "
             "discount_minor, tax_minor, total_minor, outbox_id) VALUES ('x', 'X/1', ?, 'c', 'C', 1, 0, 0, 0, 0, 999)",
             {now});
-        QTRY_COMPARE(log->value()->size(), 1);
+        POS_TRY_COMPARE(log->value()->size(), 1);
         QCOMPARE(log->value()->at(0).invoiceNumber, "BLR01-T2/00002"); // exactly 90 days old
     }
 

@@ -318,7 +318,7 @@ private slots:
         QVERIFY(spy.wait(pos::test::kWaitMs));
         QCOMPARE(*watch->value(), std::nullopt);
         save(info());
-        QTRY_VERIFY(watch->value()->has_value());
+        POS_TRY_VERIFY(watch->value()->has_value());
         QCOMPARE((*watch->value())->terminalId, QStringLiteral("term-1"));
     }
 
@@ -339,7 +339,7 @@ private slots:
 
         QSignalSpy modulesSpy(modules.get(), &Notifier::changed);
         await(db->saveTerminal(info(), QStringLiteral("install-1"), kSync, kSync));
-        QTRY_COMPARE(modulesSpy.count(), 1);
+        POS_TRY_COMPARE(modulesSpy.count(), 1);
         QVERIFY(!modules->state().procurement);
         QVERIFY(modules->state().inventory);
 
@@ -347,7 +347,7 @@ private slots:
         configSpy.clear();
         modulesSpy.clear();
         await(db->setLogoPath(QStringLiteral("/brand/logo_b")));
-        QTRY_COMPARE(configSpy.count(), 1);
+        POS_TRY_COMPARE(configSpy.count(), 1);
         QCOMPARE((*config->state().value)->logoPath, QStringLiteral("/brand/logo_b"));
         QCOMPARE(modulesSpy.count(), 0);
         config.reset();
