@@ -19,7 +19,7 @@ namespace pos {
 
 namespace detail {
 
-// A worker result carried back to the UI thread, value or exception.
+// A worker result carried back to the screen's thread, value or exception.
 template <class T>
 struct Outcome {
     std::optional<T> value;
@@ -52,7 +52,7 @@ template <class T>
 class QueryWatch;
 
 // The SQL layer: one connection on one background worker. Every statement is
-// queued to the worker in order; the UI thread awaits results. The opening
+// queued to the worker in order; the screen's thread awaits results. The opening
 // is lazy and happens once, on the first statement. Watches read on a second,
 // read-only connection of their own, so a cashier's statement never waits
 // behind a watch's re-run.

@@ -29,7 +29,7 @@ struct Kept {
 };
 
 // The sidebar and the sign-in header ask for their own sizes: a few kept
-// results cover both. Touched on the UI thread only.
+// results cover both. Touched on the screen's thread only.
 constexpr qsizetype kKept = 4;
 QList<Kept>& kept()
 {
