@@ -123,7 +123,8 @@ QCoro::Task<DayTotals> loadDayTotals(AppDb& db, QDateTime now)
     // One snapshot: a kept exchange settled meanwhile is read either kept or
     // stored, never both or neither.
     const auto read = [start](Connection& c) {
-        return c.readSnapshot([&] { return DayReading{readLocalSalesIn(c, false, start), KeptReturnStore::keptReturnsIn(c)}; });
+        const auto both = [&] { return DayReading{readLocalSalesIn(c, false, start), KeptReturnStore::keptReturnsIn(c)}; };
+        return c.inTransaction() ? both() : c.readSnapshot(both);
     };
     QCoro::Task<DayReading> reading = db.runInBackground(read);
     const DayReading day = co_await std::move(reading);
