@@ -49,4 +49,12 @@ bool wasNothingSent(const std::exception_ptr& failure)
     }
 }
 
+bool isWriteRefused(const std::exception_ptr& failure, bool sentBefore)
+{
+    if (sentBefore && wasNothingSent(failure)) {
+        return false;
+    }
+    return isDefiniteRefusal(failure);
+}
+
 } // namespace pos

@@ -53,5 +53,11 @@ bool isDefiniteRefusal(const std::exception_ptr& failure);
 // The request never left the till (a refused connection): whatever an
 // earlier attempt did, this one did nothing.
 bool wasNothingSent(const std::exception_ptr& failure);
+// Whether a write's failure means the office booked nothing of it, so its
+// inputs may change and its next try gets a new key. `sentBefore`: an
+// earlier attempt (or one a crash cut short) may have gone out; then only
+// the office's own refusal counts, as a refused connection now says nothing
+// of what went then.
+bool isWriteRefused(const std::exception_ptr& failure, bool sentBefore);
 
 } // namespace pos

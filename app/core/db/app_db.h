@@ -35,7 +35,7 @@ class AppDb : public SqlDatabase,
               public WholesaleStore {
     Q_OBJECT
 public:
-    static constexpr int schemaVersion = 14;
+    static constexpr int schemaVersion = 15;
     static constexpr auto fileName = "vantrel.sqlite";
 
     // folder: where the file lives; empty means the per-user

@@ -34,6 +34,44 @@ QCoro::Task<std::vector<KeptReturnRow>> KeptReturnStore::keptReturns()
     co_return rows;
 }
 
+bool KeptReturnStore::markReturnSentIn(Connection& c, const QString& eventId, const QDateTime& now)
+{
+    return c.transaction([&] {
+        const std::optional<SqlValue> sent
+            = c.scalar(QStringLiteral("SELECT \"sent_at\" FROM \"kept_returns\" WHERE \"event_id\" = ?"), {eventId});
+        if (!sent || !sent->isNull()) {
+            return true;
+        }
+        c.execute(QStringLiteral("UPDATE \"kept_returns\" SET \"sent_at\" = ? WHERE \"event_id\" = ?"), {now, eventId});
+        return false;
+    });
+}
+
+QCoro::Task<bool> KeptReturnStore::markReturnSent(QString eventId)
+{
+    const QDateTime now = m_clock.now();
+    const auto job = [eventId, now](Connection& c) { return markReturnSentIn(c, eventId, now); };
+    const bool sentBefore = co_await m_db.run(job);
+    co_return sentBefore;
+}
+
+qint64 KeptReturnStore::keptReturnCountIn(Connection& c)
+{
+    return c.scalar(QStringLiteral("SELECT count(*) FROM \"kept_returns\""))->toInteger();
+}
+
+QCoro::Task<qint64> KeptReturnStore::keptReturnCount()
+{
+    const auto job = [](Connection& c) { return keptReturnCountIn(c); };
+    const qint64 count = co_await m_db.run(job);
+    co_return count;
+}
+
+std::unique_ptr<QueryWatch<qint64>> KeptReturnStore::watchKeptReturnCount()
+{
+    return m_db.watch<qint64>(QSet<QString>{QLatin1String(KeptReturns::sqlName)}, &keptReturnCountIn);
+}
+
 bool KeptReturnStore::settleBookedReturnIn(
     Connection& c, const QString& eventId, const std::optional<BookedSale>& sale, const QDateTime& now)
 {

@@ -23,6 +23,18 @@ public:
     QCoro::Task<std::vector<KeptReturnRow>> keptReturns();
     static std::vector<KeptReturnRow> keptReturnsIn(Connection& c);
 
+    // Marks the row sent, before a request for it goes out. Answers whether
+    // an earlier request may have gone: it was marked already, or it is no
+    // longer kept (settled meanwhile, so nothing of it may be undone).
+    QCoro::Task<bool> markReturnSent(QString eventId);
+    static bool markReturnSentIn(Connection& c, const QString& eventId, const QDateTime& now);
+
+    // How many are kept: what a wipe would drop.
+    QCoro::Task<qint64> keptReturnCount();
+    static qint64 keptReturnCountIn(Connection& c);
+    // The same count, watched.
+    std::unique_ptr<QueryWatch<qint64>> watchKeptReturnCount();
+
     // The office booked it: in one transaction the kept row goes and the
     // replacement sale, if any, is stored as already uploaded, unless a sale
     // with its id is stored already, so it is recorded once. Answers whether

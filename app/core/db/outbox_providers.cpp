@@ -14,4 +14,9 @@ const Provider<QueryWatch<qint64>> rejectedCountProvider{
     [](ProviderContainer& c) { return std::shared_ptr<QueryWatch<qint64>>(c.read(dbProvider)->watchRejectedCount()); },
 };
 
+const Provider<QueryWatch<qint64>> keptReturnCountProvider{
+    "keptReturnCountProvider",
+    [](ProviderContainer& c) { return std::shared_ptr<QueryWatch<qint64>>(c.read(dbProvider)->watchKeptReturnCount()); },
+};
+
 } // namespace pos

@@ -10,5 +10,7 @@ namespace pos {
 // value yet is still loading; screens show 0 for it.
 extern const Provider<QueryWatch<qint64>> pendingCountProvider;
 extern const Provider<QueryWatch<qint64>> rejectedCountProvider;
+// Returns and exchanges kept until the office answers them.
+extern const Provider<QueryWatch<qint64>> keptReturnCountProvider;
 
 } // namespace pos

@@ -162,6 +162,11 @@ void Schema::upgrade(Connection& c, int from)
     if (from < 14) {
         createTable<KeptReturns>(c);
     }
+    if (from < 15 && from > 13) {
+        addColumn<KeptReturns>(c, &KeptReturnRow::sentAt);
+        // Kept before they were first sent, so each may have gone out.
+        c.exec(QStringLiteral("UPDATE \"kept_returns\" SET \"sent_at\" = \"created_at\";"));
+    }
     // Tables made or kept by the steps get the same lookup indexes as a new
     // file; a file from a newer program is left as it is.
     if (from < version) {

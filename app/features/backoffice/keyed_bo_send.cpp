@@ -92,18 +92,15 @@ QCoro::Task<Json> KeyedBoSend::attempt(
     if (nothingSent) {
         std::rethrow_exception(failure);
     }
-    if (isDefiniteRefusal(failure)) {
-        if (state->unsettled && wasNothingSent(failure)) {
-            // This attempt did nothing; the one before may still be booked.
-            state->offline = true;
-        } else {
-            state->unsettled.reset();
-            state->offline = false;
-            state->key = newChangeKey();
-        }
+    const bool sentBefore = state->unsettled.has_value();
+    if (isWriteRefused(failure, sentBefore)) {
+        state->unsettled.reset();
+        state->offline = false;
+        state->key = newChangeKey();
     } else {
         state->unsettled = sent;
-        state->offline = false;
+        // This attempt did nothing; the one before may still be booked.
+        state->offline = sentBefore && wasNothingSent(failure);
     }
     std::rethrow_exception(failure);
 }

@@ -207,6 +207,7 @@ QCoro::Task<void> HandoverController::finish()
     QPointer<HandoverController> self(this);
     // Counted right before the wipe: what is pending now never reached the office.
     const QueueReport left = co_await m_db.queueReport();
+    const qint64 keptReturns = co_await m_db.keptReturnCount();
     co_await m_store.clearDeviceSecrets();
     co_await m_db.wipe();
     // Last: a till stopped before this runs the handover again at start.
@@ -220,6 +221,7 @@ QCoro::Task<void> HandoverController::finish()
     HandoverState end;
     end.done = true;
     end.lost = left.unsent;
+    end.lostReturns = keptReturns;
     setState(end);
 }
 

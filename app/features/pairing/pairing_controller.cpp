@@ -8,6 +8,8 @@
 #include "core/storage/secure_store.h"
 #include "utils/clock.h"
 
+#include <QStringList>
+
 namespace pos {
 
 namespace {
@@ -55,9 +57,16 @@ QString PairingController::failureSentence(const std::exception_ptr& failure)
     }
 }
 
-QString PairingController::lossSentence(qint64 bills)
+QString PairingController::lossSentence(qint64 bills, qint64 returns)
 {
-    const QString what = bills == 1 ? QStringLiteral("1 bill") : QStringLiteral("%1 bills").arg(bills);
+    QStringList parts;
+    if (bills > 0 || returns <= 0) {
+        parts << (bills == 1 ? QStringLiteral("1 bill") : QStringLiteral("%1 bills").arg(bills));
+    }
+    if (returns > 0) {
+        parts << (returns == 1 ? QStringLiteral("1 return or exchange") : QStringLiteral("%1 returns or exchanges").arg(returns));
+    }
+    const QString what = parts.join(QStringLiteral(" and "));
     return QStringLiteral("This code belongs to another terminal. This PC still holds %1 that the office has not "
                           "accepted; pairing with this code wipes them and they will be lost. To send them instead, "
                           "pair again with this PC's own terminal.")
@@ -80,6 +89,7 @@ QCoro::Task<void> PairingController::pair(QString code)
     std::exception_ptr failure;
     std::optional<Answer> answer;
     qint64 lost = 0;
+    qint64 lostReturns = 0;
     try {
         Answer a;
         a.previous = co_await m_db.getConfig();
@@ -90,6 +100,7 @@ QCoro::Task<void> PairingController::pair(QString code)
             // A wipe would drop these: ask first, before anything is stored.
             const QueueReport queue = co_await m_db.queueReport();
             lost = queue.unsent + queue.refused;
+            lostReturns = co_await m_db.keptReturnCount();
         }
         answer = std::move(a);
     } catch (...) {
@@ -101,9 +112,9 @@ QCoro::Task<void> PairingController::pair(QString code)
         fail(failure);
         co_return;
     }
-    if (lost > 0) {
+    if (lost > 0 || lostReturns > 0) {
         m_waiting = std::move(answer);
-        setState(PairingState::asking(lost));
+        setState(PairingState::asking(lost, lostReturns));
         co_return;
     }
     co_await complete(std::move(*answer));

@@ -40,7 +40,7 @@ public:
     void cancelWipe();
 
     static QString failureSentence(const std::exception_ptr& failure);
-    static QString lossSentence(qint64 bills);
+    static QString lossSentence(qint64 bills, qint64 returns = 0);
 
 private:
     struct Answer {

@@ -21,11 +21,18 @@ QString returnErrorMessage(const std::exception_ptr& failure)
     return QStringLiteral("The return could not be saved. Try again.");
 }
 
-QString unknownReturnMessage(bool exchange)
+QString unknownReturnMessage(bool exchange, bool offline)
 {
+    const QString what = exchange ? QStringLiteral("exchange") : QStringLiteral("return");
+    const QString press = ReturnForm::mainLabel(false, exchange);
+    if (offline) {
+        return QStringLiteral("There is no connection to the office, and it may already have this %1. Press %2 again when "
+                              "online: it is sent with the same reference and cannot be recorded twice.")
+            .arg(what, press);
+    }
     return QStringLiteral("The office may already have this %1. Press %2 again: it is sent with the same reference and cannot "
                           "be recorded twice.")
-        .arg(exchange ? QStringLiteral("exchange") : QStringLiteral("return"), ReturnForm::mainLabel(false, exchange));
+        .arg(what, press);
 }
 
 } // namespace pos

@@ -43,7 +43,8 @@ private:
 QString returnErrorMessage(const std::exception_ptr& failure);
 
 // The sentence for a booking whose answer was lost: the office may have it,
-// and pressing the main button again sends the very same booking.
-QString unknownReturnMessage(bool exchange);
+// and pressing the main button again sends the very same booking. `offline`:
+// this attempt found no connection to the office.
+QString unknownReturnMessage(bool exchange, bool offline = false);
 
 } // namespace pos

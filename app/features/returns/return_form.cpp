@@ -1,6 +1,7 @@
 #include "features/returns/return_form.h"
 
 #include "models/return_labels.h"
+#include "utils/barcode_variants.h"
 #include "utils/fmt.h"
 #include "utils/phone.h"
 
@@ -142,6 +143,23 @@ QList<CatalogEntry> ReturnForm::hits(const QString& text) const
         }
     }
     return out;
+}
+
+std::optional<CatalogEntry> ReturnForm::byBarcode(const QString& code) const
+{
+    // The variants once, then each stored code against them, as sameBarcode does.
+    const QStringList variants = barcodeVariants(code);
+    if (variants.isEmpty()) {
+        return std::nullopt;
+    }
+    for (const CatalogEntry& e : m_catalog) {
+        for (const QString& stored : e.barcodes()) {
+            if (variants.contains(stored.trimmed().toUpper())) {
+                return e;
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 void ReturnForm::add(const CatalogEntry& entry)

@@ -57,6 +57,9 @@ public:
     // At most six sellable entries whose name or SKU holds the text (case
     // ignored) or one of whose barcodes is it exactly; none under 2 characters.
     QList<CatalogEntry> hits(const QString& text) const;
+    // The entry that has the scanned or typed code as a barcode, matched as
+    // billing matches a scan (its scanner variants too); none without one.
+    std::optional<CatalogEntry> byBarcode(const QString& code) const;
     // One more of a picked item, with no stock limit; else a new pick of 1.
     void add(const CatalogEntry& entry);
     // Below 1 removes the pick.

@@ -55,40 +55,6 @@ Json returnedItems(const ReturnRequest& r)
     return items;
 }
 
-// A connection refused before anything went out: the office has nothing.
-// Read from the client's failure (no answer, and the transport's "Connection
-// refused"), as the shared refusal rule does not tell it apart yet.
-bool returnNeverSent(const std::exception_ptr& failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const RequestFailure& f) {
-        return f.kind() == RequestFailure::Kind::ConnectionError && !f.response()
-            && QString::fromUtf8(f.what()).contains(QStringLiteral("refused"), Qt::CaseInsensitive);
-    } catch (...) {
-    }
-    return false;
-}
-
-// Nothing was booked. 408, 409 (the same booking still at work), 425 and
-// 429 say nothing of the booking, so they are no refusal.
-bool returnRefused(const std::exception_ptr& failure)
-{
-    if (returnNeverSent(failure)) {
-        return true;
-    }
-    try {
-        std::rethrow_exception(failure);
-    } catch (const RequestFailure& f) {
-        const int status = f.status().value_or(0);
-        if (status == 408 || status == 409 || status == 425 || status == 429) {
-            return false;
-        }
-    } catch (...) {
-    }
-    return isDefiniteRefusal(failure);
-}
-
 } // namespace
 
 QString takeFromCustomerMessage(qint64 dueMinor)
@@ -266,6 +232,19 @@ QCoro::Task<TillReturn> ReturnTaker::deliver(std::shared_ptr<const ReturnBooking
 {
     std::shared_ptr<AppDb> keep = m_container.read(dbProvider);
     std::shared_ptr<BackendApi> api = m_container.read(backendProvider);
+    // Marked before it goes, so a till stopped mid-send still counts it sent.
+    bool sentBefore = true;
+    bool marked = false;
+    try {
+        QCoro::Task<bool> marking = keep->markReturnSent(booking->eventId());
+        sentBefore = co_await std::move(marking);
+        marked = true;
+    } catch (...) {
+    }
+    if (!marked) {
+        // Not sent now; still kept, so the same booking goes again later.
+        throw ReturnException(unknownReturnMessage(booking->exchange()), ReturnException::Outcome::unknown, booking);
+    }
     std::optional<Json> answer;
     std::exception_ptr failure;
     bool unreadable = false;
@@ -280,7 +259,7 @@ QCoro::Task<TillReturn> ReturnTaker::deliver(std::shared_ptr<const ReturnBooking
     }
 
     if (failure) {
-        if (returnRefused(failure)) {
+        if (isWriteRefused(failure, sentBefore)) {
             const std::optional<qint64> sequence
                 = booking->reservation ? std::optional(booking->reservation->sequence) : std::nullopt;
             try {
@@ -293,7 +272,8 @@ QCoro::Task<TillReturn> ReturnTaker::deliver(std::shared_ptr<const ReturnBooking
         }
         // It may be booked: the same ids and number go again, and the
         // backend answers a repeated booking with its first answer.
-        throw ReturnException(unknownReturnMessage(booking->exchange()), ReturnException::Outcome::unknown, booking);
+        throw ReturnException(
+            unknownReturnMessage(booking->exchange(), wasNothingSent(failure)), ReturnException::Outcome::unknown, booking);
     }
 
     std::optional<TillReturn> booked;

@@ -42,8 +42,10 @@ public:
     QCoro::Task<std::shared_ptr<const ReturnBooking>> prepare(ReturnRequest request);
     // Posts the booking; on an answer records an exchange's replacement
     // sale, raises the returns version and asks for a sync. A refusal gives
-    // the invoice number back; after an unknown outcome the booking stays
-    // kept and the exception carries it to send again.
+    // the invoice number back; once the booking has gone out, only the
+    // office's own refusal is one (a refused connection later is not).
+    // After an unknown outcome the booking stays kept and the exception
+    // carries it to send again.
     QCoro::Task<TillReturn> send(std::shared_ptr<const ReturnBooking> booking);
     // prepare, then send.
     QCoro::Task<TillReturn> take(ReturnRequest request);

@@ -1,8 +1,11 @@
 #include "features/sales/day_totals.h"
 
 #include "core/db/app_db.h"
+#include "core/db/connection.h"
+#include "features/returns/return_booking.h"
 #include "features/sales/local_sales.h"
 #include "utils/json.h"
+#include "utils/record_format_exception.h"
 #include "utils/with_field.h"
 
 namespace pos {
@@ -35,27 +38,78 @@ Json DayTotals::toBody(const std::optional<QString>& closedBy, qint64 countedMin
     return body;
 }
 
-DayTotals dayTotalsOf(const QDateTime& start, const QList<LocalSale>& sales, qint64 unsentBills)
+namespace {
+
+void addDayBill(DayTotals& totals, const LocalSale& sale)
+{
+    ++totals.bills;
+    totals.totalMinor += sale.totalMinor;
+    for (const LocalPayment& paid : sale.payments) {
+        if (paid.method == QLatin1String("cash")) {
+            totals.cashMinor += paid.amountMinor;
+        } else if (paid.method == QLatin1String("card")) {
+            totals.cardMinor += paid.amountMinor;
+        } else if (paid.method == QLatin1String("upi")) {
+            totals.upiMinor += paid.amountMinor;
+        } else if (paid.method != QLatin1String("on_account")) {
+            totals.otherMinor += paid.amountMinor;
+        }
+    }
+}
+
+// A kept exchange's replacement bill as a stored sale would read; none for
+// a plain return or a row that cannot be read.
+std::optional<LocalSale> waitingBillOf(const KeptReturnRow& row)
+{
+    std::optional<BookedSale> booked;
+    try {
+        booked = ReturnBooking::fromKeptRow(row).sale;
+    } catch (const RecordFormatException&) {
+    }
+    if (!booked) {
+        return std::nullopt;
+    }
+    LocalSale bill;
+    bill.invoiceNumber = booked->invoiceNumber;
+    bill.createdAt = booked->createdAt.toLocalTime();
+    bill.totalMinor = booked->sale.totalMinor;
+    bill.customerName = booked->sale.customerName;
+    bill.customerPhone = booked->sale.customerPhone;
+    for (const NewPayment& p : booked->sale.payments) {
+        addLocalPayment(bill.payments, p.method, p.amountMinor);
+    }
+    return bill;
+}
+
+struct DayReading {
+    QList<LocalSale> sales;
+    std::vector<KeptReturnRow> kept;
+};
+
+} // namespace
+
+DayTotals dayTotalsOf(const QDateTime& start, const QList<LocalSale>& sales, qint64 unsentBills,
+    const QList<LocalSale>& waitingBills, qint64 waitingReturns)
 {
     DayTotals totals;
     totals.day = start;
     totals.unsentBills = unsentBills;
+    totals.waitingReturns = waitingReturns;
     const QDateTime end = start.addSecs(86400);
+    const auto inDay = [&](const LocalSale& sale) { return sale.createdAt >= start && sale.createdAt < end; };
     for (const LocalSale& sale : sales) {
-        if (sale.createdAt < start || sale.createdAt >= end) {
+        if (inDay(sale)) {
+            addDayBill(totals, sale);
+        }
+    }
+    for (const LocalSale& bill : waitingBills) {
+        if (!inDay(bill)) {
             continue;
         }
-        ++totals.bills;
-        totals.totalMinor += sale.totalMinor;
-        for (const LocalPayment& paid : sale.payments) {
+        addDayBill(totals, bill);
+        for (const LocalPayment& paid : bill.payments) {
             if (paid.method == QLatin1String("cash")) {
-                totals.cashMinor += paid.amountMinor;
-            } else if (paid.method == QLatin1String("card")) {
-                totals.cardMinor += paid.amountMinor;
-            } else if (paid.method == QLatin1String("upi")) {
-                totals.upiMinor += paid.amountMinor;
-            } else if (paid.method != QLatin1String("on_account")) {
-                totals.otherMinor += paid.amountMinor;
+                totals.waitingCashMinor += paid.amountMinor;
             }
         }
     }
@@ -66,12 +120,24 @@ QCoro::Task<DayTotals> loadDayTotals(AppDb& db, QDateTime now)
 {
     const QDateTime local = now.toLocalTime();
     const QDateTime start(local.date(), QTime(0, 0));
-    QCoro::Task<QList<LocalSale>> reading = loadLocalSales(db, false, start);
-    const QList<LocalSale> sales = co_await std::move(reading);
+    // One snapshot: a kept exchange settled meanwhile is read either kept or
+    // stored, never both or neither.
+    const auto read = [start](Connection& c) {
+        const auto both = [&] { return DayReading{readLocalSalesIn(c, false, start), KeptReturnStore::keptReturnsIn(c)}; };
+        return c.inTransaction() ? both() : c.readSnapshot(both);
+    };
+    QCoro::Task<DayReading> reading = db.runInBackground(read);
+    const DayReading day = co_await std::move(reading);
     // Read after the sales, so a sale sent meanwhile is not missed by both.
     QCoro::Task<QueueReport> counting = db.queueReport();
     const QueueReport queue = co_await std::move(counting);
-    DayTotals totals = dayTotalsOf(start, sales, queue.unsent);
+    QList<LocalSale> waiting;
+    for (const KeptReturnRow& row : day.kept) {
+        if (std::optional<LocalSale> bill = waitingBillOf(row)) {
+            waiting.append(std::move(*bill));
+        }
+    }
+    DayTotals totals = dayTotalsOf(start, day.sales, queue.unsent, waiting, qint64(day.kept.size()));
     co_return totals;
 }
 

@@ -26,6 +26,12 @@ struct DayTotals {
     // Pending upload entries over the whole queue, any day.
     qint64 unsentBills = 0;
     qint64 cashRefundsMinor = 0;
+    // Returns and exchanges still waiting for the office's answer, any day.
+    // An exchange's replacement bill of the day is counted in the figures
+    // above all the same: its money was taken.
+    qint64 waitingReturns = 0;
+    // The cash taken on those replacement bills of the day.
+    qint64 waitingCashMinor = 0;
 
     DayTotals withCashRefunds(qint64 amountMinor) const;
     qint64 expectedCashMinor() const { return cashMinor - cashRefundsMinor; }
@@ -36,12 +42,15 @@ struct DayTotals {
     friend bool operator==(const DayTotals&, const DayTotals&) = default;
 };
 
-// The day starting at `start` (its next 86,400 s) of the given sales; a
-// sale outside it is left out.
-DayTotals dayTotalsOf(const QDateTime& start, const QList<LocalSale>& sales, qint64 unsentBills);
+// The day starting at `start` (its next 86,400 s) of the given sales and
+// of the replacement bills of exchanges still waiting for the office; a
+// bill outside it is left out.
+DayTotals dayTotalsOf(const QDateTime& start, const QList<LocalSale>& sales, qint64 unsentBills,
+    const QList<LocalSale>& waitingBills = {}, qint64 waitingReturns = 0);
 
 // The local calendar day holding `now`, with no cash refunds yet. Sales
-// the server refused are left out; pending and uploaded ones count.
+// the server refused are left out; pending and uploaded ones count, and so
+// do the replacement bills of kept exchanges.
 QCoro::Task<DayTotals> loadDayTotals(AppDb& db, QDateTime now);
 
 } // namespace pos

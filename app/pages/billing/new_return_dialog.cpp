@@ -325,6 +325,7 @@ QWidget* NewReturnDialog::buildBillStage()
     m_replaceSearch->setObjectName(QStringLiteral("returnReplacementSearch"));
     m_replaceSearch->setPlaceholderText(QStringLiteral("Scan or search a product"));
     connect(m_replaceSearch, &QLineEdit::textChanged, this, [this] { showReplacementHits(); });
+    connect(m_replaceSearch, &QLineEdit::returnPressed, this, [this] { addScannedReplacement(); });
     replacement->addWidget(m_replaceSearch);
     m_replaceHits = new QVBoxLayout;
     replacement->addLayout(m_replaceHits);
@@ -497,6 +498,28 @@ void NewReturnDialog::showReplacementHits()
         });
         m_replaceHits->addWidget(row);
     }
+}
+
+void NewReturnDialog::addScannedReplacement()
+{
+    const QString code = m_replaceSearch->text().trimmed();
+    if (code.isEmpty()) {
+        return;
+    }
+    const std::optional<CatalogEntry> entry = m_form.byBarcode(code);
+    if (!entry) {
+        setError(QStringLiteral("No product has the code %1.").arg(code));
+        return;
+    }
+    if (entry->sellable() < 1) {
+        setError(QStringLiteral("%1 is out of stock.").arg(entry->name()));
+        return;
+    }
+    setError(QString());
+    m_form.add(*entry);
+    m_replaceSearch->clear();
+    showPicks();
+    reprice();
 }
 
 void NewReturnDialog::showPicks()

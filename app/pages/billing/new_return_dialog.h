@@ -55,6 +55,7 @@ private:
     void showHits();
     void showBill();
     void showReplacementHits();
+    void addScannedReplacement();
     void showPicks();
     void reprice();
     void refresh();

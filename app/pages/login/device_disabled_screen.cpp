@@ -22,6 +22,10 @@ DeviceDisabledScreen::Text DeviceDisabledScreen::textFor(const HandoverState& s)
             : QStringLiteral("%1 unsent bill(s) could not be handed over in time. Contact your admin to activate this "
                              "terminal again.")
                   .arg(s.lost);
+        if (s.lostReturns > 0) {
+            t.message.prepend(
+                QStringLiteral("%1 return(s) or exchange(s) never answered by the office were dropped. ").arg(s.lostReturns));
+        }
         t.action = Action::pairAgain;
         t.label = QStringLiteral("Pair again");
         return t;

@@ -81,6 +81,13 @@ CloseDayDialog::CloseDayDialog(
         paintToneLine(warning, Tone::attention, this);
         column->addWidget(warning);
     }
+    if (const auto waiting = dayclose::waitingWarning(totals)) {
+        auto* warning = new QLabel(*waiting, m_form);
+        warning->setObjectName(QStringLiteral("closeDayWaiting"));
+        warning->setWordWrap(true);
+        paintToneLine(warning, Tone::attention, this);
+        column->addWidget(warning);
+    }
 
     m_counted = new QLineEdit(m_form);
     m_counted->setObjectName(QStringLiteral("closeDayCounted"));

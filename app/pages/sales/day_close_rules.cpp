@@ -39,6 +39,24 @@ std::optional<QString> unsentWarning(qint64 unsentBills)
         + QStringLiteral(" bills have not reached the server yet. You can still close; the office will see it.");
 }
 
+std::optional<QString> waitingWarning(const DayTotals& totals)
+{
+    const qint64 n = totals.waitingReturns;
+    if (n <= 0) {
+        return std::nullopt;
+    }
+    QString text = QStringLiteral("1 return or exchange has no answer from the office yet; the till keeps sending it.");
+    if (n > 1) {
+        text = QString::number(n)
+            + QStringLiteral(" returns or exchanges have no answer from the office yet; the till keeps sending them.");
+    }
+    if (totals.waitingCashMinor > 0) {
+        text += QStringLiteral(" The %1 in cash taken for %2 is counted above.")
+                    .arg(Fmt::minor(totals.waitingCashMinor), n == 1 ? QStringLiteral("it") : QStringLiteral("them"));
+    }
+    return text;
+}
+
 std::optional<QString> refundsWarning(const CashRefunds& refunds)
 {
     if (!refunds.sumMinor) {

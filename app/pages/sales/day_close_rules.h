@@ -35,6 +35,9 @@ QString billsLine(qint64 bills);
 QList<FigureRow> figureRows(const DayTotals& totals);
 // None when every upload entry has gone.
 std::optional<QString> unsentWarning(qint64 unsentBills);
+// Returns and exchanges the office has not answered yet, with the cash
+// taken on their replacement bills (counted in the figures). None without.
+std::optional<QString> waitingWarning(const DayTotals& totals);
 // Why the expected cash may be too high: the refunds could not be read,
 // or the answer was full. None when they were read whole.
 std::optional<QString> refundsWarning(const CashRefunds& refunds);

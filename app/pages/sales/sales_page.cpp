@@ -80,8 +80,14 @@ SalesPage::SalesPage(ProviderContainer& container, QWidget* parent) : QWidget(pa
     bindState(this, container, salesFilterProvider, [this](const SalesFilter&) { refresh(); });
     bindState(this, container, selectedOrderProvider, [this](const std::optional<QString>&) { refresh(); });
     bindState(this, container, salesProvider, [this](const AsyncState<SalesData>&) { refresh(); });
-    bindState(this, container, pendingCountProvider,
-        [this](const AsyncState<qint64>& s) { m_header->setSubtitle(salespage::subtitle(s.value.value_or(0))); });
+    bindState(this, container, pendingCountProvider, [this](const AsyncState<qint64>& s) {
+        m_pendingShown = s.value.value_or(0);
+        m_header->setSubtitle(salespage::subtitle(m_pendingShown, m_waitingShown));
+    });
+    bindState(this, container, keptReturnCountProvider, [this](const AsyncState<qint64>& s) {
+        m_waitingShown = s.value.value_or(0);
+        m_header->setSubtitle(salespage::subtitle(m_pendingShown, m_waitingShown));
+    });
     m_filter = container.read(salesFilterProvider);
     m_selected = container.read(selectedOrderProvider);
     m_list = container.read(salesProvider);

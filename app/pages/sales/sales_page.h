@@ -54,6 +54,9 @@ private:
     QPointer<QObject> m_detailHold;
     std::optional<QString> m_shownId;
     std::optional<SalesStats> m_statsShown;
+    // The header's counts: pending uploads, and returns kept for the office.
+    qint64 m_pendingShown = 0;
+    qint64 m_waitingShown = 0;
 };
 
 } // namespace pos

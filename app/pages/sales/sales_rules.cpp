@@ -13,16 +13,25 @@ QString orderWhen(const QDateTime& at)
     return QLocale(QLocale::English, QLocale::UnitedStates).toString(at, QStringLiteral("d MMM yyyy, h:mm AP"));
 }
 
-QString subtitle(qint64 pending)
+QString subtitle(qint64 pending, qint64 waitingReturns)
 {
-    if (pending <= 0) {
-        return QStringLiteral("Orders of this branch: counter, website and WhatsApp");
+    QString text = QStringLiteral("Orders of this branch");
+    if (pending <= 0 && waitingReturns <= 0) {
+        return text + QStringLiteral(": counter, website and WhatsApp");
     }
     if (pending == 1) {
-        return QStringLiteral("Orders of this branch · 1 bill is waiting to upload and not listed yet");
+        text += QStringLiteral(" · 1 bill is waiting to upload and not listed yet");
+    } else if (pending > 1) {
+        text += QStringLiteral(" · ") + QString::number(pending)
+            + QStringLiteral(" bills are waiting to upload and not listed yet");
     }
-    return QStringLiteral("Orders of this branch · ") + QString::number(pending)
-        + QStringLiteral(" bills are waiting to upload and not listed yet");
+    if (waitingReturns == 1) {
+        text += QStringLiteral(" · 1 return or exchange is waiting for the office's answer");
+    } else if (waitingReturns > 1) {
+        text += QStringLiteral(" · ") + QString::number(waitingReturns)
+            + QStringLiteral(" returns or exchanges are waiting for the office's answer");
+    }
+    return text;
 }
 
 QString ordersText(qint64 orders)

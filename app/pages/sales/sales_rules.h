@@ -14,8 +14,9 @@ namespace pos::salespage {
 
 // An order's date and time: "5 Jan 2026, 3:07 PM".
 QString orderWhen(const QDateTime& at);
-// The header's subtitle for the pending upload entries.
-QString subtitle(qint64 pending);
+// The header's subtitle for the pending upload entries and the returns and
+// exchanges kept until the office answers (neither is listed yet).
+QString subtitle(qint64 pending, qint64 waitingReturns = 0);
 // "1 order", "<N> orders".
 QString ordersText(qint64 orders);
 // A group's share of all orders, to the nearest whole percent with halves

@@ -107,7 +107,7 @@ private slots:
             return std::make_pair(names, c.userVersion());
         });
         QCOMPARE(tables.first, kTablesInOrder);
-        QCOMPARE(tables.second, 14);
+        QCOMPARE(tables.second, 15);
         const QString key = m_secrets->entries.value(QStringLiteral("db_key"));
         QVERIFY(QRegularExpression(QStringLiteral("^[0-9a-f]{32}$")).match(key).hasMatch());
         QVERIFY(QFile::exists(dbPath()));

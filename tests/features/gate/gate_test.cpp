@@ -355,10 +355,16 @@ private slots:
     void handoverClosedDiscardsAndWipes()
     {
         m_till->enqueue(4);
+        KeptReturnRow kept;
+        kept.eventId = QStringLiteral("k1");
+        kept.createdAt = m_till->fx->clock.now();
+        kept.bodyJson = QStringLiteral("{}");
+        test::await(m_till->db->keepReturn(kept));
         setTerminal([](fakebackend::TerminalRecord& t) { t.handoverClosed = true; });
         test::await(m_till->device->lockDevice());
         POS_TRY_VERIFY(m_till->handover->state().done);
         QCOMPARE(m_till->handover->state().lost, qint64(4));
+        QCOMPARE(m_till->handover->state().lostReturns, qint64(1));
         QVERIFY(!m_till->handover->state().problem);
         QCOMPARE(m_till->pending(), qint64(0));
         QVERIFY(!m_till->hasTokens());

@@ -136,6 +136,25 @@ private slots:
         QVERIFY(storedRefresh() != before);
     }
 
+    // Returns and exchanges the office never answered are dropped by the
+    // wipe too: asked for and named like bills.
+    void otherTerminalAsksBeforeDroppingKeptReturns()
+    {
+        QCOMPARE(pair(QStringLiteral("DEMO-1234")), PairingState{});
+        KeptReturnRow kept;
+        kept.eventId = QStringLiteral("k1");
+        kept.createdAt = m_fx->clock.now();
+        kept.bodyJson = QStringLiteral("{}");
+        test::await(m_db->keepReturn(kept));
+
+        QCOMPARE(pair(QStringLiteral("OTHER-5678")), PairingState::asking(0, 1));
+        QVERIFY(PairingController::lossSentence(0, 1).contains(QStringLiteral("holds 1 return or exchange that")));
+        QVERIFY(PairingController::lossSentence(2, 3).contains(QStringLiteral("holds 2 bills and 3 returns or exchanges that")));
+        test::await(m_pairing->confirmWipe());
+        QCOMPARE(row()->terminalId, QString::fromLatin1(kOtherTerminal));
+        QCOMPARE(test::await(m_db->keptReturnCount()), qint64(0));
+    }
+
     // Without bills a pairing with another terminal wipes at once.
     void otherTerminalWithoutBillsWipes()
     {

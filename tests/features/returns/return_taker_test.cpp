@@ -308,6 +308,90 @@ private slots:
         QCOMPARE(t.afterSales, 0);
     }
 
+    // Once an exchange has gone out, a refused connection on a later try
+    // says nothing of it: it stays unknown and kept with its number, by the
+    // screen's resend and by the sync alike, and is booked once when the
+    // office is back, its sale stored under the number reserved for it.
+    void refusedConnectionAfterSendKeepsItUnknown()
+    {
+        ReturnTill t;
+        const qint64 counter = t.invoiceCounter();
+        t.fx.backend.loseAnswers("POST", "/terminal/returns");
+        std::shared_ptr<const ReturnBooking> held;
+        try {
+            await(t.taker->take(exchangeRequest(t)));
+            QFAIL("a lost answer must fail");
+        } catch (const ReturnException& e) {
+            held = e.resend();
+        }
+        QVERIFY(held);
+
+        const int port = t.fx.backend.port();
+        t.fx.backend.stop();
+        try {
+            await(t.taker->send(held));
+            QFAIL("no office, no booking");
+        } catch (const ReturnException& e) {
+            QCOMPARE(e.outcome(), ReturnException::Outcome::unknown);
+            QCOMPARE(e.resend(), held);
+            QCOMPARE(e.message(),
+                QStringLiteral("There is no connection to the office, and it may already have this exchange. Press Complete "
+                               "exchange again when online: it is sent with the same reference and cannot be recorded twice."));
+        }
+        held.reset();
+        await(t.taker->settleKept());
+        QCOMPARE(keptCount(t), std::size_t(1));
+        QCOMPARE(t.invoiceCounter(), counter + 1);
+        QVERIFY(!await(t.db->latestInvoiceNumber()));
+        // The day counts the replacement bill whose cash was taken, and says
+        // it waits for the office.
+        const DayTotals waiting = await(loadDayTotals(*t.db, t.fx.clock.now()));
+        QCOMPARE(waiting.bills, qint64(1));
+        QCOMPARE(waiting.totalMinor, qint64(12050));
+        QCOMPARE(waiting.cashMinor, qint64(12050 - 333));
+        QCOMPARE(waiting.otherMinor, qint64(333));
+        QCOMPARE(waiting.waitingReturns, qint64(1));
+        QCOMPARE(waiting.waitingCashMinor, qint64(12050 - 333));
+
+        QCOMPARE(t.fx.backend.start(port), port);
+        await(t.taker->settleKept());
+        await(t.taker->settleKept());
+        const auto posts = t.posts();
+        QCOMPARE(posts.size(), std::size_t(2));
+        QCOMPARE(posts.at(1).body, posts.at(0).body);
+        QCOMPARE(t.fx.backend.snapshot().bookedReturns.size(), std::size_t(1));
+        QCOMPARE(keptCount(t), std::size_t(0));
+        const QString number
+            = QString::fromStdString(Json::parse(posts.at(0).body)["exchange"]["invoice_number"].get<std::string>());
+        QCOMPARE(await(t.db->latestInvoiceNumber()), std::optional<QString>(number));
+        QVERIFY(await(t.db->savedSaleByInvoice(number)));
+        const DayTotals settled = await(loadDayTotals(*t.db, t.fx.clock.now()));
+        QCOMPARE(settled.bills, qint64(1));
+        QCOMPARE(settled.totalMinor, qint64(12050));
+        QCOMPARE(settled.waitingReturns, qint64(0));
+        // The next sale takes the next number, never the exchange's.
+        QCOMPARE(await(t.db->reserveInvoiceNumber()).sequence, counter + 2);
+    }
+
+    // A till stopped while a booking was on its way: marked sent before it
+    // went, so a refused connection at the next sync keeps it and its number.
+    void stoppedMidSendStaysKept()
+    {
+        ReturnTill t;
+        const qint64 counter = t.invoiceCounter();
+        {
+            const std::shared_ptr<const ReturnBooking> booking = await(t.taker->prepare(exchangeRequest(t)));
+            QCOMPARE(await(t.db->markReturnSent(booking->eventId())), false);
+            QCOMPARE(await(t.db->markReturnSent(booking->eventId())), true);
+        }
+        QCOMPARE(await(t.db->markReturnSent(QStringLiteral("no-such-event"))), true);
+        t.fx.backend.stop();
+        await(t.taker->settleKept());
+        QCOMPARE(keptCount(t), std::size_t(1));
+        QCOMPARE(t.invoiceCounter(), counter + 1);
+        QVERIFY(await(t.db->keptReturns()).front().sentAt);
+    }
+
     // A kept exchange the office refuses at the sync goes, and its number
     // comes back unless a later number was taken meanwhile.
     void refusedAtSync_data()

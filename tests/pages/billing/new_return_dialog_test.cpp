@@ -3,6 +3,7 @@
 #include "pages/billing/new_return_dialog.h"
 #include "support/pending_task.h"
 #include "support/return_till.h"
+#include "support/scan_keys.h"
 #include "support/test_main.h"
 
 #include <QCheckBox>
@@ -255,6 +256,65 @@ private slots:
         QCOMPARE(booked.size(), std::size_t(1));
         QCOMPARE(booked.front()["quantity"].get<int>(), 2);
         QVERIFY(await(m_till->db->keptReturns()).empty());
+    }
+
+    // An exchange whose answer was lost, pressed again while the office
+    // cannot be reached: it stays unknown and locked, kept with its number,
+    // and goes through once the office is back.
+    void offlineResendStaysUnknown()
+    {
+        open(true);
+        chooseExchange();
+        const qint64 counter = m_till->invoiceCounter();
+        m_till->fx.backend.loseAnswers("POST", "/terminal/returns");
+        QTest::mouseClick(primary(), Qt::LeftButton);
+        QTRY_VERIFY(!m_dialog->error().isEmpty());
+        const int port = m_till->fx.backend.port();
+        m_till->fx.backend.stop();
+        QTest::mouseClick(primary(), Qt::LeftButton);
+        QTRY_COMPARE(m_dialog->error(),
+            QStringLiteral("There is no connection to the office, and it may already have this exchange. Press Complete "
+                           "exchange again when online: it is sent with the same reference and cannot be recorded twice."));
+        QVERIFY(!part(QStringLiteral("returnMore_ord_7-1"))->isEnabled());
+        QVERIFY(!part(QStringLiteral("returnReplacementSearch"))->isEnabled());
+        QCOMPARE(await(m_till->db->keptReturns()).size(), std::size_t(1));
+        QCOMPARE(m_till->invoiceCounter(), counter + 1);
+
+        QCOMPARE(m_till->fx.backend.start(port), port);
+        QTest::mouseClick(primary(), Qt::LeftButton);
+        QTRY_COMPARE(title(), QStringLiteral("Return booked"));
+        QCOMPARE(m_till->fx.backend.snapshot().bookedReturns.size(), std::size_t(1));
+        QCOMPARE(m_till->invoiceCounter(), counter + 1);
+        QVERIFY(await(m_till->db->latestInvoiceNumber()));
+    }
+
+    // A scanned code and Enter add its product once per scan; a code no
+    // product has is said and adds nothing.
+    void scanAddsTheReplacement()
+    {
+        await(m_till->db->replaceCatalog(
+            {test::shop::item(QStringLiteral("tea"), QStringLiteral("Tea"), 32000, {}, true),
+                test::shop::item(QStringLiteral("rice"), QStringLiteral("Rice"), 12050, {QStringLiteral("8901234567894")})},
+            2));
+        open(true);
+        findBill();
+        more(QStringLiteral("ord_7-1"));
+        auto* search = part<QLineEdit>(QStringLiteral("returnReplacementSearch"));
+        test::typeScan(search, m_till->fx.clock, QStringLiteral("8901234567894"));
+        QTRY_COMPARE(m_dialog->form().replacementTotal(), qint64(12050));
+        QCOMPARE(m_dialog->form().picks().size(), qsizetype(1));
+        QCOMPARE(m_dialog->form().picks().first().qty, 1);
+        QCOMPARE(search->text(), QString());
+        QCOMPARE(m_dialog->error(), QString());
+        test::typeScan(search, m_till->fx.clock, QStringLiteral("8901234567894"));
+        QTRY_COMPARE(m_dialog->form().replacementTotal(), qint64(2 * 12050));
+        QCOMPARE(m_dialog->form().picks().first().qty, 2);
+
+        test::typeScan(search, m_till->fx.clock, QStringLiteral("8900000000001"));
+        QCOMPARE(m_dialog->error(), QStringLiteral("No product has the code 8900000000001."));
+        QCOMPARE(m_dialog->form().picks().first().qty, 2);
+        QCOMPARE(title(), QStringLiteral("Exchange items"));
+        QCOMPARE(m_till->posts().size(), std::size_t(0));
     }
 
     // An exchange whose answer was lost, closed: the cashier is asked and

@@ -63,6 +63,13 @@ private slots:
         QTest::newRow("done, lost 2") << handover(0, false, true, std::nullopt, false,
             2) << "2 unsent bill(s) could not be handed over in time. Contact your admin to activate this terminal again."
                                       << "Pair again" << true << false;
+        HandoverState returnsLost = handover(0, false, true, std::nullopt, false, 2);
+        returnsLost.lostReturns = 1;
+        QTest::newRow("done, lost 2 and a return")
+            << returnsLost
+            << "1 return(s) or exchange(s) never answered by the office were dropped. 2 unsent bill(s) could not be handed over "
+               "in time. Contact your admin to activate this terminal again."
+            << "Pair again" << true << false;
     }
     void disabledScreen()
     {

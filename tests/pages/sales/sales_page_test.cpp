@@ -1,5 +1,6 @@
 #include "core/providers/clock_provider.h"
 #include "features/navigation/app_route.h"
+#include "features/returns/return_booking.h"
 #include "features/sales/sales_providers.h"
 #include "pages/sales/close_day_dialog.h"
 #include "pages/sales/sales_list_card.h"
@@ -79,6 +80,24 @@ class SalesPageTest : public QObject {
             }
         };
         test::transactNow(*db, write);
+    }
+    // An exchange the office has not answered, its replacement bill paid in
+    // cash today.
+    void keepExchange(qint64 cashMinor)
+    {
+        ReturnBooking booking;
+        booking.body = Json{{"event_id", "evt-kept"}};
+        BookedSale sale;
+        sale.createdAt = QDateTime::currentDateTime();
+        sale.saleId = QStringLiteral("sale-kept");
+        sale.invoiceNumber = QStringLiteral("BLR01-T1-000042");
+        sale.payloadJson = QStringLiteral("{}");
+        sale.sale.subtotalMinor = cashMinor;
+        sale.sale.totalMinor = cashMinor;
+        sale.sale.payments = {NewPayment{QStringLiteral("cash"), cashMinor, std::nullopt}};
+        booking.sale = sale;
+        booking.reservation = InvoiceReservation{sale.invoiceNumber, 42};
+        test::await(till->container.read(dbProvider)->keepReturn(booking.keptRow(sale.createdAt)));
     }
     CloseDayDialog* dialog() const { return page->findChild<CloseDayDialog*>("closeDayDialog"); }
     QStringList dialogRows() const
@@ -205,6 +224,27 @@ private slots:
         QVERIFY(!closes[0].contains("note"));
         QTest::mouseClick(primary, Qt::LeftButton);
         POS_TRY_VERIFY(!dialog());
+    }
+
+    // An exchange still waiting for the office is named on the page and in
+    // the close, and its bill and cash are in the day's figures.
+    void keptExchangeIsSeenByTheDay()
+    {
+        keepExchange(26500);
+        open();
+        QTRY_COMPARE(
+            subtitle(), QStringLiteral("Orders of this branch · 1 return or exchange is waiting for the office's answer"));
+        QTest::mouseClick(page->findChild<QPushButton*>("salesCloseDay"), Qt::LeftButton);
+        QTRY_VERIFY(dialog());
+        QCOMPARE(dialog()->findChild<QLabel*>("appDialogBody")->text(), QStringLiteral("1 bill on this till today"));
+        QCOMPARE(dialogRows(),
+            QStringList({"Total sales=" + Fmt::minor(26500), "Cash=" + Fmt::minor(26500), "Card=" + Fmt::minor(0),
+                "UPI=" + Fmt::minor(0)}));
+        auto* waiting = dialog()->findChild<QLabel*>("closeDayWaiting");
+        QVERIFY(waiting && waiting->isVisibleTo(dialog()));
+        QCOMPARE(waiting->text(),
+            QStringLiteral("1 return or exchange has no answer from the office yet; the till keeps sending it. The ₹265.00 in "
+                           "cash taken for it is counted above."));
     }
 
     void refundsThatCannotBeReadAreSaidAndAskedAgain()

@@ -107,6 +107,15 @@ private slots:
             QStringLiteral("The day is closed. 1 bill is still waiting to upload; the office can see that."));
         QCOMPARE(dayclose::closedText(2),
             QStringLiteral("The day is closed. 2 bills are still waiting to upload; the office can see that."));
+        DayTotals waiting;
+        QCOMPARE(dayclose::waitingWarning(waiting), std::nullopt);
+        waiting.waitingReturns = 2;
+        QCOMPARE(dayclose::waitingWarning(waiting),
+            QStringLiteral("2 returns or exchanges have no answer from the office yet; the till keeps sending them."));
+        waiting.waitingCashMinor = 26500;
+        QCOMPARE(dayclose::waitingWarning(waiting),
+            QStringLiteral("2 returns or exchanges have no answer from the office yet; the till keeps sending them. The "
+                           "₹265.00 in cash taken for them is counted above."));
         QCOMPARE(dayclose::title(refundedDay()), QStringLiteral("Close the day · ") + Fmt::date(refundedDay().day));
         QCOMPARE(dayclose::refundsWarning(CashRefunds{250, false}), std::nullopt);
         QVERIFY(dayclose::refundsWarning(CashRefunds{}).value_or(QString()).contains(QStringLiteral("could not be read")));
@@ -141,6 +150,11 @@ private slots:
             salespage::subtitle(1), QStringLiteral("Orders of this branch · 1 bill is waiting to upload and not listed yet"));
         QCOMPARE(
             salespage::subtitle(4), QStringLiteral("Orders of this branch · 4 bills are waiting to upload and not listed yet"));
+        QCOMPARE(salespage::subtitle(0, 1),
+            QStringLiteral("Orders of this branch · 1 return or exchange is waiting for the office's answer"));
+        QCOMPARE(salespage::subtitle(2, 3),
+            QStringLiteral("Orders of this branch · 2 bills are waiting to upload and not listed yet · 3 returns or exchanges "
+                           "are waiting for the office's answer"));
         QCOMPARE(salespage::ordersText(1), QStringLiteral("1 order"));
         QCOMPARE(salespage::ordersText(0), QStringLiteral("0 orders"));
         QCOMPARE(salespage::emptyText(true, true), QStringLiteral("Orders load when the till is online."));

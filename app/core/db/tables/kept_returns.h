@@ -12,6 +12,9 @@ struct KeptReturnRow {
     QString bodyJson; // the request body exactly as it was sent
     std::optional<qint64> invoiceSequence; // the number an exchange reserved
     std::optional<QString> saleJson; // the replacement sale to record once booked
+    // Set before the first request goes out: from then on only the office's
+    // own refusal settles it as refused.
+    std::optional<QDateTime> sentAt;
 
     bool operator==(const KeptReturnRow&) const = default;
 };
@@ -25,9 +28,10 @@ struct KeptReturns {
 
     static const auto& columns()
     {
-        static const auto c = std::make_tuple(col(&Row::eventId, "event_id", "eventId"),
-            col(&Row::createdAt, "created_at", "createdAt"), col(&Row::bodyJson, "body_json", "bodyJson"),
-            col(&Row::invoiceSequence, "invoice_sequence", "invoiceSequence"), col(&Row::saleJson, "sale_json", "saleJson"));
+        static const auto c
+            = std::make_tuple(col(&Row::eventId, "event_id", "eventId"), col(&Row::createdAt, "created_at", "createdAt"),
+                col(&Row::bodyJson, "body_json", "bodyJson"), col(&Row::invoiceSequence, "invoice_sequence", "invoiceSequence"),
+                col(&Row::saleJson, "sale_json", "saleJson"), col(&Row::sentAt, "sent_at", "sentAt"));
         return c;
     }
     static QStringList primaryKey() { return {QStringLiteral("event_id")}; }

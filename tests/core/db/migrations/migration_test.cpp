@@ -43,6 +43,7 @@ const QList<Added> kAdded = {
     {10, "terminal_config", {"branding_json", "logo_path"}},
     {11, "terminal_config", {"modules_json"}},
     {13, "held_bills", {"recalled_at"}},
+    {15, "kept_returns", {"sent_at"}},
 };
 
 // The table as a file at version v held it: today's definition without the
@@ -242,7 +243,7 @@ private slots:
     void upgradesEveryOldVersion_data()
     {
         QTest::addColumn<int>("from");
-        for (int v = 1; v <= 15; ++v) {
+        for (int v = 1; v <= 16; ++v) {
             QTest::addRow("version %d", v) << v;
         }
     }
@@ -257,7 +258,7 @@ private slots:
         for (const auto& t : schema.keys()) {
             QCOMPARE(schema[t], m_freshSchema[t]);
         }
-        QCOMPARE(runNow(*db, [](Connection& c) { return c.userVersion(); }), 14);
+        QCOMPARE(runNow(*db, [](Connection& c) { return c.userVersion(); }), 15);
 
         // Rows survive, except the cashiers of a first-version file and a
         // catalog of the old shape; the new columns hold their defaults.
@@ -298,6 +299,14 @@ private slots:
             QCOMPARE(sales.at(0).customerGstin, from >= 8 ? std::optional<QString>(QStringLiteral("x")) : std::nullopt);
         }
 
+        // A kept return from before the sent mark may have gone out: it
+        // counts as sent.
+        if (from >= 14) {
+            const auto kept = runNow(*db, [](Connection& c) { return KeptReturnStore::keptReturnsIn(c); });
+            QCOMPARE(kept.size(), std::size_t(1));
+            QCOMPARE(kept.at(0).sentAt, std::optional<QDateTime>(kept.at(0).createdAt));
+        }
+
         // A bill a cart held when the till stopped is on the list again.
         if (from >= 5) {
             QCOMPARE(runNow(*db, [](Connection& c) { return HeldBillStore::heldBillsIn(c).size(); }), std::size_t(1));
@@ -315,7 +324,7 @@ private slots:
     // since it got there, at every opening.
     void currentFileWithoutIndexesGetsThem()
     {
-        buildFile(dbPath(), 14);
+        buildFile(dbPath(), 15);
         {
             auto c = openRaw(dbPath());
             QStringList names;
@@ -365,7 +374,7 @@ private slots:
         auto db = openDb();
         QCOMPARE(runNow(*db, [](Connection& c) { return schemaOf(c); }), m_freshSchema);
         QCOMPARE(runNow(*db, [](Connection& c) { return count(c, QStringLiteral("users")); }), qint64(0));
-        QCOMPARE(runNow(*db, [](Connection& c) { return c.userVersion(); }), 14);
+        QCOMPARE(runNow(*db, [](Connection& c) { return c.userVersion(); }), 15);
     }
 };
 
