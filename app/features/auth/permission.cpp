@@ -52,10 +52,9 @@ QStringList tillPermissionStrings()
         all.append(permissionString(Permission(p)));
     }
     // Checked by the back-office screens by name (canDo).
-    all << QStringLiteral("procurement:create") << QStringLiteral("procurement:approve")
-        << QStringLiteral("procurement:receive") << QStringLiteral("procurement:pay") << QStringLiteral("procurement:return")
-        << QStringLiteral("suppliers:create") << QStringLiteral("suppliers:update") << QStringLiteral("wholesale:approve")
-        << QStringLiteral("wholesale:cancel");
+    all << QStringLiteral("procurement:create") << QStringLiteral("procurement:approve") << QStringLiteral("procurement:receive")
+        << QStringLiteral("procurement:pay") << QStringLiteral("procurement:return") << QStringLiteral("suppliers:create")
+        << QStringLiteral("suppliers:update") << QStringLiteral("wholesale:approve") << QStringLiteral("wholesale:cancel");
     return all;
 }
 
