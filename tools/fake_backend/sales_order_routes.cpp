@@ -110,15 +110,14 @@ FakeBackend::Reply FakeBackend::salesOrderDetail(const std::string& id)
 
 Json FakeBackend::withAccountCredit(Json order) const
 {
+    // A credit a test scripted on the order stays as it is.
     const Json account = order.value("account", Json::object());
-    const Json* known = wholesaleAccount(salesOrderText(account, "id"));
-    if (!known) {
+    if (order.contains("credit") || !wholesaleAccount(salesOrderText(account, "id"))) {
         return order;
     }
-    const long long outstanding = accountOutstanding(m_state, salesOrderText(*known, "id"));
-    const Json limit = known->value("credit_limit_minor", Json());
-    order["credit"] = {{"outstanding_minor", outstanding},
-        {"available_minor", limit.is_number() ? Json(limit.get<long long>() - outstanding) : Json()}};
+    const Json credit = accountCredit(salesOrderText(account, "id")).body;
+    order["credit"] = {{"outstanding_minor", credit.value("outstanding_minor", Json(0))},
+        {"available_minor", credit.value("available_minor", Json())}, {"blocked_reason", credit.value("blocked_reason", Json())}};
     return order;
 }
 
@@ -399,9 +398,6 @@ FakeBackend::Reply FakeBackend::createSalesOrder(const LoggedRequest& request)
     order["dispatched_units"] = 0;
     order["prices_include_tax"] = (*priced)["prices_include_tax"];
     order["credit_days"] = salesOrderNumberOf(*account, "credit_days");
-    if (accountJson.contains("credit_limit_minor")) {
-        order["credit"] = {{"outstanding_minor", 0}, {"available_minor", accountJson["credit_limit_minor"]}};
-    }
     order["updated_at"] = salesOrderStamp("");
     order["items"] = items;
     order["dispatches"] = Json::array();
