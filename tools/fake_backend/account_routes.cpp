@@ -51,17 +51,6 @@ std::optional<std::string> accountBodyProblem(const Json& body)
 
 } // namespace
 
-long long FakeBackend::receivedOnAccount(const std::string& accountId) const
-{
-    long long paid = 0;
-    for (const Json& r : m_state.accountReceipts) {
-        if (accountText(r, "customer_account_id") == accountId) {
-            paid += r.value("amount_minor", 0LL);
-        }
-    }
-    return paid;
-}
-
 std::optional<FakeBackend::Reply> FakeBackend::accountRoutes(const LoggedRequest& request)
 {
     const Segments& s = request.segments;
@@ -132,8 +121,13 @@ std::optional<FakeBackend::Reply> FakeBackend::accountRoutes(const LoggedRequest
         out["price_list_id"] = a.value("price_list_id", Json());
         out["hold_reason"] = a.value("hold_reason", Json());
         out["credit"] = accountCredit(id).body;
+        // Entries scripted by a test, then the account's own.
         const auto st = m_state.accountStatements.find(id);
-        out["statement"] = Json{{"entries", st == m_state.accountStatements.end() ? Json::array() : Json(st->second)}};
+        Json entries = st == m_state.accountStatements.end() ? Json::array() : Json(st->second);
+        for (const Json& e : accountStatement(m_state, id)) {
+            entries.push_back(e);
+        }
+        out["statement"] = Json{{"entries", entries}};
         return out;
     };
     const std::optional<std::string> key = request.header("idempotency-key");
@@ -235,11 +229,10 @@ std::optional<FakeBackend::Reply> FakeBackend::accountRoutes(const LoggedRequest
         const auto now = Clock::now();
         Json receipt = {{"id", "rcp_" + wire::randomHex(6)}, {"receipt_number", number}, {"customer_account_id", id},
             {"legal_name", a->value("legal_name", Json())}, {"account_code", a->value("account_code", Json())},
-            {"received_on", wire::isoDay(now)}, {"method", method}, {"reference", body.value("reference", Json())},
-            {"amount_minor", paid}, {"advance_minor", std::max(0LL, paid - std::max(0LL, owedBefore))}};
+            {"received_on", wire::isoDay(now)}, {"received_at", wire::isoUtc(now)}, {"method", method},
+            {"reference", body.value("reference", Json())}, {"amount_minor", paid},
+            {"advance_minor", std::max(0LL, paid - std::max(0LL, owedBefore))}};
         m_state.accountReceipts.push_back(receipt);
-        m_state.accountStatements[id].push_back(Json{{"at", wire::isoUtc(now)}, {"kind", "payment"}, {"number", number},
-            {"amount_minor", -paid}, {"balance_minor", owedBefore - paid}});
         Json answer = receipt;
         answer.erase("customer_account_id");
         if (key) {

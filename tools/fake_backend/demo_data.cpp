@@ -66,11 +66,14 @@ const DemoItem kItems[] = {
 void FakeBackend::seedDemo()
 {
     addPairingCode("DEMO-1234", kTerminalId, -1);
+    // The manager holds every permission the till knows of, so the demo
+    // shows every page and action.
     const std::vector<std::string> all = {"orders:discount", "orders:return", "orders:cancel", "payments:refund",
         "terminals:manage", "barcodes:print", "wholesale_till:bill", "wholesale_till:credit", "wholesale:view",
-        "wholesale:dispatch", "procurement:view", "suppliers:view", "wholesale:create", "wholesale:approve",
-        "wholesale:cancel", "procurement:create", "procurement:approve", "procurement:receive", "procurement:pay",
-        "procurement:return", "suppliers:create", "suppliers:update"};
+        "wholesale:dispatch", "procurement:view", "suppliers:view", "wholesale:create", "wholesale:approve", "wholesale:cancel",
+        "procurement:create", "procurement:approve", "procurement:receive", "procurement:pay", "procurement:return",
+        "suppliers:create", "suppliers:update", "customer_accounts:view", "customer_accounts:create", "customer_accounts:update",
+        "wholesale:receive_payment", "price_lists:view"};
     addCashier("Asha Rao", "123456", {"store_manager"}, all);
     addCashier("Ravi Kumar", "111111", {"cashier"}, {"orders:return", "barcodes:print"});
     addCashier("Meena Iyer", "222222", {"cashier"}, {});

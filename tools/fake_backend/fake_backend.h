@@ -9,8 +9,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -194,12 +194,13 @@ private:
 
     Reply customers(const LoggedRequest& request);
     Reply customerDetail(const std::string& id);
-    Reply accountCredit(const std::string& accountId);
+    Reply accountCredit(const std::string& accountId) const;
+    // A customer record with its business account's credit as the account
+    // reads it now.
+    Json withBusinessCredit(Json customer) const;
     // Business accounts, their receipts and the wholesale invoices; none
     // when the request is not one of theirs.
     std::optional<Reply> accountRoutes(const LoggedRequest& request);
-    // What business customers paid against an account so far.
-    long long receivedOnAccount(const std::string& accountId) const;
     Reply dashboard();
     Reply reports(const LoggedRequest& request);
     Reply stockMovements(const LoggedRequest& request);
@@ -237,6 +238,8 @@ private:
     // "tax_minor" and "total_minor"; none when a line is not in the catalog.
     std::optional<Json> priceSalesOrderLines(const Json& account, const Json& items) const;
     const Json* wholesaleAccount(const std::string& id) const;
+    // The order with its account's credit as the account reads it now.
+    Json withAccountCredit(Json order) const;
     static std::vector<Json> demoSalesOrders();
     static Reply notFound(const std::string& what);
     const AcceptedSale* findSale(const std::string& reference) const;

@@ -202,8 +202,17 @@ void restockReturned(BackendState& state, const AcceptedSale& sale, const Json& 
     }
 }
 
-Json handoverInvoice(const Json& order, const std::string& number, long long totalMinor, long long paidMinor,
-    Clock::time_point at)
+long long lineTaxMinor(long long amountMinor, long long rateBps, bool includesTax)
+{
+    if (!includesTax) {
+        return (amountMinor * rateBps + 5000) / 10000;
+    }
+    const long long divisor = 10000 + rateBps;
+    return amountMinor - (amountMinor * 10000 + divisor / 2) / divisor;
+}
+
+Json handoverInvoice(
+    const Json& order, const std::string& number, long long totalMinor, long long paidMinor, Clock::time_point at)
 {
     const Json account = order.value("account", Json::object());
     const auto keyOf = [&](const char* key) { return account.contains(key) ? account[key] : order.value(key, Json()); };
@@ -213,23 +222,14 @@ Json handoverInvoice(const Json& order, const std::string& number, long long tot
         {"so_number", order.value("so_number", Json())}, {"customer_po_ref", order.value("customer_po_ref", Json())},
         {"placed_at", wire::isoUtc(at)}, {"due_date", wire::isoDay(at + std::chrono::hours(24 * days))},
         {"total_minor", totalMinor}, {"credited_minor", 0}, {"paid_minor", paidMinor}, {"balance_minor", totalMinor - paidMinor},
-        {"payment_state", paidMinor >= totalMinor ? "paid" : paidMinor > 0 ? "part_paid" : "unpaid"},
+        {"payment_state",
+            paidMinor >= totalMinor ? "paid"
+                : paidMinor > 0     ? "part_paid"
+                                    : "unpaid"},
         {"customer_account_id", account.value("id", Json())}};
 }
 
-long long handoverDues(const BackendState& state, const std::string& accountId)
-{
-    long long due = 0;
-    for (const Json& invoice : state.wholesaleInvoices) {
-        if (!accountId.empty() && booksText(invoice, "customer_account_id") == accountId) {
-            due += booksInteger(invoice, "total_minor") - booksInteger(invoice, "credited_minor")
-                - booksInteger(invoice, "paid_minor");
-        }
-    }
-    return due;
-}
-
-std::vector<Json> wholesaleInvoiceRows(const BackendState& state, Clock::time_point now)
+std::vector<Json> accountInvoiceRows(const BackendState& state)
 {
     std::vector<Json> rows = state.wholesaleInvoices;
     const std::map<std::string, long long> credited = creditedByOrder(state);
@@ -249,7 +249,7 @@ std::vector<Json> wholesaleInvoiceRows(const BackendState& state, Clock::time_po
             paid += booksText(p, "method") == "on_account" ? 0 : booksInteger(p, "amount_minor");
         }
         const std::string placed = booksText(sale.payload, "created_at").empty() ? wire::isoUtc(sale.receivedAt)
-                                                                                   : booksText(sale.payload, "created_at");
+                                                                                 : booksText(sale.payload, "created_at");
         const auto placedAt = wire::parseIso(placed).value_or(sale.receivedAt);
         const long long days = std::max(0LL, booksInteger(*account, "credit_days"));
         const auto back = credited.find(sale.orderId);
@@ -262,6 +262,51 @@ std::vector<Json> wholesaleInvoiceRows(const BackendState& state, Clock::time_po
             {"credited_minor", back == credited.end() ? 0 : back->second}, {"paid_minor", paid}, {"balance_minor", 0},
             {"payment_state", "unpaid"}, {"customer_account_id", accountId}});
     }
+    return rows;
+}
+
+std::vector<Json> accountStatement(const BackendState& state, const std::string& accountId)
+{
+    std::vector<Json> events;
+    for (const Json& row : accountInvoiceRows(state)) {
+        const long long open
+            = booksInteger(row, "total_minor") - booksInteger(row, "credited_minor") - booksInteger(row, "paid_minor");
+        if (booksText(row, "customer_account_id") == accountId && open != 0) {
+            events.push_back({{"at", booksText(row, "placed_at")}, {"kind", "invoice"},
+                {"number", row.value("invoice_number", Json())}, {"amount_minor", open}});
+        }
+    }
+    for (const Json& receipt : state.accountReceipts) {
+        if (booksText(receipt, "customer_account_id") == accountId) {
+            const std::string at = booksText(receipt, "received_at");
+            events.push_back({{"at", at.empty() ? booksText(receipt, "received_on") : at}, {"kind", "payment"},
+                {"number", receipt.value("receipt_number", Json())}, {"amount_minor", -booksInteger(receipt, "amount_minor")}});
+        }
+    }
+    std::stable_sort(
+        events.begin(), events.end(), [](const Json& a, const Json& b) { return booksText(a, "at") < booksText(b, "at"); });
+    const Json* account = booksAccount(state, accountId);
+    long long balance = account ? booksInteger(*account, "opening_outstanding_minor") : 0;
+    for (Json& e : events) {
+        balance += booksInteger(e, "amount_minor");
+        e["balance_minor"] = balance;
+    }
+    return events;
+}
+
+long long accountOutstanding(const BackendState& state, const std::string& accountId)
+{
+    const std::vector<Json> statement = accountStatement(state, accountId);
+    if (!statement.empty()) {
+        return booksInteger(statement.back(), "balance_minor");
+    }
+    const Json* account = booksAccount(state, accountId);
+    return account ? booksInteger(*account, "opening_outstanding_minor") : 0;
+}
+
+std::vector<Json> wholesaleInvoiceRows(const BackendState& state, Clock::time_point now)
+{
+    std::vector<Json> rows = accountInvoiceRows(state);
 
     // Payments received settle an account's opening balance, then its
     // invoices oldest first.
@@ -295,9 +340,9 @@ std::vector<Json> wholesaleInvoiceRows(const BackendState& state, Clock::time_po
         (*row)["balance_minor"] = balance;
         const std::string due = booksText(*row, "due_date");
         (*row)["payment_state"] = balance <= 0 ? "paid"
-            : !due.empty() && due < today  ? "overdue"
-            : paid > 0                     ? "part_paid"
-                                           : "unpaid";
+            : !due.empty() && due < today      ? "overdue"
+            : paid > 0                         ? "part_paid"
+                                               : "unpaid";
     }
     for (Json& row : rows) {
         row.erase("customer_account_id");

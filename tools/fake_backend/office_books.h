@@ -51,12 +51,27 @@ void bookReplacementSale(BackendState& state, const Json& returnBody, const std:
 // Returned units that go back on the shelf raise the bill's items' stock.
 void restockReturned(BackendState& state, const AcceptedSale& sale, const Json& returnBody, const std::string& stockStamp);
 
-// The invoice a sales order handover makes, as the invoices list keeps it.
-Json handoverInvoice(const Json& order, const std::string& number, long long totalMinor, long long paidMinor,
-    Clock::time_point at);
+// A line's GST as the till prices a bill: each line rounded on its own,
+// halves up, from an amount with or without the tax in it.
+long long lineTaxMinor(long long amountMinor, long long rateBps, bool includesTax);
 
-// What handovers left on a business account, unpaid at the time.
-long long handoverDues(const BackendState& state, const std::string& accountId);
+// The invoice a sales order handover makes, as the invoices list keeps it.
+Json handoverInvoice(
+    const Json& order, const std::string& number, long long totalMinor, long long paidMinor, Clock::time_point at);
+
+// The invoices of business accounts as they were made: those kept in the
+// state (handovers and scripted ones) and every counter bill on an account,
+// each with its "customer_account_id" and what was paid when it was made;
+// "balance_minor" and "payment_state" are not worked out yet.
+std::vector<Json> accountInvoiceRows(const BackendState& state);
+
+// A business account's statement, oldest first: what each invoice left
+// unpaid when it was made and each payment received, with the balance after
+// each from the account's opening balance on.
+std::vector<Json> accountStatement(const BackendState& state, const std::string& accountId);
+
+// What a business account owes: its statement's last balance.
+long long accountOutstanding(const BackendState& state, const std::string& accountId);
 
 // The wholesale invoices newest first: those kept in the state (handovers
 // and scripted ones) and every counter bill on a business account, with

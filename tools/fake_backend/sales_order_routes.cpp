@@ -102,10 +102,23 @@ FakeBackend::Reply FakeBackend::salesOrderDetail(const std::string& id)
 {
     for (const Json& order : m_state.salesOrders) {
         if (salesOrderText(order, "id") == id) {
-            return {200, order};
+            return {200, withAccountCredit(order)};
         }
     }
     return notFound("The sales order");
+}
+
+Json FakeBackend::withAccountCredit(Json order) const
+{
+    // A credit a test scripted on the order stays as it is.
+    const Json account = order.value("account", Json::object());
+    if (order.contains("credit") || !wholesaleAccount(salesOrderText(account, "id"))) {
+        return order;
+    }
+    const Json credit = accountCredit(salesOrderText(account, "id")).body;
+    order["credit"] = {{"outstanding_minor", credit.value("outstanding_minor", Json(0))},
+        {"available_minor", credit.value("available_minor", Json())}, {"blocked_reason", credit.value("blocked_reason", Json())}};
+    return order;
 }
 
 FakeBackend::Reply FakeBackend::dispatchSalesOrder(const std::string& id, const LoggedRequest& request)
@@ -152,6 +165,7 @@ FakeBackend::Reply FakeBackend::dispatchSalesOrder(const std::string& id, const 
 
     const bool includesTax = order.value("prices_include_tax", false);
     long long total = 0;
+    long long tax = 0;
     for (Json& item : order["items"]) {
         const long long n = taking[salesOrderText(item, "id")];
         if (n == 0) {
@@ -160,8 +174,10 @@ FakeBackend::Reply FakeBackend::dispatchSalesOrder(const std::string& id, const 
         const long long before = salesOrderNumberOf(item, "dispatched_quantity");
         const long long net = salesOrderNumberOf(item, "unit_price_minor") * n
             - salesOrderDiscountPart(salesOrderNumberOf(item, "discount_minor"), salesOrderNumberOf(item, "quantity"), before, n);
-        const long long bps = salesOrderNumberOf(item, "tax_rate_bps");
-        total += includesTax ? net : net + (net * bps + 5000) / 10000;
+        // Each line's GST as the quote worked it out.
+        const long long lineTax = lineTaxMinor(net, salesOrderNumberOf(item, "tax_rate_bps"), includesTax);
+        tax += lineTax;
+        total += includesTax ? net : net + lineTax;
         item["dispatched_quantity"] = before + n;
     }
     long long paid = 0;
@@ -189,8 +205,8 @@ FakeBackend::Reply FakeBackend::dispatchSalesOrder(const std::string& id, const 
     // The invoice the handover makes is one of the branch's wholesale invoices.
     m_state.wholesaleInvoices.push_back(handoverInvoice(order, invoice, total, paid, Clock::now()));
     return {200,
-        Json{{"invoice_number", invoice}, {"total_minor", total}, {"paid_minor", paid}, {"due_minor", total - paid},
-            {"status", order["status"]}}};
+        Json{{"invoice_number", invoice}, {"total_minor", total}, {"tax_minor", tax}, {"paid_minor", paid},
+            {"due_minor", total - paid}, {"status", order["status"]}}};
 }
 
 std::vector<Json> FakeBackend::demoSalesOrders()
@@ -205,8 +221,7 @@ std::vector<Json> FakeBackend::demoSalesOrders()
     return {
         {{"id", "so_001"}, {"so_number", "SO-2026-0001"}, {"quote_number", "QT-2026-0004"}, {"status", "CONFIRMED"},
             {"account", lakshmi}, {"customer_po_ref", "LH/PO/118"}, {"total_minor", 625000}, {"units", 30},
-            {"dispatched_units", 0}, {"prices_include_tax", true}, {"credit_days", 15},
-            {"credit", {{"outstanding_minor", 1250000}, {"available_minor", 3750000}}}, {"updated_at", "2026-12-14T05:30:00Z"},
+            {"dispatched_units", 0}, {"prices_include_tax", true}, {"credit_days", 15}, {"updated_at", "2026-12-14T05:30:00Z"},
             {"items",
                 Json::array({line("soi_001", "ATTA-5KG", "Aashirvaad Atta 5 kg", 20, 0, 24500, 10000, 500),
                     line("soi_002", "OIL-1L", "Fortune Sunflower Oil 1 L", 10, 0, 14500, 0, 500)})},
@@ -280,12 +295,12 @@ std::optional<Json> FakeBackend::priceSalesOrderLines(const Json& account, const
         includesTax = source == "price_list" ? listIncludesTax : m_state.pricesIncludeTax;
         const long long bps = salesOrderNumberOf(*product, "tax_rate_bps");
         const long long lineTotal = price * qty;
-        const long long lineTax = includesTax ? lineTotal * bps / (10000 + bps) : (lineTotal * bps + 5000) / 10000;
+        const long long lineTax = lineTaxMinor(lineTotal, bps, includesTax);
         sum += includesTax ? lineTotal : lineTotal + lineTax;
         tax += lineTax;
         lines.push_back(Json{{"variant_id", variant}, {"sku", salesOrderText(*product, "sku")},
-            {"name", salesOrderText(*product, "name")}, {"quantity", qty}, {"unit_price_minor", price},
-            {"price_source", source}, {"tax_rate_bps", bps}, {"line_total_minor", lineTotal}});
+            {"name", salesOrderText(*product, "name")}, {"quantity", qty}, {"unit_price_minor", price}, {"price_source", source},
+            {"tax_rate_bps", bps}, {"line_total_minor", lineTotal}});
     }
     return Json{{"lines", lines}, {"tax_minor", tax}, {"total_minor", sum}, {"prices_include_tax", includesTax}};
 }
@@ -346,8 +361,8 @@ FakeBackend::Reply FakeBackend::createSalesOrder(const LoggedRequest& request)
 
     std::size_t n = m_state.salesOrders.size() + 1;
     const auto taken = [this](const std::string& id) {
-        return std::any_of(m_state.salesOrders.begin(), m_state.salesOrders.end(),
-            [&](const Json& o) { return salesOrderText(o, "id") == id; });
+        return std::any_of(
+            m_state.salesOrders.begin(), m_state.salesOrders.end(), [&](const Json& o) { return salesOrderText(o, "id") == id; });
     };
     char id[32];
     do {
@@ -383,9 +398,6 @@ FakeBackend::Reply FakeBackend::createSalesOrder(const LoggedRequest& request)
     order["dispatched_units"] = 0;
     order["prices_include_tax"] = (*priced)["prices_include_tax"];
     order["credit_days"] = salesOrderNumberOf(*account, "credit_days");
-    if (accountJson.contains("credit_limit_minor")) {
-        order["credit"] = {{"outstanding_minor", 0}, {"available_minor", accountJson["credit_limit_minor"]}};
-    }
     order["updated_at"] = salesOrderStamp("");
     order["items"] = items;
     order["dispatches"] = Json::array();

@@ -27,12 +27,19 @@ long long supNumber(const Json& object, const char* key)
     return object[key].get<long long>();
 }
 
-// A supplier as the till reads it: the amounts it always gets.
-Json supplierRecord(Json supplier)
+// A supplier as the till reads it: what is still owed on the bills of its
+// goods receipts, as the supplier bills list reads them.
+Json supplierRecord(const BackendState& state, Json supplier)
 {
-    if (!supplier.contains("outstanding_minor")) {
-        supplier["outstanding_minor"] = 0;
+    long long owed = 0;
+    for (const Json& grn : state.goodsReceipts) {
+        for (const Json& p : state.purchases) {
+            if (supText(p, "id") == supText(grn, "purchase_id") && supText(p, "supplier_id") == supText(supplier, "id")) {
+                owed += supNumber(grn, "owed_minor");
+            }
+        }
     }
+    supplier["outstanding_minor"] = owed;
     return supplier;
 }
 
@@ -59,14 +66,14 @@ FakeBackend::Reply FakeBackend::supplierRoutes(const LoggedRequest& request)
     if (m == "GET" && n == 2) {
         Reply reply = suppliers(request);
         for (Json& sup : reply.body["suppliers"]) {
-            sup = supplierRecord(sup);
+            sup = supplierRecord(m_state, sup);
         }
         return reply;
     }
     if (m == "GET" && n == 3) {
         for (const Json& sup : m_state.suppliers) {
             if (supText(sup, "id") == s[2]) {
-                return {200, supplierRecord(sup)};
+                return {200, supplierRecord(m_state, sup)};
             }
         }
         return notFound("The supplier");
@@ -114,7 +121,7 @@ FakeBackend::Reply FakeBackend::supplierRoutes(const LoggedRequest& request)
             if (body.contains("status")) {
                 sup["status"] = body["status"];
             }
-            return {200, supplierRecord(sup)};
+            return {200, supplierRecord(m_state, sup)};
         }
         return notFound("The supplier");
     }

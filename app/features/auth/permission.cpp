@@ -45,4 +45,17 @@ QString permissionString(Permission permission)
     return {};
 }
 
+QStringList tillPermissionStrings()
+{
+    QStringList all;
+    for (int p = 0; p < kPermissionCount; ++p) {
+        all.append(permissionString(Permission(p)));
+    }
+    // Checked by the back-office screens by name (canDo).
+    all << QStringLiteral("procurement:create") << QStringLiteral("procurement:approve") << QStringLiteral("procurement:receive")
+        << QStringLiteral("procurement:pay") << QStringLiteral("procurement:return") << QStringLiteral("suppliers:create")
+        << QStringLiteral("suppliers:update") << QStringLiteral("wholesale:approve") << QStringLiteral("wholesale:cancel");
+    return all;
+}
+
 } // namespace pos

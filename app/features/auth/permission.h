@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace pos {
 
@@ -31,5 +32,10 @@ inline constexpr int kPermissionCount = 18;
 
 // The backend's string for a permission ("orders:discount").
 QString permissionString(Permission permission);
+
+// Every permission string the till checks anywhere: those of the enum and
+// the back-office screens' own ("procurement:approve"). A role that should
+// see all of the till holds all of these.
+QStringList tillPermissionStrings();
 
 } // namespace pos

@@ -1,4 +1,5 @@
 #include "core/db/db_provider.h"
+#include "features/auth/permission.h"
 #include "features/auth/session_controller_provider.h"
 #include "features/backoffice/back_office_kit.h"
 #include "features/catalog/catalog_figures.h"
@@ -214,6 +215,24 @@ private slots:
         QCOMPARE(all["BLR01-T1-000009"]["payment_state"].get<std::string>(), std::string("part_paid"));
         QCOMPARE(all[number]["balance_minor"].get<qint64>(), total - 150);
         QCOMPARE(all[number]["payment_state"].get<std::string>(), std::string("part_paid"));
+    }
+
+    // The demo's manager sees every page and action the till has: she holds
+    // every permission string the till checks.
+    void theDemoManagerHoldsEveryPermission()
+    {
+        OnlineReads t;
+        const CashierSync cashiers = await(t.fx.api->cashiers());
+        const auto manager = std::find_if(cashiers.cashiers.begin(), cashiers.cashiers.end(),
+            [](const ServerCashier& c) { return c.name == QStringLiteral("Asha Rao"); });
+        QVERIFY(manager != cashiers.cashiers.end());
+        QStringList missing;
+        for (const QString& right : tillPermissionStrings()) {
+            if (!manager->permissions.contains(right)) {
+                missing.append(right);
+            }
+        }
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(", "))));
     }
 
     // The demo manager signs in and may order, approve, receive, pay and
