@@ -28,16 +28,20 @@ bool KeyedBoSend::outcomeUnknown() const { return m_state->unsettled.has_value()
 
 bool KeyedBoSend::inFlight() const { return m_state->inFlight; }
 
-QString KeyedBoSend::unknownSentence() const
+QString KeyedBoSend::write() const { return QString::fromLatin1(m_method) + QLatin1Char(' ') + m_path; }
+
+QString KeyedBoSend::unknownSentence() const { return unknownSentence(m_pressAgain); }
+
+QString KeyedBoSend::unknownSentence(const QString& pressAgain) const
 {
     if (m_state->offline) {
         return QStringLiteral("There is no connection to the office, and it may already have this. Press %1 again "
                               "when online: it is sent with the same reference and cannot be recorded twice.")
-            .arg(m_pressAgain);
+            .arg(pressAgain);
     }
-    return QStringLiteral(
-        "The office may already have this. Press %1 again: it is sent with the same reference and cannot be recorded twice.")
-        .arg(m_pressAgain);
+    return QStringLiteral("The office may already have this. Press %1 again: it is sent with the same reference and "
+                          "cannot be recorded twice.")
+        .arg(pressAgain);
 }
 
 QString KeyedBoSend::failureSentence(const std::exception_ptr& failure, const QString& fallback) const

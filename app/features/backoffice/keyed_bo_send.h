@@ -44,11 +44,15 @@ public:
     QCoro::Task<Json> book(ProviderContainer& ref, Json body, QString fallback) const;
 
     QString key() const;
+    // The write it makes, "POST /purchases", the same for every copy.
+    QString write() const;
     // The last attempt's outcome is unknown: the next one repeats it.
     bool outcomeUnknown() const;
     bool inFlight() const;
     // What the cashier reads while the outcome is unknown.
     QString unknownSentence() const;
+    // The same, naming the button that sends it as it reads now.
+    QString unknownSentence(const QString& pressAgain) const;
     // The cashier's sentence for a failure of this write, taken after it.
     QString failureSentence(const std::exception_ptr& failure, const QString& fallback) const;
 

@@ -61,20 +61,23 @@ QCoro::Task<void> sendDayClose(ProviderContainer& ref, KeyedBoSend send, DayTota
         }
         body = totals.toBody(closedBy, *counted, note);
     }
+    std::exception_ptr failure;
     QString detail;
     try {
         QCoro::Task<Json> posting = send.send(ref, std::move(body));
         co_await std::move(posting);
         co_return;
     } catch (const std::exception& e) {
+        failure = std::current_exception();
         detail = QString::fromUtf8(e.what());
     } catch (...) {
+        failure = std::current_exception();
         detail = QStringLiteral("unknown failure");
     }
-    if (send.outcomeUnknown()) {
-        throw DayCloseException(send.unknownSentence(), detail);
-    }
-    throw DayCloseException(QStringLiteral("The day could not be closed. Check the connection and try again."), detail);
+    // A refusal says the office's own reason.
+    throw DayCloseException(
+        send.failureSentence(failure, QStringLiteral("The day could not be closed. Check the connection and try again.")),
+        detail);
 }
 
 } // namespace pos

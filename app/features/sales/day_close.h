@@ -36,7 +36,7 @@ QCoro::Task<void> sendDayClose(
 // The dialog's close: the same record through its keyed send, so an answer
 // lost on the way is sent again under the same key (nothing is closed twice)
 // and said as such; after an unknown outcome the record that went goes again,
-// whatever is typed.
+// whatever is typed. A refusal says the office's reason.
 QCoro::Task<void> sendDayClose(ProviderContainer& ref, KeyedBoSend send, DayTotals totals, std::optional<QString> closedBy,
     QString countedText, QString note);
 

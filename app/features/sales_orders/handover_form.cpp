@@ -232,8 +232,16 @@ QString HandoverForm::doneText(const Json& answer)
     if (number.isEmpty()) {
         number = handoverAnswerText(answer, "order_number");
     }
-    const qint64 total = handoverAnswerMinor(answer, "total_minor");
     const qint64 paid = handoverAnswerMinor(answer, "paid_minor");
+    if (!answer.contains("total_minor") || !answer["total_minor"].is_number()) {
+        // No amount rather than a false one.
+        QString text = number.isEmpty() ? QStringLiteral("The handover is booked.") : QStringLiteral("Invoice %1.").arg(number);
+        if (paid >= 1) {
+            text += QStringLiteral("\nPaid now %1.").arg(Fmt::minor(paid));
+        }
+        return text;
+    }
+    const qint64 total = handoverAnswerMinor(answer, "total_minor");
     QString text = number.isEmpty() ? QStringLiteral("Invoice: %1.").arg(Fmt::minor(total))
                                     : QStringLiteral("Invoice %1: %2.").arg(number, Fmt::minor(total));
     text += QLatin1Char('\n');

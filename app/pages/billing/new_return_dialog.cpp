@@ -660,9 +660,10 @@ void NewReturnDialog::reject()
     }
     // The till keeps the booking, so it is said before the dialog goes.
     const QString what = m_pending->exchange() ? QStringLiteral("exchange") : QStringLiteral("return");
-    askBeforeClosing(QStringLiteral("The office may already have this %1. The till keeps it and finishes it at the next "
-                                    "sync, with the same reference, so it is recorded once.")
-                         .arg(what),
+    askBeforeClosing(QStringLiteral("Close without the office's answer?"),
+        QStringLiteral("The office may already have this %1. The till keeps it and finishes it at the next "
+                       "sync, with the same reference, so it is recorded once.")
+            .arg(what),
         [this] { closeLeavingKept(); });
 }
 

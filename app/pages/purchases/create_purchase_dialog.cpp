@@ -24,10 +24,10 @@ namespace pos {
 
 CreatePurchaseDialog::CreatePurchaseDialog(
     ProviderContainer& container, QWidget* parent, const std::optional<QList<SupplierChoice>>& suppliers) :
-    AppDialog(QStringLiteral("New purchase order"), QString(), QStringLiteral("Create purchase order"), parent),
+    OfficeWriteDialog(container, KeyedBoSend("POST", QStringLiteral("/purchases")), QStringLiteral("New purchase order"),
+        QString(), QStringLiteral("Create purchase order"), parent),
     m_container(container),
-    m_loader(new ActionRunner(this)),
-    m_send("POST", QStringLiteral("/purchases"), QStringLiteral("Create purchase order"))
+    m_loader(new ActionRunner(this))
 {
     setObjectName(QStringLiteral("createPurchaseDialog"));
     setContentWidth(640);
@@ -75,10 +75,8 @@ CreatePurchaseDialog::CreatePurchaseDialog(
         primaryButton()->setLabel(busy ? QStringLiteral("Saving…") : QStringLiteral("Create purchase order"));
     });
     // Holds no widget: the request runs on if the dialog goes.
-    setPrimaryWork([self = QPointer<CreatePurchaseDialog>(this)] {
-        return book(self, &self->m_container, self->m_send, newPurchasePlan(self->draft()));
-    });
-    followWriteOutcome([send = m_send] { return send.outcomeUnknown(); });
+    setPrimaryWork([self = QPointer<CreatePurchaseDialog>(this)](
+                       KeyedBoSend send) { return book(self, &self->m_container, send, newPurchasePlan(self->draft())); });
 
     if (suppliers) {
         showSuppliers(*suppliers);
@@ -162,15 +160,13 @@ NewPurchaseDraft CreatePurchaseDialog::draft() const
     return d;
 }
 
-std::optional<Json> CreatePurchaseDialog::outcome() const { return closedUnknown() ? std::optional<Json>(Json()) : m_outcome; }
-
 QCoro::Task<void> CreatePurchaseDialog::book(
     QPointer<CreatePurchaseDialog> self, ProviderContainer* container, KeyedBoSend send, GoodsInPlan plan)
 {
     QCoro::Task<Json> sending = bookGoodsIn(*container, std::move(send), std::move(plan));
     const Json answer = co_await std::move(sending);
     if (self) {
-        self->m_outcome = answer;
+        self->setBooked(answer);
     }
 }
 

@@ -3,7 +3,7 @@
 #include "features/backoffice/keyed_bo_send.h"
 #include "features/purchases/new_purchase_plan.h"
 #include "features/purchases/supplier_choices.h"
-#include "widgets/dialogs/app_dialog.h"
+#include "widgets/dialogs/office_write_dialog.h"
 #include "widgets/form/editable_line.h"
 
 #include <QCoroTask>
@@ -26,7 +26,7 @@ class ProviderContainer;
 // till's catalog with a quantity and a unit cost each, freight and a note.
 // Closes with the backend's whole answer (the new order's "id" among it),
 // with nothing on Cancel.
-class CreatePurchaseDialog : public AppDialog {
+class CreatePurchaseDialog : public OfficeWriteDialog {
     Q_OBJECT
 public:
     // `suppliers` given are shown as they are instead of being loaded (a
@@ -34,8 +34,6 @@ public:
     explicit CreatePurchaseDialog(ProviderContainer& container, QWidget* parent = nullptr,
         const std::optional<QList<SupplierChoice>>& suppliers = std::nullopt);
 
-    // Also a value (null) when it was closed with the outcome unknown.
-    std::optional<Json> outcome() const;
     // The chosen supplier's id.
     const std::optional<QString>& supplier() const { return m_supplier; }
     void chooseSupplier(int index);
@@ -62,8 +60,6 @@ private:
     ProductLinesEditor* m_editor;
     MoneyField* m_freight;
     QLineEdit* m_notes;
-    KeyedBoSend m_send;
-    std::optional<Json> m_outcome;
 };
 
 } // namespace pos

@@ -25,10 +25,11 @@ namespace pos {
 
 PayBillsDialog::PayBillsDialog(
     ProviderContainer& container, const QString& poId, const QString& poNumber, const QList<Json>& bills, QWidget* parent) :
-    AppDialog(QStringLiteral("Pay bills of ") + poNumber, QString(), payButtonLabel(0), parent),
+    OfficeWriteDialog(container,
+        KeyedBoSend("POST", QStringLiteral("/purchases/") + BackendApi::pathSegment(poId) + QStringLiteral("/payments")),
+        QStringLiteral("Pay bills of ") + poNumber, QString(), payButtonLabel(0), parent),
     m_container(container),
-    m_open(openBills(bills)),
-    m_send("POST", QStringLiteral("/purchases/") + BackendApi::pathSegment(poId) + QStringLiteral("/payments"), QStringLiteral("Pay"))
+    m_open(openBills(bills))
 {
     setObjectName(QStringLiteral("payBillsDialog"));
     setContentWidth(520);
@@ -83,8 +84,7 @@ PayBillsDialog::PayBillsDialog(
 
     connect(runner(), &ActionRunner::busyChanged, this, [this] { refresh(); });
     setPrimaryWork(
-        [self = QPointer<PayBillsDialog>(this)] { return book(self, &self->m_container, self->m_send, self->plan()); });
-    followWriteOutcome([send = m_send] { return send.outcomeUnknown(); });
+        [self = QPointer<PayBillsDialog>(this)](KeyedBoSend send) { return book(self, &self->m_container, send, self->plan()); });
     refresh();
 }
 
@@ -101,7 +101,8 @@ void PayBillsDialog::refresh()
 {
     const qint64 total = payTotal(m_open, amounts());
     primaryButton()->setLabel(isBusy() ? QStringLiteral("Paying…") : payButtonLabel(total));
-    primaryButton()->setEnabled(!isBusy() && total >= 1);
+    // Unknown, a press sends what went, whatever is shown.
+    primaryButton()->setEnabled(!isBusy() && (total >= 1 || outcomeUnknown()));
     if (m_referenceLabel) {
         m_referenceLabel->setText(
             m_method == QLatin1String("CASH") ? QStringLiteral("Reference (optional)") : QStringLiteral("Reference"));
@@ -110,15 +111,13 @@ void PayBillsDialog::refresh()
 
 GoodsInPlan PayBillsDialog::plan() const { return payBillsPlan(m_open, amounts(), m_method, m_reference->text()); }
 
-std::optional<Json> PayBillsDialog::outcome() const { return closedUnknown() ? std::optional<Json>(Json()) : m_outcome; }
-
 QCoro::Task<void> PayBillsDialog::book(
     QPointer<PayBillsDialog> self, ProviderContainer* container, KeyedBoSend send, GoodsInPlan plan)
 {
     QCoro::Task<Json> sending = bookGoodsIn(*container, std::move(send), std::move(plan));
     const Json answer = co_await std::move(sending);
     if (self) {
-        self->m_outcome = bookedValue(answer, "purchase");
+        self->setBooked(bookedValue(answer, "purchase"));
     }
 }
 

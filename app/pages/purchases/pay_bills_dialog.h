@@ -3,7 +3,7 @@
 #include "core/providers/provider_container.h"
 #include "features/backoffice/keyed_bo_send.h"
 #include "features/purchases/pay_bills_rules.h"
-#include "widgets/dialogs/app_dialog.h"
+#include "widgets/dialogs/office_write_dialog.h"
 
 #include <QCoroTask>
 #include <QMap>
@@ -21,14 +21,11 @@ class MoneyField;
 // Records one payment to the supplier over the open bills of a purchase
 // order. Closes with the updated order after the backend booked it (the
 // whole answer when it names none), with nothing on Cancel.
-class PayBillsDialog : public AppDialog {
+class PayBillsDialog : public OfficeWriteDialog {
     Q_OBJECT
 public:
     PayBillsDialog(ProviderContainer& container, const QString& poId, const QString& poNumber, const QList<Json>& bills,
         QWidget* parent = nullptr);
-
-    // Also a value (null) when it was closed with the outcome unknown.
-    std::optional<Json> outcome() const;
 
     static QCoro::Task<std::optional<Json>> open(
         QWidget* context, ProviderContainer& container, QString poId, QString poNumber, QList<Json> bills);
@@ -47,8 +44,6 @@ private:
     MethodDropdown* m_methods;
     QLineEdit* m_reference;
     QLabel* m_referenceLabel = nullptr;
-    KeyedBoSend m_send;
-    std::optional<Json> m_outcome;
 };
 
 } // namespace pos

@@ -33,11 +33,11 @@ QString receivePath(const Json& purchaseOrder)
 } // namespace
 
 ReceiveGoodsDialog::ReceiveGoodsDialog(ProviderContainer& container, const Json& purchaseOrder, QWidget* parent) :
-    AppDialog(QStringLiteral("Receive goods: ") + detail::goodsInText(purchaseOrder, "po_number"), QString(),
-        QStringLiteral("Receive"), parent),
+    OfficeWriteDialog(container, KeyedBoSend("POST", receivePath(purchaseOrder)),
+        QStringLiteral("Receive goods: ") + detail::goodsInText(purchaseOrder, "po_number"), QString(), QStringLiteral("Receive"),
+        parent),
     m_container(container),
-    m_items(receivableLines(purchaseOrder)),
-    m_send("POST", receivePath(purchaseOrder), QStringLiteral("Receive"))
+    m_items(receivableLines(purchaseOrder))
 {
     setObjectName(QStringLiteral("receiveGoodsDialog"));
     setContentWidth(600);
@@ -96,12 +96,9 @@ ReceiveGoodsDialog::ReceiveGoodsDialog(ProviderContainer& container, const Json&
     connect(runner(), &ActionRunner::busyChanged, this,
         [this](bool busy) { primaryButton()->setLabel(busy ? QStringLiteral("Saving…") : QStringLiteral("Receive")); });
     // Holds no widget: the booking runs on if the dialog goes.
-    setPrimaryWork(
-        [self = QPointer<ReceiveGoodsDialog>(this)] { return book(self, &self->m_container, self->m_send, self->plan()); });
-    followWriteOutcome([send = m_send] { return send.outcomeUnknown(); });
+    setPrimaryWork([self = QPointer<ReceiveGoodsDialog>(this)](
+                       KeyedBoSend send) { return book(self, &self->m_container, send, self->plan()); });
 }
-
-std::optional<Json> ReceiveGoodsDialog::outcome() const { return closedUnknown() ? std::optional<Json>(Json()) : m_outcome; }
 
 GoodsInPlan ReceiveGoodsDialog::plan() const
 {
@@ -128,7 +125,7 @@ QCoro::Task<void> ReceiveGoodsDialog::book(
         container->read(labelRequestsProvider)->refresh();
     }
     if (self) {
-        self->m_outcome = bookedValue(answer, "purchase");
+        self->setBooked(bookedValue(answer, "purchase"));
     }
 }
 

@@ -3,7 +3,7 @@
 #include "core/providers/provider_container.h"
 #include "features/backoffice/keyed_bo_send.h"
 #include "features/purchases/receive_goods_rules.h"
-#include "widgets/dialogs/app_dialog.h"
+#include "widgets/dialogs/office_write_dialog.h"
 
 #include <QCoroTask>
 #include <QMap>
@@ -23,13 +23,10 @@ class MoneyField;
 // booked the receipt (the whole answer when it names none), with nothing on
 // Cancel. Whatever it closes with, the order and the list are read again
 // after a booking or an unknown outcome.
-class ReceiveGoodsDialog : public AppDialog {
+class ReceiveGoodsDialog : public OfficeWriteDialog {
     Q_OBJECT
 public:
     ReceiveGoodsDialog(ProviderContainer& container, const Json& purchaseOrder, QWidget* parent = nullptr);
-
-    // Also a value (null) when it was closed with the outcome unknown.
-    std::optional<Json> outcome() const;
 
     // Opens it over `context` and resumes when it closes.
     static QCoro::Task<std::optional<Json>> open(QWidget* context, ProviderContainer& container, Json purchaseOrder);
@@ -45,8 +42,6 @@ private:
     QMap<QString, QPlainTextEdit*> m_serials;
     QLineEdit* m_invoice;
     MoneyField* m_freight;
-    KeyedBoSend m_send;
-    std::optional<Json> m_outcome;
 };
 
 } // namespace pos

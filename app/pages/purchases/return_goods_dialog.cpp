@@ -22,11 +22,11 @@ namespace pos {
 
 ReturnGoodsDialog::ReturnGoodsDialog(
     ProviderContainer& container, const QString& grnId, QWidget* parent, const std::optional<Json>& receipt) :
-    AppDialog(QStringLiteral("Return goods"), QString(), QStringLiteral("Return to supplier"), parent),
+    OfficeWriteDialog(container,
+        KeyedBoSend("POST", QStringLiteral("/goods-receipts/") + BackendApi::pathSegment(grnId) + QStringLiteral("/returns")),
+        QStringLiteral("Return goods"), QString(), QStringLiteral("Return to supplier"), parent),
     m_container(container),
-    m_loader(new ActionRunner(this)),
-    m_send("POST", QStringLiteral("/goods-receipts/") + BackendApi::pathSegment(grnId) + QStringLiteral("/returns"),
-        QStringLiteral("Return to supplier"))
+    m_loader(new ActionRunner(this))
 {
     setObjectName(QStringLiteral("returnGoodsDialog"));
     setContentWidth(560);
@@ -50,9 +50,8 @@ ReturnGoodsDialog::ReturnGoodsDialog(
         primaryButton()->setLabel(busy ? QStringLiteral("Saving…") : QStringLiteral("Return to supplier"));
         refreshPrimary();
     });
-    setPrimaryWork(
-        [self = QPointer<ReturnGoodsDialog>(this)] { return book(self, &self->m_container, self->m_send, self->plan()); });
-    followWriteOutcome([send = m_send] { return send.outcomeUnknown(); });
+    setPrimaryWork([self = QPointer<ReturnGoodsDialog>(this)](
+                       KeyedBoSend send) { return book(self, &self->m_container, send, self->plan()); });
     refreshPrimary();
 
     if (receipt) {
@@ -140,7 +139,11 @@ void ReturnGoodsDialog::showReceipt(const Json& receipt)
     refreshPrimary();
 }
 
-void ReturnGoodsDialog::refreshPrimary() { primaryButton()->setEnabled(canReturn() && !isBusy()); }
+void ReturnGoodsDialog::refreshPrimary()
+{
+    // Unknown, a press sends what went, whatever is shown.
+    primaryButton()->setEnabled((canReturn() || outcomeUnknown()) && !isBusy());
+}
 
 GoodsInPlan ReturnGoodsDialog::plan() const
 {
@@ -156,15 +159,13 @@ GoodsInPlan ReturnGoodsDialog::plan() const
     return returnGoodsPlan(m_lines, typed, m_reason ? m_reason->text() : QString());
 }
 
-std::optional<Json> ReturnGoodsDialog::outcome() const { return closedUnknown() ? std::optional<Json>(Json()) : m_outcome; }
-
 QCoro::Task<void> ReturnGoodsDialog::book(
     QPointer<ReturnGoodsDialog> self, ProviderContainer* container, KeyedBoSend send, GoodsInPlan plan)
 {
     QCoro::Task<Json> sending = bookGoodsIn(*container, std::move(send), std::move(plan));
     const Json answer = co_await std::move(sending);
     if (self) {
-        self->m_outcome = bookedValue(answer, "purchase");
+        self->setBooked(bookedValue(answer, "purchase"));
     }
 }
 

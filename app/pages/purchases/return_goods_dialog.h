@@ -3,7 +3,7 @@
 #include "core/providers/provider_container.h"
 #include "features/backoffice/keyed_bo_send.h"
 #include "features/purchases/return_goods_rules.h"
-#include "widgets/dialogs/app_dialog.h"
+#include "widgets/dialogs/office_write_dialog.h"
 
 #include <QCoroTask>
 #include <QMap>
@@ -21,7 +21,7 @@ class ActionRunner;
 // itself, once; closes with the updated purchase order after the backend
 // booked the return (the whole answer when it names none), with nothing on
 // Cancel.
-class ReturnGoodsDialog : public AppDialog {
+class ReturnGoodsDialog : public OfficeWriteDialog {
     Q_OBJECT
 public:
     // A `receipt` given is shown as it is instead of being loaded (a
@@ -29,8 +29,6 @@ public:
     ReturnGoodsDialog(ProviderContainer& container, const QString& grnId, QWidget* parent = nullptr,
         const std::optional<Json>& receipt = std::nullopt);
 
-    // Also a value (null) when it was closed with the outcome unknown.
-    std::optional<Json> outcome() const;
     // The receipt has come and has a line that may go back.
     bool canReturn() const { return m_loaded && !m_lines.isEmpty(); }
 
@@ -53,8 +51,6 @@ private:
     QMap<QString, QLineEdit*> m_qty;
     QMap<QString, QLineEdit*> m_serials;
     QLineEdit* m_reason = nullptr;
-    KeyedBoSend m_send;
-    std::optional<Json> m_outcome;
 };
 
 } // namespace pos

@@ -67,11 +67,14 @@ QCoro::Task<SupplierFormFields> fetchSupplierRecord(ProviderContainer* container
 } // namespace
 
 SupplierFormDialog::SupplierFormDialog(ProviderContainer& container, std::optional<QString> supplierId, QWidget* parent) :
-    AppDialog(supplierId ? QStringLiteral("Change supplier") : QStringLiteral("Add supplier"), QString(),
+    // A change goes unkeyed: its send only tells it apart from an add.
+    OfficeWriteDialog(container,
+        supplierId ? KeyedBoSend("PATCH", QStringLiteral("/suppliers/") + BackendApi::pathSegment(*supplierId))
+                   : KeyedBoSend("POST", QStringLiteral("/suppliers")),
+        supplierId ? QStringLiteral("Change supplier") : QStringLiteral("Add supplier"), QString(),
         supplierId ? QStringLiteral("Save") : QStringLiteral("Add supplier"), parent),
     m_container(container),
-    m_supplierId(std::move(supplierId)),
-    m_send("POST", QStringLiteral("/suppliers"), QStringLiteral("Add supplier"))
+    m_supplierId(std::move(supplierId))
 {
     setObjectName(QStringLiteral("supplierFormDialog"));
     primaryButton()->setObjectName(QStringLiteral("save-supplier"));
@@ -144,10 +147,8 @@ SupplierFormDialog::SupplierFormDialog(ProviderContainer& container, std::option
     setContentWidth(kSupplierFormWidth);
 
     connect(runner(), &ActionRunner::busyChanged, this, [this] { refresh(); });
-    setPrimaryWork([self = QPointer<SupplierFormDialog>(this)] {
-        return save(self, &self->m_container, self->m_supplierId, self->m_send, self->fields());
-    });
-    followWriteOutcome([send = m_send] { return send.outcomeUnknown(); });
+    setPrimaryWork([self = QPointer<SupplierFormDialog>(this)](
+                       KeyedBoSend send) { return save(self, &self->m_container, self->m_supplierId, send, self->fields()); });
     if (editing()) {
         load();
     }
@@ -239,7 +240,7 @@ QCoro::Task<void> SupplierFormDialog::save(QPointer<SupplierFormDialog> self, Pr
         QCoro::Task<Json> adding = send.book(*container, body, boFallback());
         const Json added = co_await std::move(adding);
         if (self) {
-            self->m_outcome = added;
+            self->setBooked(added);
         }
         co_return;
     }
@@ -250,7 +251,7 @@ QCoro::Task<void> SupplierFormDialog::save(QPointer<SupplierFormDialog> self, Pr
             = boSend(*container, "PATCH", QStringLiteral("/suppliers/") + BackendApi::pathSegment(*supplierId), body);
         const Json answer = co_await std::move(changing);
         if (self) {
-            self->m_outcome = answer;
+            self->setBooked(answer);
         }
         co_return;
     } catch (...) {
@@ -258,8 +259,6 @@ QCoro::Task<void> SupplierFormDialog::save(QPointer<SupplierFormDialog> self, Pr
     }
     throw UserFacingException(boError(failure));
 }
-
-std::optional<Json> SupplierFormDialog::outcome() const { return closedUnknown() ? std::optional<Json>(Json()) : m_outcome; }
 
 QCoro::Task<std::optional<Json>> SupplierFormDialog::open(
     QWidget* context, ProviderContainer& container, std::optional<QString> supplierId)

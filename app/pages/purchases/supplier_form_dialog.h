@@ -3,7 +3,7 @@
 #include "core/providers/provider_container.h"
 #include "features/backoffice/keyed_bo_send.h"
 #include "features/purchases/supplier_form_rules.h"
-#include "widgets/dialogs/app_dialog.h"
+#include "widgets/dialogs/office_write_dialog.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -21,13 +21,11 @@ class SwitchSetting;
 // Adds a supplier to the business or changes one. Changing loads the full
 // record first and allows no save until it has loaded. Closes with the
 // server's answer after a write, with nothing on Cancel.
-class SupplierFormDialog : public AppDialog {
+class SupplierFormDialog : public OfficeWriteDialog {
     Q_OBJECT
 public:
     SupplierFormDialog(ProviderContainer& container, std::optional<QString> supplierId, QWidget* parent = nullptr);
 
-    // Also a value (null) when it was closed with the outcome unknown.
-    std::optional<Json> outcome() const;
     bool isLoading() const { return m_loading; }
     bool isLoaded() const { return m_loaded; }
 
@@ -46,7 +44,6 @@ private:
 
     ProviderContainer& m_container;
     std::optional<QString> m_supplierId;
-    KeyedBoSend m_send;
     bool m_loading = false;
     bool m_loaded = false;
     std::optional<QString> m_chosenState;
@@ -65,7 +62,6 @@ private:
     QLineEdit* m_city = nullptr;
     StateDropdown* m_state = nullptr;
     SwitchSetting* m_active = nullptr;
-    std::optional<Json> m_outcome;
 };
 
 } // namespace pos

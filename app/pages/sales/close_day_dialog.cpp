@@ -38,7 +38,8 @@ void paintToneLine(QLabel* label, Tone tone, const QWidget* within)
 
 CloseDayDialog::CloseDayDialog(
     ProviderContainer& container, const DayTotals& totals, const CashRefunds& refunds, QWidget* parent) :
-    AppDialog(dayclose::title(totals), dayclose::billsLine(totals.bills), QStringLiteral("Close the day"), parent),
+    OfficeWriteDialog(container, dayCloseSend(), dayclose::title(totals), dayclose::billsLine(totals.bills),
+        QStringLiteral("Close the day"), parent, totals.day.date().toString(Qt::ISODate)),
     m_container(container),
     m_sales(totals.withCashRefunds(0)),
     m_totals(totals),
@@ -113,13 +114,12 @@ CloseDayDialog::CloseDayDialog(
 
     // Read at the press: the count, the note and who is signed in then.
     setPrimaryWork(
-        [this] {
+        [this](KeyedBoSend send) {
             const std::shared_ptr<const Session> session = m_container.read(sessionControllerProvider)->state().session;
             const std::optional<QString> closedBy = session ? std::optional<QString>(session->cashierId) : std::nullopt;
-            return sendDayClose(m_container, m_send, m_totals, closedBy, m_counted->text(), m_note->text());
+            return sendDayClose(m_container, send, m_totals, closedBy, m_counted->text(), m_note->text());
         },
         [this] { showClosed(); });
-    followWriteOutcome([send = m_send] { return send.outcomeUnknown(); });
     m_counted->setFocus();
 }
 
@@ -166,6 +166,10 @@ void CloseDayDialog::readRefundsAgain()
     std::shared_ptr<BackendApi> api = m_container.read(backendProvider);
     m_refundsRunner->run([api] { return loadCashRefunds(*api); },
         [this](const CashRefunds& refunds) {
+            // Figures that change under a record on its way would not be what went.
+            if (inputsLocked()) {
+                return;
+            }
             setRefunds(refunds);
             setContentWidth(420); // measured again with the new rows
         });

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "features/sales/cash_refunds.h"
-#include "features/sales/day_totals.h"
 #include "features/sales/day_close.h"
-#include "widgets/dialogs/app_dialog.h"
+#include "features/sales/day_totals.h"
+#include "widgets/dialogs/office_write_dialog.h"
 
 #include <QCoroTask>
 
@@ -18,8 +18,10 @@ class ActionRunner;
 class ProviderContainer;
 
 // The day's figures of this till, the cash counted and an optional note;
-// "Close the day" posts one record and the dialog says it is done.
-class CloseDayDialog final : public AppDialog {
+// "Close the day" posts one record and the dialog says it is done. A close
+// whose outcome was left unknown is sent again by the next dialog for the
+// same day.
+class CloseDayDialog final : public OfficeWriteDialog {
     Q_OBJECT
 public:
     CloseDayDialog(ProviderContainer& container, const DayTotals& totals, const CashRefunds& refunds, QWidget* parent = nullptr);
@@ -39,7 +41,6 @@ private:
     DayTotals m_sales; // without refunds
     DayTotals m_totals;
     CashRefunds m_refunds;
-    KeyedBoSend m_send = dayCloseSend();
     bool m_closed = false;
     QWidget* m_form;
     QVBoxLayout* m_figureRows;

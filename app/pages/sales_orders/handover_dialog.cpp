@@ -59,9 +59,7 @@ QCoro::Task<void> sendHandover(
         record(std::nullopt, true);
         co_return;
     }
-    if (send.outcomeUnknown()) {
-        throw UserFacingException(send.unknownSentence());
-    }
+    // An unknown outcome is said by the dialog, naming its button.
     throw UserFacingException(HandoverForm::failureMessage(failure));
 }
 
@@ -80,12 +78,12 @@ QCoro::Task<void> showStaleAlert(QPointer<QWidget> over)
 } // namespace
 
 HandoverDialog::HandoverDialog(ProviderContainer& container, SalesOrderDetail order, QWidget* parent) :
-    AppDialog(QStringLiteral("Hand over ") + order.row.number, QString(), QStringLiteral("Hand over and invoice"), parent),
+    OfficeWriteDialog(container,
+        KeyedBoSend(
+            "POST", QStringLiteral("/sales-orders/") + BackendApi::pathSegment(order.row.id) + QStringLiteral("/dispatch")),
+        QStringLiteral("Hand over ") + order.row.number, QString(), QStringLiteral("Hand over and invoice"), parent),
     m_container(container),
     m_form(order, false),
-    m_send("POST",
-        QStringLiteral("/sales-orders/") + BackendApi::pathSegment(order.row.id) + QStringLiteral("/dispatch"),
-        QStringLiteral("Hand over and invoice")),
     m_alerting(new ActionRunner(this))
 {
     setObjectName(QStringLiteral("handoverDialog"));
@@ -182,9 +180,9 @@ HandoverDialog::HandoverDialog(ProviderContainer& container, SalesOrderDetail or
 
     // The work reads the dialog once, as it starts; the request itself holds
     // none of it.
-    setPrimaryWork([self = QPointer<HandoverDialog>(this)]() { return self ? self->startHandover() : leaveHandover(); },
+    setPrimaryWork(
+        [self = QPointer<HandoverDialog>(this)](KeyedBoSend send) { return self ? self->startHandover(send) : leaveHandover(); },
         [this] { handedOver(); });
-    followWriteOutcome([send = m_send] { return send.outcomeUnknown(); });
     connect(runner(), &ActionRunner::busyChanged, this, &HandoverDialog::refresh);
     connect(m_alerting, &ActionRunner::busyChanged, this, &HandoverDialog::refresh);
     refresh();
@@ -192,7 +190,7 @@ HandoverDialog::HandoverDialog(ProviderContainer& container, SalesOrderDetail or
 
 void HandoverDialog::showEvent(QShowEvent* event)
 {
-    AppDialog::showEvent(event);
+    OfficeWriteDialog::showEvent(event);
     // Measured again once the fields have their fonts and styles.
     setContentWidth(kHandoverWidth);
 }
@@ -231,11 +229,12 @@ void HandoverDialog::refresh()
     m_owing->setText(bill ? form.owingLine(bill->totalMinor, e.paidNow) : HandoverForm::unpricedMessage());
     m_referenceField->setVisible(m_method != QLatin1String("cash"));
     const bool busy = isBusy() || m_alerting->isBusy() || m_closing;
-    primaryButton()->setEnabled(!busy && m_form.canHandOver(e));
+    // Unknown, a press sends what went, whatever is shown.
+    primaryButton()->setEnabled(!busy && (m_form.canHandOver(e) || outcomeUnknown()));
     cancelButton()->setEnabled(!busy);
 }
 
-QCoro::Task<void> HandoverDialog::startHandover()
+QCoro::Task<void> HandoverDialog::startHandover(KeyedBoSend send)
 {
     const std::shared_ptr<SessionController> sessions = m_container.read(sessionControllerProvider);
     const std::shared_ptr<const Session> session = sessions ? sessions->state().session : nullptr;
@@ -248,9 +247,9 @@ QCoro::Task<void> HandoverDialog::startHandover()
         attempt->answer = std::move(answer);
         attempt->stale = stale;
     };
-    if (m_send.outcomeUnknown()) {
+    if (send.outcomeUnknown()) {
         // What went goes again as it went.
-        return sendHandover(&m_container, m_send, Json::object(), record);
+        return sendHandover(&m_container, send, Json::object(), record);
     }
     const HandoverEntry e = entry();
     const HandoverForm form(m_form.order(), mayOwe());
@@ -258,7 +257,7 @@ QCoro::Task<void> HandoverDialog::startHandover()
     if (const std::optional<QString> problem = form.problem(e, bill ? bill->totalMinor : 0)) {
         return refuseHandover(*problem);
     }
-    return sendHandover(&m_container, m_send, form.body(session->cashierId, e), record);
+    return sendHandover(&m_container, send, form.body(session->cashierId, e), record);
 }
 
 void HandoverDialog::handedOver()

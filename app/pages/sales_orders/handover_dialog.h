@@ -2,7 +2,7 @@
 
 #include "features/backoffice/keyed_bo_send.h"
 #include "features/sales_orders/handover_form.h"
-#include "widgets/dialogs/app_dialog.h"
+#include "widgets/dialogs/office_write_dialog.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -24,7 +24,7 @@ class ProviderContainer;
 // the vehicle. The server makes the invoice. Closes with true after a
 // handover, false when the order changed meanwhile (it was refused), and no
 // value when cancelled.
-class HandoverDialog : public AppDialog {
+class HandoverDialog : public OfficeWriteDialog {
     Q_OBJECT
 public:
     HandoverDialog(ProviderContainer& container, SalesOrderDetail order, QWidget* parent = nullptr);
@@ -47,7 +47,7 @@ private:
         bool stale = false;
     };
 
-    QCoro::Task<void> startHandover();
+    QCoro::Task<void> startHandover(KeyedBoSend send);
     void handedOver();
     void refresh();
     void showDone(const Json& answer);
@@ -56,7 +56,6 @@ private:
 
     ProviderContainer& m_container;
     HandoverForm m_form;
-    KeyedBoSend m_send;
     std::shared_ptr<Attempt> m_attempt;
     std::optional<bool> m_outcome;
     bool m_closing = false;

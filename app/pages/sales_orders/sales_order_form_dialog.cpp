@@ -75,9 +75,9 @@ QFrame* salesOrderRule()
 } // namespace
 
 SalesOrderFormDialog::SalesOrderFormDialog(ProviderContainer& container, QWidget* parent) :
-    AppDialog(soform::formTitle(QStringLiteral("quotation")), QString(), soform::saveLabel(QStringLiteral("quotation")), parent),
+    OfficeWriteDialog(container, KeyedBoSend("POST", QStringLiteral("/sales-orders")),
+        soform::formTitle(QStringLiteral("quotation")), QString(), soform::saveLabel(QStringLiteral("quotation")), parent),
     m_container(container),
-    m_send("POST", QStringLiteral("/sales-orders"), QStringLiteral("Save")),
     m_background(new ActionRunner(this)),
     m_picking(new ActionRunner(this))
 {
@@ -177,9 +177,8 @@ SalesOrderFormDialog::SalesOrderFormDialog(ProviderContainer& container, QWidget
     });
 
     // The work takes the form as it is when pressed; it never holds the dialog.
-    setPrimaryWork(
-        [self = QPointer<SalesOrderFormDialog>(this)] { return save(self, &self->m_container, self->m_send, self->m_draft); });
-    followWriteOutcome([send = m_send] { return send.outcomeUnknown(); });
+    setPrimaryWork([self = QPointer<SalesOrderFormDialog>(this)](
+                       KeyedBoSend send) { return save(self, &self->m_container, send, self->m_draft); });
     connect(runner(), &ActionRunner::busyChanged, this, [this] { refresh(); });
     refresh();
 }
@@ -191,7 +190,7 @@ void SalesOrderFormDialog::done(int result)
     // A quote due after the close is never asked for.
     m_quoteTimer->stop();
     ++m_quoteGeneration;
-    AppDialog::done(result);
+    OfficeWriteDialog::done(result);
 }
 
 void SalesOrderFormDialog::setKind(const QString& kind)
@@ -341,14 +340,9 @@ void SalesOrderFormDialog::refresh()
 
 void SalesOrderFormDialog::showEvent(QShowEvent* event)
 {
-    AppDialog::showEvent(event);
+    OfficeWriteDialog::showEvent(event);
     // Measured again once the fields have their fonts and styles.
     setContentWidth(kSalesOrderFormWidth);
-}
-
-std::optional<Json> SalesOrderFormDialog::outcome() const
-{
-    return closedUnknown() ? std::optional<Json>(Json()) : m_outcome;
 }
 
 QCoro::Task<void> SalesOrderFormDialog::save(
@@ -363,7 +357,7 @@ QCoro::Task<void> SalesOrderFormDialog::save(
     QCoro::Task<Json> sending = send.book(*container, soform::saveBody(draft), boFallback());
     const Json answer = co_await std::move(sending);
     if (self) {
-        self->m_outcome = answer;
+        self->setBooked(answer);
     }
 }
 

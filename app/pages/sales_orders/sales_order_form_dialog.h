@@ -2,7 +2,7 @@
 
 #include "features/backoffice/keyed_bo_send.h"
 #include "pages/sales_orders/sales_order_form_rules.h"
-#include "widgets/dialogs/app_dialog.h"
+#include "widgets/dialogs/office_write_dialog.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -27,18 +27,14 @@ class RangeToggle;
 // the till's copy, products and quantities, and the server's quote at the
 // account's prices while typing. Closes with the created order (the
 // server's answer), with nothing on Cancel.
-class SalesOrderFormDialog : public AppDialog {
+class SalesOrderFormDialog : public OfficeWriteDialog {
     Q_OBJECT
 public:
     explicit SalesOrderFormDialog(ProviderContainer& container, QWidget* parent = nullptr);
     ~SalesOrderFormDialog() override;
 
-    // Also a value (null) when it was closed with the outcome unknown.
-    std::optional<Json> outcome() const;
     const soform::SalesOrderDraft& draft() const { return m_draft; }
     const std::optional<Json>& quote() const { return m_quote; }
-    // The change key the next save sends.
-    QString changeKey() const { return m_send.key(); }
 
     void setKind(const QString& kind);
     void chooseAccount(const BusinessAccountRow& account);
@@ -65,8 +61,6 @@ private:
 
     ProviderContainer& m_container;
     soform::SalesOrderDraft m_draft;
-    KeyedBoSend m_send;
-    std::optional<Json> m_outcome;
     std::optional<Json> m_quote;
     std::optional<QString> m_quoteError;
     quint64 m_quoteGeneration = 0;

@@ -43,12 +43,16 @@ QWidget* accountFormPair(QWidget* left, QWidget* right, int rightWidth = 0)
 } // namespace
 
 AccountFormDialog::AccountFormDialog(ProviderContainer& container, std::optional<Json> account, QWidget* parent) :
-    AppDialog(wholesale::accountFormTitle(account), QString(),
+    // A change goes unkeyed: its send only tells it apart from an add.
+    OfficeWriteDialog(container,
+        account
+            ? KeyedBoSend("PATCH", QStringLiteral("/customer-accounts/") + BackendApi::pathSegment(BackOfficeRow::idOf(*account)))
+            : KeyedBoSend("POST", QStringLiteral("/customer-accounts")),
+        wholesale::accountFormTitle(account), QString(),
         account ? QStringLiteral("Save") : QStringLiteral("Add business customer"), parent),
     m_container(container),
     m_account(std::move(account)),
-    m_form(wholesale::accountFormOf(m_account)),
-    m_send("POST", QStringLiteral("/customer-accounts"), QStringLiteral("Add business customer"))
+    m_form(wholesale::accountFormOf(m_account))
 {
     setObjectName(QStringLiteral("accountForm"));
     primaryButton()->setObjectName(QStringLiteral("save-account"));
@@ -120,13 +124,9 @@ AccountFormDialog::AccountFormDialog(ProviderContainer& container, std::optional
     });
 
     const QString accountId = m_account ? BackOfficeRow::idOf(*m_account) : QString();
-    setPrimaryWork([self = QPointer<AccountFormDialog>(this), accountId] {
-        return save(self, &self->m_container, self->m_form, accountId, self->m_send);
-    });
-    followWriteOutcome([send = m_send] { return send.outcomeUnknown(); });
+    setPrimaryWork([self = QPointer<AccountFormDialog>(this), accountId](
+                       KeyedBoSend send) { return save(self, &self->m_container, self->m_form, accountId, send); });
 }
-
-std::optional<Json> AccountFormDialog::outcome() const { return closedUnknown() ? std::optional<Json>(Json()) : m_outcome; }
 
 QLineEdit* AccountFormDialog::textField(const QString& name, const QString& text, QString wholesale::AccountForm::*member)
 {
@@ -174,7 +174,7 @@ QCoro::Task<void> AccountFormDialog::save(
         QCoro::Task<Json> adding = send.book(*container, repeat ? Json::object() : wholesale::accountBody(form), boFallback());
         const Json added = co_await std::move(adding);
         if (self) {
-            self->m_outcome = added;
+            self->setBooked(added);
         }
         co_return;
     }
@@ -185,7 +185,7 @@ QCoro::Task<void> AccountFormDialog::save(
             QStringLiteral("/customer-accounts/") + BackendApi::pathSegment(accountId), wholesale::accountBody(form));
         const Json answer = co_await std::move(sending);
         if (self) {
-            self->m_outcome = answer;
+            self->setBooked(answer);
         }
         co_return;
     } catch (...) {

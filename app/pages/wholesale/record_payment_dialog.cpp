@@ -28,14 +28,14 @@ constexpr int kPaymentReferenceLength = 64;
 } // namespace
 
 RecordPaymentDialog::RecordPaymentDialog(ProviderContainer& container, Json account, QWidget* parent) :
-    AppDialog(QStringLiteral("Payment from ") + wholesale::textOf(account, "legal_name"), QString(), QString(), parent),
+    OfficeWriteDialog(container,
+        KeyedBoSend("POST",
+            QStringLiteral("/customer-accounts/") + BackendApi::pathSegment(BackOfficeRow::idOf(account))
+                + QStringLiteral("/receipts")),
+        QStringLiteral("Payment from ") + wholesale::textOf(account, "legal_name"), QString(), QString(), parent),
     m_container(container),
     m_account(std::move(account)),
-    m_owed(wholesale::owedOf(m_account)),
-    m_send("POST",
-        QStringLiteral("/customer-accounts/") + BackendApi::pathSegment(BackOfficeRow::idOf(m_account))
-            + QStringLiteral("/receipts"),
-        QStringLiteral("Record"))
+    m_owed(wholesale::owedOf(m_account))
 {
     setObjectName(QStringLiteral("recordPayment"));
     primaryButton()->setObjectName(QStringLiteral("save-receipt"));
@@ -78,11 +78,9 @@ RecordPaymentDialog::RecordPaymentDialog(ProviderContainer& container, Json acco
     addContent(m_note);
     setContentWidth(kPaymentDialogWidth);
 
-    setPrimaryWork([self = QPointer<RecordPaymentDialog>(this)] {
-        return save(
-            self, &self->m_container, self->m_send, self->m_amount->text(), self->m_method, self->m_reference->text());
+    setPrimaryWork([self = QPointer<RecordPaymentDialog>(this)](KeyedBoSend send) {
+        return save(self, &self->m_container, send, self->m_amount->text(), self->m_method, self->m_reference->text());
     });
-    followWriteOutcome([send = m_send] { return send.outcomeUnknown(); });
     refresh();
 }
 
@@ -95,8 +93,6 @@ void RecordPaymentDialog::refresh()
         label->setText(wholesale::referenceLabel(m_method));
     }
 }
-
-std::optional<Json> RecordPaymentDialog::outcome() const { return closedUnknown() ? std::optional<Json>(Json()) : m_outcome; }
 
 QCoro::Task<void> RecordPaymentDialog::save(QPointer<RecordPaymentDialog> self, ProviderContainer* container,
     KeyedBoSend send, QString amount, QString method, QString reference)
@@ -114,7 +110,7 @@ QCoro::Task<void> RecordPaymentDialog::save(QPointer<RecordPaymentDialog> self, 
     if (self) {
         // Booked even when the answer could not be read; null stays for a
         // dialog closed with the outcome unknown.
-        self->m_outcome = answer.is_object() ? answer : Json::object();
+        self->setBooked(answer.is_object() ? answer : Json::object());
     }
 }
 

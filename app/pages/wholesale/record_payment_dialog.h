@@ -2,7 +2,7 @@
 
 #include "features/backoffice/keyed_bo_send.h"
 #include "utils/json.h"
-#include "widgets/dialogs/app_dialog.h"
+#include "widgets/dialogs/office_write_dialog.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -20,15 +20,10 @@ class ProviderContainer;
 // Books a payment received from a business customer against what it owes:
 // the amount, how it was paid and its reference. Closes with the server's
 // receipt, with nothing on Cancel.
-class RecordPaymentDialog : public AppDialog {
+class RecordPaymentDialog : public OfficeWriteDialog {
     Q_OBJECT
 public:
     RecordPaymentDialog(ProviderContainer& container, Json account, QWidget* parent = nullptr);
-
-    // Also a value (null) when it was closed with the outcome unknown.
-    std::optional<Json> outcome() const;
-    // The key the next attempt of this payment sends.
-    QString changeKey() const { return m_send.key(); }
 
     static QCoro::Task<std::optional<Json>> open(QWidget* context, ProviderContainer& container, Json account);
 
@@ -41,8 +36,6 @@ private:
     Json m_account;
     qint64 m_owed = 0;
     QString m_method = QStringLiteral("cash");
-    KeyedBoSend m_send;
-    std::optional<Json> m_outcome;
     QLineEdit* m_amount;
     MethodDropdown* m_methods;
     QLineEdit* m_reference;

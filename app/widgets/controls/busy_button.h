@@ -17,6 +17,8 @@ public:
     void setBusy(bool busy);
     bool isBusy() const { return m_busy; }
     void setLabel(const QString& label);
+    // The label it shows when not busy.
+    QString label() const { return m_label; }
     // A text to show while busy ("Booking…") instead of the turning circle.
     void setBusyLabel(const QString& label);
 

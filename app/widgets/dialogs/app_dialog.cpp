@@ -4,24 +4,16 @@
 #include "theme/text_style.h"
 #include "widgets/controls/bare_layout.h"
 #include "widgets/controls/busy_button.h"
-#include "widgets/controls/dropdown.h"
 #include "widgets/dialogs/confirm_step.h"
 #include "widgets/dialogs/dialog_room.h"
-#include "widgets/form/product_lines_editor.h"
 #include "widgets/seams/action_runner.h"
+#include "widgets/seams/user_error.h"
 
-#include <QAbstractButton>
-#include <QAbstractItemView>
-#include <QAbstractSpinBox>
-#include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QScrollArea>
-#include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -144,6 +136,11 @@ void AppDialog::applyTextStyles()
 void AppDialog::addContent(QWidget* widget)
 {
     m_content->addWidget(widget);
+    m_pieces.append(widget);
+    if (m_inputsLocked && !widget->testAttribute(Qt::WA_ForceDisabled)) {
+        widget->setEnabled(false);
+        m_lockedInputs.append(widget);
+    }
     fitToRoom();
 }
 
@@ -192,15 +189,13 @@ QString AppDialog::error() const { return m_error->text(); }
 
 bool AppDialog::isBusy() const { return m_runner->isBusy(); }
 
-void AppDialog::followWriteOutcome(std::function<bool()> outcomeUnknown)
+void AppDialog::holdInputsWhile(std::function<bool()> held)
 {
-    m_outcomeUnknown = std::move(outcomeUnknown);
+    m_held = std::move(held);
     followLock();
 }
 
-bool AppDialog::outcomeUnknown() const { return m_outcomeUnknown && m_outcomeUnknown(); }
-
-void AppDialog::followLock() { lockInputs(isBusy() || outcomeUnknown()); }
+void AppDialog::followLock() { lockInputs(isBusy() || (m_held && m_held())); }
 
 void AppDialog::lockInputs(bool locked)
 {
@@ -210,82 +205,47 @@ void AppDialog::lockInputs(bool locked)
     m_inputsLocked = locked;
     if (!locked) {
         for (const QPointer<QWidget>& input : std::as_const(m_lockedInputs)) {
-            if (auto* line = qobject_cast<QLineEdit*>(input.data())) {
-                line->setReadOnly(false);
-            } else if (auto* plain = qobject_cast<QPlainTextEdit*>(input.data())) {
-                plain->setReadOnly(false);
-            } else if (auto* rich = qobject_cast<QTextEdit*>(input.data())) {
-                rich->setReadOnly(false);
-            } else if (input) {
+            if (input) {
                 input->setEnabled(true);
             }
         }
         m_lockedInputs.clear();
         return;
     }
-    // Text stays selectable and scrollable; choices and buttons go off.
-    for (QWidget* input : m_column->findChildren<QWidget*>()) {
-        if (auto* line = qobject_cast<QLineEdit*>(input)) {
-            if (!line->isReadOnly()) {
-                line->setReadOnly(true);
-                m_lockedInputs.append(input);
-            }
-        } else if (auto* plain = qobject_cast<QPlainTextEdit*>(input)) {
-            if (!plain->isReadOnly()) {
-                plain->setReadOnly(true);
-                m_lockedInputs.append(input);
-            }
-        } else if (auto* rich = qobject_cast<QTextEdit*>(input)) {
-            if (!rich->isReadOnly()) {
-                rich->setReadOnly(true);
-                m_lockedInputs.append(input);
-            }
-        } else if (qobject_cast<QAbstractButton*>(input) || qobject_cast<QComboBox*>(input) || qobject_cast<Dropdown*>(input)
-            || qobject_cast<QAbstractSpinBox*>(input) || qobject_cast<QAbstractItemView*>(input)
-            || qobject_cast<ProductLinesEditor*>(input)) {
-            // A lines editor goes off as a whole: its rows come and go.
-            if (!input->testAttribute(Qt::WA_ForceDisabled)) {
-                input->setEnabled(false);
-                m_lockedInputs.append(input);
-            }
+    for (const QPointer<QWidget>& piece : std::as_const(m_pieces)) {
+        // One a dialog turned off itself stays off when the lock lifts.
+        if (piece && !piece->testAttribute(Qt::WA_ForceDisabled)) {
+            piece->setEnabled(false);
+            m_lockedInputs.append(piece);
         }
     }
 }
 
 void AppDialog::reject()
 {
-    if (isBusy()) {
-        return;
-    }
-    if (!outcomeUnknown()) {
+    if (!isBusy()) {
         QDialog::reject();
-        return;
     }
-    askBeforeClosing(QStringLiteral("The office may already have this. After you close, the page reads it again from the "
-                                    "office: look there before you enter it again."),
-        [this] {
-            m_closedUnknown = true;
-            QDialog::reject();
-        });
 }
 
-void AppDialog::askBeforeClosing(const QString& body, std::function<void()> onClose)
+QString AppDialog::failureText(const UserError& failure) const { return failure.message; }
+
+void AppDialog::askBeforeClosing(const QString& question, const QString& body, std::function<void()> onClose)
 {
     if (m_closeQuestion && m_closeQuestion->isVisible()) {
         return;
     }
     // Answered by the question's own finished signal, not a resumed task: a
     // second close right after "Back" must find no question still pending.
-    AppDialog* question =
-        confirmStepDialog(QStringLiteral("Close without the office's answer?"), body, QStringLiteral("Close"), this);
-    question->setAttribute(Qt::WA_DeleteOnClose);
-    m_closeQuestion = question;
-    connect(question, &QDialog::finished, this, [this, onClose = std::move(onClose)](int result) {
+    AppDialog* asking = confirmStepDialog(question, body, QStringLiteral("Close"), this);
+    asking->setAttribute(Qt::WA_DeleteOnClose);
+    m_closeQuestion = asking;
+    connect(asking, &QDialog::finished, this, [this, onClose = std::move(onClose)](int result) {
         if (result == QDialog::Accepted && !isBusy()) {
             onClose();
         }
     });
-    question->open();
+    asking->open();
 }
 
 void AppDialog::primaryPressed()
@@ -304,7 +264,7 @@ void AppDialog::primaryPressed()
                 accept();
             }
         },
-        [this](const UserError& failure) { setError(failure.message); });
+        [this](const UserError& failure) { setError(failureText(failure)); });
 }
 
 void AppDialog::fitToRoom()

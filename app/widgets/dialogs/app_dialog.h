@@ -45,14 +45,10 @@ public:
     // dialog (it may outlive it). No work: the primary accepts at once.
     void setPrimaryWork(std::function<QCoro::Task<void>()> work, std::function<void()> onSuccess = {});
 
-    // The primary's work is a write to the office whose outcome may be
-    // unknown (asked after every run of the work): while it is, the fields
-    // stay read-only, since what goes again must be what went, and closing
-    // the dialog asks first. The fields are read-only while any work runs.
-    void followWriteOutcome(std::function<bool()> outcomeUnknown);
-    // Closed while the write's outcome was unknown: the caller reads its
-    // records again.
-    bool closedUnknown() const { return m_closedUnknown; }
+    // The fields (everything given to addContent) are off while any work
+    // runs, and while `held` says so (asked after every run of the work):
+    // whatever a field is, nothing in it can be changed then.
+    void holdInputsWhile(std::function<bool()> held);
     bool inputsLocked() const { return m_inputsLocked; }
 
     // An empty message hides the line.
@@ -64,8 +60,7 @@ public:
     QToolButton* cancelButton() const { return m_cancel; }
     ActionRunner* runner() const { return m_runner; }
 
-    // Refused while the primary's work runs; asks first while a write's
-    // outcome is unknown.
+    // Refused while the primary's work runs.
     void reject() override;
 
     // Sizes the dialog to its content again, within its window: for fields
@@ -75,16 +70,18 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // Asks "Close without the office's answer?" with body; "Close" calls
-    // onClose. A close while the question is open does nothing more.
-    void askBeforeClosing(const QString& body, std::function<void()> onClose);
+    // Asks `question` with body; "Close" calls onClose. A close while the
+    // question is open does nothing more.
+    void askBeforeClosing(const QString& question, const QString& body, std::function<void()> onClose);
+    // What the error line says when the primary's work fails.
+    virtual QString failureText(const UserError& failure) const;
+    // Locks or frees the fields as the work and the hold say now.
+    void followLock();
 
 private:
     void primaryPressed();
     void applyTextStyles();
-    void followLock();
     void lockInputs(bool locked);
-    bool outcomeUnknown() const;
 
     ActionRunner* m_runner;
     std::function<QCoro::Task<void>()> m_work;
@@ -98,12 +95,14 @@ private:
     QLabel* m_error;
     QToolButton* m_cancel;
     BusyButton* m_primary;
-    std::function<bool()> m_outcomeUnknown;
+    std::function<bool()> m_held;
     // The open close question, if any.
     QPointer<QDialog> m_closeQuestion;
-    bool m_closedUnknown = false;
     bool m_inputsLocked = false;
-    // What the lock changed, so lifting it gives back only that.
+    // What addContent was given: the lock turns these off as wholes, so a
+    // control inside, whatever its kind, or one added later is locked too.
+    QList<QPointer<QWidget>> m_pieces;
+    // What the lock turned off, so lifting it gives back only that.
     QList<QPointer<QWidget>> m_lockedInputs;
 };
 

@@ -309,7 +309,11 @@ private slots:
         QTest::newRow("paid in full") << R"({"order_number":"ORD-7","total_minor":1000,"paid_minor":1000})"
                                       << "Invoice ORD-7: ₹10.00.\nPaid now ₹10.00.";
         QTest::newRow("bare answer") << R"({})"
-                                     << "Invoice: ₹0.00.";
+                                     << "The handover is booked.";
+        QTest::newRow("no total") << R"({"invoice_number":"SINV-1","paid_minor":400})"
+                                  << "Invoice SINV-1.\nPaid now ₹4.00.";
+        QTest::newRow("total not a number") << R"({"invoice_number":"SINV-1","total_minor":"10"})"
+                                            << "Invoice SINV-1.";
         QTest::newRow("no readable answer") << "null"
                                             << "The handover is booked. Its answer could not be read: the order is read again.";
     }

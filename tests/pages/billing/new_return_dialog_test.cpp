@@ -268,11 +268,11 @@ private slots:
         const qint64 counter = m_till->invoiceCounter();
         m_till->fx.backend.loseAnswers("POST", "/terminal/returns");
         QTest::mouseClick(primary(), Qt::LeftButton);
-        QTRY_VERIFY(!m_dialog->error().isEmpty());
+        POS_TRY_VERIFY(!m_dialog->error().isEmpty());
         const int port = m_till->fx.backend.port();
         m_till->fx.backend.stop();
         QTest::mouseClick(primary(), Qt::LeftButton);
-        QTRY_COMPARE(m_dialog->error(),
+        POS_TRY_COMPARE(m_dialog->error(),
             QStringLiteral("There is no connection to the office, and it may already have this exchange. Press Complete "
                            "exchange again when online: it is sent with the same reference and cannot be recorded twice."));
         QVERIFY(!part(QStringLiteral("returnMore_ord_7-1"))->isEnabled());
@@ -282,7 +282,7 @@ private slots:
 
         QCOMPARE(m_till->fx.backend.start(port), port);
         QTest::mouseClick(primary(), Qt::LeftButton);
-        QTRY_COMPARE(title(), QStringLiteral("Return booked"));
+        POS_TRY_COMPARE(title(), QStringLiteral("Return booked"));
         QCOMPARE(m_till->fx.backend.snapshot().bookedReturns.size(), std::size_t(1));
         QCOMPARE(m_till->invoiceCounter(), counter + 1);
         QVERIFY(await(m_till->db->latestInvoiceNumber()));
@@ -301,13 +301,13 @@ private slots:
         more(QStringLiteral("ord_7-1"));
         auto* search = part<QLineEdit>(QStringLiteral("returnReplacementSearch"));
         test::typeScan(search, m_till->fx.clock, QStringLiteral("8901234567894"));
-        QTRY_COMPARE(m_dialog->form().replacementTotal(), qint64(12050));
+        POS_TRY_COMPARE(m_dialog->form().replacementTotal(), qint64(12050));
         QCOMPARE(m_dialog->form().picks().size(), qsizetype(1));
         QCOMPARE(m_dialog->form().picks().first().qty, 1);
         QCOMPARE(search->text(), QString());
         QCOMPARE(m_dialog->error(), QString());
         test::typeScan(search, m_till->fx.clock, QStringLiteral("8901234567894"));
-        QTRY_COMPARE(m_dialog->form().replacementTotal(), qint64(2 * 12050));
+        POS_TRY_COMPARE(m_dialog->form().replacementTotal(), qint64(2 * 12050));
         QCOMPARE(m_dialog->form().picks().first().qty, 2);
 
         test::typeScan(search, m_till->fx.clock, QStringLiteral("8900000000001"));

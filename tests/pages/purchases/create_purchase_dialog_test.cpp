@@ -108,7 +108,7 @@ private slots:
         POS_TRY_COMPARE(d.error(), QStringLiteral("The office may already have this. Press Create purchase order again: it is sent with the same reference and cannot be recorded twice."));
         POS_TRY_VERIFY(!d.dialog->isBusy());
         QVERIFY(!d.dialog->linesEditor()->isEnabled());
-        QVERIFY(d.till.window.findChild<QLineEdit*>(QStringLiteral("po-freight"))->isReadOnly());
+        QVERIFY(!d.till.window.findChild<QLineEdit*>(QStringLiteral("po-freight"))->isEnabled());
         d.save();
         QVERIFY(d.task.wait(pos::test::kWaitMs));
         QVERIFY(d.task.value());

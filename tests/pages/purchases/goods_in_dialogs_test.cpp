@@ -141,7 +141,7 @@ private slots:
         POS_TRY_COMPARE(till.errorText(), QStringLiteral("Bill SB/1 is in use."));
         QCOMPARE(till.fx.backend.callCount("GET", kLabelRequests), 1);
         auto* qty = till.window.findChild<QLineEdit*>(QStringLiteral("recv-po_demo_1_l1"));
-        QVERIFY(!qty->isReadOnly());
+        QVERIFY(qty->isEnabled());
         till.type(QStringLiteral("recv-po_demo_1_l1"), QStringLiteral("5"));
         QTest::mouseClick(save, Qt::LeftButton);
         QVERIFY(task.wait(pos::test::kWaitMs));
@@ -165,8 +165,8 @@ private slots:
         QTest::mouseClick(save, Qt::LeftButton);
         POS_TRY_COMPARE(till.errorText(), QStringLiteral("The office may already have this. Press Receive again: it is sent with the same reference and cannot be recorded twice."));
         POS_TRY_VERIFY(!save->isBusy());
-        QVERIFY(till.window.findChild<QLineEdit*>(QStringLiteral("recv-po_demo_1_l1"))->isReadOnly());
-        QVERIFY(till.window.findChild<QLineEdit*>(QStringLiteral("recv-invoice"))->isReadOnly());
+        QVERIFY(!till.window.findChild<QLineEdit*>(QStringLiteral("recv-po_demo_1_l1"))->isEnabled());
+        QVERIFY(!till.window.findChild<QLineEdit*>(QStringLiteral("recv-invoice"))->isEnabled());
         QTest::mouseClick(save, Qt::LeftButton);
         QVERIFY(task.wait(pos::test::kWaitMs));
         QVERIFY(task.value());

@@ -21,6 +21,11 @@
 #include "widgets/controls/dropdown.h"
 #include "widgets/form/product_lines_editor.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -32,7 +37,16 @@ namespace {
 
 const QString kUnknownStart = QStringLiteral("The office may already have this. Press ");
 
-enum class OfficeWriteCase { lostThenSamePress, unknownRefusedThenEdited, lostThenClosed, bookedWithoutBody, notNow };
+enum class OfficeWriteCase {
+    lostThenSamePress,
+    unknownRefusedThenEdited,
+    lostThenClosed,
+    bookedWithoutBody,
+    notNow,
+    lostThenEveryControlTried,
+    lostThenClosedAndOpenedAgain,
+    lostThenDialogGone,
+};
 
 struct OfficeWrite {
     const char* name;
@@ -196,9 +210,72 @@ QList<OfficeWrite> officeWrites()
             co_return true;
         },
         [](PurchaseTill& t, QWidget*) { t.type(QStringLiteral("closeDayCounted"), QStringLiteral("2500")); },
-        QStringLiteral("2400"), [](const Json& b) { return b["counted_cash_minor"].get<long long>() == 240000; },
-        QStringLiteral("The day could not be closed. Check the connection and try again.")});
+        QStringLiteral("2400"), [](const Json& b) { return b["counted_cash_minor"].get<long long>() == 240000; }});
     return all;
+}
+
+// What the dialog shows: its title, its primary, every text and field.
+QStringList officeWriteShown(QWidget* dialog)
+{
+    QStringList shown{dialog->windowTitle()};
+    for (QWidget* w : dialog->findChildren<QWidget*>()) {
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            shown << label->text() + (label->isVisibleTo(dialog) ? QString() : QStringLiteral(" (hidden)"));
+        } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+            shown << button->text();
+        } else if (auto* line = qobject_cast<QLineEdit*>(w)) {
+            shown << line->text();
+        }
+    }
+    return shown;
+}
+
+// Every control of the dialog but its own two buttons that still takes
+// input: each is pressed, typed into or stepped. Names what was tried.
+QStringList tryEveryOfficeWriteControl(AppDialog* dialog)
+{
+    QStringList tried;
+    const QList<QPointer<QWidget>> all = [&] {
+        QList<QPointer<QWidget>> found;
+        for (QWidget* w : dialog->findChildren<QWidget*>()) {
+            found << w;
+        }
+        return found;
+    }();
+    for (const QPointer<QWidget>& w : all) {
+        if (!w || w == dialog->primaryButton() || w == dialog->cancelButton() || !w->isVisible() || !w->isEnabled()
+            || w->window() != dialog) {
+            continue;
+        }
+        const bool ours = QByteArray(w->metaObject()->className()).startsWith("pos::");
+        if (auto* line = qobject_cast<QLineEdit*>(w.data())) {
+            if (line->isReadOnly()) {
+                continue;
+            }
+            QTest::keyClicks(line, QStringLiteral("9"));
+        } else if (auto* spin = qobject_cast<QAbstractSpinBox*>(w.data())) {
+            spin->stepUp();
+        } else if (auto* view = qobject_cast<QAbstractItemView*>(w.data())) {
+            if (!view->model() || view->model()->rowCount() == 0) {
+                continue;
+            }
+            const QRect first = view->visualRect(view->model()->index(0, 0));
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, first.center());
+        } else if (qobject_cast<QAbstractButton*>(w.data()) || qobject_cast<QComboBox*>(w.data()) || ours) {
+            QTest::mouseClick(w, Qt::LeftButton);
+        } else {
+            continue;
+        }
+        tried << QString::fromLatin1(w ? w->metaObject()->className() : "gone") + QLatin1Char(' ')
+                + (w ? w->objectName() : QString());
+    }
+    // Whatever a press opened over the dialog goes again.
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top != dialog && top->isVisible() && top->parentWidget() == dialog) {
+            top->close();
+        }
+    }
+    return tried;
 }
 
 // The writes the backend booked under distinct keys, with their bodies.
@@ -234,6 +311,9 @@ private slots:
             {OfficeWriteCase::lostThenClosed, "lost answer, closed"},
             {OfficeWriteCase::bookedWithoutBody, "2xx without a body"},
             {OfficeWriteCase::notNow, "408, 409, 429"},
+            {OfficeWriteCase::lostThenEveryControlTried, "lost answer, every control tried"},
+            {OfficeWriteCase::lostThenClosedAndOpenedAgain, "lost answer, closed, opened again"},
+            {OfficeWriteCase::lostThenDialogGone, "lost answer, gone with its page"},
         };
         for (int i = 0; i < all.size(); ++i) {
             for (const auto& [scenario, words] : scenarios) {
@@ -257,6 +337,7 @@ private slots:
         PendingTask<bool> closing(w.open(till));
         auto* dialog = till.opened<AppDialog>(w.dialog);
         QVERIFY(dialog);
+        QCOMPARE(dialog->error(), QString());
         w.fill(till, dialog);
         auto* field = dialog->findChild<QLineEdit*>(w.field);
         QVERIFY(field);
@@ -283,9 +364,9 @@ private slots:
             press();
             // Read-only from the press on: what goes is what is shown.
             QVERIFY(dialog->isBusy());
-            QVERIFY(field->isReadOnly());
+            QVERIFY(!field->isEnabled());
             POS_TRY_VERIFY2(unknownSaid(), qPrintable(dialog->error()));
-            QVERIFY(field->isReadOnly());
+            QVERIFY(!field->isEnabled());
             till.type(w.field, w.edited); // read-only: nothing changes
             QVERIFY(dialog->primaryButton()->isEnabled());
             press();
@@ -302,11 +383,11 @@ private slots:
             backend.forceAnswer("POST", w.path, 503, Json{{"error", {{"message", "Try later."}}}});
             press();
             POS_TRY_VERIFY2(unknownSaid(), qPrintable(dialog->error()));
-            QVERIFY(field->isReadOnly());
+            QVERIFY(!field->isEnabled());
             backend.forceAnswer("POST", w.path, 422, Json{{"error", {{"message", "Not like that."}}}});
             press();
             POS_TRY_COMPARE(dialog->error(), w.refusalSaid);
-            QVERIFY(!field->isReadOnly());
+            QVERIFY(field->isEnabled());
             till.type(w.field, w.edited);
             press();
             finish();
@@ -358,12 +439,81 @@ private slots:
             QCOMPARE(officeWritesBooked(till, w.path).size(), std::size_t(1));
             break;
         }
+        case OfficeWriteCase::lostThenEveryControlTried: {
+            backend.loseAnswers("POST", w.path);
+            press();
+            POS_TRY_VERIFY2(unknownSaid(), qPrintable(dialog->error()));
+            // Said with the primary as it reads.
+            QVERIFY2(dialog->error().startsWith(kUnknownStart + dialog->primaryButton()->text() + QStringLiteral(" again")),
+                qPrintable(dialog->error()));
+            const QStringList before = officeWriteShown(dialog);
+            const QStringList tried = tryEveryOfficeWriteControl(dialog);
+            QVERIFY2(tried.isEmpty(), qPrintable(tried.join(QStringLiteral(", "))));
+            QCOMPARE(officeWriteShown(dialog), before);
+            press();
+            finish();
+            QCOMPARE(sent().size(), std::size_t(2));
+            QCOMPARE(sent()[0].header("idempotency-key"), sent()[1].header("idempotency-key"));
+            QVERIFY(sent()[0].json() == sent()[1].json());
+            QCOMPARE(officeWritesBooked(till, w.path).size(), std::size_t(1));
+            break;
+        }
+        case OfficeWriteCase::lostThenClosedAndOpenedAgain:
+        case OfficeWriteCase::lostThenDialogGone: {
+            backend.loseAnswers("POST", w.path);
+            press();
+            POS_TRY_VERIFY2(unknownSaid(), qPrintable(dialog->error()));
+            if (scenario == OfficeWriteCase::lostThenDialogGone) {
+                // As when a sign-out or a route change takes the page and the
+                // dialogs on it.
+                delete dialog;
+            } else {
+                QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+                auto* asking = till.opened<AppDialog>(QStringLiteral("confirmStep"));
+                QVERIFY(asking);
+                QTest::mouseClick(asking->primaryButton(), Qt::LeftButton);
+            }
+            QVERIFY(closing.wait(pos::test::kWaitMs));
+            POS_TRY_VERIFY(!alive);
+            // The next dialog for the same write sends what went, under its key.
+            PendingTask<bool> again(w.open(till));
+            auto* next = till.opened<AppDialog>(w.dialog);
+            QVERIFY(next);
+            QVERIFY2(next->error().startsWith(kUnknownStart), qPrintable(next->error()));
+            QVERIFY(next->inputsLocked());
+            const QStringList tried = tryEveryOfficeWriteControl(next);
+            QVERIFY2(tried.isEmpty(), qPrintable(tried.join(QStringLiteral(", "))));
+            QTest::mouseClick(next->primaryButton(), Qt::LeftButton);
+            const QPointer<AppDialog> nextAlive(next);
+            (void)QTest::qWaitFor(
+                [&] { return again.finished() || !nextAlive || nextAlive->primaryButton()->text() == QStringLiteral("Done"); },
+                pos::test::kWaitMs);
+            if (!again.finished() && nextAlive) {
+                QVERIFY2(next->error().isEmpty(), qPrintable(next->error()));
+                QTest::mouseClick(next->primaryButton(), Qt::LeftButton);
+            }
+            QVERIFY(again.wait(pos::test::kWaitMs));
+            QVERIFY(again.value());
+            QCOMPARE(sent().size(), std::size_t(2));
+            QCOMPARE(sent()[0].header("idempotency-key"), sent()[1].header("idempotency-key"));
+            QVERIFY(sent()[0].json() == sent()[1].json());
+            QCOMPARE(officeWritesBooked(till, w.path).size(), std::size_t(1));
+            // Known now: a third dialog starts afresh.
+            PendingTask<bool> third(w.open(till));
+            auto* fresh = till.opened<AppDialog>(w.dialog);
+            QVERIFY(fresh);
+            QCOMPARE(fresh->error(), QString());
+            QVERIFY(!fresh->inputsLocked());
+            fresh->reject();
+            QVERIFY(third.wait(pos::test::kWaitMs));
+            break;
+        }
         case OfficeWriteCase::notNow: {
             for (const int status : {408, 409, 429}) {
                 backend.forceAnswer("POST", w.path, status, Json{{"error", {{"message", "Not now."}}}});
                 press();
                 POS_TRY_VERIFY2(unknownSaid(), qPrintable(dialog->error()));
-                QVERIFY(field->isReadOnly());
+                QVERIFY(!field->isEnabled());
             }
             press();
             finish();

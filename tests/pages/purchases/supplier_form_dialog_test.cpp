@@ -174,7 +174,7 @@ private slots:
         f.pressSave();
         POS_TRY_COMPARE(f.error(), QStringLiteral("The office may already have this. Press Add supplier again: it is sent with the same reference and cannot be recorded twice."));
         POS_TRY_VERIFY(!f.dialog->isBusy());
-        QVERIFY(f.field("supplier-name")->isReadOnly());
+        QVERIFY(!f.field("supplier-name")->isEnabled());
         f.pressSave();
         QVERIFY(f.task.wait(pos::test::kWaitMs));
         QVERIFY(f.task.value());
@@ -193,7 +193,7 @@ private slots:
         till.type(QStringLiteral("supplier-name"), QStringLiteral("Deccan Mobiles"));
         f.pressSave();
         POS_TRY_COMPARE(f.error(), QStringLiteral("Name taken."));
-        QVERIFY(!f.field("supplier-name")->isReadOnly());
+        QVERIFY(f.field("supplier-name")->isEnabled());
         till.type(QStringLiteral("supplier-name"), QStringLiteral("Deccan Mobiles 2"));
         f.pressSave();
         QVERIFY(f.task.wait(pos::test::kWaitMs));

@@ -206,10 +206,10 @@ private slots:
         QCOMPARE(difference->text(), QStringLiteral("Matches the cash on the bills."));
         dialog()->findChild<QLineEdit*>("closeDayNote")->setText(QStringLiteral("   "));
 
-        // A refusal with the server's words still gives the one sentence.
+        // A refusal says the office's reason.
         till->fx.backend.forceAnswer("POST", "/terminal/day-close", 422, Json{{"error", {{"message", "Nope"}}}});
         QTest::mouseClick(primary, Qt::LeftButton);
-        POS_TRY_COMPARE(dialog()->error(), QStringLiteral("The day could not be closed. Check the connection and try again."));
+        POS_TRY_COMPARE(dialog()->error(), QStringLiteral("Nope"));
         QTest::mouseClick(primary, Qt::LeftButton);
         POS_TRY_VERIFY(dialog()->isClosed());
         QCOMPARE(
@@ -232,10 +232,10 @@ private slots:
     {
         keepExchange(26500);
         open();
-        QTRY_COMPARE(
+        POS_TRY_COMPARE(
             subtitle(), QStringLiteral("Orders of this branch · 1 return or exchange is waiting for the office's answer"));
         QTest::mouseClick(page->findChild<QPushButton*>("salesCloseDay"), Qt::LeftButton);
-        QTRY_VERIFY(dialog());
+        POS_TRY_VERIFY(dialog());
         QCOMPARE(dialog()->findChild<QLabel*>("appDialogBody")->text(), QStringLiteral("1 bill on this till today"));
         QCOMPARE(dialogRows(),
             QStringList({"Total sales=" + Fmt::minor(26500), "Cash=" + Fmt::minor(26500), "Card=" + Fmt::minor(0),
@@ -266,6 +266,29 @@ private slots:
         QTest::mouseClick(dialog()->findChild<QPushButton*>("closeDayReadRefunds"), Qt::LeftButton);
         POS_TRY_VERIFY(!warning->isVisibleTo(dialog()));
         QVERIFY(dialogRows().contains("Cash expected in the drawer=" + QStringLiteral("₹97.50")));
+    }
+
+    // Sent and unanswered, the figures stay those that went: "Read again"
+    // takes no press until the office's answer is known.
+    void refundsAreNotReadAgainUnderAnUnknownClose()
+    {
+        seedLocal({{"T-1", QDateTime::currentDateTime(), 10000, "pending", {}, {}, {}, {{"cash", 10000}}}});
+        till->fx.backend.update([](fakebackend::BackendState& s) { s.bookedReturns.push_back(todaysRefund("r1", "cash", 250)); });
+        till->fx.backend.forceAnswer("GET", "/terminal/returns", 500, Json{{"error", {{"message", "Down"}}}});
+        open();
+        QTest::mouseClick(page->findChild<QPushButton*>("salesCloseDay"), Qt::LeftButton);
+        POS_TRY_VERIFY(dialog());
+        auto* readAgain = dialog()->findChild<QPushButton*>("closeDayReadRefunds");
+        dialog()->findChild<QLineEdit*>("closeDayCounted")->setText(QStringLiteral("100"));
+        const QStringList before = dialogRows();
+        till->fx.backend.loseAnswers("POST", "/terminal/day-close");
+        QTest::mouseClick(dialog()->findChild<BusyButton*>("appDialogPrimary"), Qt::LeftButton);
+        POS_TRY_VERIFY2(dialog()->error().startsWith(QStringLiteral("The office may already have this. Press Close the day again")),
+            qPrintable(dialog()->error()));
+        QVERIFY(!readAgain->isEnabled());
+        QTest::mouseClick(readAgain, Qt::LeftButton);
+        QCOMPARE(dialogRows(), before);
+        QVERIFY(!readAgain->isEnabled());
     }
 };
 

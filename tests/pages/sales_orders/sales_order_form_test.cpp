@@ -239,9 +239,11 @@ private slots:
         form.fill(till);
         till.type(QStringLiteral("soPoRef"), QStringLiteral("LH/PO/9"));
         QTest::mouseClick(form.save, Qt::LeftButton);
-        POS_TRY_COMPARE(form.error(), QStringLiteral("The office may already have this. Press Save again: it is sent with the same reference and cannot be recorded twice."));
+        POS_TRY_COMPARE(form.error(),
+            QStringLiteral("The office may already have this. Press Save quotation again: it is sent with the same reference and "
+                           "cannot be recorded twice."));
         POS_TRY_VERIFY(!form.save->isBusy());
-        QVERIFY(form.dialog->findChild<QLineEdit*>(QStringLiteral("soPoRef"))->isReadOnly());
+        QVERIFY(!form.dialog->findChild<QLineEdit*>(QStringLiteral("soPoRef"))->isEnabled());
         QVERIFY(!form.dialog->linesEditor()->isEnabled());
         QVERIFY(form.dialog->findChild<QWidget*>(QStringLiteral("appDialogCancel"))->isEnabled());
         QTest::mouseClick(form.save, Qt::LeftButton);

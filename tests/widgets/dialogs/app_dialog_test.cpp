@@ -12,8 +12,10 @@
 
 #include <QApplication>
 #include <QCoroSignal>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -37,6 +39,30 @@ QCoro::Task<void> waitForGate(std::shared_ptr<Work> work)
         throw UserFacingException(QStringLiteral("The order was not saved."), QStringLiteral("HTTP 500"));
     }
 }
+
+// A dialog that asks before every close, as a dialog whose write's outcome
+// is unknown does.
+class AskingDialog : public AppDialog {
+public:
+    using AppDialog::AppDialog;
+    void reject() override
+    {
+        askBeforeClosing(QStringLiteral("Close without the office's answer?"), QStringLiteral("It may be booked."), [this] {
+            closedAfterAsking = true;
+            AppDialog::reject();
+        });
+    }
+    bool closedAfterAsking = false;
+};
+
+// A control of its own kind, pressed by the mouse like the range toggle.
+class PressCounter : public QWidget {
+public:
+    int presses = 0;
+
+protected:
+    void mousePressEvent(QMouseEvent*) override { ++presses; }
+};
 
 template <class T>
 T* openedChild(QWidget* window, const QString& name)
@@ -115,8 +141,8 @@ private slots:
         POS_TRY_VERIFY(!m_window->findChild<AppDialog*>());
     }
 
-    // While a write's answer is unknown every close asks, however soon it
-    // follows a "Back"; only "Close" closes, and says the answer was unknown.
+    // A dialog that asks asks at every close, however soon it follows a
+    // "Back"; only "Close" closes.
     void closingAnUnknownWriteAsksEachTime_data()
     {
         QTest::addColumn<bool>("byEscape");
@@ -126,8 +152,7 @@ private slots:
     void closingAnUnknownWriteAsksEachTime()
     {
         QFETCH(bool, byEscape);
-        auto* dialog = new AppDialog(QStringLiteral("Pay bills"), QString(), QStringLiteral("Pay"), m_window.get());
-        dialog->followWriteOutcome([] { return true; });
+        auto* dialog = new AskingDialog(QStringLiteral("Pay bills"), QString(), QStringLiteral("Pay"), m_window.get());
         dialog->open();
         QVERIFY(QTest::qWaitForWindowExposed(dialog, pos::test::kWaitMs));
         const auto closeOnce = [&] {
@@ -166,7 +191,58 @@ private slots:
             QStringLiteral("Close without the office's answer?"));
         QTest::mouseClick(asking->primaryButton(), Qt::LeftButton);
         QVERIFY(!dialog->isVisible());
-        QVERIFY(dialog->closedUnknown());
+        QVERIFY(dialog->closedAfterAsking);
+        delete dialog;
+    }
+
+    // Held or busy, nothing given to addContent takes input, whatever its
+    // kind and however deep it sits, a piece added meanwhile too; the
+    // dialog's own buttons stay; lifting it gives back only what it took.
+    void heldInputsTakeNothing()
+    {
+        bool held = true;
+        auto* dialog = new AppDialog(QStringLiteral("Save order"), QString(), QStringLiteral("Save"), m_window.get());
+        auto* field = new QLineEdit;
+        field->setObjectName(QStringLiteral("field"));
+        dialog->addContent(field);
+        auto* box = new QWidget;
+        auto* counter = new PressCounter;
+        counter->setFixedSize(40, 20);
+        auto* offAnyway = new QPushButton(QStringLiteral("Off"));
+        offAnyway->setEnabled(false);
+        auto* row = new QHBoxLayout(box);
+        row->addWidget(counter);
+        row->addWidget(offAnyway);
+        dialog->addContent(box);
+        dialog->holdInputsWhile([&held] { return held; });
+        dialog->open();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog, pos::test::kWaitMs));
+        QVERIFY(dialog->inputsLocked());
+        auto* later = new QLineEdit;
+        dialog->addContent(later);
+        QTest::mouseClick(counter, Qt::LeftButton);
+        QTest::keyClicks(field, QStringLiteral("12"));
+        QTest::keyClicks(later, QStringLiteral("12"));
+        QCOMPARE(counter->presses, 0);
+        QVERIFY(field->text().isEmpty());
+        QVERIFY(later->text().isEmpty());
+        QVERIFY(dialog->primaryButton()->isEnabled());
+        QVERIFY(dialog->cancelButton()->isEnabled());
+
+        held = false;
+        auto work = std::make_shared<Work>();
+        work->fail = true;
+        dialog->setPrimaryWork([work] { return waitForGate(work); });
+        QTest::mouseClick(dialog->primaryButton(), Qt::LeftButton);
+        QVERIFY(dialog->inputsLocked()); // busy
+        emit work->gate.opened();
+        POS_TRY_VERIFY(!dialog->inputsLocked());
+        QTest::mouseClick(counter, Qt::LeftButton);
+        QTest::keyClicks(field, QStringLiteral("12"));
+        QCOMPARE(counter->presses, 1);
+        QCOMPARE(field->text(), QStringLiteral("12"));
+        QVERIFY(later->isEnabled());
+        QVERIFY(!offAnyway->isEnabled());
         delete dialog;
     }
 
