@@ -58,7 +58,7 @@ const std::map<QString, std::function<QWidget*()>>& purchasesMakers()
                     {"id":"l3","name":"Fortune Sunflower Oil 1L","quantity":12}]})");
                 auto* d = new ReceiveGoodsDialog(galleryContainer(), order);
                 // An answer lost on the way: the fields as sent, locked.
-                d->followWriteOutcome([] { return true; });
+                d->holdInputsWhile([] { return true; });
                 d->setError(QStringLiteral("The office may already have this. Press Receive again: it is sent with the "
                                            "same reference and cannot be recorded twice."));
                 return purchasesFramed(d);
