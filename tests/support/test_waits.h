@@ -21,7 +21,8 @@ inline constexpr int kWaitMs = 60000;
 
 } // namespace pos::test
 
-#define POS_TRY_WAIT(condition) QTest::qWaitFor([&]() -> bool { return bool(condition); }, ::pos::test::kWaitMs)
+// Its answer is read again by the check that follows.
+#define POS_TRY_WAIT(condition) static_cast<void>(QTest::qWaitFor([&]() -> bool { return bool(condition); }, ::pos::test::kWaitMs))
 
 #define POS_TRY_VERIFY(expr)                                                                        \
     do {                                                                                            \

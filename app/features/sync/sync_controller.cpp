@@ -480,8 +480,8 @@ QCoro::Task<void> cycle(std::shared_ptr<Shared> s)
     };
     // A failure anywhere undoes the whole store, so its parts take no
     // savepoints of their own. A savepoint keeps every page it changes in
-    // memory until it ends: storing a 16 MB catalog page and a 27 MB
-    // wholesale feed took the till to 950 MB, 330 MB without them.
+    // memory until it ends, which for a large catalog and wholesale feed
+    // is most of the till's memory.
     // A pass of its own on the bulk pool: the database's thread stays at
     // normal priority for the cashier's saves.
     const auto store = [&storeParts](Connection& c) { c.withoutSavepoints([&] { storeParts(c); }); };
