@@ -41,6 +41,44 @@ private slots:
         POS_TRY_VERIFY(!second);
     }
 
+    // A page's message goes with the page: the next page shown in the
+    // window never has it standing over it.
+    void goesWithThePageThatShowedIt()
+    {
+        pos::test::FakeClock clock;
+        QWidget window;
+        window.resize(800, 600);
+        auto* column = new QWidget(&window);
+        auto* first = new QWidget(column);
+        first->setProperty("role", "page");
+        auto* inner = new QWidget(first);
+        inner->setProperty("role", "page"); // a part styled like a page
+        window.show();
+        QPointer<MessageBar> timed = MessageBar::showIn(MessageBar::hostOf(inner), QStringLiteral("Added Tea"), clock);
+        QVERIFY(timed && timed->isVisible());
+        // The inner part going does not take it away; the page going does.
+        inner->hide();
+        QVERIFY(timed && timed->isVisible());
+        first->hide();
+        POS_TRY_VERIFY(!timed);
+
+        // One with an action too, and a page that is deleted.
+        auto* second = new QWidget(column);
+        second->setProperty("role", "page");
+        second->show();
+        QPointer<MessageBar> waiting = MessageBar::showIn(&window, QStringLiteral("Added Tea"),
+            MessageAction{QStringLiteral("Open Billing"), [] {}});
+        QVERIFY(waiting && waiting->isVisible());
+        delete second;
+        POS_TRY_VERIFY(!waiting);
+
+        // With no page in the window, it stays its time.
+        QPointer<MessageBar> bare = MessageBar::showIn(&window, QStringLiteral("Saved"), clock);
+        QVERIFY(bare && bare->isVisible());
+        clock.advanceMs(2000);
+        POS_TRY_VERIFY(!bare);
+    }
+
     // A screen may keep its sentence up longer (the settings cards: 4 s).
     void staysForTheDurationGiven()
     {

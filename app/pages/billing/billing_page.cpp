@@ -7,6 +7,7 @@
 #include "theme/app_icons.h"
 #include "widgets/cards/app_card.h"
 #include "widgets/controls/bare_layout.h"
+#include "widgets/controls/focus_in_sight.h"
 #include "widgets/page/page_status_bar.h"
 #include "widgets/page/page_status_bar_sync.h"
 #include "widgets/page/wide_or_stacked.h"
@@ -23,6 +24,7 @@ namespace pos {
 namespace {
 
 constexpr int kMargin = 16;
+constexpr int kCompactMargin = 8;
 constexpr int kStackedCartHeight = 620;
 constexpr int kStackedCheckoutHeight = 880;
 // What the scrolling column keeps of a low page: the cart's search and a line.
@@ -30,10 +32,17 @@ constexpr int kLeastColumn = 160;
 
 } // namespace
 
-bool BillingPage::sideBySide(QSize mainArea)
+BillingPage::Arrangement BillingPage::arrangementFor(QSize mainArea)
 {
-    return mainArea.width() >= sideBySideFrom.width() && mainArea.height() >= sideBySideFrom.height();
+    const auto atLeast = [mainArea](QSize from) {
+        return mainArea.width() >= from.width() && mainArea.height() >= from.height();
+    };
+    return atLeast(sideBySideFrom) ? Arrangement::sideBySide
+        : atLeast(compactFrom)     ? Arrangement::compact
+                                   : Arrangement::stacked;
 }
+
+bool BillingPage::sideBySide(QSize mainArea) { return arrangementFor(mainArea) == Arrangement::sideBySide; }
 
 int BillingPage::pinnedHeight(int wanted, int mainHeight)
 {
@@ -65,6 +74,7 @@ BillingPage::BillingPage(ProviderContainer& container, QWidget* parent) : QWidge
     stack->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
     stack->setSpacing(kMargin);
     m_scroll->setWidget(m_stack);
+    keepFocusInSight(m_scroll);
     m_scroll->hide();
 
     auto* pinnedInner = new QWidget;
@@ -101,7 +111,8 @@ bool BillingPage::eventFilter(QObject* watched, QEvent* event)
         arrange();
     }
     // An error line shown or hidden changes the pinned part's height.
-    if ((watched == m_pinned || watched == m_main) && event->type() == QEvent::LayoutRequest && !m_sideBySide && m_arranged) {
+    if ((watched == m_pinned || watched == m_main) && event->type() == QEvent::LayoutRequest
+        && m_arrangement == Arrangement::stacked && m_arranged) {
         arrange();
     }
     return QWidget::eventFilter(watched, event);
@@ -109,11 +120,14 @@ bool BillingPage::eventFilter(QObject* watched, QEvent* event)
 
 void BillingPage::arrange()
 {
-    const bool wide = sideBySide(m_main->size());
-    if (wide != m_sideBySide || !m_arranged) {
+    const Arrangement next = arrangementFor(m_main->size());
+    const bool wide = next != Arrangement::stacked;
+    if (next != m_arrangement || !m_arranged) {
+        const bool wasWide = m_arranged && m_arrangement != Arrangement::stacked;
         m_arranged = true;
-        m_sideBySide = wide;
-        if (wide) {
+        m_arrangement = next;
+        m_checkoutCard->setCompact(next == Arrangement::compact);
+        if (wide && !wasWide) {
             m_cartCard->setParent(m_main);
             m_checkoutCard->setParent(m_main);
             WideOrStacked::freeHeight(m_cartCard);
@@ -123,7 +137,7 @@ void BillingPage::arrange()
             m_scroll->hide();
             m_cartCard->show();
             m_checkoutCard->show();
-        } else {
+        } else if (!wide) {
             auto* stack = static_cast<QVBoxLayout*>(m_stack->layout());
             stack->addWidget(m_cartCard);
             stack->addWidget(m_checkoutCard);
@@ -139,11 +153,15 @@ void BillingPage::arrange()
         }
     }
     if (wide) {
-        const QRect inner = m_main->rect().adjusted(kMargin, kMargin, -kMargin, -kMargin);
-        const int shared = inner.width() - kMargin;
-        const int cartWidth = shared * 62 / 100;
+        // Compacted: thinner margins, and the checkout a little wider, so
+        // its fields and tiles keep their texts.
+        const bool compact = m_arrangement == Arrangement::compact;
+        const int margin = compact ? kCompactMargin : kMargin;
+        const QRect inner = m_main->rect().adjusted(margin, margin, -margin, -margin);
+        const int shared = inner.width() - margin;
+        const int cartWidth = shared * (compact ? 58 : 62) / 100;
         m_cartCard->setGeometry(inner.x(), inner.y(), cartWidth, inner.height());
-        m_checkoutCard->setGeometry(inner.x() + cartWidth + kMargin, inner.y(), shared - cartWidth, inner.height());
+        m_checkoutCard->setGeometry(inner.x() + cartWidth + margin, inner.y(), shared - cartWidth, inner.height());
     } else {
         const QRect all = m_main->rect();
         const int pinned = pinnedHeight(m_pinned->sizeHint().height(), all.height());

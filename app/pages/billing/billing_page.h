@@ -17,15 +17,20 @@ class PageStatusBar;
 // on a wide window, one above the other (scrolling) on a small one, and the
 // item count and bill total in the status bar below. The bill's total, the
 // payment choice and Pay are never scrolled away: stacked, they are pinned
-// below the column.
+// below the column. On a low till screen (1024 x 600) the cards still stand
+// side by side, compacted: the customer's mobile stays in sight with the
+// total and Pay, and the bill's actions with the cart.
 class BillingPage : public QWidget {
     Q_OBJECT
 public:
     explicit BillingPage(ProviderContainer& container, QWidget* parent = nullptr);
 
     // The cards stand side by side when the space above the status bar is
-    // at least this large.
+    // at least this large; compacted from the smaller size on.
     static constexpr QSize sideBySideFrom{1000, 560};
+    static constexpr QSize compactFrom{760, 440};
+    enum class Arrangement { sideBySide, compact, stacked };
+    static Arrangement arrangementFor(QSize mainArea);
     static bool sideBySide(QSize mainArea);
     // Stacked, the checkout's foot (total, payment choice, Pay) is pinned
     // under the scrolling column: whole, unless that leaves the column less
@@ -34,7 +39,9 @@ public:
     // "3 items in cart", "1 item in cart": the sum of the quantities.
     static QString itemCountLabel(qint64 itemCount);
 
-    bool isSideBySide() const { return m_sideBySide; }
+    // Side by side, compacted or not.
+    bool isSideBySide() const { return m_arrangement != Arrangement::stacked; }
+    Arrangement arrangement() const { return m_arrangement; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -53,7 +60,7 @@ private:
     QWidget* m_cartCard = nullptr;
     CheckoutCard* m_checkoutCard = nullptr;
     PageStatusBar* m_statusBar;
-    bool m_sideBySide = false;
+    Arrangement m_arrangement = Arrangement::stacked;
     bool m_arranged = false;
 };
 

@@ -22,6 +22,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
 
 namespace pos {
 
@@ -51,6 +52,7 @@ QPushButton* chip(const QString& name, AppIcon art, const QString& label, const 
         button->setStyleSheet(
             QStringLiteral("QPushButton { color: %1; background: %2; border: 1px solid %3; border-radius: 10px;"
                            " padding: 0 14px; }"
+                           " QPushButton[compact=\"true\"] { padding: 0 9px; }"
                            " QPushButton:disabled { color: %4; background: %5; border-color: %6; }")
                 .arg(color.name(), AppColors::css(tintOf(color, TintLevel::Wash)), AppColors::css(tintOf(color, TintLevel::Pill)),
                     AppColors::css(AppColors::withAlpha(grey, 0.6)), AppColors::css(tintOf(grey, TintLevel::Row)),
@@ -112,15 +114,39 @@ CartActionBar::CartActionBar(ProviderContainer& container, QWidget* parent) :
 
     // Wide enough for a count from the start: a bill held moves no other
     // chip. Followed on the chip itself, so its style is set by then.
-    followBrand(m_heldBills, [this](const BrandColors&) {
-        const QString shown = m_heldBills->text();
-        m_heldBills->setText(heldBillsLabel(99));
-        m_heldBills->setMinimumWidth(m_heldBills->sizeHint().width());
-        m_heldBills->setText(shown);
-    });
+    followBrand(m_heldBills, [this](const BrandColors&) { fitHeldBills(); });
     bindState(this, container, heldBillsProvider, [this](const AsyncState<std::vector<HeldBillRow>>& state) {
         m_heldBills->setText(heldBillsLabel(state.value ? qsizetype(state.value->size()) : 0));
     });
+}
+
+void CartActionBar::fitHeldBills()
+{
+    const QString shown = m_heldBills->text();
+    m_heldBills->setMinimumWidth(0);
+    m_heldBills->setText(heldBillsLabel(99));
+    m_heldBills->setMinimumWidth(m_heldBills->sizeHint().width());
+    m_heldBills->setText(shown);
+}
+
+void CartActionBar::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const bool compact = compactChips(width());
+    if (compact == m_compact) {
+        return;
+    }
+    m_compact = compact;
+    for (QPushButton* chip : findChildren<QPushButton*>(QString(), Qt::FindDirectChildrenOnly)) {
+        chip->setProperty("compact", compact);
+        chip->setFixedHeight(compact ? 40 : 48);
+        QFont font = chip->font();
+        font.setPointSize(compact ? 13 : 14);
+        chip->setFont(font);
+        chip->style()->unpolish(chip);
+        chip->style()->polish(chip);
+    }
+    fitHeldBills();
 }
 
 QString CartActionBar::heldBillsLabel(qsizetype count)

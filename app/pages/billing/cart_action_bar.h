@@ -24,14 +24,22 @@ public:
 
     // "Held bills", with the count in brackets when it is not 0.
     static QString heldBillsLabel(qsizetype count);
+    // Narrower than this, the chips are smaller, so the first four stand on
+    // one or two rows and the bill keeps lines in sight (a 1024-wide till).
+    static constexpr int compactBelow = 520;
+    static bool compactChips(int width) { return width < compactBelow; }
 
 signals:
     // A short message for the cashier, also shown for 2 seconds at the
     // foot of the window.
     void message(const QString& text);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void say(const QString& text);
+    void fitHeldBills();
 
     void hold();
     void heldBills();
@@ -50,6 +58,7 @@ private:
     QPushButton* m_hold = nullptr;
     QPushButton* m_heldBills = nullptr;
     QPushButton* m_clear = nullptr;
+    bool m_compact = false;
 };
 
 // Asks "Clear the bill?"; true only for Clear. Escape, Cancel or the

@@ -4,12 +4,14 @@
 #include "theme/app_colors.h"
 #include "theme/app_icons.h"
 #include "theme/brand_x.h"
+#include "widgets/list/record_table.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyledItemDelegate>
+#include <numeric>
 
 namespace pos {
 
@@ -124,6 +126,18 @@ private:
     mutable QPixmap m_thumbIcon;
 };
 
+// The columns as the shared table rule sees them: their weights, and which
+// give way on a narrow card (the discount shows in the line's total and
+// the bill's summary, the price in the line's menu).
+const QList<RecordColumn>& cartLineColumns()
+{
+    static const QList<RecordColumn> columns{{.flex = CartLinesModel::flex(0), .giveWay = 3}, {.flex = CartLinesModel::flex(1)},
+        {.flex = CartLinesModel::flex(2)}, {.flex = CartLinesModel::flex(3), .giveWay = 1},
+        {.flex = CartLinesModel::flex(4), .giveWay = 2}, {.flex = CartLinesModel::flex(5)}, {.flex = CartLinesModel::flex(6)}};
+    return columns;
+}
+
+
 } // namespace
 
 CartLinesView::CartLinesView(CartLinesModel* model, QWidget* parent) : QTableView(parent)
@@ -138,7 +152,9 @@ CartLinesView::CartLinesView(CartLinesModel* model, QWidget* parent) : QTableVie
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setMinimumWidth(minimumTableWidth);
+    // The least the key columns need, once the others have given way.
+    const QList<int> least = RecordTable::columnWidths(cartLineColumns(), 0, minimumTableWidth);
+    setMinimumWidth(std::accumulate(least.cbegin(), least.cend(), 0));
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(rowHeight);
@@ -179,22 +195,27 @@ void CartLinesView::resizeEvent(QResizeEvent* event)
     fitColumns();
 }
 
+
+QList<bool> CartLinesView::shownColumns(int width)
+{
+    return RecordTable::shownColumns(cartLineColumns(), width, minimumTableWidth);
+}
+
 void CartLinesView::fitColumns()
 {
     if (!model()) {
         return;
     }
-    const int columns = model()->columnCount();
-    int total = 0;
-    for (int c = 0; c < columns; ++c) {
-        total += CartLinesModel::flex(c);
-    }
     const int width = viewport()->width();
-    int used = 0;
-    for (int c = 0; c < columns; ++c) {
-        const int w = c + 1 == columns ? width - used : width * CartLinesModel::flex(c) / total;
-        setColumnWidth(c, w);
-        used += w;
+    const QList<bool> shown = shownColumns(width);
+    const QList<int> widths = RecordTable::columnWidths(cartLineColumns(), width, minimumTableWidth);
+    for (int c = 0; c < model()->columnCount() && c < widths.size(); ++c) {
+        if (isColumnHidden(c) == shown[c]) {
+            setColumnHidden(c, !shown[c]);
+        }
+        if (shown[c]) {
+            setColumnWidth(c, widths[c]);
+        }
     }
 }
 

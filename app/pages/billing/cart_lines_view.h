@@ -17,8 +17,11 @@ public:
     static constexpr int rowHeight = 84;
     static constexpr int headerHeight = 46;
     // Narrow enough for the cart card beside the checkout on a 1280-wide
-    // till, so the bill never scrolls sideways there.
+    // till, so the bill never scrolls sideways there. Narrower (a 1024-wide
+    // till), "#", then Discount, then Price give way; the line, its
+    // quantity and its total stay.
     static constexpr int minimumTableWidth = 560;
+    static QList<bool> shownColumns(int width);
 
     // The stepper's buttons and the menu button inside a cell.
     static QRect minusRect(const QRect& cell);

@@ -18,6 +18,7 @@
 #include "widgets/form/form_error.h"
 #include "widgets/controls/wheel_safe_combo_box.h"
 #include "widgets/controls/busy_button.h"
+#include "widgets/controls/focus_in_sight.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -89,6 +90,7 @@ CheckoutCard::CheckoutCard(ProviderContainer& container, QWidget* parent) :
     column->addWidget(buildSummary());
     column->addStretch(1);
     scroll->setWidget(content);
+    keepFocusInSight(scroll);
 
     // The total, the payment choice with its inputs, the error and Pay stay
     // below the scrolling part: on a low window the cashier still sees how
@@ -227,7 +229,7 @@ void CheckoutCard::setCompactFooter(bool compact)
     m_compact = compact;
     // Pinned under a low page's column the foot gives up its heading and
     // puts the total beside Pay, so the cart keeps some of the height.
-    m_heading->setVisible(!compact);
+    m_heading->setVisible(!compact && !m_low);
     m_totalRule->setVisible(!compact);
     if (compact) {
         m_foot->removeWidget(m_totalBox);
@@ -236,6 +238,20 @@ void CheckoutCard::setCompactFooter(bool compact)
         m_payRow->removeWidget(m_totalBox);
         m_foot->insertWidget(0, m_totalBox);
     }
+}
+
+void CheckoutCard::setCompact(bool compact)
+{
+    if (compact == m_low) {
+        return;
+    }
+    m_low = compact;
+    m_heading->setVisible(!compact && !m_compact);
+    m_customer->setCompact(compact);
+    // Thinner insets and gaps: five method tiles keep their labels whole.
+    const int inset = compact ? 10 : 16;
+    layout()->setContentsMargins(QMargins(inset, inset, inset, inset) + QMargins(1, 1, 1, 1));
+    m_methodsRow->setSpacing(compact ? 5 : 8);
 }
 
 QWidget* CheckoutCard::takeFooter()
@@ -260,6 +276,7 @@ QWidget* CheckoutCard::buildMethods()
 {
     auto* box = new QWidget;
     auto* row = bareRow(box, 8);
+    m_methodsRow = row;
     const std::array<AppIcon, 5> icons{AppIcon::payments, AppIcon::invoice, AppIcon::qrCode, AppIcon::store, AppIcon::clipboard};
     for (std::size_t i = 0; i < kMethods.size(); ++i) {
         const CheckoutMethod m = kMethods[i];
@@ -376,6 +393,46 @@ void CheckoutCard::setError(std::optional<QString> error)
 {
     m_error = std::move(error);
     m_errorLabel->setMessage(m_error);
+    if (m_error) {
+        revealErrorField();
+    }
+}
+
+QLineEdit* CheckoutCard::fieldFor(CheckoutField field) const
+{
+    switch (field) {
+    case CheckoutField::customerMobile:
+        return m_customer->phoneField();
+    case CheckoutField::cashReceived:
+        return m_cashReceived;
+    case CheckoutField::reference:
+        return m_reference;
+    case CheckoutField::splitAmount:
+        // The row whose amount cannot be read.
+        for (const SplitRowWidgets& row : m_splitRows) {
+            if (!row.amount->text().trimmed().isEmpty() && !parseRupeesToMinor(row.amount->text())) {
+                return row.amount;
+            }
+        }
+        return m_splitRows.first().amount;
+    case CheckoutField::splitReference:
+        for (const SplitRowWidgets& row : m_splitRows) {
+            if (row.reference->isVisibleTo(m_splitPanel) && row.reference->text().trimmed().isEmpty()) {
+                return row.reference;
+            }
+        }
+        return nullptr;
+    case CheckoutField::none:
+        break;
+    }
+    return nullptr;
+}
+
+void CheckoutCard::revealErrorField()
+{
+    if (QLineEdit* field = fieldFor(fieldNamedBy(*m_error, m_method))) {
+        revealAndFocus(field);
+    }
 }
 
 qint64 CheckoutCard::total() const { return m_bill.totalMinor; }
@@ -419,7 +476,7 @@ void CheckoutCard::refresh()
             + QStringLiteral(" days. Their credit is checked with the server first, so this needs a connection."));
     }
     const qint64 remaining = splitRemaining(total(), splitRows());
-    showCheckoutLine(m_splitBalance, splitBalanceLine(remaining));
+    showCheckoutLine(m_splitBalance, splitBalanceLine(remaining, m_cartEmpty));
     for (const SplitRowWidgets& row : m_splitRows) {
         row.reference->setVisible(row.code != QLatin1String("cash") && row.code != QLatin1String("on_account"));
     }

@@ -48,6 +48,9 @@ public:
     // when they stand side by side.
     QWidget* takeFooter();
     void restoreFooter();
+    // Side by side on a low page: the headings give their height to the
+    // customer's fields.
+    void setCompact(bool compact);
 
 private:
     struct SplitRowWidgets {
@@ -64,6 +67,9 @@ private:
     QWidget* buildInputs();
     void select(CheckoutMethod method);
     void setError(std::optional<QString> error);
+    // The input the error asks for, brought into view and focused.
+    void revealErrorField();
+    QLineEdit* fieldFor(CheckoutField field) const;
     void refresh();
     void refreshSplitChoices();
     QList<CheckoutSplitRow> splitRows() const;
@@ -85,10 +91,12 @@ private:
     QWidget* m_footer;
     QVBoxLayout* m_foot;
     QHBoxLayout* m_payRow;
+    QHBoxLayout* m_methodsRow;
     QWidget* m_totalBox;
     QFrame* m_totalRule;
     QLabel* m_heading;
     bool m_compact = false;
+    bool m_low = false;
     CheckoutCustomerSection* m_customer;
     ElidedLabel* m_subtotalLabel;
     QLabel* m_subtotal;

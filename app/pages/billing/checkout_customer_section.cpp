@@ -115,14 +115,17 @@ CheckoutCustomerSection::CheckoutCustomerSection(ProviderContainer& container, Q
     setObjectName(QStringLiteral("checkoutCustomerSection"));
     auto* column = bareColumn(this, 10);
 
-    auto* titleRow = new QHBoxLayout;
-    auto* titleIcon = new QLabel(this);
-    auto* title = new ElidedLabel(QStringLiteral("Customer & Checkout"), this);
+    m_title = new QWidget(this);
+    m_title->setObjectName(QStringLiteral("checkoutCustomerTitle"));
+    auto* titleRow = new QHBoxLayout(m_title);
+    titleRow->setContentsMargins(0, 0, 0, 0);
+    auto* titleIcon = new QLabel(m_title);
+    auto* title = new ElidedLabel(QStringLiteral("Customer & Checkout"), m_title);
     AppTextStyles::cardTitle().withSize(18).applyTo(title);
     followBrand(titleIcon, [titleIcon](const BrandColors& b) { titleIcon->setPixmap(tinted(appIcon(AppIcon::people), b.primary, 22)); });
     titleRow->addWidget(titleIcon);
     titleRow->addWidget(title, 1);
-    column->addLayout(titleRow);
+    column->addWidget(m_title);
 
     // A retail bill: name, mobile, the hint and the way to a business bill.
     m_retail = new QWidget(this);
@@ -218,6 +221,8 @@ CheckoutCustomerSection::CheckoutCustomerSection(ProviderContainer& container, Q
 }
 
 CheckoutCustomerSection::~CheckoutCustomerSection() = default;
+
+void CheckoutCustomerSection::setCompact(bool compact) { m_title->setVisible(!compact); }
 
 void CheckoutCustomerSection::followCart(const CartState& cart)
 {

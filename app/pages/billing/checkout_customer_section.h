@@ -54,6 +54,11 @@ public:
     explicit CheckoutCustomerSection(ProviderContainer& container, QWidget* parent = nullptr);
     ~CheckoutCustomerSection() override;
 
+    // The field checkout's sentence about a missing number points at.
+    QLineEdit* phoneField() const { return m_phone; }
+    // Without its title, on a low page.
+    void setCompact(bool compact);
+
 private:
     void followCart(const CartState& cart);
     void followPhone(const CartState& cart);
@@ -74,6 +79,7 @@ private:
     bool m_wholesale = false;
     bool m_mayBillBusiness = false;
 
+    QWidget* m_title;
     QWidget* m_retail;
     QLineEdit* m_name;
     QLineEdit* m_phone;

@@ -69,15 +69,18 @@ qint64 splitRemaining(qint64 totalMinor, const QList<CheckoutSplitRow>& rows)
     return totalMinor - sum;
 }
 
-CheckoutLine splitBalanceLine(qint64 remainingMinor)
+std::optional<CheckoutLine> splitBalanceLine(qint64 remainingMinor, bool cartEmpty)
 {
+    if (cartEmpty) {
+        return std::nullopt;
+    }
     if (remainingMinor == 0) {
-        return {QStringLiteral("Fully paid"), CheckoutTone::positive};
+        return CheckoutLine{QStringLiteral("Fully paid"), CheckoutTone::positive};
     }
     if (remainingMinor > 0) {
-        return {QStringLiteral("Still to pay: ") + Fmt::minor(remainingMinor), CheckoutTone::offline};
+        return CheckoutLine{QStringLiteral("Still to pay: ") + Fmt::minor(remainingMinor), CheckoutTone::offline};
     }
-    return {QStringLiteral("Over by ") + Fmt::minor(-remainingMinor), CheckoutTone::offline};
+    return CheckoutLine{QStringLiteral("Over by ") + Fmt::minor(-remainingMinor), CheckoutTone::offline};
 }
 
 std::optional<CheckoutLine> changeLine(const QString& cashText, qint64 totalMinor)
@@ -128,6 +131,25 @@ std::variant<CheckoutPlan, QString> planCheckout(CheckoutMethod method, qint64 t
         plan.cashTenderedMinor = cash;
     }
     return plan;
+}
+
+CheckoutField fieldNamedBy(const QString& error, CheckoutMethod method)
+{
+    if (error.startsWith(QLatin1String("Enter the customer's mobile number"))) {
+        return CheckoutField::customerMobile;
+    }
+    if (error == kCashShortError) {
+        return CheckoutField::cashReceived;
+    }
+    if (error == kSplitAmountError) {
+        return CheckoutField::splitAmount;
+    }
+    // Checkout's sentence about a card machine's reference; a split's rows
+    // keep theirs in the row.
+    if (error.startsWith(QLatin1String("Enter the card machine's reference"))) {
+        return method == CheckoutMethod::split ? CheckoutField::splitReference : CheckoutField::reference;
+    }
+    return CheckoutField::none;
 }
 
 std::optional<CheckoutLine> customerHint(const QString& phoneText, const std::optional<AsyncState<CustomerLookup>>& lookup)

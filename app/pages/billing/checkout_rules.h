@@ -48,7 +48,8 @@ struct CheckoutLine {
     bool operator==(const CheckoutLine&) const = default;
 };
 
-CheckoutLine splitBalanceLine(qint64 remainingMinor);
+// None for an empty bill: nothing is paid or owed on it.
+std::optional<CheckoutLine> splitBalanceLine(qint64 remainingMinor, bool cartEmpty);
 // The change to give back, when the typed cash covers a bill above zero.
 std::optional<CheckoutLine> changeLine(const QString& cashText, qint64 totalMinor);
 
@@ -69,6 +70,11 @@ struct CheckoutPlan {
 // that stops the payment before anything is sent.
 std::variant<CheckoutPlan, QString> planCheckout(CheckoutMethod method, qint64 totalMinor, const QString& cashText,
     const QString& referenceText, const QList<CheckoutSplitRow>& rows);
+
+// The input a checkout sentence asks the cashier to fill or correct, which
+// the card brings into view and focuses; none for the others.
+enum class CheckoutField { none, customerMobile, cashReceived, reference, splitAmount, splitReference };
+CheckoutField fieldNamedBy(const QString& error, CheckoutMethod method);
 
 // The line under the mobile field; none for a blank number. `lookup` is the
 // state of the lookup of the number's international form, when it has one.

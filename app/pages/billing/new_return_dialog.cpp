@@ -391,6 +391,14 @@ QWidget* NewReturnDialog::buildBillStage()
     m_giveBack->setObjectName(QStringLiteral("returnGiveBack"));
     m_giveBackRow = returnTotalsRow(m_giveBackLabel, m_giveBack);
     m_giveBackRow->setObjectName(QStringLiteral("returnGiveBackRow"));
+    // Rows that come and go with each quantity step keep their place: the
+    // dialog, centred on its window, would move by half a row under the
+    // cashier's next tap.
+    for (QWidget* steady : {m_paidOnBillRow, m_giveBackRow}) {
+        QSizePolicy policy = steady->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        steady->setSizePolicy(policy);
+    }
     AppTextStyles::bodyStrong().withSize(15).withColor(AppColors::positive()).applyTo(m_giveBack);
     sums->addWidget(m_giveBackRow);
 

@@ -76,10 +76,12 @@ void paintCustomerName(QPainter* painter, const QRect& rect, const Customer& c, 
 
 CustomerTable::CustomerTable(std::function<void(const Customer&)> onTap, QWidget* parent) :
     RecordTable(new ListModel<Customer, QString>(customerColumns(), [](const Customer& c) { return c.id; }),
-        // Shares and a least width that keep every column head whole; a
-        // narrower pane scrolls sideways.
-        {.columns = {{.kind = CellKind::number, .flex = 14}, {.flex = 96}, {.flex = 72}, {.flex = 62}, {.flex = 62},
-             {.flex = 54}, {.flex = 63}, {.kind = CellKind::more, .flex = 36, .align = Qt::AlignHCenter}},
+        // Shares and a least width that keep every column head whole. A
+        // narrower pane drops what the detail's tiles show (the figures and
+        // the last purchase) before the customer and phone scroll sideways.
+        {.columns = {{.kind = CellKind::number, .flex = 14, .giveWay = 5}, {.flex = 96}, {.flex = 72}, {.flex = 62, .giveWay = 2},
+             {.flex = 62, .giveWay = 1}, {.flex = 54, .giveWay = 3}, {.flex = 63, .giveWay = 4},
+             {.kind = CellKind::more, .flex = 36, .align = Qt::AlignHCenter}},
             .onSelect = [this, onTap = std::move(onTap)](int row) { onTap(m_model->at(row)); },
             .rowHeight = 72,
             .minWidth = 940,

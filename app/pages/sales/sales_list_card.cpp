@@ -84,8 +84,12 @@ SalesListCard::SalesListCard(Params params, QWidget* parent) :
     m_model = new ListModel<SalesListRow, QString>(
         std::move(columns), [](const SalesListRow& r) { return r.order.id; }, this);
     RecordTable::Params table;
-    table.columns = {{CellKind::text, 0, 1}, {CellKind::title, 0, 5}, {CellKind::text, 0, 4}, {CellKind::text, 0, 4},
-        {CellKind::text, 0, 2}, {CellKind::money, 0, 4, Qt::AlignLeft}, {CellKind::pill, 0, 3}, {CellKind::pill, 0, 4}};
+    // Beside the detail on a narrower page, "#", Items and the date (all in
+    // the detail) give way to the order, customer, total, payment and status.
+    table.columns = {{.kind = CellKind::text, .flex = 1, .giveWay = 3}, {.kind = CellKind::title, .flex = 5},
+        {.kind = CellKind::text, .flex = 4}, {.kind = CellKind::text, .flex = 4, .giveWay = 1},
+        {.kind = CellKind::text, .flex = 2, .giveWay = 2}, {.kind = CellKind::money, .flex = 4, .align = Qt::AlignLeft},
+        {.kind = CellKind::pill, .flex = 3}, {.kind = CellKind::pill, .flex = 4}};
     table.showHeader = true;
     table.rowHeight = 64;
     table.minWidth = 820;

@@ -168,7 +168,7 @@ SalesOrdersPage::SalesOrdersPage(ProviderContainer& container, QWidget* parent) 
         .listStackedHeight = 520,
         .detailStackedHeight = 760,
         .wideFrom = wideFrom});
-    m_statusBar = new PageStatusBar(appIcon(AppIcon::clipboard), salesorders::statusBarLabel({}), 0, this);
+    m_statusBar = new PageStatusBar(appIcon(AppIcon::clipboard), salesorders::statusBarLabel({}, QStringLiteral("open")), 0, this);
     followSyncState(m_statusBar, container);
 
     auto* column = bareColumn(this, 0);
@@ -224,8 +224,9 @@ void SalesOrdersPage::refresh()
 
     const std::optional<QString> shown = salesorders::shownOrderId(m_rows, m_selected->state());
     m_listCard->table()->showSelected(BackOfficeRow::indexOfId(listed, shown));
-    m_statusBar->setLabel(salesorders::statusBarLabel(m_rows));
-    m_statusBar->setTotal(double(salesorders::statusBarTotalMinor(m_rows)) / 100.0);
+    const QString tab = m_filter->state().status;
+    m_statusBar->setLabel(salesorders::statusBarLabel(m_rows, tab));
+    m_statusBar->setTotal(double(salesorders::statusBarTotalMinor(m_rows, tab)) / 100.0);
     showOrder(shown);
 }
 
@@ -294,12 +295,16 @@ void SalesOrdersPage::step(const SalesOrderDetail& order, const QString& action)
     const auto stepping = [page = QPointer<QWidget>(this), c = &m_container, row = order.row, action] {
         return runSalesOrderStep(page, c, row, action);
     };
-    m_actions->run(stepping, [this, id = order.row.id](StepOutcome outcome) {
+    m_actions->run(stepping, [this, id = order.row.id, action](StepOutcome outcome) {
         if (!outcome.sent) {
             return;
         }
         if (outcome.failure) {
             MessageBar::showIn(MessageBar::hostOf(this), *outcome.failure, *m_container.read(clockProvider));
+        } else if (const std::optional<QString> tab = salesorders::tabAfterStep(action, m_filter->state().status)) {
+            // The order the cashier acted on stays shown on its new tab.
+            m_selected->select(id);
+            m_filter->setStatus(*tab);
         }
         changed(id);
     });

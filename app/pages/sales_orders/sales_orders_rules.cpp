@@ -99,6 +99,14 @@ QString tabOfCreated(const Json& created)
     return confirmed ? QStringLiteral("open") : QStringLiteral("quotes");
 }
 
+std::optional<QString> tabAfterStep(const QString& action, const QString& shownTab)
+{
+    if (action == QLatin1String("confirm") && shownTab == QLatin1String("quotes")) {
+        return QStringLiteral("open");
+    }
+    return std::nullopt;
+}
+
 QString termsText(const SalesOrderDetail& order)
 {
     return order.creditLimitMinor ? QStringLiteral("Credit, %1 days").arg(order.creditDays)
@@ -144,20 +152,36 @@ QString invoiceValue(const SalesOrderDispatch& dispatch)
         + (dispatch.paymentStatus == QLatin1String("paid") ? QStringLiteral("paid") : QStringLiteral("on account"));
 }
 
-QString statusBarLabel(const QList<SalesOrderRow>& rows)
+namespace {
+
+// The rows the status bar counts on a tab.
+bool countedOnTab(const SalesOrderRow& row, const QString& tab)
+{
+    return tab == QLatin1String("open") || tab == QLatin1String("all") ? row.open() : true;
+}
+
+} // namespace
+
+QString statusBarLabel(const QList<SalesOrderRow>& rows, const QString& tab)
 {
     qsizetype n = 0;
     for (const SalesOrderRow& row : rows) {
-        n += row.open() ? 1 : 0;
+        n += countedOnTab(row, tab) ? 1 : 0;
+    }
+    if (tab == QLatin1String("quotes")) {
+        return n == 1 ? QStringLiteral("1 quotation or draft") : QStringLiteral("%1 quotations & drafts").arg(n);
+    }
+    if (tab == QLatin1String("done")) {
+        return QStringLiteral("%1 %2 handed over or closed").arg(n).arg(n == 1 ? QStringLiteral("order") : QStringLiteral("orders"));
     }
     return QStringLiteral("%1 %2 to hand over").arg(n).arg(n == 1 ? QStringLiteral("order") : QStringLiteral("orders"));
 }
 
-qint64 statusBarTotalMinor(const QList<SalesOrderRow>& rows)
+qint64 statusBarTotalMinor(const QList<SalesOrderRow>& rows, const QString& tab)
 {
     qint64 total = 0;
     for (const SalesOrderRow& row : rows) {
-        total += row.open() ? row.totalMinor : 0;
+        total += countedOnTab(row, tab) ? row.totalMinor : 0;
     }
     return total;
 }

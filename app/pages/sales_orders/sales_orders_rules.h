@@ -60,6 +60,10 @@ Json stepBody(const QString& action, const std::optional<QString>& reason);
 
 // The tab that shows a newly created order.
 QString tabOfCreated(const Json& created);
+// The tab to follow an order to after a booked step, when the tab shown
+// no longer holds it: a confirmed quotation is to hand over next. None:
+// stay (a cancelled or closed order is done with).
+std::optional<QString> tabAfterStep(const QString& action, const QString& shownTab);
 
 // Detail lines.
 QString termsText(const SalesOrderDetail& order);
@@ -76,8 +80,10 @@ QString itemHandoverText(const SalesOrderItem& item);
 bool itemShort(const SalesOrderItem& item);
 QString invoiceValue(const SalesOrderDispatch& dispatch);
 
-// The status bar: the open orders of the list shown, and their value.
-QString statusBarLabel(const QList<SalesOrderRow>& rows);
-qint64 statusBarTotalMinor(const QList<SalesOrderRow>& rows);
+// The status bar says what the tab lists, so it never disagrees with the
+// tab's count: the orders to hand over (on "To hand over" and "All"), else
+// the quotations and drafts or the finished orders shown; and their value.
+QString statusBarLabel(const QList<SalesOrderRow>& rows, const QString& tab);
+qint64 statusBarTotalMinor(const QList<SalesOrderRow>& rows, const QString& tab);
 
 } // namespace pos::salesorders

@@ -9,8 +9,20 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <algorithm>
 
 namespace pos {
+
+namespace {
+
+// A character typed to find an entry, not a key that moves or picks.
+bool typedCharacter(const QKeyEvent* event)
+{
+    const QString text = event->text();
+    return text.size() == 1 && text.at(0).isPrint() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+}
+
+} // namespace
 
 Dropdown::Dropdown(Look look, const QIcon& icon, QWidget* parent) :
     QFrame(parent), m_icon(icon), m_iconLabel(new QLabel(this)), m_text(new ElidedLabel({}, this))
@@ -53,11 +65,46 @@ void Dropdown::setShownText(const QString& text) { m_text->setFullText(text); }
 
 QString Dropdown::shownText() const { return m_text->fullText(); }
 
+int Dropdown::typedEntry(const QStringList& entries, const QString& typed)
+{
+    if (typed.isEmpty()) {
+        return -1;
+    }
+    for (const QString& search : {typed, typed.right(1)}) {
+        for (int i = 0; i < entries.size(); ++i) {
+            if (entries.at(i).startsWith(search, Qt::CaseInsensitive)) {
+                return i;
+            }
+        }
+    }
+    return -1;
+}
+
+QString Dropdown::menuText(const QString& entry) { return QString(entry).replace(u'&', QStringLiteral("&&")); }
+
+void Dropdown::typeAhead(const QString& text)
+{
+    if (!m_menu) {
+        return;
+    }
+    // A search that leads nowhere starts again from this character.
+    const QString longer = m_typed + text;
+    const bool continues = std::any_of(m_entries.cbegin(), m_entries.cend(),
+        [&longer](const QString& entry) { return entry.startsWith(longer, Qt::CaseInsensitive); });
+    m_typed = continues ? longer : text;
+    const int at = typedEntry(m_entries, m_typed);
+    const QList<QAction*> actions = m_menu->actions();
+    if (at >= 0 && at < actions.size()) {
+        m_menu->setActiveAction(actions.at(at));
+    }
+}
+
 void Dropdown::openMenu()
 {
     if (m_menu || m_entries.isEmpty()) {
         return;
     }
+    m_typed.clear();
     auto* menu = new QMenu(this);
     menu->setObjectName(objectName() + QStringLiteral("Menu"));
     menu->setProperty("role", "boxMenu");
@@ -66,7 +113,7 @@ void Dropdown::openMenu()
         menu->setFixedWidth(width());
     }
     for (int i = 0; i < m_entries.size(); ++i) {
-        QAction* action = menu->addAction(m_entries.at(i));
+        QAction* action = menu->addAction(menuText(m_entries.at(i)));
         // A copy of the handler, not the box: the caller may rebuild the box.
         connect(action, &QAction::triggered, this, [onChosen = m_onChosen, i] {
             if (onChosen) {
@@ -75,6 +122,7 @@ void Dropdown::openMenu()
         });
     }
     m_menu = menu;
+    menu->installEventFilter(this);
     // popup, not exec: no nested event loop.
     menu->popup(mapToGlobal(QPoint(0, height())));
 }
@@ -98,8 +146,27 @@ void Dropdown::keyPressEvent(QKeyEvent* event)
         openMenu();
         return;
     default:
+        if (typedCharacter(event)) {
+            openMenu();
+            typeAhead(event->text());
+            return;
+        }
         QFrame::keyPressEvent(event);
     }
+}
+
+bool Dropdown::eventFilter(QObject* watched, QEvent* event)
+{
+    // The type first: the menu is looked at only while it is whole.
+    if (event->type() == QEvent::KeyPress && watched == m_menu) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        // A space only inside a name ("Tamil Nadu"); alone it picks, as the menu does.
+        if (typedCharacter(key) && (key->key() != Qt::Key_Space || !m_typed.isEmpty())) {
+            typeAhead(key->text());
+            return true;
+        }
+    }
+    return QFrame::eventFilter(watched, event);
 }
 
 } // namespace pos

@@ -18,6 +18,7 @@ MessageBar* MessageBar::showIn(QWidget* host, const QString& text, const Clock& 
     }
     replaceOld(host);
     auto* bar = new MessageBar(host, text);
+    bar->followPage(host);
     bar->m_timer = clock.timer(duration, TimerMode::SingleShot, bar, [bar] { bar->dismiss(); });
     bar->m_timer->start();
     bar->show();
@@ -32,6 +33,7 @@ MessageBar* MessageBar::showIn(QWidget* host, const QString& text, MessageAction
     }
     replaceOld(host);
     auto* bar = new MessageBar(host, text);
+    bar->followPage(host);
     bar->addAction(std::move(action));
     bar->show();
     bar->raise();
@@ -42,6 +44,26 @@ void MessageBar::replaceOld(QWidget* host)
 {
     for (MessageBar* old : host->findChildren<MessageBar*>(QString(), Qt::FindDirectChildrenOnly)) {
         old->dismiss();
+    }
+}
+
+QWidget* MessageBar::shownPage(QWidget* host)
+{
+    // Depth first: the first page met on the way down is the outermost.
+    for (QWidget* w : host->findChildren<QWidget*>()) {
+        if (w->property("role").toString() == QLatin1String("page") && w->isVisible()) {
+            return w;
+        }
+    }
+    return nullptr;
+}
+
+void MessageBar::followPage(QWidget* host)
+{
+    m_page = shownPage(host);
+    if (m_page) {
+        m_page->installEventFilter(this);
+        connect(m_page, &QObject::destroyed, this, [this] { dismiss(); });
     }
 }
 
@@ -103,6 +125,9 @@ bool MessageBar::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == parent() && event->type() == QEvent::Resize) {
         place();
+    }
+    if (event->type() == QEvent::Hide && watched == m_page) {
+        dismiss();
     }
     return QLabel::eventFilter(watched, event);
 }

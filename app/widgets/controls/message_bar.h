@@ -3,6 +3,7 @@
 #include "utils/clock.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -17,6 +18,10 @@ namespace pos {
 //
 // A message with an action ("Open Billing") waits for the cashier instead:
 // it stays until the action is used or the bar is dismissed.
+//
+// A message belongs to the page shown when it came (the window's outermost
+// visible widget of the role "page"): it goes with that page, so it never
+// stands over the next one.
 struct MessageAction {
     QString label;
     std::function<void()> run;
@@ -45,6 +50,8 @@ protected:
 private:
     MessageBar(QWidget* host, const QString& text);
     static void replaceOld(QWidget* host);
+    static QWidget* shownPage(QWidget* host);
+    void followPage(QWidget* host);
     void addAction(MessageAction action);
     void dismiss();
     void place();
@@ -52,6 +59,7 @@ private:
     std::unique_ptr<ClockTimer> m_timer;
     QToolButton* m_action = nullptr;
     QToolButton* m_dismiss = nullptr;
+    QPointer<QWidget> m_page;
 };
 
 } // namespace pos

@@ -33,6 +33,10 @@ struct RecordColumn {
     int flex = 0;
     // Where the cell's text sits; none: the kind's own (money at the right).
     Qt::Alignment align = {};
+    // Above 0: a column the detail beside the list shows too, hidden (the
+    // highest first) while the table is narrower than its least width, so
+    // the key columns show whole without scrolling sideways.
+    int giveWay = 0;
 };
 
 // The pill colour of a row without a tone of its own.

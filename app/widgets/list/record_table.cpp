@@ -48,21 +48,72 @@ int RecordTable::rowHeightFor(const QList<RecordColumn>& columns)
     return 44;
 }
 
+namespace {
+
+// The least width of the shown columns: their fixed widths and their flex
+// share of what minWidth leaves the flex columns.
+int leastWidthOf(const QList<RecordColumn>& columns, const QList<bool>& shown, int minWidth)
+{
+    int fixedAll = 0;
+    int fixedShown = 0;
+    int flexAll = 0;
+    int flexShown = 0;
+    for (int i = 0; i < columns.size(); ++i) {
+        const RecordColumn& c = columns[i];
+        const int fixed = c.flex > 0 ? 0 : c.width;
+        const int flex = qMax(0, c.flex);
+        fixedAll += fixed;
+        flexAll += flex;
+        fixedShown += shown[i] ? fixed : 0;
+        flexShown += shown[i] ? flex : 0;
+    }
+    const int flexRoom = qMax(0, minWidth - fixedAll);
+    return fixedShown + (flexAll > 0 ? flexRoom * flexShown / flexAll : 0);
+}
+
+} // namespace
+
+QList<bool> RecordTable::shownColumns(const QList<RecordColumn>& columns, int width, int minWidth)
+{
+    QList<bool> shown(columns.size(), true);
+    while (leastWidthOf(columns, shown, minWidth) > width) {
+        int next = -1;
+        for (int i = 0; i < columns.size(); ++i) {
+            if (shown[i] && columns[i].giveWay > 0 && (next < 0 || columns[i].giveWay > columns[next].giveWay)) {
+                next = i;
+            }
+        }
+        if (next < 0) {
+            break; // only key columns left: the table scrolls sideways
+        }
+        shown[next] = false;
+    }
+    return shown;
+}
+
 QList<int> RecordTable::columnWidths(const QList<RecordColumn>& columns, int width, int minWidth)
 {
+    const QList<bool> shown = shownColumns(columns, width, minWidth);
     int fixed = 0;
     int flexSum = 0;
     int lastFlex = -1;
     for (int i = 0; i < columns.size(); ++i) {
+        if (!shown[i]) {
+            continue;
+        }
         fixed += columns[i].flex > 0 ? 0 : columns[i].width;
         flexSum += qMax(0, columns[i].flex);
         lastFlex = columns[i].flex > 0 ? i : lastFlex;
     }
-    const int room = qMax(0, qMax(width, minWidth) - fixed);
+    const int room = qMax(0, qMax(width, leastWidthOf(columns, shown, minWidth)) - fixed);
     QList<int> widths;
     int used = 0;
     for (int i = 0; i < columns.size(); ++i) {
         const RecordColumn& c = columns[i];
+        if (!shown[i]) {
+            widths.append(0);
+            continue;
+        }
         if (c.flex <= 0) {
             widths.append(c.width);
             continue;
@@ -200,9 +251,14 @@ void RecordTable::fitColumns()
     if (m_params.minWidth <= 0) {
         return;
     }
-    const QList<int> widths = columnWidths(m_params.columns, viewport()->width(), m_params.minWidth);
+    const int width = viewport()->width();
+    const QList<bool> shown = shownColumns(m_params.columns, width, m_params.minWidth);
+    const QList<int> widths = columnWidths(m_params.columns, width, m_params.minWidth);
     for (int c = 0; c < widths.size(); ++c) {
-        if (m_params.columns[c].flex > 0 && columnWidth(c) != widths[c]) {
+        if (isColumnHidden(c) == shown[c]) {
+            setColumnHidden(c, !shown[c]);
+        }
+        if (shown[c] && m_params.columns[c].flex > 0 && columnWidth(c) != widths[c]) {
             setColumnWidth(c, widths[c]);
         }
     }

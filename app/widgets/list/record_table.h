@@ -61,8 +61,13 @@ public:
 
     // Two-line cells need the taller row.
     static int rowHeightFor(const QList<RecordColumn>& columns);
-    // The flex columns' widths across `width` (at least `minWidth`); fixed
-    // columns keep theirs and the last flex column takes the rounding.
+    // Which columns show across `width`: every one from `minWidth` on;
+    // narrower, the columns that give way go, the highest first, until the
+    // rest fit their part of `minWidth`.
+    static QList<bool> shownColumns(const QList<RecordColumn>& columns, int width, int minWidth);
+    // The widths across `width`: the shown flex columns share at least
+    // their part of `minWidth`; fixed columns keep theirs, hidden ones get
+    // 0, and the last shown flex column takes the rounding.
     static QList<int> columnWidths(const QList<RecordColumn>& columns, int width, int minWidth);
 
 protected:

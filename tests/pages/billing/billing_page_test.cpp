@@ -40,18 +40,26 @@ private slots:
     void breakpoints_data()
     {
         QTest::addColumn<QSize>("main");
-        QTest::addColumn<bool>("sideBySide");
-        QTest::newRow("1000 x 560") << QSize(1000, 560) << true;
-        QTest::newRow("999 wide") << QSize(999, 560) << false;
-        QTest::newRow("559 high") << QSize(1000, 559) << false;
-        QTest::newRow("large") << QSize(1600, 900) << true;
+        QTest::addColumn<int>("arrangement");
+        const int wide = int(BillingPage::Arrangement::sideBySide);
+        const int compact = int(BillingPage::Arrangement::compact);
+        const int stacked = int(BillingPage::Arrangement::stacked);
+        QTest::newRow("1000 x 560") << QSize(1000, 560) << wide;
+        QTest::newRow("999 wide") << QSize(999, 560) << compact;
+        QTest::newRow("559 high") << QSize(1000, 559) << compact;
+        QTest::newRow("1024 x 600 in the shell") << QSize(792, 480) << compact;
+        QTest::newRow("760 x 440") << QSize(760, 440) << compact;
+        QTest::newRow("759 wide") << QSize(759, 560) << stacked;
+        QTest::newRow("439 high") << QSize(1000, 439) << stacked;
+        QTest::newRow("large") << QSize(1600, 900) << wide;
     }
     // The space above the status bar decides, on the page as shown.
     void breakpoints()
     {
         QFETCH(QSize, main);
-        QFETCH(bool, sideBySide);
-        QCOMPARE(BillingPage::sideBySide(main), sideBySide);
+        QFETCH(int, arrangement);
+        QCOMPARE(int(BillingPage::arrangementFor(main)), arrangement);
+        const bool sideBySide = arrangement != int(BillingPage::Arrangement::stacked);
 
         CheckoutTill till;
         BillingPage page(till.container);
@@ -59,6 +67,7 @@ private slots:
         const int bar = part<QWidget>(&page, QStringLiteral("pageStatusBar"))->height();
         page.resize(main.width(), main.height() + bar);
         POS_TRY_COMPARE(part<QWidget>(&page, QStringLiteral("billingMain"))->size(), main);
+        QCOMPARE(int(page.arrangement()), arrangement);
         QCOMPARE(page.isSideBySide(), sideBySide);
         auto* cart = part<QWidget>(&page, QStringLiteral("cartCard"));
         auto* checkout = part<QWidget>(&page, QStringLiteral("checkoutCard"));
@@ -204,6 +213,60 @@ private slots:
         auto* close = part<QPushButton>(&receipt, QStringLiteral("receiptClose"));
         QVERIFY(receipt.rect().contains(QRect(close->mapTo(&receipt, QPoint(0, 0)), close->size())));
         receipt.reject();
+    }
+
+    // On the till's screens a bill without an account is ready to take:
+    // the customer's mobile, the total and Pay in sight together, and the
+    // bill's everyday actions a tap away. Pay without the number brings the
+    // field into view with the focus in it.
+    void mobileTotalAndActionsInSight_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("1024 x 600") << QSize(1024, 600);
+        QTest::newRow("1280 x 720") << QSize(1280, 720);
+        QTest::newRow("1366 x 768") << QSize(1366, 768);
+        QTest::newRow("1920 x 1080") << QSize(1920, 1080);
+    }
+    void mobileTotalAndActionsInSight()
+    {
+        QFETCH(QSize, window);
+        CheckoutTill till;
+        till.add(QStringLiteral("tea"), 2);
+        till.add(QStringLiteral("rice"));
+        till.container.read(appRouteProvider)->go(AppRoute::billing);
+        MainShell shell(till.container);
+        shell.resize(window);
+        shell.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&shell, pos::test::kWaitMs));
+        auto* pay = part<QPushButton>(&shell, QStringLiteral("checkoutPay"));
+        POS_TRY_VERIFY(pay->isEnabled());
+        const QStringList together{QStringLiteral("customerPhone"), QStringLiteral("checkoutTotal"), QStringLiteral("checkoutPay"),
+            QStringLiteral("cartHold"), QStringLiteral("cartHeldBills"), QStringLiteral("cartReturn"), QStringLiteral("cartExchange")};
+        for (const QString& name : together) {
+            QWidget* w = part<QWidget>(&shell, name);
+            POS_TRY_VERIFY2(inSight(w), qPrintable(name + QStringLiteral(" at y ") + QString::number(inWindow(w).y())));
+        }
+
+        // Scrolled away first, where anything scrolls.
+        for (QScrollBar* bar : shell.findChildren<QScrollBar*>()) {
+            if (bar->orientation() == Qt::Vertical) {
+                bar->setValue(bar->maximum());
+            }
+        }
+        QTest::mouseClick(pay, Qt::LeftButton);
+        auto* phone = part<QLineEdit>(&shell, QStringLiteral("customerPhone"));
+        POS_TRY_COMPARE(shell.findChild<CheckoutCard*>()->error(),
+            std::optional<QString>(QStringLiteral("Enter the customer's mobile number (10 digits) before taking payment.")));
+        POS_TRY_VERIFY(phone->hasFocus());
+        POS_TRY_VERIFY2(inSight(phone), qPrintable(QStringLiteral("mobile at y %1").arg(inWindow(phone).y())));
+        QVERIFY(inSight(pay));
+        QVERIFY(inSight(part<QWidget>(&shell, QStringLiteral("checkoutError"))));
+        // Typed straight in, the number takes the payment.
+        QTest::keyClicks(phone, QStringLiteral("98450 12345"));
+        QTest::mouseClick(pay, Qt::LeftButton);
+        ReceiptDialog* receipt = nullptr;
+        POS_TRY_VERIFY((receipt = shell.findChild<ReceiptDialog*>(QStringLiteral("receiptDialog"))) && receipt->isVisible());
+        receipt->reject();
     }
 
     // While Pay waits for a busy database, Hold Bill, Clear Cart and a

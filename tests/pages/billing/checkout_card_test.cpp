@@ -181,6 +181,9 @@ private slots:
         closeReceipt();
         QCOMPARE(m_till->lastSale()->sale.payments.size(), 2);
         QCOMPARE(m_till->lastSale()->sale.payments.at(1), (NewPayment{QStringLiteral("upi"), 20000, QStringLiteral("UPI-77")}));
+        // The next bill, still empty, is not said to be paid.
+        QVERIFY(m_till->cart->state().isEmpty());
+        QVERIFY(!part<QWidget>(m_card.get(), QStringLiteral("checkoutSplitBalance"))->isVisibleTo(m_card.get()));
     }
 
     // A wheel passing over a closed split box that has no focus leaves its

@@ -120,6 +120,8 @@ private slots:
         QTest::newRow("one blank") << 50000LL << "" << "500" << "Fully paid" << ok << true;
         QTest::newRow("unreadable counts 0") << 50000LL << "12.345" << "500" << "Fully paid" << ok << true;
         QTest::newRow("nothing typed") << 50000LL << "" << "" << "Still to pay: ₹500.00" << off << false;
+        // The next bill, emptied after a split sale: nothing is said paid.
+        QTest::newRow("empty bill") << 0LL << "" << "" << "" << ok << false;
     }
     void splitBalance()
     {
@@ -130,8 +132,36 @@ private slots:
         QFETCH(int, tone);
         QFETCH(bool, payEnabled);
         const qint64 remaining = splitRemaining(total, split(a, b));
-        QCOMPARE(splitBalanceLine(remaining), (CheckoutLine{text, CheckoutTone(tone)}));
-        QCOMPARE(pos::payEnabled(false, false, CheckoutMethod::split, remaining), payEnabled);
+        const bool empty = total == 0;
+        const std::optional<CheckoutLine> line
+            = text.isEmpty() ? std::nullopt : std::optional(CheckoutLine{text, CheckoutTone(tone)});
+        QCOMPARE(splitBalanceLine(remaining, empty), line);
+        QCOMPARE(pos::payEnabled(empty, false, CheckoutMethod::split, remaining), payEnabled);
+    }
+
+    // The sentences that ask for an input name the field the card brings
+    // into view; the others name none.
+    void errorNamesItsField_data()
+    {
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<int>("method");
+        QTest::addColumn<int>("field");
+        const int cash = int(CheckoutMethod::cash);
+        QTest::newRow("mobile") << "Enter the customer's mobile number (10 digits) before taking payment." << cash
+                                << int(CheckoutField::customerMobile);
+        QTest::newRow("cash short") << kCashShortError << cash << int(CheckoutField::cashReceived);
+        QTest::newRow("split amount") << kSplitAmountError << int(CheckoutMethod::split) << int(CheckoutField::splitAmount);
+        const QString reference = QStringLiteral("Enter the card machine's reference (approval code) for card and UPI payments.");
+        QTest::newRow("card reference") << reference << int(CheckoutMethod::card) << int(CheckoutField::reference);
+        QTest::newRow("a split row's reference") << reference << int(CheckoutMethod::split) << int(CheckoutField::splitReference);
+        QTest::newRow("stock") << "Only 2 of Tea left. Lower the quantity or remove it." << cash << int(CheckoutField::none);
+    }
+    void errorNamesItsField()
+    {
+        QFETCH(QString, error);
+        QFETCH(int, method);
+        QFETCH(int, field);
+        QCOMPARE(int(fieldNamedBy(error, CheckoutMethod(method))), field);
     }
 
     // Pay is off for an empty cart whatever the method, and while busy;

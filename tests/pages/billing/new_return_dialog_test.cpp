@@ -168,6 +168,38 @@ private slots:
     }
 
     // Lines can be chosen on a closed window, but nothing is booked.
+    // Stepping a quantity moves nothing under the cashier's finger: the
+    // next tap on "+" or "−" lands where the last one did.
+    void stepsKeepTheDialogStill()
+    {
+        open(false);
+        findBill();
+        auto* plus = part<QPushButton>(QStringLiteral("returnMore_ord_7-1"));
+        auto* minus = part<QPushButton>(QStringLiteral("returnLess_ord_7-1"));
+        const auto settle = [this] {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+            return m_dialog->geometry();
+        };
+        const QRect before = settle();
+        const QPoint plusAt = plus->mapToGlobal(QPoint(0, 0));
+        const QPoint minusAt = minus->mapToGlobal(QPoint(0, 0));
+        for (int step = 1; step <= 3; ++step) {
+            more(QStringLiteral("ord_7-1"));
+            POS_TRY_COMPARE(part<QLabel>(QStringLiteral("returnQty_ord_7-1"))->text(), QString::number(step));
+            POS_TRY_VERIFY(part(QStringLiteral("returnGiveBackRow"))->isVisible());
+            QCOMPARE(settle(), before);
+            QCOMPARE(plus->mapToGlobal(QPoint(0, 0)), plusAt);
+            QCOMPARE(minus->mapToGlobal(QPoint(0, 0)), minusAt);
+        }
+        QTest::mouseClick(minus, Qt::LeftButton);
+        QTest::mouseClick(minus, Qt::LeftButton);
+        QTest::mouseClick(minus, Qt::LeftButton);
+        POS_TRY_COMPARE(part<QLabel>(QStringLiteral("returnQty_ord_7-1"))->text(), QStringLiteral("0"));
+        QCOMPARE(settle(), before);
+        QCOMPARE(plus->mapToGlobal(QPoint(0, 0)), plusAt);
+    }
+
     void closedWindow()
     {
         m_till->fx.backend.forceAnswer("GET", "/terminal/returns/bills/ord_7", 200, billAnswer(true, false), -1);

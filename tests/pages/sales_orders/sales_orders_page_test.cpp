@@ -210,6 +210,29 @@ private slots:
         QCOMPARE(till.status("so_003"), QStringLiteral("QUOTATION"));
     }
 
+    // A confirmed quotation stays shown, on the tab that now holds it, and
+    // the footer agrees with the tab it is under.
+    void confirmingFollowsTheOrder()
+    {
+        SalesOrdersTill till;
+        till.open();
+        POS_TRY_VERIFY(till.chip(QStringLiteral("Quotations & drafts (1)")));
+        QTest::mouseClick(till.chip(QStringLiteral("Quotations & drafts (1)")), Qt::LeftButton);
+        POS_TRY_COMPARE(till.detailTitle(), QStringLiteral("QT-2026-0007"));
+        auto* label = till.page->findChild<PageStatusBar*>()->findChild<QLabel*>(QStringLiteral("statusBarLabel"));
+        POS_TRY_COMPARE(label->text(), QStringLiteral("1 quotation or draft"));
+
+        QTest::mouseClick(till.detail()->findChild<QWidget*>(QStringLiteral("so-confirm")), Qt::LeftButton);
+        till.pressPrimaryOf(QStringLiteral("confirmStep"));
+        POS_TRY_COMPARE(till.status("so_003"), QStringLiteral("CONFIRMED"));
+        POS_TRY_VERIFY(till.chip(QStringLiteral("To hand over (3)")) && till.chip(QStringLiteral("To hand over (3)"))->isChecked());
+        POS_TRY_COMPARE(till.titles().size(), 3);
+        POS_TRY_COMPARE(till.page->shownId(), std::optional<QString>(QStringLiteral("so_003")));
+        // Shown under its order number now.
+        POS_TRY_VERIFY2(till.detailTitle().startsWith(QStringLiteral("SO-")), qPrintable(till.detailTitle()));
+        POS_TRY_COMPARE(label->text(), QStringLiteral("3 orders to hand over"));
+    }
+
     void cancelAsksWhy()
     {
         SalesOrdersTill till;

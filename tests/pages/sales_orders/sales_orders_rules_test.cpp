@@ -217,9 +217,18 @@ private slots:
         SalesOrderRow quote;
         quote.status = QStringLiteral("QUOTATION");
         quote.totalMinor = 5000;
-        QCOMPARE(salesorders::statusBarLabel({quote}), QStringLiteral("0 orders to hand over"));
-        QCOMPARE(salesorders::statusBarLabel({open, quote}), QStringLiteral("1 order to hand over"));
-        QCOMPARE(salesorders::statusBarTotalMinor({open, quote, open}), qint64(2000));
+        const QString toHandOver = QStringLiteral("open");
+        QCOMPARE(salesorders::statusBarLabel({}, toHandOver), QStringLiteral("0 orders to hand over"));
+        QCOMPARE(salesorders::statusBarLabel({open, quote}, QStringLiteral("all")), QStringLiteral("1 order to hand over"));
+        QCOMPARE(salesorders::statusBarTotalMinor({open, quote, open}, QStringLiteral("all")), qint64(2000));
+        // Another tab's footer says what it lists, never "0 to hand over"
+        // beside a tab that counts some.
+        QCOMPARE(salesorders::statusBarLabel({quote}, QStringLiteral("quotes")), QStringLiteral("1 quotation or draft"));
+        QCOMPARE(salesorders::statusBarLabel({quote, quote}, QStringLiteral("quotes")), QStringLiteral("2 quotations & drafts"));
+        QCOMPARE(salesorders::statusBarTotalMinor({quote, quote}, QStringLiteral("quotes")), qint64(10000));
+        SalesOrderRow done;
+        done.status = QStringLiteral("DISPATCHED");
+        QCOMPARE(salesorders::statusBarLabel({done}, QStringLiteral("done")), QStringLiteral("1 order handed over or closed"));
     }
 
     void stepsAndCreation()
@@ -234,6 +243,12 @@ private slots:
         QCOMPARE(salesorders::tabOfCreated(Json{{"id", "x"}, {"status", "CONFIRMED"}}), QStringLiteral("open"));
         QCOMPARE(salesorders::tabOfCreated(Json{{"id", "x"}, {"status", "DRAFT"}}), QStringLiteral("quotes"));
         QCOMPARE(salesorders::tabOfCreated(Json{{"id", "x"}}), QStringLiteral("quotes"));
+        // A confirmed quotation is followed to the orders to hand over.
+        QCOMPARE(salesorders::tabAfterStep(QStringLiteral("confirm"), QStringLiteral("quotes")),
+            std::optional<QString>(QStringLiteral("open")));
+        QCOMPARE(salesorders::tabAfterStep(QStringLiteral("confirm"), QStringLiteral("all")), std::nullopt);
+        QCOMPARE(salesorders::tabAfterStep(QStringLiteral("cancel"), QStringLiteral("quotes")), std::nullopt);
+        QCOMPARE(salesorders::tabAfterStep(QStringLiteral("close-short"), QStringLiteral("open")), std::nullopt);
     }
 
     // --- The order form's rules ---------------------------------------------

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QKeySequence>
 #include <QMenu>
 #include <QTest>
 
@@ -124,6 +125,69 @@ private slots:
         const int goa = gstStateNamesSorted().indexOf(QStringLiteral("Goa"));
         menu->actions().at(goa)->trigger();
         POS_TRY_COMPARE(reported, QStringList{QStringLiteral("Goa")});
+    }
+
+    // The menu shows "&" as written, and typing a state's name, in the open
+    // menu or on the closed box, moves to it for Return to pick.
+    void stateNamesShowWholeAndTypingFindsThem()
+    {
+        QWidget window;
+        QStringList reported;
+        auto* field = new StateDropdown(
+            std::nullopt, [&](const QString& s) { reported << s; }, QString(), QStringLiteral("State"), &window);
+        window.resize(400, 200);
+        window.show();
+        field->picker()->openMenu();
+        QMenu* menu = field->picker()->menu();
+        QVERIFY(menu);
+        const QList<QAction*> actions = menu->actions();
+        QCOMPARE(actions.size(), gstStateNamesSorted().size());
+        for (int i = 0; i < actions.size(); ++i) {
+            // No shortcut mark: the text shown is the name.
+            QVERIFY2(QKeySequence::mnemonic(actions.at(i)->text()).isEmpty(), qPrintable(actions.at(i)->text()));
+            QCOMPARE(actions.at(i)->text().replace(QStringLiteral("&&"), QStringLiteral("&")), gstStateNamesSorted().at(i));
+        }
+        const auto active = [menu] { return menu->activeAction() ? menu->activeAction()->text() : QString(); };
+        QTest::keyClicks(menu, QStringLiteral("ta"));
+        QCOMPARE(active(), QStringLiteral("Tamil Nadu"));
+        QTest::keyClicks(menu, QStringLiteral("mil n"));
+        QCOMPARE(active(), QStringLiteral("Tamil Nadu"));
+        // A letter that leads nowhere starts a new name.
+        QTest::keyClicks(menu, QStringLiteral("j"));
+        QCOMPARE(active(), QStringLiteral("Jammu && Kashmir"));
+        QTest::keyClicks(menu, QStringLiteral("ke"));
+        QCOMPARE(active(), QStringLiteral("Kerala"));
+        QTest::keyClick(menu, Qt::Key_Return);
+        POS_TRY_COMPARE(reported, QStringList{QStringLiteral("Kerala")});
+        POS_TRY_VERIFY(!field->picker()->menu());
+
+        // On the closed box: typing opens the menu at the name.
+        field->picker()->setFocus();
+        QTest::keyClicks(field->picker(), QStringLiteral("an"));
+        POS_TRY_VERIFY(field->picker()->menu());
+        QCOMPARE(field->picker()->menu()->activeAction()->text(), QStringLiteral("Andaman && Nicobar Islands"));
+        QTest::keyClick(field->picker()->menu(), Qt::Key_Return);
+        POS_TRY_COMPARE(reported.last(), QStringLiteral("Andaman & Nicobar Islands"));
+    }
+
+    void typedEntryRule_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("entry");
+        QTest::newRow("nothing") << QString() << -1;
+        QTest::newRow("first letter") << QStringLiteral("b") << 1;
+        QTest::newRow("case does not count") << QStringLiteral("BIH") << 1;
+        QTest::newRow("longer prefix") << QStringLiteral("bir") << 2;
+        QTest::newRow("new word from its last letter") << QStringLiteral("bix") << -1;
+        QTest::newRow("restart") << QStringLiteral("bia") << 0;
+        QTest::newRow("none") << QStringLiteral("z") << -1;
+    }
+    void typedEntryRule()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, entry);
+        const QStringList entries{QStringLiteral("Assam"), QStringLiteral("Bihar"), QStringLiteral("Birbhum")};
+        QCOMPARE(Dropdown::typedEntry(entries, typed), entry);
     }
 
     void methodReportsTheChosenCode()

@@ -20,6 +20,7 @@
 #include <QProgressBar>
 #include <QScrollBar>
 #include <QSet>
+#include <QStandardItemModel>
 #include <QTest>
 #include <QToolButton>
 #include <algorithm>
@@ -350,6 +351,47 @@ private slots:
         const QList<RecordColumn> columns{{CellKind::text, 0, 1}, {CellKind::title, 0, 3}, {CellKind::money, 0, 4},
             {CellKind::pill, 60}};
         QCOMPARE(RecordTable::columnWidths(columns, width, 860), widths);
+    }
+
+    // Narrower than its least width, a table hides the columns the detail
+    // shows too, the highest first, rather than scroll its key columns away.
+    void recordTableColumnsGiveWay_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QList<bool>>("shown");
+        QTest::addColumn<QList<int>>("widths");
+        // "#" gives way first, then Items, then Date; Name and the fixed
+        // Status stay. 100 a weight at the least width of 1100.
+        QTest::newRow("at the least width") << 1100 << QList<bool>{true, true, true, true, true}
+                                            << QList<int>{100, 400, 300, 200, 100};
+        QTest::newRow("a pixel less") << 1099 << QList<bool>{false, true, true, true, true} << QList<int>{0, 444, 333, 222, 100};
+        QTest::newRow("two go") << 999 << QList<bool>{false, true, true, false, true} << QList<int>{0, 513, 386, 0, 100};
+        QTest::newRow("only key columns") << 799 << QList<bool>{false, true, false, false, true} << QList<int>{0, 699, 0, 0, 100};
+        QTest::newRow("too narrow even so: scrolls") << 300 << QList<bool>{false, true, false, false, true}
+                                                     << QList<int>{0, 400, 0, 0, 100};
+    }
+    void recordTableColumnsGiveWay()
+    {
+        QFETCH(int, width);
+        QFETCH(QList<bool>, shown);
+        QFETCH(QList<int>, widths);
+        const QList<RecordColumn> columns{{.kind = CellKind::number, .flex = 1, .giveWay = 3}, {.flex = 4},
+            {.flex = 3, .giveWay = 1}, {.flex = 2, .giveWay = 2}, {.kind = CellKind::pill, .width = 100}};
+        QCOMPARE(RecordTable::shownColumns(columns, width, 1100), shown);
+        QCOMPARE(RecordTable::columnWidths(columns, width, 1100), widths);
+
+        // The table as shown: hidden columns, and no sideways scroll while
+        // the key columns fit.
+        auto fiveColumns = std::make_unique<QStandardItemModel>(3, 5);
+        RecordTable table(fiveColumns.get(), {.columns = columns, .showHeader = true, .minWidth = 1100});
+        table.resize(width + 2 * table.frameWidth(), 300);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table, pos::test::kWaitMs));
+        POS_TRY_COMPARE(table.viewport()->width(), width);
+        for (int c = 0; c < columns.size(); ++c) {
+            QCOMPARE(!table.isColumnHidden(c), shown[c]);
+        }
+        QCOMPARE(table.horizontalScrollBar()->maximum() > 0, width < 500);
     }
 
     void recordTableShowsItsMessageOnlyWhenEmpty()
