@@ -82,6 +82,9 @@ QCoro::Task<Json> KeyedBoSend::attempt(
         state->inFlight = false;
         state->unsettled.reset();
         state->offline = false;
+        // Booked: whoever holds this send next (a dialog that took it while
+        // it was on its way) makes a new write, not a replay of this one.
+        state->key = newChangeKey();
         // A success without a readable body is booked all the same.
         Json booked = answer ? std::move(*answer) : Json();
         co_return booked;

@@ -95,6 +95,23 @@ private slots:
         QVERIFY(!send.outcomeUnknown());
     }
 
+    // Once booked, whoever sends next (a dialog that took the send while it
+    // was on its way) makes a new write under a new key, never a replay.
+    void aBookedWriteIsNotReplayed()
+    {
+        TillFixture till;
+        till.fx.signIn();
+        till.signIn(test::shop::cashier(QStringLiteral("usr_asha"), QStringLiteral("Asha Rao"), {}));
+        KeyedBoSend send("POST", kSendPath);
+        const KeyedBoSend taken = send;
+        QVERIFY(settle(send.send(till.container, receiving(1))).value().contains("purchase"));
+        QVERIFY(settle(taken.send(till.container, receiving(2))).value().contains("purchase"));
+        const auto sent = till.fx.backend.requestsTo("POST", kPath);
+        QCOMPARE(sent.size(), std::size_t(2));
+        QVERIFY(sent[0].header("idempotency-key").value_or("") != sent[1].header("idempotency-key").value_or(""));
+        QCOMPARE(sent[1].json()["lines"][0]["quantity"].get<int>(), 2);
+    }
+
     // No connection at all: nothing went, so a first attempt is refused and
     // the next gets a new key; after an unknown outcome it stays unknown,
     // since the first may still be booked.
