@@ -86,9 +86,8 @@ SalesListCard::SalesListCard(Params params, QWidget* parent) :
     RecordTable::Params table;
     // Beside the detail on a narrower page, "#", Items and the date (all in
     // the detail) give way to the order, customer, total, payment and status.
-    // The date ("16 Dec 2026, 9:37 pm") gets a share more to show whole.
     table.columns = {{.kind = CellKind::text, .flex = 1, .giveWay = 3}, {.kind = CellKind::title, .flex = 5},
-        {.kind = CellKind::text, .flex = 4}, {.kind = CellKind::text, .flex = 5, .giveWay = 1},
+        {.kind = CellKind::text, .flex = 4}, {.kind = CellKind::text, .flex = 4, .giveWay = 1},
         {.kind = CellKind::text, .flex = 2, .giveWay = 2}, {.kind = CellKind::money, .flex = 4, .align = Qt::AlignLeft},
         {.kind = CellKind::pill, .flex = 3}, {.kind = CellKind::pill, .flex = 4}};
     table.showHeader = true;
