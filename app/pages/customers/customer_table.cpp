@@ -79,7 +79,7 @@ CustomerTable::CustomerTable(std::function<void(const Customer&)> onTap, QWidget
         // Shares and a least width that keep every column head whole. A
         // narrower pane drops what the detail's tiles show (the figures and
         // the last purchase) before the customer and phone scroll sideways.
-        {.columns = {{.kind = CellKind::number, .flex = 14, .giveWay = 5}, {.flex = 96}, {.flex = 72}, {.flex = 62, .giveWay = 2},
+        {.columns = {{.kind = CellKind::number, .flex = 16, .giveWay = 5}, {.flex = 96}, {.flex = 72}, {.flex = 62, .giveWay = 2},
              {.flex = 62, .giveWay = 1}, {.flex = 54, .giveWay = 3}, {.flex = 63, .giveWay = 4},
              {.kind = CellKind::more, .flex = 36, .align = Qt::AlignHCenter}},
             .onSelect = [this, onTap = std::move(onTap)](int row) { onTap(m_model->at(row)); },

@@ -143,9 +143,12 @@ QWidget* itemsTable(const Purchase& purchase, const QColor& brand)
         auto* texts = new QVBoxLayout(product);
         texts->setContentsMargins(8, 0, 8, 0);
         texts->setSpacing(2);
-        auto* name = new ElidedLabel(item.name);
+        // A long name wraps rather than be cut beside a narrow list.
+        auto* name = new QLabel(item.name);
+        name->setWordWrap(true);
         AppTextStyles::bodyStrong().withSize(13).applyTo(name);
-        auto* sku = new ElidedLabel(QStringLiteral("SKU: ") + item.sku);
+        auto* sku = new QLabel(QStringLiteral("SKU: ") + item.sku);
+        sku->setWordWrap(true);
         AppTextStyles::muted().withSize(12).applyTo(sku);
         texts->addWidget(name);
         texts->addWidget(sku);

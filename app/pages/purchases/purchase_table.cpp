@@ -32,8 +32,10 @@ PurchaseTable::PurchaseTable(std::function<void(const Purchase&)> onTap, QWidget
     RecordTable(new ListModel<Purchase, QString>(purchaseColumns(), [](const Purchase& p) { return p.id; }),
         // Beside the detail on a narrower page, "#", the order date and the
         // row menu (the detail has them) give way to the money and status.
+        // The amount and the two status heads, the longest, get a share more
+        // so they show whole in what is left beside the detail.
         {.columns = {{.kind = CellKind::number, .flex = 1, .giveWay = 3}, {.flex = 4}, {.flex = 5}, {.flex = 4, .giveWay = 2},
-             {.flex = 4}, {.flex = 4}, {.flex = 4}, {.kind = CellKind::more, .flex = 2, .align = Qt::AlignHCenter, .giveWay = 1}},
+             {.flex = 5}, {.flex = 5}, {.flex = 5}, {.kind = CellKind::more, .flex = 3, .align = Qt::AlignHCenter, .giveWay = 1}},
             .onSelect = [this, onTap = std::move(onTap)](int row) { onTap(m_model->at(row)); },
             .rowHeight = 56,
             .minWidth = 800,

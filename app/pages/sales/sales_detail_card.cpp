@@ -95,6 +95,10 @@ QWidget* orderItems(const OrderDetail& d, const QColor& brand)
         AppTextStyles::bodyStrong().withSize(13).applyTo(name);
         auto* sku = new QLabel(QStringLiteral("SKU: ") + line.sku);
         AppTextStyles::muted().withSize(12).applyTo(sku);
+        // A long name wraps rather than widen the table past a narrow card.
+        for (QLabel* l : {name, sku}) {
+            l->setWordWrap(true);
+        }
         productColumn->addWidget(name);
         productColumn->addWidget(sku);
         auto* qty = new QLabel(QString::number(line.quantity));

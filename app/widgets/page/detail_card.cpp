@@ -54,6 +54,10 @@ DetailCard::DetailCard(const Params& params, QWidget* parent) :
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->viewport()->setAutoFillBackground(false);
+    // Never wider than the card: a line that cannot shrink (a table) runs
+    // out at its own right edge instead of pushing every right-aligned
+    // value and pill of the card out of sight.
+    body->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_scroll->setWidget(body);
     body->setAutoFillBackground(false); // setWidget turned it on: the card shows through
     setChild(m_scroll);

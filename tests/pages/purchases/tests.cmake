@@ -5,3 +5,4 @@ pos_test(purchases_page_test LIBS app_shell fake_backend SOURCES ${TEST_DIR}/pur
 pos_test(supplier_form_dialog_test LIBS app_pages_purchases fake_backend SOURCES ${TEST_DIR}/supplier_form_dialog_test.cpp)
 pos_test(supplier_pages_test LIBS app_shell fake_backend SOURCES ${TEST_DIR}/supplier_pages_test.cpp)
 pos_test(office_writes_test LIBS app_shell fake_backend SOURCES ${TEST_DIR}/office_writes_test.cpp)
+pos_test(list_pages_fit_test LIBS app_shell fake_backend SOURCES ${TEST_DIR}/list_pages_fit_test.cpp)
