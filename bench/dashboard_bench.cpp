@@ -1,6 +1,6 @@
 // The dashboard's figures on a till with a large history: the offline build
 // over 200,000 stored sales of the last eleven months (three lines each) and
-// a 100,000-item catalog, with the UI thread's longest stall meanwhile; and
+// a 100,000-item catalog, with the longest stall of the screen's thread; and
 // the online merge of 5,000 unsent sales into the server's figures.
 // Then the page itself, three times in a fresh process each: from the
 // billing page with the whole catalog, a click on the dashboard as the shell
@@ -164,7 +164,7 @@ int main(int argc, char** argv)
     out << "seeded " << kSales << " sales and " << kItems << " items in " << seeding.elapsed() << " ms\n";
 
     // Offline: the time to the figures, and the longest gap between ticks
-    // of a 1 ms timer on the UI thread meanwhile.
+    // of a 1 ms timer on the screen's thread meanwhile.
     QList<double> times;
     QList<double> stalls;
     DashboardData local;

@@ -1,5 +1,5 @@
 // One PIN check at the backend's default cost, and the longest stall of the
-// UI thread while it runs (a 1 ms timer records the largest gap).
+// screen's thread while it runs (a 1 ms timer records the largest gap).
 #include "features/auth/pin_hasher.h"
 
 #include <QCoreApplication>

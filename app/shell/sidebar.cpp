@@ -28,6 +28,7 @@ namespace {
 // The brand name on one line: the lead in white, the last word in the
 // sidebar accent, shrunk (never grown) to fit.
 class BrandName : public QWidget {
+    Q_OBJECT
 public:
     explicit BrandName(QWidget* parent = nullptr) : QWidget(parent)
     {
@@ -74,6 +75,7 @@ private:
 // the file does not decode, or a menu mark without a logo. The logo is
 // decoded and scaled once, off the screen's thread, and kept.
 class LogoBox : public QWidget {
+    Q_OBJECT
 public:
     explicit LogoBox(QWidget* parent = nullptr) : QWidget(parent)
     {
@@ -360,3 +362,5 @@ NavItem* Sidebar::item(AppRoute route) const
 }
 
 } // namespace pos
+
+#include "sidebar.moc"

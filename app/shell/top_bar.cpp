@@ -32,6 +32,7 @@ namespace {
 
 // A person on the brand primary, in a circle.
 class PersonAvatar : public QWidget {
+    Q_OBJECT
 public:
     PersonAvatar(int radius, QWidget* parent = nullptr) : QWidget(parent)
     {
@@ -290,3 +291,5 @@ void TopBar::placeClock()
 }
 
 } // namespace pos
+
+#include "top_bar.moc"

@@ -11,6 +11,7 @@ namespace {
 constexpr char kProperty[] = "vantrelBrandColors";
 
 class BrandFollower : public QObject {
+    Q_OBJECT
 public:
     BrandFollower(QWidget* widget, std::function<void(const BrandColors&)> onBrand) :
         QObject(widget), m_widget(widget), m_onBrand(std::move(onBrand))
@@ -97,3 +98,5 @@ void followBrand(QWidget* widget, std::function<void(const BrandColors&)> onBran
 }
 
 } // namespace pos
+
+#include "brand_x.moc"

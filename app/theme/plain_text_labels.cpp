@@ -11,6 +11,7 @@ namespace {
 // Sets plain text on each label as it is polished (before it is first
 // shown), unless the label chose a format itself.
 class PlainTextLabelFilter final : public QObject {
+    Q_OBJECT
 public:
     using QObject::QObject;
 
@@ -40,3 +41,5 @@ void showLabelsAsPlainText(QApplication& app)
 }
 
 } // namespace pos
+
+#include "plain_text_labels.moc"

@@ -12,6 +12,7 @@ namespace pos {
 // long as its parent lives: a text worded by the day ("Today, 11:50 PM")
 // is worded again when the day turns.
 class DayTurnTimer final : public QObject {
+    Q_OBJECT
 public:
     DayTurnTimer(std::shared_ptr<const Clock> clock, std::function<void()> onDayTurn, QObject* parent);
 

@@ -11,6 +11,7 @@
 namespace pos::test {
 
 class RawPortListener : public QObject {
+    Q_OBJECT
 public:
     QByteArray received;
     int connections = 0;

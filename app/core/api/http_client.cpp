@@ -16,14 +16,14 @@ namespace pos {
 namespace {
 
 // The most copied out of a reply in one turn of the loop. The copy lands in
-// memory touched for the first time, a page fault every 4 KiB: a quarter of
-// a millisecond as a rule, but faults can turn slow for a while, and a piece
-// four times this size then held the screen up to 18 ms.
+// memory touched for the first time, a page fault every 4 KiB: cheap as a
+// rule, but faults can turn slow for a while, and a piece four times this
+// size then held the screen up for more than a frame.
 constexpr qint64 kReadPiece = 64 * 1024;
-// How far the network's thread reads ahead of us. Unbounded, it took a
-// megabyte or more from a fast socket per read, into memory mapped fresh
-// for it, for up to 12 ms on the processor the screen's thread is woken
-// on; bounded, its buffers stay small enough to be reused.
+// How far the network's thread reads ahead of us. Unbounded, it took all a
+// fast socket held per read, into memory mapped fresh for it, and kept busy
+// the processor the screen's thread is woken on; bounded, its buffers stay
+// small enough to be reused.
 constexpr qint64 kReadAhead = 128 * 1024;
 
 struct LaterDeleter {

@@ -20,8 +20,8 @@ struct HttpOptions {
     std::chrono::milliseconds connectTimeout{10000};
     // Longest wait for the answer to begin and between its chunks.
     std::chrono::milliseconds receiveTimeout{20000};
-    // Largest answer body read; a longer one is cut off and refused. A page
-    // of 500 catalog items is well under 2 MiB.
+    // Largest answer body read; a longer one is cut off and refused. A full
+    // page of catalog items is far smaller.
     qint64 maxAnswerBytes = kDefaultMaxAnswerBytes;
 
     static constexpr qint64 kDefaultMaxAnswerBytes = 16 * 1024 * 1024;

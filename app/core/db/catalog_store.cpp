@@ -995,8 +995,8 @@ void CatalogStore::applyStockIn(
             // A change replaces the listed rows whole. They are deleted a
             // slice at a time and inserted plainly: an insert-or-replace
             // keeps a statement journal per row, which inside the cycle's
-            // transaction lives in memory until it ends (some 350 MB when
-            // every row of a large catalog changed).
+            // transaction lives in memory until it ends, growing with every
+            // changed row of a large catalog.
             forDistinctIdChunks(last.keyBegin(), last.keyEnd(), [&](const QString& marks, const SqlParams& params) {
                 c.execute(QStringLiteral("DELETE FROM \"stock_levels\" WHERE \"variant_id\" IN (%1)").arg(marks), params);
             });

@@ -30,6 +30,7 @@ struct LoginHooks {
 // Holds the signed-in cashier and the screen-lock flag; signs in by PIN with
 // a lock-out per cashier. Lives for the whole run; the session is never stored.
 class SessionController final : public StateNotifier<SessionState> {
+    Q_OBJECT
 public:
     SessionController(CashierStore& store, const Clock& clock, LoginHooks hooks = {}, LoginLimits limits = {});
 

@@ -31,6 +31,7 @@ struct CartHooks {
 // build their new state from the state current after their reads, so what
 // other operations changed meanwhile survives.
 class CartController final : public StateNotifier<CartState>, public std::enable_shared_from_this<CartController> {
+    Q_OBJECT
 public:
     // keepDb, when given, keeps the database open as long as the cart: a
     // lookup still on its way when the till signs out ends on it.

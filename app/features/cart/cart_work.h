@@ -11,6 +11,7 @@ enum class CartWork { none, checkout, parking };
 
 // The controller's current work, for the buttons that must wait for it.
 class CartWorkNotifier final : public StateNotifier<CartWork> {
+    Q_OBJECT
 public:
     CartWorkNotifier() : StateNotifier<CartWork>(CartWork::none) { }
 

@@ -18,6 +18,7 @@ namespace pos {
 // a large one on the bulk pool (the texts kept when a sale moved only stock),
 // a newer list that comes meanwhile winning. Loading until the first list.
 class CatalogIndexNotifier final : public StateNotifier<AsyncState<std::shared_ptr<const CatalogSearchIndex>>> {
+    Q_OBJECT
 public:
     explicit CatalogIndexNotifier(ProviderWatch<WatchNotifier<CatalogList>> entries);
     ~CatalogIndexNotifier() override;

@@ -7,6 +7,7 @@ namespace pos {
 
 // One catalog page's filter, kept while the program runs.
 class ListFilterNotifier final : public StateNotifier<ListFilter> {
+    Q_OBJECT
 public:
     using StateNotifier<ListFilter>::StateNotifier;
 

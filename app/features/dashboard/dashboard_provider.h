@@ -27,6 +27,7 @@ QCoro::Task<DashboardData> buildDashboard(QPointer<AppDb> db, std::shared_ptr<Ba
 // number of pending uploads changes and when the last sync time changes.
 // While a build runs the last figures stay; only the latest build counts.
 class DashboardNotifier final : public FetchNotifier<DashboardData> {
+    Q_OBJECT
 public:
     static constexpr std::chrono::seconds refreshEvery{60};
 

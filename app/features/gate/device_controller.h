@@ -18,6 +18,7 @@ class TerminalConfigStore;
 // (through the client's callbacks), the status check, pairing and the
 // disabled screen. Lives for the whole run.
 class DeviceController final : public StateNotifier<std::optional<DeviceLockReason>> {
+    Q_OBJECT
 public:
     // logout signs the cashier out; it may be empty.
     DeviceController(

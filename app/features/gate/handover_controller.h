@@ -20,6 +20,7 @@ class SecureStore;
 // confirmed, discarded by the user, or closed by the backend deletes the
 // tokens and wipes the database. Problems become state, never exceptions.
 class HandoverController final : public StateNotifier<HandoverState> {
+    Q_OBJECT
 public:
     static constexpr int kBatch = 50;
 

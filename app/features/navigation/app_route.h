@@ -32,6 +32,7 @@ enum class AppRoute {
 
 // The one navigation value; there is no page stack.
 class AppRouteNotifier final : public StateNotifier<AppRoute> {
+    Q_OBJECT
 public:
     AppRouteNotifier() : StateNotifier<AppRoute>(AppRoute::dashboard) { }
     void go(AppRoute route)

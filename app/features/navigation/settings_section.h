@@ -22,6 +22,7 @@ QList<SettingsSection> allSettingsSections();
 // The section the settings screen is asked to open at; the screen takes the
 // request (clearing it) when it opens.
 class SettingsRequestNotifier final : public StateNotifier<std::optional<SettingsSection>> {
+    Q_OBJECT
 public:
     void request(SettingsSection section) { setState(section); }
     void clear()

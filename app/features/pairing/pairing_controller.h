@@ -23,6 +23,7 @@ class SecureStore;
 // terminal than the stored one, while unsent or refused bills are stored,
 // waits for confirmWipe() before anything is stored or wiped.
 class PairingController final : public StateNotifier<PairingState> {
+    Q_OBJECT
 public:
     struct Hooks {
         // Never fails.

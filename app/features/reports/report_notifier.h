@@ -15,6 +15,7 @@ namespace pos {
 // row). Only the latest fetch is shown; the last report stays while the
 // next one loads or after it fails.
 class ReportNotifier : public FetchNotifier<ReportData> {
+    Q_OBJECT
 public:
     ReportNotifier(const Clock& clock, ProviderWatch<ReportRangeNotifier> range, ProviderWatch<TerminalConfigNotifier> terminal,
         std::shared_ptr<BackendApi> backend);

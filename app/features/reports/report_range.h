@@ -28,6 +28,7 @@ struct ReportRange {
 // Holds the page's range; every choice is passed on, the same one again too,
 // so choosing a chip fetches again.
 class ReportRangeNotifier : public StateNotifier<ReportRange> {
+    Q_OBJECT
 public:
     explicit ReportRangeNotifier(QObject* parent = nullptr) : StateNotifier(ReportRange::ofChip(2), parent) { }
 

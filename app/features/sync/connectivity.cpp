@@ -26,6 +26,7 @@ QStringList kindsOf(QNetworkInformation* info)
 }
 
 class PlatformConnectivity final : public Connectivity {
+    Q_OBJECT
 public:
     explicit PlatformConnectivity(QNetworkInformation* info)
     {
@@ -48,3 +49,5 @@ std::unique_ptr<Connectivity> Connectivity::platform()
 }
 
 } // namespace pos
+
+#include "connectivity.moc"

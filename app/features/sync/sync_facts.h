@@ -27,6 +27,7 @@ struct SyncFactsState {
 // source changes. It watches the sync loop, so the loop runs while a screen
 // follows the facts.
 class SyncFacts : public StateNotifier<SyncFactsState> {
+    Q_OBJECT
 public:
     // Watches the sources in `container` for as long as it lives.
     explicit SyncFacts(ProviderContainer& container);

@@ -22,6 +22,7 @@ struct CartLineView {
 // The bill lines as a table model keyed by variant, so a change of one line
 // touches one row and a 200-line bill keeps its scroll.
 class CartLinesModel final : public ListModel<CartLineView, QString> {
+    Q_OBJECT
 public:
     enum Column { positionColumn, productColumn, qtyColumn, priceColumn, discountColumn, totalColumn, menuColumn };
     enum Role {

@@ -23,6 +23,7 @@ constexpr int stepValue = 36;
 QString variantAt(const QModelIndex& index) { return index.data(CartLinesModel::variantIdRole).toString(); }
 
 class CartLineDelegate final : public QStyledItemDelegate {
+    Q_OBJECT
 public:
     explicit CartLineDelegate(QWidget* view) : QStyledItemDelegate(view), m_view(view) { }
 
@@ -248,3 +249,5 @@ void CartLinesView::mouseReleaseEvent(QMouseEvent* event)
 }
 
 } // namespace pos
+
+#include "cart_lines_view.moc"

@@ -35,6 +35,7 @@ namespace {
 
 // The brand-tinted box of the business account.
 class BusinessTile : public QFrame {
+    Q_OBJECT
 public:
     using QFrame::QFrame;
 
@@ -340,3 +341,5 @@ void CheckoutCustomerSection::clearAccount()
 }
 
 } // namespace pos
+
+#include "checkout_customer_section.moc"

@@ -39,6 +39,7 @@ QLabel* iconLabel(AppIcon icon, const QColor& color, int size, QWidget* parent)
 // A box washed in a colour with a border of it (the stat tiles, the
 // business block).
 class WashedBox : public QFrame {
+    Q_OBJECT
 public:
     WashedBox(QColor ink, TintLevel fill, std::optional<TintLevel> edge, QWidget* parent) :
         QFrame(parent), m_ink(ink), m_fill(fill), m_edge(edge)
@@ -333,3 +334,5 @@ void CustomerDetailCard::arrange()
 }
 
 } // namespace pos
+
+#include "customer_detail_card.moc"

@@ -27,6 +27,7 @@ constexpr int kTabGap = 8;
 
 // One segment tab: the label and its count in a badge.
 class CustomerTabButton : public QAbstractButton {
+    Q_OBJECT
 public:
     CustomerTabButton(const QString& label, QWidget* parent) : QAbstractButton(parent)
     {
@@ -126,6 +127,7 @@ QWidget* onlineTile(QWidget* parent)
 
 // The four tabs and the tile, placed by the card's width.
 class CustomerTabsRow : public QWidget {
+    Q_OBJECT
 public:
     CustomerTabsRow(std::function<void(std::optional<CustomerType>)> onTab, QWidget* parent) : QWidget(parent)
     {
@@ -269,3 +271,5 @@ void CustomerListCard::arrange()
 }
 
 } // namespace pos
+
+#include "customer_list_card.moc"

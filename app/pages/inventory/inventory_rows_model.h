@@ -33,6 +33,7 @@ struct InventorySelection {
 // only adds rows below the last adds them, and the same selection again
 // changes nothing.
 class InventoryRowsModel final : public QAbstractTableModel {
+    Q_OBJECT
 public:
     explicit InventoryRowsModel(std::vector<ListColumn<InventoryRow>> columns, QObject* parent = nullptr);
 

@@ -58,6 +58,7 @@ namespace {
 
 // One search hit: a tap adds the product.
 class LabelHitRow final : public QFrame {
+    Q_OBJECT
 public:
     LabelHitRow(std::function<void()> onTap, QWidget* parent) : QFrame(parent), m_onTap(std::move(onTap))
     {
@@ -793,3 +794,5 @@ void BarcodeLabelsPage::print()
 }
 
 } // namespace pos
+
+#include "barcode_labels_page.moc"

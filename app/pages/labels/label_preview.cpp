@@ -20,6 +20,7 @@ constexpr int kPriceBoxDots = 240;
 
 // The label itself, scaled down to its width when short of room.
 class LabelFaceView final : public QWidget {
+    Q_OBJECT
 public:
     explicit LabelFaceView(const LabelPreview::Face& face, QWidget* parent) : QWidget(parent), m_face(face)
     {
@@ -119,3 +120,5 @@ LabelPreview::LabelPreview(const QString& storeName, const LabelSize& size, cons
 }
 
 } // namespace pos
+
+#include "label_preview.moc"

@@ -35,6 +35,7 @@ namespace {
 
 // A bordered, rounded box for one request.
 class RequestCardFrame final : public QFrame {
+    Q_OBJECT
 public:
     using QFrame::QFrame;
 
@@ -51,6 +52,7 @@ protected:
 
 // The card's heading: a click opens or closes it.
 class RequestHeading final : public QWidget {
+    Q_OBJECT
 public:
     RequestHeading(std::function<void()> onClick, QWidget* parent) : QWidget(parent), m_onClick(std::move(onClick))
     {
@@ -368,3 +370,5 @@ void LabelRequestsPanel::dismiss(const LabelRequest& request)
 }
 
 } // namespace pos
+
+#include "label_requests_panel.moc"

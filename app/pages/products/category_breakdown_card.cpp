@@ -23,6 +23,7 @@ namespace {
 
 // The share bar: 8 high, filled to the share in the category's colour.
 class CategoryShareBar final : public QWidget {
+    Q_OBJECT
 public:
     CategoryShareBar(double share, QColor color, QWidget* parent) : QWidget(parent), m_share(share), m_color(color)
     {
@@ -164,3 +165,5 @@ void CategoryBreakdownCard::showMade(QList<QWidget*> made)
 int CategoryBreakdownCard::rowCount() const { return m_shownRows; }
 
 } // namespace pos
+
+#include "category_breakdown_card.moc"

@@ -28,6 +28,7 @@ QColor detailInk(Rgb rgb) { return QColor(QRgb(rgb.value())); }
 
 // A state after a small dot of its colour, on a 12 % tint of it.
 class DotPill : public QWidget {
+    Q_OBJECT
 public:
     DotPill(const QString& text, const QColor& color) : m_text(text), m_color(color)
     {
@@ -273,3 +274,5 @@ PurchaseDetailCard::PurchaseDetailCard(const Purchase& purchase, PurchaseActions
 }
 
 } // namespace pos
+
+#include "purchase_detail_card.moc"

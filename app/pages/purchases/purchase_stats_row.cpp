@@ -23,6 +23,7 @@ namespace {
 
 // One figure: its icon in a tinted circle, the title, the amount and a caption.
 class PurchaseTile : public AppCard {
+    Q_OBJECT
 public:
     PurchaseTile(const QString& name, AppIcon icon, std::function<QColor(const QWidget*)> colorOf, const QString& title) :
         AppCard(nullptr, {14, 12, 14, 12}), m_icon(icon), m_colorOf(std::move(colorOf))
@@ -140,3 +141,5 @@ void PurchaseStatsRow::arrange()
 }
 
 } // namespace pos
+
+#include "purchase_stats_row.moc"

@@ -213,6 +213,7 @@ QWidget* supplierLedger(const Supplier& s)
 // beside the list the page then takes that width from the list, whose table
 // scrolls sideways, instead of cutting off the card's right edge.
 class SupplierDetailScroll : public QScrollArea {
+    Q_OBJECT
 public:
     QSize minimumSizeHint() const override
     {
@@ -304,3 +305,5 @@ SupplierDetailCard::SupplierDetailCard(const Supplier& supplier, std::function<v
 }
 
 } // namespace pos
+
+#include "supplier_detail_card.moc"

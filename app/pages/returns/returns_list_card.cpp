@@ -41,6 +41,7 @@ AppIcon kindIcon(ReturnsTab tab)
 
 // One kind tab: its icon and label, the shown one in the brand colour.
 class KindTab : public QAbstractButton {
+    Q_OBJECT
 public:
     KindTab(ReturnsTab tab, QWidget* parent) : QAbstractButton(parent), m_tab(tab)
     {
@@ -278,3 +279,5 @@ void ReturnsListCard::resizeEvent(QResizeEvent* event)
 }
 
 } // namespace pos
+
+#include "returns_list_card.moc"

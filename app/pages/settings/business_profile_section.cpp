@@ -28,6 +28,7 @@ using ProfileCard = SettingsFormCard<BusinessProfile>;
 // The logo tile of the profile: upload on the left, the preview beside it
 // (below it when narrow) and a delete button. Acts only when enabled.
 class ProfileLogoRow final : public QWidget {
+    Q_OBJECT
 public:
     ProfileLogoRow(std::optional<QString> logoName, bool enabled, std::function<void()> upload, std::function<void()> remove,
         QWidget* parent = nullptr) :
@@ -220,3 +221,5 @@ BusinessProfileSection::BusinessProfileSection(ProviderContainer& container, QWi
 }
 
 } // namespace pos
+
+#include "business_profile_section.moc"

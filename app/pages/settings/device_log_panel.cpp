@@ -54,6 +54,7 @@ QColor deviceLogOutcomeColor(HardwareOutcome outcome)
 
 // One row of the log; a row with a detail opens and closes it on a tap.
 class DeviceLogEventRow final : public QFrame {
+    Q_OBJECT
 public:
     DeviceLogEventRow(const HardwareEventRow& row, bool expanded, std::function<void(bool)> onToggled) :
         m_hasDetail(row.detail && !row.detail->isEmpty()), m_expanded(expanded), m_onToggled(std::move(onToggled))
@@ -338,3 +339,5 @@ void DeviceLogPanel::save()
 }
 
 } // namespace pos
+
+#include "device_log_panel.moc"

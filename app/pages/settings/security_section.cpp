@@ -39,6 +39,7 @@ QFrame* securityRule()
 
 // One cashier: avatar, name and role pill over a thin rule.
 class CashierRow final : public QWidget {
+    Q_OBJECT
 public:
     explicit CashierRow(const CashierInfo& cashier, QWidget* parent = nullptr) : QWidget(parent)
     {
@@ -202,3 +203,5 @@ SecuritySection::SecuritySection(ProviderContainer& container, std::chrono::seco
 }
 
 } // namespace pos
+
+#include "security_section.moc"

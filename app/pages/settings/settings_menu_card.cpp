@@ -22,6 +22,7 @@ namespace {
 
 // One entry: icon, label and (in the card) a chevron; painted by its owner.
 class SettingsMenuEntry final : public QAbstractButton {
+    Q_OBJECT
 public:
     SettingsMenuEntry(SettingsSection section, bool compact, QWidget* parent) :
         QAbstractButton(parent), m_section(section), m_compact(compact)
@@ -164,3 +165,5 @@ void SettingsMenuCard::restyle()
 }
 
 } // namespace pos
+
+#include "settings_menu_card.moc"

@@ -25,6 +25,7 @@ constexpr int channelColumnStretch[] = {1, 6, 2, 2, 3, 3, 3, 3, 4};
 
 // A bar filled to the share in the brand colour, and the share in percent.
 class ChannelShareBar : public QWidget {
+    Q_OBJECT
 public:
     ChannelShareBar(double share, QWidget* parent) : QWidget(parent), m_share(qBound(0.0, share, 1.0))
     {
@@ -191,3 +192,5 @@ ChannelSalesCard::ChannelSalesCard(const QList<ChannelSales>& rows, QWidget* par
 }
 
 } // namespace pos
+
+#include "channel_sales_card.moc"

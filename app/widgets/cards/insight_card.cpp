@@ -18,6 +18,7 @@ namespace pos {
 namespace {
 
 class Badge : public TintedPill {
+    Q_OBJECT
 public:
     Badge(const QString& text, QWidget* parent) : TintedPill(text, AppColors::positive(), 20, parent)
     {
@@ -27,6 +28,7 @@ public:
 };
 
 class FeatureTile : public QWidget {
+    Q_OBJECT
 public:
     FeatureTile(const InsightFeature& feature, QWidget* parent) : QWidget(parent), m_icon(feature.icon)
     {
@@ -87,6 +89,7 @@ private:
 // Places the tiles by featureTileRect; tiles past the bottom are cut off
 // (the dashboard's four fit in two rows).
 class FeatureGrid : public QWidget {
+    Q_OBJECT
 public:
     FeatureGrid(const QList<InsightFeature>& features, QWidget* parent) : QWidget(parent)
     {
@@ -170,3 +173,5 @@ QRect InsightCard::featureTileRect(int index, int width)
 }
 
 } // namespace pos
+
+#include "insight_card.moc"

@@ -8,6 +8,7 @@ namespace pos {
 // Lays its items out left to right and wraps them onto further rows when
 // the width runs out (a page header's actions, the details buttons).
 class FlowLayout : public QLayout {
+    Q_OBJECT
 public:
     FlowLayout(int spacing, int rowSpacing, QWidget* parent = nullptr);
     ~FlowLayout() override;

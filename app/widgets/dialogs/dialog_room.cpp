@@ -22,6 +22,7 @@ QRect freeScreenOf(const QWidget* widget)
 
 // Follows one dialog for its life (a child of it).
 class DialogRoomKeeper : public QObject {
+    Q_OBJECT
 public:
     explicit DialogRoomKeeper(QDialog* dialog) : QObject(dialog), m_dialog(dialog) { dialog->installEventFilter(this); }
 
@@ -98,3 +99,5 @@ void keepInWindow(QDialog* dialog)
 }
 
 } // namespace pos
+
+#include "dialog_room.moc"

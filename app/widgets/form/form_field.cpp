@@ -21,6 +21,7 @@ namespace {
 
 // Keeps the prefix at the edit's left, centred on its height, as it resizes.
 class PrefixPlacer : public QObject {
+    Q_OBJECT
 public:
     PrefixPlacer(QLineEdit* edit, QLabel* label) : QObject(label), m_edit(edit), m_label(label)
     {
@@ -131,3 +132,5 @@ void FormField::setError(const std::optional<QString>& error)
 std::optional<QString> FormField::error() const { return m_error->message(); }
 
 } // namespace pos
+
+#include "form_field.moc"

@@ -19,6 +19,7 @@ namespace {
 
 // A head band (filled, rounded) or a body row (with its bottom rule).
 class TableLine : public QWidget {
+    Q_OBJECT
 public:
     enum class Kind { head, row, lastRow };
 
@@ -143,3 +144,5 @@ Qt::Alignment DataTableCard::cellAlignment(Qt::Alignment align)
 }
 
 } // namespace pos
+
+#include "data_table_card.moc"

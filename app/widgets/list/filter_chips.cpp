@@ -15,6 +15,7 @@ namespace {
 // A rounded chip: the brand tint with a primary outline when selected,
 // white with the neutral border otherwise.
 class Chip final : public QAbstractButton {
+    Q_OBJECT
 public:
     Chip(const QString& label, QWidget* parent = nullptr) : QAbstractButton(parent)
     {
@@ -132,3 +133,5 @@ QAbstractButton* FilterChips::chip(const QString& label) const
 }
 
 } // namespace pos
+
+#include "filter_chips.moc"

@@ -15,6 +15,7 @@ namespace {
 
 // A header that places each head as its column's align says.
 class RecordTableHead : public QHeaderView {
+    Q_OBJECT
 public:
     RecordTableHead(const QList<RecordColumn>& columns, QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
     {
@@ -301,3 +302,5 @@ int RecordTable::shownSelected() const
 }
 
 } // namespace pos
+
+#include "record_table.moc"

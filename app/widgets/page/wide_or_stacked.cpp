@@ -17,6 +17,7 @@ namespace {
 // Tells when the top's parts change their height (tiles that wrap once the
 // page has its width), which changes the room the panes get.
 class TopHeightWatch : public QObject {
+    Q_OBJECT
 public:
     TopHeightWatch(QWidget* top, std::function<void()> changed) : QObject(top), m_changed(std::move(changed))
     {
@@ -247,3 +248,5 @@ void WideOrStacked::arrange(bool force)
 }
 
 } // namespace pos
+
+#include "wide_or_stacked.moc"

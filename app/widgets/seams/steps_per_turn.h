@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QEvent>
+#include "widgets/seams/paint_watch.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -63,28 +64,6 @@ public:
     bool isRunning() const { return m_left && m_next < m_left->size(); }
 
 private:
-    class PaintWatch : public QObject {
-    public:
-        PaintWatch(QWidget* painted, std::function<void()> onPaint) : QObject(painted), m_onPaint(std::move(onPaint))
-        {
-            painted->installEventFilter(this);
-        }
-
-    protected:
-        bool eventFilter(QObject* watched, QEvent* event) override
-        {
-            if (event->type() == QEvent::Paint && m_onPaint) {
-                // Once: the watch goes after this paint.
-                std::exchange(m_onPaint, nullptr)();
-                deleteLater();
-            }
-            return QObject::eventFilter(watched, event);
-        }
-
-    private:
-        std::function<void()> m_onPaint;
-    };
-
     void replace(std::vector<Step> steps)
     {
         delete m_waiting;

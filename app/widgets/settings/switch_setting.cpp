@@ -17,6 +17,7 @@ namespace {
 
 // A pill with a round knob, in the brand colour when on.
 class SettingSwitchKnob final : public QAbstractButton {
+    Q_OBJECT
 public:
     explicit SettingSwitchKnob(QWidget* parent) : QAbstractButton(parent)
     {
@@ -105,3 +106,5 @@ void SwitchSetting::setSubtitle(const QString& subtitle)
 QString SwitchSetting::subtitle() const { return m_subtitle->text(); }
 
 } // namespace pos
+
+#include "switch_setting.moc"
