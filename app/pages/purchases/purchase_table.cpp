@@ -34,8 +34,8 @@ PurchaseTable::PurchaseTable(std::function<void(const Purchase&)> onTap, QWidget
         // row menu (the detail has them) give way to the money and status.
         // The amount and the two status heads, the longest, get a share more
         // so they show whole in what is left beside the detail.
-        {.columns = {{.kind = CellKind::number, .flex = 1, .giveWay = 3}, {.flex = 4}, {.flex = 5}, {.flex = 4, .giveWay = 2},
-             {.flex = 5}, {.flex = 5}, {.flex = 5}, {.kind = CellKind::more, .flex = 3, .align = Qt::AlignHCenter, .giveWay = 1}},
+        {.columns = {{.kind = CellKind::number, .flex = 3, .giveWay = 3}, {.flex = 9}, {.flex = 10}, {.flex = 8, .giveWay = 2},
+             {.flex = 10}, {.flex = 11}, {.flex = 11}, {.kind = CellKind::more, .flex = 6, .align = Qt::AlignHCenter, .giveWay = 1}},
             .onSelect = [this, onTap = std::move(onTap)](int row) { onTap(m_model->at(row)); },
             .rowHeight = 56,
             .minWidth = 800,

@@ -6,6 +6,7 @@
 #include "features/navigation/app_route.h"
 #include "shell/route_pages.h"
 #include "shell/sidebar.h"
+#include "theme/text_style.h"
 #include "widgets/controls/elided_label.h"
 #include "widgets/list/record_table.h"
 
@@ -103,7 +104,8 @@ private slots:
             }
             const QString text = list->model()->headerData(c, Qt::Horizontal).toString();
             // The head's own padding is 12 px before the text and 8 after.
-            const int needs = head->fontMetrics().horizontalAdvance(text) + 20;
+            const QFontMetrics heads(AppTextStyles::label().withSize(13).font(head->font()));
+            const int needs = heads.horizontalAdvance(text) + 20;
             QVERIFY2(needs <= head->sectionSize(c),
                 qPrintable(QStringLiteral("head \"%1\" needs %2, has %3").arg(text).arg(needs).arg(head->sectionSize(c))));
         }
