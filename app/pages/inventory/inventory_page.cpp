@@ -1,7 +1,6 @@
 #include "pages/inventory/inventory_page.h"
 
 #include "features/catalog/catalog_providers.h"
-#include "features/catalog/list_filter_search.h"
 #include "features/stock/stock_movement_providers.h"
 #include "pages/inventory/inventory_filters_card.h"
 #include "pages/inventory/inventory_rules.h"
@@ -20,23 +19,36 @@
 
 namespace pos {
 
-namespace {
-
-// Up to this many items are prepared at once, on the screen's thread.
-constexpr qsizetype kInlineItems = 2000;
-
-} // namespace
-
 InventoryPage::InventoryPage(ProviderContainer& container, QWidget* parent) :
     QWidget(parent),
-    m_search(new ListFilterSearch(
-        [this](const ListHits& all) { m_table->setSelection({m_catalog, all.rows, m_generation}); }, this))
+    m_rows(this, container.read(inventoryFilterProvider)->state(),
+        {.prepare =
+                [](const std::shared_ptr<const CatalogSearchIndex>& catalog) {
+                    std::vector<StockStatus> statuses;
+                    const InventoryFigures figures = InventoryFigures::ofCatalog(catalog->entries(), &statuses);
+                    return CatalogRows<InventoryFigures>::Prepared{
+                        std::make_shared<const ListFilterIndex>(
+                            catalog, ListFilterIndex::StockRule::inventory, std::move(statuses)),
+                        figures};
+                },
+            .onCatalog = [this] { showFigures(); },
+            .onFilter =
+                [this](const ListFilter& f) {
+                    m_table->setFilter(f);
+                    if (m_filters) {
+                        m_filters->setFilter(f);
+                    }
+                },
+            .rowsWanted = [this] { return m_table->rowsInSight(); },
+            .onRows =
+                [this](const QList<int>& rows, bool) {
+                    m_table->setSelection({m_rows.catalog(), rows, m_rows.generation()});
+                }})
 {
     setObjectName(QStringLiteral("inventoryPage"));
     setProperty("role", "page");
     setAttribute(Qt::WA_StyledBackground);
     const std::shared_ptr<ListFilterNotifier> filter = container.read(inventoryFilterProvider);
-    m_filter = filter->state();
 
     // The first frame is the page's ground; its parts follow, a part a
     // turn. Made at once, with the click, they held the screen past a frame.
@@ -54,7 +66,7 @@ void InventoryPage::makeTable(const std::shared_ptr<ListFilterNotifier>& filter)
     bar.statusHint = QStringLiteral("Stock Status");
     bar.oneLineFrom = 700;
     bar.buttonWidth = 110;
-    bar.filter = m_filter;
+    bar.filter = m_rows.filter();
     bar.onQuery = [filter](const QString& q) { filter->setQuery(q); };
     bar.onCategory = [filter](const std::optional<QString>& c) { filter->setCategory(c); };
     bar.onStatus = [filter](std::optional<StockStatus> s) { filter->setStatus(s); };
@@ -94,18 +106,14 @@ void InventoryPage::makeBody(ProviderContainer& container)
     m_body->hide();
     m_column->addWidget(m_body);
 
-    bindState(this, container, inventoryFilterProvider, [this](const ListFilter& f) { showFilter(f); });
-    // Loading or failed: an empty table and zero totals, no error text.
-    bindState(this, container, catalogIndexProvider, [this](const AsyncState<std::shared_ptr<const CatalogSearchIndex>>& s) {
-        showCatalog(s.value.value_or(nullptr));
-    });
+    m_rows.follow(container, inventoryFilterProvider);
 }
 
 void InventoryPage::makeFilters(const std::shared_ptr<ListFilterNotifier>& filter)
 {
     InventoryFiltersCard::Params card;
-    card.filter = m_filter;
-    card.categories = m_figures.categories;
+    card.filter = m_rows.filter();
+    card.categories = m_rows.figures().categories;
     card.onCategory = [filter](const std::optional<QString>& c) { filter->setCategory(c); };
     card.onStatus = [filter](std::optional<StockStatus> s) { filter->setStatus(s); };
     card.onClear = [filter] { filter->clear(); };
@@ -157,58 +165,15 @@ InventoryPage::~InventoryPage() = default;
 
 bool InventoryPage::isSideBySide() const { return m_body && m_body->isSideBySide(); }
 
-void InventoryPage::showCatalog(std::shared_ptr<const CatalogSearchIndex> catalog)
+void InventoryPage::showFigures()
 {
-    if (!catalog) {
-        catalog = std::make_shared<const CatalogSearchIndex>();
-    }
-    // Each entry's category and status and the totals of a large catalog
-    // are made on a worker; a newer catalog meanwhile wins. The search
-    // texts are the shared index's own.
-    using Prepared = std::pair<std::shared_ptr<const ListFilterIndex>, InventoryFigures>;
-    m_preparing.run(
-        catalog->size() > kInlineItems,
-        [catalog] {
-            std::vector<StockStatus> statuses;
-            const InventoryFigures figures = InventoryFigures::ofCatalog(catalog->entries(), &statuses);
-            return Prepared{
-                std::make_shared<const ListFilterIndex>(catalog, ListFilterIndex::StockRule::inventory, std::move(statuses)), figures};
-        },
-        [this, catalog](const Prepared& ready) { useCatalog(catalog->entries(), ready.first, ready.second); });
-}
-
-void InventoryPage::useCatalog(const CatalogList& catalog, std::shared_ptr<const ListFilterIndex> index, const InventoryFigures& figures)
-{
-    m_catalog = catalog;
-    ++m_generation;
-    m_search->setIndex(std::move(index));
-    m_figures = figures;
-    m_stats->setTotals(m_figures.available, m_figures.reserved, m_figures.inTransit, m_figures.lowStock);
-    m_table->setCategories(m_figures.categories);
+    const InventoryFigures& figures = m_rows.figures();
+    m_stats->setTotals(figures.available, figures.reserved, figures.inTransit, figures.lowStock);
+    m_table->setCategories(figures.categories);
     // Cards still to come read the figures when made.
     if (m_filters) {
-        m_filters->setCategories(m_figures.categories);
+        m_filters->setCategories(figures.categories);
     }
-    refilter();
-}
-
-void InventoryPage::showFilter(const ListFilter& filter)
-{
-    const bool changed = !(filter == m_filter);
-    m_filter = filter;
-    m_table->setFilter(filter);
-    if (m_filters) {
-        m_filters->setFilter(filter);
-    }
-    if (changed) {
-        refilter();
-    }
-}
-
-void InventoryPage::refilter()
-{
-    const ListHits hits = m_search->find(m_filter, m_table->rowsInSight());
-    m_table->setSelection({m_catalog, hits.rows, m_generation});
 }
 
 } // namespace pos

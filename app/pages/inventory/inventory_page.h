@@ -1,10 +1,8 @@
 #pragma once
 
 #include "features/catalog/catalog_figures.h"
-#include "features/catalog/catalog_search_index.h"
-#include "features/catalog/list_filter.h"
 #include "models/inventory_item.h"
-#include "utils/newest_wins.h"
+#include "widgets/list/catalog_rows.h"
 #include "widgets/seams/steps_per_turn.h"
 
 #include <QList>
@@ -16,9 +14,7 @@ class QVBoxLayout;
 namespace pos {
 
 class InventoryFiltersCard;
-class ListFilterIndex;
 class ListFilterNotifier;
-class ListFilterSearch;
 class InventoryStatsRow;
 class InventoryTableCard;
 class ProviderContainer;
@@ -41,10 +37,7 @@ public:
     bool isWhole() const;
 
 private:
-    void showCatalog(std::shared_ptr<const CatalogSearchIndex> catalog);
-    void useCatalog(const CatalogList& catalog, std::shared_ptr<const ListFilterIndex> index, const InventoryFigures& figures);
-    void showFilter(const ListFilter& filter);
-    void refilter();
+    void showFigures();
     void makeTable(const std::shared_ptr<ListFilterNotifier>& filter);
     void makeBody(ProviderContainer& container);
     void makeFilters(const std::shared_ptr<ListFilterNotifier>& filter);
@@ -52,12 +45,7 @@ private:
     void placeSideCard(QWidget* card, int stretch);
     void arrangeSide(bool wide);
 
-    CatalogList m_catalog; // the one billing holds, shared
-    ListFilterSearch* m_search;
-    NewestWins m_preparing{this, WorkPool::interactive()}; // the latest catalog's search texts and figures
-    InventoryFigures m_figures;
-    ListFilter m_filter;
-    quint64 m_generation = 0;
+    CatalogRows<InventoryFigures> m_rows;
 
     QVBoxLayout* m_column = nullptr;
     InventoryStatsRow* m_stats = nullptr;

@@ -7,7 +7,6 @@
 #include "features/cart/cart_providers.h"
 #include "features/cart_state/stock_exception.h"
 #include "features/catalog/catalog_providers.h"
-#include "features/catalog/list_filter_search.h"
 #include "features/labels/label_cart_notifier.h"
 #include "features/navigation/app_route.h"
 #include "hardware/log/hardware_action.h"
@@ -37,9 +36,6 @@ namespace pos {
 
 namespace {
 
-// Up to this many products are prepared at once, on the screen's thread.
-constexpr qsizetype kInlineProducts = 2000;
-
 QWidget* portalNote()
 {
     auto* note = new QWidget;
@@ -54,16 +50,16 @@ QWidget* portalNote()
     return note;
 }
 
-} // namespace
-
-QCoro::Task<AddToBillOutcome> addProductToBill(std::shared_ptr<CartController> cart, QString variantId)
+// What adding came to: the entry `add` put on the bill, `unknown` when it
+// found none; a shortfall is told.
+QCoro::Task<AddToBillOutcome> addedToBill(std::function<QCoro::Task<std::optional<CatalogEntry>>()> add, QString unknown)
 {
     AddToBillOutcome outcome;
     try {
-        QCoro::Task<std::optional<CatalogEntry>> adding = cart->addById(variantId);
+        QCoro::Task<std::optional<CatalogEntry>> adding = add();
         const std::optional<CatalogEntry> entry = co_await std::move(adding);
         if (!entry) {
-            outcome.message = QStringLiteral("That product is no longer in the catalog.");
+            outcome.message = unknown;
         } else {
             outcome.message = QStringLiteral("Added %1 to the bill").arg(entry->name());
             outcome.added = true;
@@ -74,40 +70,43 @@ QCoro::Task<AddToBillOutcome> addProductToBill(std::shared_ptr<CartController> c
     co_return outcome;
 }
 
+} // namespace
+
+QCoro::Task<AddToBillOutcome> addProductToBill(std::shared_ptr<CartController> cart, QString variantId)
+{
+    return addedToBill(
+        [cart, variantId] { return cart->addById(variantId); }, QStringLiteral("That product is no longer in the catalog."));
+}
+
 QCoro::Task<AddToBillOutcome> addCodeToBill(std::shared_ptr<CartController> cart, QString code)
 {
-    AddToBillOutcome outcome;
-    try {
-        QCoro::Task<std::optional<CatalogEntry>> adding = cart->addByCode(code);
-        const std::optional<CatalogEntry> entry = co_await std::move(adding);
-        if (!entry) {
-            outcome.message = ProductsRules::unknownCodeText(code);
-        } else {
-            outcome.message = QStringLiteral("Added %1 to the bill").arg(entry->name());
-            outcome.added = true;
-        }
-    } catch (const StockException& e) {
-        outcome.message = e.message();
-    }
-    co_return outcome;
+    return addedToBill([cart, code] { return cart->addByCode(code); }, ProductsRules::unknownCodeText(code));
 }
 
 ProductsPage::ProductsPage(ProviderContainer& container, QWidget* parent) :
     QWidget(parent),
     m_container(container),
     m_filterNotifier(container.read(productFilterProvider)),
-    m_search(new ListFilterSearch(
-        [this](const ListHits& all) {
-            m_table->setSelection({m_catalog, all.rows});
-        },
-        this)),
+    m_rows(this, m_filterNotifier->state(),
+        {.prepare =
+                [](const std::shared_ptr<const CatalogSearchIndex>& catalog) {
+                    return CatalogRows<ProductFigures>::Prepared{
+                        std::make_shared<const ListFilterIndex>(catalog, ListFilterIndex::StockRule::products),
+                        ProductFigures::ofCatalog(catalog->entries())};
+                },
+            .onCatalog = [this] { showFigures(); },
+            .onFilter = [this](const ListFilter& f) { m_table->setFilter(f); },
+            .rowsWanted = [this] { return m_table->rowsWanted(); },
+            .onRows =
+                [this](const QList<int>& rows, bool complete) {
+                    m_table->setSelection({m_rows.catalog(), rows, complete});
+                }}),
     m_adding(new ActionRunner(this)),
     m_keyboard(container.read(scanKeyboardProvider))
 {
     setObjectName(QStringLiteral("productsPage"));
     setProperty("role", "page");
     setAttribute(Qt::WA_StyledBackground);
-    m_filter = m_filterNotifier->state();
 
     connect(m_adding, &ActionRunner::failed, this, [this](const UserError& e) {
         MessageBar::showIn(MessageBar::hostOf(this), e.message, *m_container.read(clockProvider), std::chrono::seconds(3));
@@ -125,13 +124,14 @@ ProductsPage::ProductsPage(ProviderContainer& container, QWidget* parent) :
     m_building.runAfterPaint(this,
         {[this] { makeTable(); }, [this] { makeBody(); }, [this] { m_body->show(); },
             [this] {
-                m_overview = new ProductOverviewCard(m_figures.total, m_figures.total, 0, m_figures.lowStock);
+                const ProductFigures& figures = m_rows.figures();
+                m_overview = new ProductOverviewCard(figures.total, figures.total, 0, figures.lowStock);
                 placeSideCard(m_overview);
             },
             [this] {
                 m_breakdown = new CategoryBreakdownCard({});
                 placeSideCard(m_breakdown);
-                m_breakdown->setStats(m_figures.stats);
+                m_breakdown->setStats(m_rows.figures().stats);
             },
             [this] { m_overview->show(); }, [this] { m_breakdown->show(); }});
 }
@@ -143,7 +143,7 @@ void ProductsPage::makeTable()
     table.toolbar.statusHint = QStringLiteral("All Stock Status");
     table.toolbar.oneLineFrom = 640;
     table.toolbar.buttonWidth = 130;
-    table.toolbar.filter = m_filter;
+    table.toolbar.filter = m_rows.filter();
     const std::shared_ptr<ListFilterNotifier> filter = m_filterNotifier;
     table.toolbar.onQuery = [filter](const QString& q) { filter->setQuery(q); };
     table.toolbar.onCategory = [filter](const std::optional<QString>& c) { filter->setCategory(c); };
@@ -151,17 +151,13 @@ void ProductsPage::makeTable()
     table.toolbar.onClear = [filter] { filter->clear(); };
     table.onAddToBill = [this](const Product& p) { addToBill(p); };
     table.onPrintLabel = [this](const Product& p) { printLabel(p); };
-    table.onNeedRows = [this] { refilter(); };
+    table.onNeedRows = [this] { m_rows.refilter(); };
     // The page's own, unseen, until the body takes it.
     m_table = new ProductTableCard(std::move(table), this);
 
     bindState(this, m_container, sessionControllerProvider,
         [this](const SessionState& s) { m_table->setCanPrintLabels(permitted(s.session, Permission::printLabels)); });
-    bindState(this, m_container, productFilterProvider, [this](const ListFilter& f) { showFilter(f); });
-    // Loading or failed: an empty catalog, with no error text.
-    bindState(this, m_container, catalogIndexProvider, [this](const AsyncState<std::shared_ptr<const CatalogSearchIndex>>& s) {
-        showCatalog(s.value.value_or(nullptr));
-    });
+    m_rows.follow(m_container, productFilterProvider);
 }
 
 void ProductsPage::makeBody()
@@ -224,54 +220,17 @@ ProductsPage::~ProductsPage() = default;
 
 bool ProductsPage::isSideBySide() const { return m_body && m_body->isSideBySide(); }
 
-void ProductsPage::showCatalog(std::shared_ptr<const CatalogSearchIndex> catalog)
+void ProductsPage::showFigures()
 {
-    if (!catalog) {
-        catalog = std::make_shared<const CatalogSearchIndex>();
-    }
-    // The whole catalog's figures and each entry's category and status,
-    // once per change; a large catalog's on a worker, and a newer catalog
-    // meanwhile wins. The search texts are the shared index's own.
-    using Prepared = std::pair<std::shared_ptr<const ListFilterIndex>, ProductFigures>;
-    m_preparing.run(
-        catalog->size() > kInlineProducts,
-        [catalog] {
-            return Prepared{std::make_shared<const ListFilterIndex>(catalog, ListFilterIndex::StockRule::products),
-                ProductFigures::ofCatalog(catalog->entries())};
-        },
-        [this, catalog](const Prepared& ready) { useCatalog(catalog->entries(), ready.first, ready.second); });
-}
-
-void ProductsPage::useCatalog(const CatalogList& catalog, std::shared_ptr<const ListFilterIndex> index, const ProductFigures& figures)
-{
-    m_catalog = catalog;
-    m_search->setIndex(std::move(index));
-    m_figures = figures;
+    const ProductFigures& figures = m_rows.figures();
     // Cards still to come read the figures when made.
     if (m_overview) {
-        m_overview->setCounts(m_figures.total, m_figures.total, 0, m_figures.lowStock);
+        m_overview->setCounts(figures.total, figures.total, 0, figures.lowStock);
     }
     if (m_breakdown) {
-        m_breakdown->setStats(m_figures.stats);
+        m_breakdown->setStats(figures.stats);
     }
-    m_table->setCategories(m_figures.categories);
-    refilter();
-}
-
-void ProductsPage::showFilter(const ListFilter& filter)
-{
-    const bool changed = !(filter == m_filter);
-    m_filter = filter;
-    m_table->setFilter(filter);
-    if (changed) {
-        refilter();
-    }
-}
-
-void ProductsPage::refilter()
-{
-    const ListHits hits = m_search->find(m_filter, m_table->rowsWanted());
-    m_table->setSelection({m_catalog, hits.rows, m_search->complete(hits)});
+    m_table->setCategories(figures.categories);
 }
 
 void ProductsPage::addToBill(const Product& product)

@@ -1,11 +1,9 @@
 #pragma once
 
 #include "features/catalog/catalog_figures.h"
-#include "features/catalog/catalog_search_index.h"
-#include "features/catalog/list_filter.h"
 #include "hardware/scanner/double_read_guard.h"
 #include "models/product.h"
-#include "utils/newest_wins.h"
+#include "widgets/list/catalog_rows.h"
 #include "widgets/seams/steps_per_turn.h"
 
 #include <QCoroTask>
@@ -20,8 +18,6 @@ namespace pos {
 class ActionRunner;
 class CategoryBreakdownCard;
 class ListFilterNotifier;
-class ListFilterIndex;
-class ListFilterSearch;
 class ProductOverviewCard;
 class ProductTableCard;
 class ProviderContainer;
@@ -59,10 +55,7 @@ public:
     bool isWhole() const;
 
 private:
-    void showCatalog(std::shared_ptr<const CatalogSearchIndex> catalog);
-    void useCatalog(const CatalogList& catalog, std::shared_ptr<const ListFilterIndex> index, const ProductFigures& figures);
-    void showFilter(const ListFilter& filter);
-    void refilter();
+    void showFigures();
     void addToBill(const Product& product);
     void scanned(const QString& code);
     void showAdded(const AddToBillOutcome& outcome);
@@ -74,11 +67,7 @@ private:
 
     ProviderContainer& m_container;
     std::shared_ptr<ListFilterNotifier> m_filterNotifier;
-    CatalogList m_catalog; // the one billing holds, shared
-    ListFilterSearch* m_search;
-    NewestWins m_preparing{this, WorkPool::interactive()}; // the latest catalog's search texts and figures
-    ProductFigures m_figures;
-    ListFilter m_filter;
+    CatalogRows<ProductFigures> m_rows;
 
     QVBoxLayout* m_column = nullptr;
     ProductTableCard* m_table = nullptr;

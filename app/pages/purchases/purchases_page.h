@@ -2,7 +2,6 @@
 
 #include "features/purchases/purchase_data.h"
 
-#include <QPointer>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -10,15 +9,14 @@
 namespace pos {
 
 class ActionRunner;
-class TypingPause;
 class HeaderButton;
+class ListDetailBody;
 class PageStatusBar;
 class ProviderContainer;
 class PurchaseFilterNotifier;
 class PurchaseListCard;
 class PurchaseStatsRow;
 class SelectedPurchaseNotifier;
-class WideOrStacked;
 template <class T>
 class FetchNotifier;
 
@@ -29,15 +27,12 @@ class PurchasesPage : public QWidget {
     Q_OBJECT
 public:
     explicit PurchasesPage(ProviderContainer& container, QWidget* parent = nullptr);
-    ~PurchasesPage() override;
 
 private:
     void create();
     // Reads the list and its figures again, and the order's detail when given.
     void refreshData(const std::optional<QString>& purchaseId);
     void refresh();
-    void showPurchase(const std::optional<QString>& id);
-    void showDetail(const QString& id, const std::optional<Purchase>& detail);
 
     ProviderContainer& m_container;
     std::shared_ptr<PurchaseFilterNotifier> m_filter;
@@ -47,14 +42,8 @@ private:
     ActionRunner* m_creating;
     PurchaseStatsRow* m_stats;
     PurchaseListCard* m_card;
-    WideOrStacked* m_body;
+    ListDetailBody* m_body;
     PageStatusBar* m_statusBar;
-    std::unique_ptr<TypingPause> m_typed;
-    // Holds the watch of the shown order's detail; replaced with the id.
-    QPointer<QObject> m_detailHold;
-    std::optional<QString> m_shownId;
-    // The detail on screen, so a read that changed nothing keeps the panel.
-    std::optional<Json> m_shownDetail;
 };
 
 } // namespace pos

@@ -1,7 +1,6 @@
 #include "pages/purchases/suppliers_page.h"
 
 #include "core/providers/clock_provider.h"
-#include "utils/typing_pause.h"
 #include "features/backoffice/back_office_kit.h"
 #include "features/purchases/suppliers_providers.h"
 #include "pages/purchases/supplier_detail_card.h"
@@ -9,11 +8,9 @@
 #include "pages/purchases/supplier_list_card.h"
 #include "pages/purchases/suppliers_page_rules.h"
 #include "theme/text_style.h"
-#include "widgets/cards/app_card.h"
 #include "widgets/controls/busy_button.h"
 #include "widgets/controls/message_bar.h"
-#include "widgets/page/select_prompt_card.h"
-#include "widgets/page/wide_or_stacked.h"
+#include "widgets/page/list_detail_body.h"
 #include "widgets/seams/action_runner.h"
 #include "widgets/seams/binding.h"
 
@@ -21,12 +18,6 @@
 #include <QVBoxLayout>
 
 namespace pos {
-
-namespace {
-
-AppCard* supplierSelectPrompt() { return selectPromptCard(QStringLiteral("Select a supplier"), QStringLiteral("suppliers")); }
-
-} // namespace
 
 SuppliersPage::SuppliersPage(ProviderContainer& container, QWidget* parent) :
     QWidget(parent), m_container(container), m_editing(new ActionRunner(this))
@@ -36,36 +27,36 @@ SuppliersPage::SuppliersPage(ProviderContainer& container, QWidget* parent) :
     setAttribute(Qt::WA_StyledBackground);
 
     SupplierListCard::Params params;
-    params.onSearch = [this](const QString& text) { m_typed->type(text); };
+    params.onSearch = [this](const QString& text) { m_body->type(text); };
     params.onSelect = [this](const Supplier& s) { m_selected->select(s.id); };
     params.onAdd = [this] { edit(std::nullopt); };
     m_card = new SupplierListCard(std::move(params));
     m_editing->showBusyOn(m_card->addButton());
 
-    m_body = WideOrStacked::fillPage(this,
-        {.first = m_card,
-            .second = supplierSelectPrompt(),
-            .firstFlex = 64,
-            .secondFlex = 36,
-            .firstStackedHeight = 640,
-            .secondStackedHeight = 880,
-            .wideFrom = supplierspage::wideFrom},
-        QStringLiteral("suppliersBody"));
-
-    m_typed = std::make_unique<TypingPause>(
-        *container.read(clockProvider), this, [this](const QString& text) { m_query->set(text); });
+    m_body = new ListDetailBody(this, container,
+        {.name = QStringLiteral("suppliers"),
+            .prompt = QStringLiteral("Select a supplier"),
+            .panes = {.first = m_card,
+                .firstFlex = 64,
+                .secondFlex = 36,
+                .firstStackedHeight = 640,
+                .secondStackedHeight = 880,
+                .wideFrom = supplierspage::wideFrom},
+            // The list row shows at once and until the record has come; a
+            // record that cannot be read leaves it on show.
+            .rules = {.unread = DetailRules::Unread::nothing,
+                .again = DetailRules::Again::changedStandIn,
+                .standInFirst = true,
+                .keepPrompt = true},
+            .onQuery = [this](const QString& text) { m_query->set(text); },
+            .refresh = [this] { refresh(); }});
 
     // Watched for the page's life: the search, selection and list go with it.
-    bindState(this, container, supplierQueryProvider, [this](const QString&) { refresh(); });
-    bindState(this, container, selectedSupplierProvider, [this](const std::optional<QString>&) { refresh(); });
-    bindState(this, container, supplierListProvider, [this](const AsyncState<SupplierList>&) { refresh(); });
-    m_query = container.read(supplierQueryProvider);
-    m_selected = container.read(selectedSupplierProvider);
-    m_list = container.read(supplierListProvider);
-    refresh();
+    m_query = m_body->watch(supplierQueryProvider);
+    m_selected = m_body->watch(selectedSupplierProvider);
+    m_list = m_body->watch(supplierListProvider);
+    m_body->start();
 }
-
-SuppliersPage::~SuppliersPage() = default;
 
 void SuppliersPage::edit(const std::optional<QString>& id)
 {
@@ -92,64 +83,22 @@ void SuppliersPage::edit(const std::optional<QString>& id)
 
 void SuppliersPage::refresh()
 {
-    if (!m_query || !m_list || !m_selected) {
-        return; // still being made
-    }
     const AsyncState<SupplierList>& state = m_list->state();
     const QList<Supplier> listed = state.value ? state.value->suppliers : QList<Supplier>{};
     const qint64 total = state.value ? state.value->total : 0;
     const std::optional<QString> shown = supplierspage::shownSupplierId(listed, m_selected->state());
     m_card->setContent(listed, total, shown, supplierspage::emptyText(state.hasError(), state.failure, state.hasValue()));
-    std::optional<Supplier> row;
-    for (const Supplier& s : listed) {
-        if (shown && s.id == *shown) {
-            row = s;
-        }
-    }
-    showSupplier(shown, row);
-}
-
-void SuppliersPage::showSupplier(const std::optional<QString>& id, const std::optional<Supplier>& row)
-{
-    if (!id || !row) {
-        delete m_detailHold;
-        m_shownId.reset();
-        m_shownRow.reset();
-        if (!m_body->second() || m_body->second()->objectName() != QStringLiteral("suppliersSelectCard")) {
-            m_body->setSecond(supplierSelectPrompt());
-        }
-        return;
-    }
-    if (id == m_shownId && m_detailHold) {
-        // A fresh list row shows until the record has come.
-        if (!m_recordShown
-            && !(m_shownRow && m_shownRow->name == row->name && m_shownRow->phone == row->phone
-                && m_shownRow->outstanding == row->outstanding && m_shownRow->active == row->active)) {
-            m_shownRow = row;
-            showDetail(*row);
-        }
-        return;
-    }
-    m_shownId = id;
-    m_shownRow = row;
-    m_recordShown = false;
-    showDetail(*row);
-    delete m_detailHold;
-    m_detailHold = new QObject(this);
-    bindState(m_detailHold.data(), m_container, supplierDetailProvider(*id), [this](const AsyncState<Supplier>& record) {
-        // A record that cannot be read leaves the list row on show.
-        if (record.value) {
-            m_recordShown = true;
-            showDetail(*record.value);
-        }
-    });
-}
-
-void SuppliersPage::showDetail(const Supplier& supplier)
-{
-    auto* card = new SupplierDetailCard(supplier, [this, id = supplier.id] { edit(id); });
-    m_editing->showBusyOn(card->editButton());
-    m_body->setSecond(card);
+    const std::optional<Supplier> row = ListDetailBody::entryOf(listed, shown);
+    const auto card = [this](const Supplier& supplier) {
+        auto* detail = new SupplierDetailCard(supplier, [this, id = supplier.id] { edit(id); });
+        m_editing->showBusyOn(detail->editButton());
+        return detail;
+    };
+    const auto sameRow = [](const Supplier& a, const Supplier& b) {
+        return a.name == b.name && a.phone == b.phone && a.outstanding == b.outstanding && a.active == b.active;
+    };
+    m_body->showDetail(
+        supplierDetailProvider, row ? shown : std::nullopt, {.card = card, .standIn = row, .sameStandIn = sameRow});
 }
 
 } // namespace pos

@@ -2,7 +2,6 @@
 
 #include "features/purchases/supplier_data.h"
 
-#include <QPointer>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -10,12 +9,11 @@
 namespace pos {
 
 class ActionRunner;
-class TypingPause;
+class ListDetailBody;
 class ProviderContainer;
 class SelectedSupplierNotifier;
 class SupplierListCard;
 class SupplierQueryNotifier;
-class WideOrStacked;
 template <class T>
 class FetchNotifier;
 
@@ -26,13 +24,10 @@ class SuppliersPage : public QWidget {
     Q_OBJECT
 public:
     explicit SuppliersPage(ProviderContainer& container, QWidget* parent = nullptr);
-    ~SuppliersPage() override;
 
 private:
     void edit(const std::optional<QString>& id);
     void refresh();
-    void showSupplier(const std::optional<QString>& id, const std::optional<Supplier>& row);
-    void showDetail(const Supplier& supplier);
 
     ProviderContainer& m_container;
     std::shared_ptr<SupplierQueryNotifier> m_query;
@@ -40,13 +35,7 @@ private:
     std::shared_ptr<SelectedSupplierNotifier> m_selected;
     ActionRunner* m_editing;
     SupplierListCard* m_card;
-    WideOrStacked* m_body;
-    std::unique_ptr<TypingPause> m_typed;
-    // Holds the watch of the shown supplier's record; replaced with the id.
-    QPointer<QObject> m_detailHold;
-    std::optional<QString> m_shownId;
-    std::optional<Supplier> m_shownRow;
-    bool m_recordShown = false;
+    ListDetailBody* m_body;
 };
 
 } // namespace pos

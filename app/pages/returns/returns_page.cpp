@@ -2,7 +2,6 @@
 
 #include "core/db/till_modules_provider.h"
 #include "core/providers/clock_provider.h"
-#include "utils/typing_pause.h"
 #include "features/auth/permitted.h"
 #include "features/returns/returns_providers.h"
 #include "pages/returns/purchase_return_detail_card.h"
@@ -12,12 +11,10 @@
 #include "theme/app_icons.h"
 #include "theme/brand_x.h"
 #include "theme/text_style.h"
-#include "widgets/cards/app_card.h"
 #include "widgets/controls/header_button.h"
 #include "widgets/controls/message_bar.h"
+#include "widgets/page/list_detail_body.h"
 #include "widgets/page/page_header_card.h"
-#include "widgets/page/select_prompt_card.h"
-#include "widgets/page/wide_or_stacked.h"
 #include "widgets/seams/action_runner.h"
 #include "widgets/seams/binding.h"
 
@@ -27,8 +24,6 @@
 namespace pos {
 
 namespace {
-
-AppCard* returnsSelectPrompt() { return selectPromptCard(QStringLiteral("Select a return"), QStringLiteral("returns")); }
 
 QStringList tillIds(const QList<TillReturn>& rows)
 {
@@ -71,54 +66,34 @@ ReturnsPage::ReturnsPage(ProviderContainer& container, OpenReturnDialog openDial
 
     ReturnsListCard::Params params;
     params.onTab = [&container](ReturnsTab tab) { container.read(returnsTabProvider)->set(key(tab)); };
-    params.onSearch = [this](const QString& text) { m_typed->type(text); };
+    params.onSearch = [this](const QString& text) { m_body->type(text); };
     params.onPeriod = [&container](const QString& code) { container.read(returnsQueryProvider)->setPeriod(code); };
     params.onRow = [&container](const QString& id) { container.read(selectedReturnProvider)->select(id); };
     m_card = new ReturnsListCard(std::move(params));
 
-    m_body = WideOrStacked::fillPage(this,
-        {.top = header,
-            .first = m_card,
-            .second = returnsSelectPrompt(),
-            .firstFlex = 63,
-            .secondFlex = 37,
-            .firstStackedHeight = 700,
-            .secondStackedHeight = 1000,
-            .wideFrom = wideFrom},
-        QStringLiteral("returnsBody"));
-
-    m_typed = std::make_unique<TypingPause>(
-        *container.read(clockProvider), this, [this](const QString& text) { m_container.read(returnsQueryProvider)->setQuery(text); });
+    m_body = new ListDetailBody(this, container,
+        {.name = QStringLiteral("returns"),
+            .prompt = QStringLiteral("Select a return"),
+            .panes = {.top = header,
+                .first = m_card,
+                .firstFlex = 63,
+                .secondFlex = 37,
+                .firstStackedHeight = 700,
+                .secondStackedHeight = 1000,
+                .wideFrom = wideFrom},
+            .onQuery = [this](const QString& text) { m_container.read(returnsQueryProvider)->setQuery(text); },
+            .refresh = [this] { update(); }});
 
     // Watched for the page's life: the tab, filter, choice and lists go with it.
-    bindState(this, container, returnsTabProvider, [this](const QString&) { refresh(); });
-    bindState(this, container, returnsQueryProvider, [this](const ReturnsQuery&) { refresh(); });
-    bindState(this, container, selectedReturnProvider, [this](const std::optional<QString>&) { refresh(); });
-    bindState(this, container, returnsProvider, [this](const AsyncState<ReturnsData>&) { refresh(); });
-    bindState(this, container, tillModulesProvider, [this](const TillModules&) { refresh(); });
-    m_ready = true;
-    refresh();
+    m_body->watch(returnsTabProvider);
+    m_body->watch(returnsQueryProvider);
+    m_body->watch(selectedReturnProvider);
+    m_body->watch(returnsProvider);
+    m_body->watch(tillModulesProvider);
+    m_body->start();
 }
 
 ReturnsPage::~ReturnsPage() = default;
-
-void ReturnsPage::refresh()
-{
-    if (!m_ready) {
-        return; // still being made
-    }
-    // Binding a list calls back at once; that turn is folded into this one.
-    if (m_refreshing) {
-        m_again = true;
-        return;
-    }
-    m_refreshing = true;
-    do {
-        m_again = false;
-        update();
-    } while (m_again);
-    m_refreshing = false;
-}
 
 void ReturnsPage::update()
 {
@@ -130,7 +105,7 @@ void ReturnsPage::update()
     if (!till && !m_purchaseHold) {
         m_purchaseHold = new QObject(this);
         bindState(m_purchaseHold.data(), c, purchaseReturnsProvider,
-            [this](const AsyncState<QList<PurchaseReturnRow>>&) { refresh(); });
+            [this](const AsyncState<QList<PurchaseReturnRow>>&) { m_body->refresh(); });
     } else if (till && m_purchaseHold) {
         delete m_purchaseHold;
     }
@@ -159,37 +134,14 @@ void ReturnsPage::update()
     content.emptyText = returnspage::emptyText(failed, waiting);
     m_card->setContent(content);
 
-    if (till) {
-        showTillDetail(content.chosenId);
-        return;
-    }
-    showTillDetail(std::nullopt);
+    const auto card = [this](const TillReturn& r) { return new ReturnDetailCard(r, BrandX::brand(this).primary); };
+    m_body->showDetail(returnDetailProvider, till ? content.chosenId : std::nullopt, {.card = card});
     for (const PurchaseReturnRow& row : content.purchaseRows) {
         if (content.chosenId && row.id == *content.chosenId) {
-            m_body->setSecond(new PurchaseReturnDetailCard(row));
+            m_body->setDetail(new PurchaseReturnDetailCard(row));
             return;
         }
     }
-}
-
-void ReturnsPage::showTillDetail(const std::optional<QString>& id)
-{
-    if (!id) {
-        delete m_detailHold;
-        m_detailId.reset();
-        m_body->setSecond(returnsSelectPrompt());
-        return;
-    }
-    if (id == m_detailId && m_detailHold) {
-        return;
-    }
-    m_detailId = id;
-    delete m_detailHold;
-    m_detailHold = new QObject(this);
-    bindState(m_detailHold.data(), m_container, returnDetailProvider(*id), [this](const AsyncState<TillReturn>& detail) {
-        m_body->setSecond(detail.value ? static_cast<QWidget*>(new ReturnDetailCard(*detail.value, BrandX::brand(this).primary))
-                                       : returnsSelectPrompt());
-    });
 }
 
 void ReturnsPage::startNew(bool exchange)

@@ -13,10 +13,9 @@
 namespace pos {
 
 class ActionRunner;
-class TypingPause;
+class ListDetailBody;
 class ProviderContainer;
 class ReturnsListCard;
-class WideOrStacked;
 
 // Opens the return (or, with the flag, exchange) dialog and completes with
 // the booked return, none when nothing was booked.
@@ -34,23 +33,15 @@ public:
     static constexpr QSize wideFrom{1100, 760};
 
 private:
-    void refresh();
     void update();
-    void showTillDetail(const std::optional<QString>& id);
     void startNew(bool exchange);
 
     ProviderContainer& m_container;
     OpenReturnDialog m_openDialog;
     ReturnsListCard* m_card;
-    WideOrStacked* m_body;
+    ListDetailBody* m_body;
     ActionRunner* m_booking;
-    std::unique_ptr<TypingPause> m_typed;
     QPointer<QObject> m_purchaseHold;
-    QPointer<QObject> m_detailHold;
-    std::optional<QString> m_detailId;
-    bool m_ready = false;
-    bool m_refreshing = false;
-    bool m_again = false;
 };
 
 } // namespace pos

@@ -2,7 +2,6 @@
 
 #include "models/sales_stats.h"
 
-#include <QPointer>
 #include <QSize>
 #include <QWidget>
 #include <memory>
@@ -11,7 +10,7 @@
 namespace pos {
 
 class ActionRunner;
-class TypingPause;
+class ListDetailBody;
 class PageHeaderCard;
 class PageStatusBar;
 class ProviderContainer;
@@ -19,7 +18,6 @@ class SalesFilterNotifier;
 class SalesListCard;
 class SalesStatsRow;
 class SelectedOrderNotifier;
-class WideOrStacked;
 struct SalesData;
 template <class T>
 class FetchNotifier;
@@ -30,14 +28,12 @@ class SalesPage : public QWidget {
     Q_OBJECT
 public:
     explicit SalesPage(ProviderContainer& container, QWidget* parent = nullptr);
-    ~SalesPage() override;
 
     // Side by side from this page size on, both limits inclusive.
     static constexpr QSize wideFrom{1100, 720};
 
 private:
     void refresh();
-    void showOrder(const std::optional<QString>& id);
     void closeDay();
 
     ProviderContainer& m_container;
@@ -47,12 +43,9 @@ private:
     PageHeaderCard* m_header;
     SalesStatsRow* m_stats;
     SalesListCard* m_card;
-    WideOrStacked* m_body;
+    ListDetailBody* m_body;
     PageStatusBar* m_statusBar;
     ActionRunner* m_closing;
-    std::unique_ptr<TypingPause> m_typed;
-    QPointer<QObject> m_detailHold;
-    std::optional<QString> m_shownId;
     std::optional<SalesStats> m_statsShown;
     // The header's counts: pending uploads, and returns kept for the office.
     qint64 m_pendingShown = 0;

@@ -8,6 +8,7 @@
 #include "features/sync/sync_providers.h"
 #include "pages/wholesale/account_form_dialog.h"
 #include "pages/wholesale/record_payment_dialog.h"
+#include "pages/wholesale/server_list_part.h"
 #include "pages/wholesale/wholesale_detail.h"
 #include "pages/wholesale/wholesale_rules.h"
 #include "theme/app_icons.h"
@@ -15,18 +16,13 @@
 #include "widgets/controls/busy_button.h"
 #include "widgets/controls/header_button.h"
 #include "widgets/controls/message_bar.h"
-#include "widgets/controls/search_field.h"
 #include "widgets/list/back_office_list.h"
 #include "widgets/list/back_office_row.h"
-#include "widgets/list/filter_chips.h"
-#include "widgets/list/pane_view.h"
-#include "widgets/list/record_table.h"
 #include "widgets/page/back_office_frame.h"
 #include "widgets/page/detail_card.h"
 #include "widgets/page/page_header_card.h"
 #include "widgets/seams/action_runner.h"
 #include "widgets/seams/binding.h"
-#include "widgets/seams/list_model.h"
 
 #include <QVBoxLayout>
 
@@ -51,42 +47,22 @@ BusinessCustomersPage::BusinessCustomersPage(ProviderContainer& container, QWidg
     auto* header = new PageHeaderCard(appIcon(AppIcon::store), QStringLiteral("Business customers"),
         QStringLiteral("Retailers and dealers: GSTIN, credit terms, price list, what they owe"), {m_add});
 
-    auto* filters = new QWidget;
-    auto* filterColumn = bareColumn(filters, 10);
-    SearchField::Params search;
-    search.hint = QStringLiteral("Search name, code, GSTIN or phone");
-    search.clock = container.read(clockProvider).get(); // the container keeps it
-    search.onSearch = [this](const QString& q) {
-        m_query = q;
-        followList();
-    };
-    auto* searchField = new SearchField(std::move(search));
-    searchField->setObjectName(QStringLiteral("accountSearch"));
-    filterColumn->addWidget(searchField);
-    m_chips = new FilterChips(
-        {{std::nullopt, QStringLiteral("All")}, {QStringLiteral("active"), QStringLiteral("Active")},
-            {QStringLiteral("on_hold"), QStringLiteral("On hold")}, {QStringLiteral("inactive"), QStringLiteral("Inactive")}},
-        std::nullopt, [this](const FilterChips::Value& v) {
-            m_chips->setSelected(v);
-            if (v != m_status) {
-                m_status = v;
-                followList();
-            }
-        });
-    filterColumn->addWidget(m_chips);
-
-    m_model = new ListModel<BackOfficeRow, QString>(
-        BackOfficeRow::columns(), [](const BackOfficeRow& r) { return r.id; }, this);
-    auto* table = new RecordTable(m_model, {.columns = BackOfficeRow::recordColumns(), .onSelect = [this](int row) {
-                                                m_selectedId = m_model->at(row).id;
-                                                showList(m_container.read(businessAccountsProvider(listKey()))->state());
-                                            }});
-    table->setObjectName(QStringLiteral("accountTable"));
-    m_listCard = new BackOfficeList(
-        {.noun = QStringLiteral("Business customers"), .emptyText = QStringLiteral("No business customers match.")}, table,
-        [this] { m_container.read(businessAccountsProvider(listKey()))->refresh(); });
-
-    m_frame = new BackOfficeFrame({.header = header, .filters = filters, .list = m_listCard, .detail = nullptr});
+    m_list = new ServerListPart(this, container,
+        {.searchName = QStringLiteral("accountSearch"),
+            .searchHint = QStringLiteral("Search name, code, GSTIN or phone"),
+            .chips = {{std::nullopt, QStringLiteral("All")}, {QStringLiteral("active"), QStringLiteral("Active")},
+                {QStringLiteral("on_hold"), QStringLiteral("On hold")}, {QStringLiteral("inactive"), QStringLiteral("Inactive")}},
+            .tableName = QStringLiteral("accountTable"),
+            .noun = QStringLiteral("Business customers"),
+            .emptyText = QStringLiteral("No business customers match."),
+            .list
+            = [](const StatusQuery& key) -> const Provider<FetchNotifier<QList<Json>>>& { return businessAccountsProvider(key); },
+            .row = wholesale::accountRow,
+            .onShown =
+                [this](const std::optional<Json>& shown) {
+                    showAccount(shown ? std::optional<QString>(BackOfficeRow::idOf(*shown)) : std::nullopt);
+                }});
+    m_frame = new BackOfficeFrame({.header = header, .filters = m_list->filters(), .list = m_list->card(), .detail = nullptr});
     auto* column = bareColumn(this);
     column->addWidget(m_frame, 1);
 
@@ -97,40 +73,10 @@ BusinessCustomersPage::BusinessCustomersPage(ProviderContainer& container, QWidg
             showAccount(m_shownId, true);
         }
     });
-    followList();
+    m_list->follow();
 }
 
-BusinessCustomersPage::~BusinessCustomersPage() = default;
-
-void BusinessCustomersPage::followList()
-{
-    delete m_listHold;
-    m_listHold = new QObject(this);
-    bindState(m_listHold.data(), m_container, businessAccountsProvider(listKey()),
-        [this](const AsyncState<QList<Json>>& s) { showList(s); });
-}
-
-void BusinessCustomersPage::showList(const AsyncState<QList<Json>>& state)
-{
-    m_rows = state.value.value_or(QList<Json>{});
-    PaneFacts facts;
-    if (state.error) {
-        facts = wholesale::listFailureFacts(state.failure);
-    }
-    facts.hasValue = state.hasValue();
-    facts.empty = m_rows.isEmpty();
-    facts.refreshing = state.refreshing;
-    m_listCard->pane()->setFacts(facts);
-    QList<BackOfficeRow> listed;
-    for (const Json& row : std::as_const(m_rows)) {
-        listed.append(wholesale::accountRow(row));
-    }
-    m_model->setItems(listed);
-    const std::optional<Json> shown = wholesale::shownRow(m_rows, m_selectedId);
-    const std::optional<QString> id = shown ? std::optional<QString>(BackOfficeRow::idOf(*shown)) : std::nullopt;
-    m_listCard->table()->showSelected(BackOfficeRow::indexOfId(listed, id));
-    showAccount(id);
-}
+StatusQuery BusinessCustomersPage::listKey() const { return m_list->key(); }
 
 void BusinessCustomersPage::showAccount(const std::optional<QString>& id, bool again)
 {
@@ -195,9 +141,9 @@ void BusinessCustomersPage::edit(const std::optional<Json>& account)
         // list is read again all the same.
         const QString id = BackOfficeRow::idOf(*saved);
         if (!id.isEmpty()) {
-            m_selectedId = id;
+            m_list->choose(id);
         }
-        changed(id.isEmpty() ? m_selectedId.value_or(QString()) : id);
+        changed(id.isEmpty() ? m_list->chosenId().value_or(QString()) : id);
     });
 }
 
@@ -218,7 +164,7 @@ void BusinessCustomersPage::changed(const QString& id)
 {
     // Only the list of the present filter is alive; the others load anew
     // when chosen again.
-    m_container.read(businessAccountsProvider(listKey()))->refresh();
+    m_list->refresh();
     if (m_shownId == id && m_detailHold) {
         m_container.read(businessAccountProvider(id))->refresh();
     }

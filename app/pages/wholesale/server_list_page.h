@@ -5,7 +5,6 @@
 #include "theme/app_icons.h"
 #include "widgets/list/filter_chips.h"
 
-#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -13,10 +12,8 @@
 namespace pos {
 
 class BackOfficeFrame;
-class BackOfficeList;
 class ProviderContainer;
-template <class T, class Key>
-class ListModel;
+class ServerListPart;
 
 // A read-only back-office list from the server with its search, optional
 // status chips and the detail of the row shown: the wholesale invoices and
@@ -40,27 +37,16 @@ public:
     };
 
     ServerListPage(ProviderContainer& container, Params params, QWidget* parent = nullptr);
-    ~ServerListPage() override;
 
-    StatusQuery listKey() const { return {m_status, m_query}; }
-    std::optional<QString> shownId() const { return m_shownId; }
+    StatusQuery listKey() const;
+    std::optional<QString> shownId() const;
 
 private:
-    void followList();
-    void showList(const AsyncState<QList<Json>>& state);
+    void showRow(const std::optional<Json>& shown);
 
-    ProviderContainer& m_container;
     Params m_params;
-    std::optional<QString> m_status;
-    QString m_query;
-    std::optional<QString> m_selectedId;
-    std::optional<QString> m_shownId;
-    QList<Json> m_rows;
-    ListModel<BackOfficeRow, QString>* m_model;
-    FilterChips* m_chips = nullptr;
-    BackOfficeList* m_listCard;
+    ServerListPart* m_list;
     BackOfficeFrame* m_frame;
-    QPointer<QObject> m_listHold;
 };
 
 // This branch's wholesale invoices by payment state.
