@@ -18,6 +18,19 @@ namespace {
 // of normal priority, and all of it when that thread is idle.
 constexpr int kLowNiceSteps = 10;
 
+// VANTREL_BULK_NICE (0 to 19) replaces the ten steps: the tests run bulk
+// work at their own priority, so what else the machine runs can slow a
+// test's wait but never starve it.
+int lowNiceSteps()
+{
+    static const int steps = [] {
+        bool ok = false;
+        const int asked = qEnvironmentVariableIntValue("VANTREL_BULK_NICE", &ok);
+        return ok && asked >= 0 && asked <= 19 ? asked : kLowNiceSteps;
+    }();
+    return steps;
+}
+
 // The pool whose thread this is; a pool's threads serve it alone.
 thread_local const WorkPool* tl_pool = nullptr;
 
@@ -135,7 +148,7 @@ void WorkPool::settleThisThread()
     if (errno != 0) {
         return;
     }
-    const int wanted = m_priority == ThreadPriority::Low ? std::min(base + kLowNiceSteps, 19) : base;
+    const int wanted = m_priority == ThreadPriority::Low ? std::min(base + lowNiceSteps(), 19) : base;
     setpriority(PRIO_PROCESS, id_t(gettid()), wanted);
 #else
     QThread::currentThread()->setPriority(m_priority == ThreadPriority::Low ? QThread::LowPriority : QThread::NormalPriority);

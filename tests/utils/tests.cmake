@@ -11,4 +11,4 @@ pos_test(utils_csv_writer_test LIBS app_base SOURCES ${TEST_DIR}/csv_writer_test
 pos_test(utils_file_save_test LIBS app_base SOURCES ${TEST_DIR}/file_save_test.cpp)
 pos_test(utils_date_range_test LIBS app_base SOURCES ${TEST_DIR}/date_range_test.cpp)
 pos_test(utils_json_reader_test LIBS app_base SOURCES ${TEST_DIR}/json_reader_test.cpp)
-pos_test(utils_work_pool_test LIBS app_base SOURCES ${TEST_DIR}/work_pool_test.cpp)
+pos_test(utils_work_pool_test LIBS app_base SOURCES ${TEST_DIR}/work_pool_test.cpp LOW_BULK)
