@@ -13,7 +13,6 @@
 #include "theme/text_style.h"
 #include "theme/tone_colors.h"
 #include "utils/fmt.h"
-#include "utils/user_facing_exception.h"
 #include "widgets/controls/bare_layout.h"
 #include "widgets/controls/flow_layout.h"
 #include "widgets/controls/header_button.h"
@@ -37,15 +36,8 @@ namespace {
 
 QCoro::Task<void> sendPurchaseStep(ProviderContainer* container, QString path, Json body)
 {
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<Json> sending = boSend(*container, "POST", path, std::move(body));
-        co_await std::move(sending);
-        co_return;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    throw UserFacingException(boError(failure));
+    QCoro::Task<Json> sending = boWorded(boSend(*container, "POST", path, std::move(body)));
+    co_await std::move(sending);
 }
 
 // One billing figure: the label over the amount.
