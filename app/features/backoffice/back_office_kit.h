@@ -2,12 +2,14 @@
 
 #include "core/providers/provider_container.h"
 #include "utils/json.h"
+#include "utils/user_facing_exception.h"
 
 #include <QByteArray>
 #include <QCoroTask>
 #include <QString>
 #include <exception>
 #include <optional>
+#include <type_traits>
 
 namespace pos {
 
@@ -40,6 +42,26 @@ QString boFallback();
 QString boError(const std::exception_ptr& failure, const QString& fallback = boFallback());
 // The failure is the offline case.
 bool isNetworkFailure(const std::exception_ptr& failure);
+
+// The task's result; any failure of it comes as a UserFacingException
+// holding boError's sentence, for a screen that shows it as it stands.
+template <typename T>
+QCoro::Task<T> boWorded(QCoro::Task<T> task)
+{
+    std::exception_ptr failure;
+    try {
+        if constexpr (std::is_void_v<T>) {
+            co_await std::move(task);
+            co_return;
+        } else {
+            T result = co_await std::move(task);
+            co_return result;
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    throw UserFacingException(boError(failure));
+}
 
 // The signed-in cashier holds the server permission string, compared
 // exactly; nobody signed in holds none. Reads once: a screen follows

@@ -22,6 +22,12 @@ KeyedBoSend& KeyedBoSend::withoutCashier()
     return *this;
 }
 
+KeyedBoSend& KeyedBoSend::asChange()
+{
+    m_change = true;
+    return *this;
+}
+
 QString KeyedBoSend::key() const { return m_state->key; }
 
 bool KeyedBoSend::outcomeUnknown() const { return m_state->unsettled.has_value(); }
@@ -51,6 +57,9 @@ QString KeyedBoSend::failureSentence(const std::exception_ptr& failure, const QS
 
 QCoro::Task<Json> KeyedBoSend::send(ProviderContainer& ref, Json body) const
 {
+    if (m_change) {
+        return boSend(ref, m_method, m_path, std::move(body));
+    }
     return attempt(ref, m_method, m_path, m_asCashier, m_state, std::move(body));
 }
 
@@ -67,6 +76,16 @@ QCoro::Task<Json> KeyedBoSend::book(ProviderContainer& ref, Json body, QString f
         failure = std::current_exception();
     }
     throw UserFacingException(self.failureSentence(failure, fallback));
+}
+
+QCoro::Task<Json> KeyedBoSend::bookForm(ProviderContainer& ref, std::optional<QString> problem, Json body, QString fallback) const
+{
+    if (problem && !outcomeUnknown()) {
+        throw UserFacingException(*problem);
+    }
+    QCoro::Task<Json> booking = book(ref, std::move(body), std::move(fallback));
+    Json answer = co_await std::move(booking);
+    co_return answer;
 }
 
 QCoro::Task<Json> KeyedBoSend::attempt(

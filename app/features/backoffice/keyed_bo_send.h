@@ -34,6 +34,10 @@ public:
     // The body goes out as given, without the signed-in cashier's id (a
     // write that names its cashier itself, or needs none).
     KeyedBoSend& withoutCashier();
+    // A change of a record rather than a booking: sent again it only sets the
+    // same values, so it goes as the signed-in cashier without a key and its
+    // outcome is never held unknown; a failure is worded by boError.
+    KeyedBoSend& asChange();
 
     // The answer, null when a booked write's answer could not be read; a
     // failure comes as it came.
@@ -42,6 +46,10 @@ public:
     // words: a refusal with boError(failure, fallback), an unknown outcome
     // with unknownSentence().
     QCoro::Task<Json> book(ProviderContainer& ref, Json body, QString fallback) const;
+    // book() of one press of a form's main button: the form's `problem` (its
+    // first failed check) is the cashier's sentence, unless an earlier press
+    // may already have been booked, when what went goes again under its key.
+    QCoro::Task<Json> bookForm(ProviderContainer& ref, std::optional<QString> problem, Json body, QString fallback) const;
 
     QString key() const;
     // The write it makes, "POST /purchases", the same for every copy.
@@ -71,6 +79,7 @@ private:
     QString m_path;
     QString m_pressAgain;
     bool m_asCashier = true;
+    bool m_change = false;
     std::shared_ptr<State> m_state;
 };
 

@@ -3,6 +3,7 @@
 #include "utils/json.h"
 
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -17,6 +18,25 @@ struct GoodsInPlan {
 
     bool sends() const { return !error.has_value(); }
 };
+
+// What the cashier typed for one line.
+struct GoodsInEntry {
+    QString quantity;
+    QString serials;
+};
+
+// What the cashier typed on each line, by line id, read from the line's
+// boxes by `quantity(id)` and `serials(id)` (a null text for a line without
+// serials).
+template <class Line, class Quantity, class Serials>
+QMap<QString, GoodsInEntry> goodsInTyped(const QList<Line>& lines, Quantity quantity, Serials serials)
+{
+    QMap<QString, GoodsInEntry> typed;
+    for (const Line& line : lines) {
+        typed.insert(line.id, GoodsInEntry{quantity(line.id), serials(line.id)});
+    }
+    return typed;
+}
 
 // The serial numbers or IMEIs of a text: split at every run of white space
 // and commas, empty pieces dropped, in order.

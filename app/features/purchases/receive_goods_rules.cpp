@@ -31,7 +31,7 @@ std::optional<QString> receiveLinesProblem(const QList<ReceiveLine>& lines)
 }
 
 GoodsInPlan receiveGoodsPlan(
-    const QList<ReceiveLine>& lines, const QMap<QString, ReceiveEntry>& typed, const QString& billNumber, const QString& freight)
+    const QList<ReceiveLine>& lines, const QMap<QString, GoodsInEntry>& typed, const QString& billNumber, const QString& freight)
 {
     GoodsInPlan plan;
     plan.error = receiveLinesProblem(lines);
@@ -40,7 +40,7 @@ GoodsInPlan receiveGoodsPlan(
     }
     Json sent = Json::array();
     for (const ReceiveLine& line : lines) {
-        const ReceiveEntry entry = typed.value(line.id);
+        const GoodsInEntry entry = typed.value(line.id);
         const std::optional<qint64> n = wholeNumberOf(entry.quantity);
         if (!n || *n < 0 || *n > line.remaining) {
             plan.error = QStringLiteral("%1: enter 0 to %2.").arg(line.name, QString::number(line.remaining));

@@ -18,12 +18,6 @@ struct ReceiveLine {
     bool operator==(const ReceiveLine&) const = default;
 };
 
-// What the cashier typed for one line.
-struct ReceiveEntry {
-    QString quantity;
-    QString serials;
-};
-
 // The lines of a purchase order's detail whose received quantity is below
 // the ordered one, in the order's order.
 QList<ReceiveLine> receivableLines(const Json& purchaseOrder);
@@ -36,6 +30,6 @@ std::optional<QString> receiveLinesProblem(const QList<ReceiveLine>& lines);
 // "cashier_id", which the sender adds). A line missing from `typed` counts
 // as blank.
 GoodsInPlan receiveGoodsPlan(
-    const QList<ReceiveLine>& lines, const QMap<QString, ReceiveEntry>& typed, const QString& billNumber, const QString& freight);
+    const QList<ReceiveLine>& lines, const QMap<QString, GoodsInEntry>& typed, const QString& billNumber, const QString& freight);
 
 } // namespace pos

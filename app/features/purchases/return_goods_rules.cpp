@@ -37,7 +37,7 @@ std::optional<QString> returnLinesProblem(const QList<ReturnLine>& lines)
     return QStringLiteral("The lines of this receipt could not be read. Open it again, or ask the office to check it.");
 }
 
-GoodsInPlan returnGoodsPlan(const QList<ReturnLine>& lines, const QMap<QString, ReturnEntry>& typed, const QString& reason)
+GoodsInPlan returnGoodsPlan(const QList<ReturnLine>& lines, const QMap<QString, GoodsInEntry>& typed, const QString& reason)
 {
     GoodsInPlan plan;
     plan.error = returnLinesProblem(lines);
@@ -46,7 +46,7 @@ GoodsInPlan returnGoodsPlan(const QList<ReturnLine>& lines, const QMap<QString, 
     }
     Json sent = Json::array();
     for (const ReturnLine& line : lines) {
-        const ReturnEntry entry = typed.value(line.id);
+        const GoodsInEntry entry = typed.value(line.id);
         const qint64 n = wholeNumberOf(entry.quantity).value_or(0);
         if (n < 0 || n > line.returnable) {
             plan.error = QStringLiteral("%1: enter 0 to %2.").arg(line.name, QString::number(line.returnable));

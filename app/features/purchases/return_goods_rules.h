@@ -19,12 +19,6 @@ struct ReturnLine {
     bool operator==(const ReturnLine&) const = default;
 };
 
-// What the cashier typed for one line.
-struct ReturnEntry {
-    QString quantity;
-    QString serials;
-};
-
 // The receipt's lines whose returned quantity is below the received one,
 // in the receipt's order.
 QList<ReturnLine> returnableLines(const Json& receipt);
@@ -38,6 +32,6 @@ std::optional<QString> returnLinesProblem(const QList<ReturnLine>& lines);
 
 // The checks of a return to the supplier in their order, then its body
 // (without "cashier_id"). A quantity that is not a whole number counts 0.
-GoodsInPlan returnGoodsPlan(const QList<ReturnLine>& lines, const QMap<QString, ReturnEntry>& typed, const QString& reason);
+GoodsInPlan returnGoodsPlan(const QList<ReturnLine>& lines, const QMap<QString, GoodsInEntry>& typed, const QString& reason);
 
 } // namespace pos

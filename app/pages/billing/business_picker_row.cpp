@@ -5,6 +5,7 @@
 #include "theme/text_style.h"
 #include "widgets/controls/elided_label.h"
 #include "widgets/controls/tinted_pill.h"
+#include "widgets/controls/title_over_detail.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -23,17 +24,11 @@ BusinessPickerRow::BusinessPickerRow(const BusinessAccountRow& account, QWidget*
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 6, 12, 6);
     row->setSpacing(8);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
     auto* name = new ElidedLabel(account.legalName);
     name->setObjectName(QStringLiteral("accountName"));
-    AppTextStyles::bodyStrong().withSize(14).applyTo(name);
-    texts->addWidget(name);
     auto* subtitle = new ElidedLabel(businessPickerSubtitle(account));
     subtitle->setObjectName(QStringLiteral("accountSubtitle"));
-    AppTextStyles::muted().withSize(12).applyTo(subtitle);
-    texts->addWidget(subtitle);
-    row->addLayout(texts, 1);
+    row->addLayout(titleOverDetail(name, subtitle), 1);
     if (businessAccountOnHold(account)) {
         auto* pill = new TintedPill(QStringLiteral("On hold"), AppColors::offline());
         pill->setObjectName(QStringLiteral("accountOnHold"));

@@ -13,6 +13,7 @@
 #include "widgets/controls/bare_layout.h"
 #include "widgets/controls/elided_label.h"
 #include "widgets/controls/message_bar.h"
+#include "widgets/controls/title_over_detail.h"
 #include "widgets/dialogs/app_dialog.h"
 #include "widgets/dialogs/await_dialog.h"
 #include "widgets/seams/action_runner.h"
@@ -258,18 +259,12 @@ QWidget* LabelRequestsPanel::requestCard(const LabelRequest& request, const QSet
     auto* icon = new QLabel(heading);
     icon->setPixmap(tinted(appIcon(requestIcon(request.sourceType)), BrandX::brand(this).primary, 22));
     headingRow->addWidget(icon, 0, Qt::AlignTop);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
     auto* title = new ElidedLabel(labelrequests::title(request), heading);
     title->setObjectName(QStringLiteral("labelRequestTitle"));
-    AppTextStyles::bodyStrong().withSize(14).applyTo(title);
     auto* subtitle = new QLabel(labelrequests::subtitle(request), heading);
     subtitle->setObjectName(QStringLiteral("labelRequestSubtitle"));
     subtitle->setWordWrap(true);
-    AppTextStyles::muted().withSize(12).applyTo(subtitle);
-    texts->addWidget(title);
-    texts->addWidget(subtitle);
-    headingRow->addLayout(texts, 1);
+    headingRow->addLayout(titleOverDetail(title, subtitle), 1);
     auto* chevron = new QLabel(heading);
     chevron->setPixmap(tinted(appIcon(expanded ? AppIcon::chevronUp : AppIcon::chevronDown), AppColors::secondaryText(), 18));
     headingRow->addWidget(chevron, 0, Qt::AlignTop);

@@ -1,10 +1,8 @@
 #include "pages/purchases/create_purchase_dialog.h"
 
 #include "features/backoffice/back_office_kit.h"
-#include "features/purchases/goods_in_booking.h"
 #include "features/purchases/purchases_providers.h"
 #include "theme/text_style.h"
-#include "utils/user_facing_exception.h"
 #include "widgets/controls/bare_layout.h"
 #include "widgets/controls/busy_button.h"
 #include "widgets/controls/dropdown.h"
@@ -88,23 +86,10 @@ CreatePurchaseDialog::CreatePurchaseDialog(
         m_supplierSlot->addWidget(m_supplierPart);
         fitToRoom();
         // Asked once, when the dialog is made.
-        m_loader->start([container = &m_container] { return load(container); },
+        m_loader->start([container = &m_container] { return boWorded(loadActiveSuppliers(*container)); },
             [this](const QList<SupplierChoice>& found) { showSuppliers(found); },
             [this](const UserError& error) { showSupplierFailure(error.message); });
     }
-}
-
-QCoro::Task<QList<SupplierChoice>> CreatePurchaseDialog::load(ProviderContainer* container)
-{
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<QList<SupplierChoice>> loading = loadActiveSuppliers(*container);
-        QList<SupplierChoice> found = co_await std::move(loading);
-        co_return found;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    throw UserFacingException(boError(failure));
 }
 
 void CreatePurchaseDialog::showSuppliers(const QList<SupplierChoice>& suppliers)
@@ -163,11 +148,9 @@ NewPurchaseDraft CreatePurchaseDialog::draft() const
 QCoro::Task<void> CreatePurchaseDialog::book(
     QPointer<CreatePurchaseDialog> self, ProviderContainer* container, KeyedBoSend send, GoodsInPlan plan)
 {
-    QCoro::Task<Json> sending = bookGoodsIn(*container, std::move(send), std::move(plan));
-    const Json answer = co_await std::move(sending);
-    if (self) {
-        self->setBooked(answer);
-    }
+    QCoro::Task<void> keeping
+        = keepBooked(self.data(), send.bookForm(*container, plan.error, std::move(plan.body), boFallback()));
+    co_await std::move(keeping);
 }
 
 QCoro::Task<std::optional<Json>> CreatePurchaseDialog::open(QWidget* context, ProviderContainer& container)

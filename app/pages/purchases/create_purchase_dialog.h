@@ -42,7 +42,6 @@ public:
     static QCoro::Task<std::optional<Json>> open(QWidget* context, ProviderContainer& container);
 
 private:
-    static QCoro::Task<QList<SupplierChoice>> load(ProviderContainer* container);
     static QCoro::Task<void> book(
         QPointer<CreatePurchaseDialog> self, ProviderContainer* container, KeyedBoSend send, GoodsInPlan plan);
     void showSuppliers(const QList<SupplierChoice>& suppliers);

@@ -2,11 +2,9 @@
 
 #include "core/api/backend_api.h"
 #include "features/backoffice/back_office_kit.h"
-#include "features/purchases/goods_in_booking.h"
 #include "features/purchases/purchases_providers.h"
 #include "theme/app_colors.h"
 #include "theme/text_style.h"
-#include "utils/user_facing_exception.h"
 #include "widgets/controls/bare_layout.h"
 #include "widgets/controls/busy_button.h"
 #include "widgets/controls/option_picker.h"
@@ -114,11 +112,9 @@ GoodsInPlan PayBillsDialog::plan() const { return payBillsPlan(m_open, amounts()
 QCoro::Task<void> PayBillsDialog::book(
     QPointer<PayBillsDialog> self, ProviderContainer* container, KeyedBoSend send, GoodsInPlan plan)
 {
-    QCoro::Task<Json> sending = bookGoodsIn(*container, std::move(send), std::move(plan));
-    const Json answer = co_await std::move(sending);
-    if (self) {
-        self->setBooked(bookedValue(answer, "purchase"));
-    }
+    QCoro::Task<void> keeping
+        = keepBooked(self.data(), send.bookForm(*container, plan.error, std::move(plan.body), boFallback()), "purchase");
+    co_await std::move(keeping);
 }
 
 QCoro::Task<std::optional<Json>> PayBillsDialog::open(

@@ -13,12 +13,12 @@
 #include "theme/text_style.h"
 #include "theme/tone_colors.h"
 #include "utils/fmt.h"
-#include "utils/user_facing_exception.h"
 #include "widgets/controls/bare_layout.h"
 #include "widgets/controls/flow_layout.h"
 #include "widgets/controls/header_button.h"
 #include "widgets/controls/message_bar.h"
 #include "widgets/controls/tinted_pill.h"
+#include "widgets/controls/title_over_detail.h"
 #include "widgets/dialogs/ask_reason.h"
 #include "widgets/dialogs/confirm_step.h"
 #include "widgets/seams/action_runner.h"
@@ -37,15 +37,8 @@ namespace {
 
 QCoro::Task<void> sendPurchaseStep(ProviderContainer* container, QString path, Json body)
 {
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<Json> sending = boSend(*container, "POST", path, std::move(body));
-        co_await std::move(sending);
-        co_return;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    throw UserFacingException(boError(failure));
+    QCoro::Task<Json> sending = boWorded(boSend(*container, "POST", path, std::move(body)));
+    co_await std::move(sending);
 }
 
 // One billing figure: the label over the amount.
@@ -199,21 +192,15 @@ QWidget* PurchaseActions::billsPart(bool mayPay, bool mayReturn)
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 4, 0, 4);
         line->setSpacing(10);
-        auto* texts = new QVBoxLayout;
-        texts->setSpacing(2);
         auto* first = new QLabel(r.title);
         first->setObjectName(QStringLiteral("purchaseBillTitle"));
         first->setTextFormat(Qt::PlainText);
         first->setWordWrap(true);
-        AppTextStyles::bodyStrong().withSize(14).applyTo(first);
         auto* second = new QLabel(r.detail);
         second->setObjectName(QStringLiteral("purchaseBillDetail"));
         second->setTextFormat(Qt::PlainText);
         second->setWordWrap(true);
-        AppTextStyles::muted().withSize(12).applyTo(second);
-        texts->addWidget(first);
-        texts->addWidget(second);
-        line->addLayout(texts, 1);
+        line->addLayout(titleOverDetail(first, second), 1);
         if (r.state) {
             auto* pill = new TintedPill(r.state->label, toneColor(r.state->tone, BrandX::brand(this)));
             pill->setObjectName(QStringLiteral("purchaseBillState"));

@@ -3,13 +3,12 @@
 #include "core/api/backend_api.h"
 #include "features/backoffice/back_office_kit.h"
 #include "features/labels/label_requests.h"
-#include "features/purchases/goods_in_booking.h"
 #include "features/purchases/purchases_providers.h"
 #include "theme/text_style.h"
-#include "utils/user_facing_exception.h"
 #include "widgets/controls/bare_layout.h"
 #include "widgets/controls/busy_button.h"
 #include "widgets/dialogs/await_dialog.h"
+#include "widgets/form/count_line.h"
 #include "widgets/form/form_field.h"
 #include "widgets/form/money_field.h"
 #include "widgets/seams/action_runner.h"
@@ -46,21 +45,9 @@ ReceiveGoodsDialog::ReceiveGoodsDialog(ProviderContainer& container, const Json&
     for (const ReceiveLine& line : m_items) {
         auto* block = new QWidget;
         auto* column = bareColumn(block, 6);
-        auto* row = new QHBoxLayout;
-        row->setSpacing(12);
-        auto* name = new QLabel(line.name + QLatin1Char('\n') + QStringLiteral("%1 still to come").arg(line.remaining));
-        name->setTextFormat(Qt::PlainText);
-        name->setWordWrap(true);
-        AppTextStyles::body().withSize(14).applyTo(name);
-        auto* qty = new QLineEdit(QString::number(line.remaining));
-        qty->setObjectName(QStringLiteral("recv-") + line.id);
-        qty->setFixedWidth(90);
-        qty->setAlignment(Qt::AlignCenter);
-        qty->setInputMethodHints(Qt::ImhDigitsOnly);
+        QLineEdit* qty = countBox(QStringLiteral("recv-") + line.id, QString::number(line.remaining));
         m_qty.insert(line.id, qty);
-        row->addWidget(name, 1);
-        row->addWidget(new FormField(labelled(QStringLiteral("Qty")), qty));
-        column->addLayout(row);
+        column->addLayout(countLineRow(countLineName(line.name, QStringLiteral("%1 still to come").arg(line.remaining)), qty));
         if (line.serialised) {
             auto* serials = new QPlainTextEdit;
             serials->setObjectName(QStringLiteral("recv-serials-") + line.id);
@@ -102,30 +89,24 @@ ReceiveGoodsDialog::ReceiveGoodsDialog(ProviderContainer& container, const Json&
 
 GoodsInPlan ReceiveGoodsDialog::plan() const
 {
-    QMap<QString, ReceiveEntry> typed;
-    for (const ReceiveLine& line : m_items) {
-        ReceiveEntry entry;
-        entry.quantity = m_qty.value(line.id)->text();
-        if (QPlainTextEdit* serials = m_serials.value(line.id)) {
-            entry.serials = serials->toPlainText();
-        }
-        typed.insert(line.id, entry);
-    }
-    return receiveGoodsPlan(m_items, typed, m_invoice->text(), m_freight->text());
+    const auto quantity = [this](const QString& id) { return m_qty.value(id)->text(); };
+    const auto serials = [this](const QString& id) {
+        const QPlainTextEdit* box = m_serials.value(id);
+        return box ? box->toPlainText() : QString();
+    };
+    return receiveGoodsPlan(m_items, goodsInTyped(m_items, quantity, serials), m_invoice->text(), m_freight->text());
 }
 
 QCoro::Task<void> ReceiveGoodsDialog::book(
     QPointer<ReceiveGoodsDialog> self, ProviderContainer* container, KeyedBoSend send, GoodsInPlan plan)
 {
-    QCoro::Task<Json> sending = bookGoodsIn(*container, std::move(send), std::move(plan));
-    const Json answer = co_await std::move(sending);
+    QCoro::Task<void> keeping
+        = keepBooked(self.data(), send.bookForm(*container, plan.error, std::move(plan.body), boFallback()), "purchase");
+    co_await std::move(keeping);
     // The delivery may bring items that wait for labels: the list is read
     // again where it is kept (it is made on first read anyway).
     if (container->exists(labelRequestsProvider)) {
         container->read(labelRequestsProvider)->refresh();
-    }
-    if (self) {
-        self->setBooked(bookedValue(answer, "purchase"));
     }
 }
 

@@ -2,13 +2,12 @@
 
 #include "core/api/backend_api.h"
 #include "features/backoffice/back_office_kit.h"
-#include "features/purchases/goods_in_booking.h"
 #include "features/purchases/purchases_providers.h"
 #include "theme/text_style.h"
-#include "utils/user_facing_exception.h"
 #include "widgets/controls/bare_layout.h"
 #include "widgets/controls/busy_button.h"
 #include "widgets/dialogs/await_dialog.h"
+#include "widgets/form/count_line.h"
 #include "widgets/form/form_field.h"
 #include "widgets/seams/action_runner.h"
 
@@ -58,26 +57,15 @@ ReturnGoodsDialog::ReturnGoodsDialog(
         showReceipt(*receipt);
         return;
     }
-    const auto loadIt = [c = &container, grnId] { return load(c, grnId); };
+    const auto loadIt = [c = &container, grnId] {
+        return boWorded(boGet(*c, QStringLiteral("/goods-receipts/") + BackendApi::pathSegment(grnId)));
+    };
     m_loader->run(
         loadIt, [this](Json receipt) { showReceipt(receipt); },
         [this](const UserError& failure) {
             m_loading->hide();
             setError(failure.message);
         });
-}
-
-QCoro::Task<Json> ReturnGoodsDialog::load(ProviderContainer* container, QString grnId)
-{
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<Json> reading = boGet(*container, QStringLiteral("/goods-receipts/") + BackendApi::pathSegment(grnId));
-        Json receipt = co_await std::move(reading);
-        co_return receipt;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    throw UserFacingException(boError(failure));
 }
 
 void ReturnGoodsDialog::showReceipt(const Json& receipt)
@@ -101,25 +89,13 @@ void ReturnGoodsDialog::showReceipt(const Json& receipt)
         m_form->addWidget(none);
     }
     for (const ReturnLine& line : m_lines) {
-        auto* row = new QHBoxLayout;
-        row->setSpacing(12);
-        auto* name = new QLabel(line.name + QLatin1Char('\n') + returnLineNote(line));
-        name->setTextFormat(Qt::PlainText);
-        name->setWordWrap(true);
-        AppTextStyles::body().withSize(14).applyTo(name);
         // Kept when present, so a redraw never loses what was typed.
         QLineEdit* qty = m_qty.value(line.id);
         if (!qty) {
-            qty = new QLineEdit(QStringLiteral("0"));
-            qty->setObjectName(QStringLiteral("ret-") + line.id);
-            qty->setFixedWidth(90);
-            qty->setAlignment(Qt::AlignCenter);
-            qty->setInputMethodHints(Qt::ImhDigitsOnly);
+            qty = countBox(QStringLiteral("ret-") + line.id, QStringLiteral("0"));
             m_qty.insert(line.id, qty);
         }
-        row->addWidget(name, 1);
-        row->addWidget(new FormField(labelled(QStringLiteral("Qty")), qty));
-        m_form->addLayout(row);
+        m_form->addLayout(countLineRow(countLineName(line.name, returnLineNote(line)), qty));
         if (line.serialised && !m_serials.contains(line.id)) {
             auto* serials = new QLineEdit;
             serials->setObjectName(QStringLiteral("ret-serials-") + line.id);
@@ -147,26 +123,20 @@ void ReturnGoodsDialog::refreshPrimary()
 
 GoodsInPlan ReturnGoodsDialog::plan() const
 {
-    QMap<QString, ReturnEntry> typed;
-    for (const ReturnLine& line : m_lines) {
-        ReturnEntry entry;
-        entry.quantity = m_qty.value(line.id)->text();
-        if (QLineEdit* serials = m_serials.value(line.id)) {
-            entry.serials = serials->text();
-        }
-        typed.insert(line.id, entry);
-    }
-    return returnGoodsPlan(m_lines, typed, m_reason ? m_reason->text() : QString());
+    const auto quantity = [this](const QString& id) { return m_qty.value(id)->text(); };
+    const auto serials = [this](const QString& id) {
+        const QLineEdit* box = m_serials.value(id);
+        return box ? box->text() : QString();
+    };
+    return returnGoodsPlan(m_lines, goodsInTyped(m_lines, quantity, serials), m_reason ? m_reason->text() : QString());
 }
 
 QCoro::Task<void> ReturnGoodsDialog::book(
     QPointer<ReturnGoodsDialog> self, ProviderContainer* container, KeyedBoSend send, GoodsInPlan plan)
 {
-    QCoro::Task<Json> sending = bookGoodsIn(*container, std::move(send), std::move(plan));
-    const Json answer = co_await std::move(sending);
-    if (self) {
-        self->setBooked(bookedValue(answer, "purchase"));
-    }
+    QCoro::Task<void> keeping
+        = keepBooked(self.data(), send.bookForm(*container, plan.error, std::move(plan.body), boFallback()), "purchase");
+    co_await std::move(keeping);
 }
 
 QCoro::Task<std::optional<Json>> ReturnGoodsDialog::open(QWidget* context, ProviderContainer& container, QString grnId)

@@ -35,7 +35,6 @@ public:
     static QCoro::Task<std::optional<Json>> open(QWidget* context, ProviderContainer& container, QString grnId);
 
 private:
-    static QCoro::Task<Json> load(ProviderContainer* container, QString grnId);
     static QCoro::Task<void> book(
         QPointer<ReturnGoodsDialog> self, ProviderContainer* container, KeyedBoSend send, GoodsInPlan plan);
     void showReceipt(const Json& receipt);

@@ -4,7 +4,6 @@
 #include "features/backoffice/back_office_kit.h"
 #include "features/gate/backend_provider.h"
 #include "theme/text_style.h"
-#include "utils/user_facing_exception.h"
 #include "widgets/controls/bare_layout.h"
 #include "widgets/controls/busy_button.h"
 #include "widgets/dialogs/await_dialog.h"
@@ -49,19 +48,13 @@ QWidget* supplierPair(QWidget* left, QWidget* right, int rightWidth = 0)
     return row;
 }
 
-QCoro::Task<SupplierFormFields> fetchSupplierRecord(ProviderContainer* container, QString id)
+QCoro::Task<SupplierFormFields> readSupplierRecord(ProviderContainer* container, QString id)
 {
-    std::exception_ptr failure;
-    try {
-        const std::shared_ptr<BackendApi> api = container->read(backendProvider);
-        QCoro::Task<Json> reading = api->supplierDetail(std::move(id));
-        const Json record = co_await std::move(reading);
-        SupplierFormFields fields = supplierform::loaded(record);
-        co_return fields;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    throw UserFacingException(boError(failure));
+    const std::shared_ptr<BackendApi> api = container->read(backendProvider);
+    QCoro::Task<Json> reading = api->supplierDetail(std::move(id));
+    const Json record = co_await std::move(reading);
+    SupplierFormFields fields = supplierform::loaded(record);
+    co_return fields;
 }
 
 } // namespace
@@ -69,7 +62,7 @@ QCoro::Task<SupplierFormFields> fetchSupplierRecord(ProviderContainer* container
 SupplierFormDialog::SupplierFormDialog(ProviderContainer& container, std::optional<QString> supplierId, QWidget* parent) :
     // A change goes unkeyed: its send only tells it apart from an add.
     OfficeWriteDialog(container,
-        supplierId ? KeyedBoSend("PATCH", QStringLiteral("/suppliers/") + BackendApi::pathSegment(*supplierId))
+        supplierId ? KeyedBoSend("PATCH", QStringLiteral("/suppliers/") + BackendApi::pathSegment(*supplierId)).asChange()
                    : KeyedBoSend("POST", QStringLiteral("/suppliers")),
         supplierId ? QStringLiteral("Change supplier") : QStringLiteral("Add supplier"), QString(),
         supplierId ? QStringLiteral("Save") : QStringLiteral("Add supplier"), parent),
@@ -163,7 +156,7 @@ void SupplierFormDialog::load()
     m_form->hide();
     m_loadingBox->show();
     refresh();
-    runner()->start([container = &m_container, id = *m_supplierId] { return fetchSupplierRecord(container, id); },
+    runner()->start([container = &m_container, id = *m_supplierId] { return boWorded(readSupplierRecord(container, id)); },
         [this](const SupplierFormFields& f) { loadedWith(f); }, [this](const UserError& e) { loadFailed(e.message); });
 }
 
@@ -228,44 +221,16 @@ void SupplierFormDialog::refresh()
 QCoro::Task<void> SupplierFormDialog::save(QPointer<SupplierFormDialog> self, ProviderContainer* container,
     std::optional<QString> supplierId, KeyedBoSend send, SupplierFormFields fields)
 {
-    // A repeat of an add whose answer was lost sends what it sent before.
-    const bool repeat = !supplierId && send.outcomeUnknown();
-    if (!repeat) {
-        if (const std::optional<QString> problem = supplierform::problem(fields)) {
-            throw UserFacingException(*problem);
-        }
-    }
-    const Json body = supplierform::body(fields, supplierId.has_value());
-    if (!supplierId) {
-        QCoro::Task<Json> adding = send.book(*container, body, boFallback());
-        const Json added = co_await std::move(adding);
-        if (self) {
-            self->setBooked(added);
-        }
-        co_return;
-    }
-    // A change carries no key: sent again it only sets the same values.
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<Json> changing
-            = boSend(*container, "PATCH", QStringLiteral("/suppliers/") + BackendApi::pathSegment(*supplierId), body);
-        const Json answer = co_await std::move(changing);
-        if (self) {
-            self->setBooked(answer);
-        }
-        co_return;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    throw UserFacingException(boError(failure));
+    QCoro::Task<void> keeping = keepBooked(self.data(),
+        send.bookForm(
+            *container, supplierform::problem(fields), supplierform::body(fields, supplierId.has_value()), boFallback()));
+    co_await std::move(keeping);
 }
 
 QCoro::Task<std::optional<Json>> SupplierFormDialog::open(
     QWidget* context, ProviderContainer& container, std::optional<QString> supplierId)
 {
-    QCoro::Task<std::optional<Json>> closing = awaitOutcome(new SupplierFormDialog(container, std::move(supplierId), context));
-    std::optional<Json> result = co_await std::move(closing);
-    co_return result;
+    return awaitOutcome(new SupplierFormDialog(container, std::move(supplierId), context));
 }
 
 } // namespace pos

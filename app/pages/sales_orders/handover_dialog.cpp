@@ -15,6 +15,7 @@
 #include "widgets/controls/bare_layout.h"
 #include "widgets/controls/busy_button.h"
 #include "widgets/dialogs/await_dialog.h"
+#include "widgets/form/count_line.h"
 #include "widgets/form/form_field.h"
 #include "widgets/form/method_dropdown.h"
 #include "widgets/form/money_field.h"
@@ -105,15 +106,8 @@ HandoverDialog::HandoverDialog(ProviderContainer& container, SalesOrderDetail or
     for (const SalesOrderItem& line : m_form.lines()) {
         auto* row = new QHBoxLayout;
         row->setSpacing(12);
-        auto* name = new QLabel(line.name + QLatin1Char('\n') + HandoverForm::toGo(line));
-        name->setTextFormat(Qt::PlainText);
-        name->setWordWrap(true);
-        AppTextStyles::body().withSize(14).applyTo(name);
-        auto* quantity = new QLineEdit(HandoverForm::startingQuantity(line));
-        quantity->setObjectName(QStringLiteral("qty-") + line.id);
-        quantity->setFixedWidth(90);
-        quantity->setAlignment(Qt::AlignCenter);
-        quantity->setInputMethodHints(Qt::ImhDigitsOnly);
+        QLabel* name = countLineName(line.name, HandoverForm::toGo(line));
+        QLineEdit* quantity = countBox(QStringLiteral("qty-") + line.id, HandoverForm::startingQuantity(line));
         AppTextStyles::body().withSize(14).applyTo(quantity);
         connect(quantity, &QLineEdit::textChanged, this, &HandoverDialog::refresh);
         m_quantities.append(quantity);

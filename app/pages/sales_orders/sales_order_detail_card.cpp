@@ -10,6 +10,7 @@
 #include "utils/fmt.h"
 #include "widgets/controls/busy_button.h"
 #include "widgets/controls/tinted_pill.h"
+#include "widgets/controls/title_over_detail.h"
 #include "widgets/page/key_value_row.h"
 
 #include <QFrame>
@@ -51,17 +52,11 @@ QWidget* salesOrderItemRow(const SalesOrderItem& item)
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 4, 0, 4);
     line->setSpacing(12);
-    auto* text = new QVBoxLayout;
-    text->setSpacing(2);
     auto* name = new QLabel(item.name);
     name->setTextFormat(Qt::PlainText);
     name->setWordWrap(true);
-    AppTextStyles::bodyStrong().withSize(14).applyTo(name);
     auto* price = new QLabel(salesorders::itemPriceLine(item));
     price->setTextFormat(Qt::PlainText);
-    AppTextStyles::muted().withSize(12).applyTo(price);
-    text->addWidget(name);
-    text->addWidget(price);
     auto* state = new QLabel(salesorders::itemHandoverText(item));
     state->setObjectName(QStringLiteral("soItemState"));
     state->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -71,7 +66,7 @@ QWidget* salesOrderItemRow(const SalesOrderItem& item)
         style = style.withColor(toneColor(Tone::attention, BrandColors::defaults()));
     }
     style.applyTo(state);
-    line->addLayout(text, 3);
+    line->addLayout(titleOverDetail(name, price), 3);
     line->addWidget(state, 2);
     return row;
 }

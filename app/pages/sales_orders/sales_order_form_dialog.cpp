@@ -10,7 +10,6 @@
 #include "theme/app_colors.h"
 #include "theme/app_icons.h"
 #include "theme/text_style.h"
-#include "utils/user_facing_exception.h"
 #include "widgets/controls/bare_layout.h"
 #include "widgets/controls/busy_button.h"
 #include "widgets/controls/range_toggle.h"
@@ -38,23 +37,16 @@ namespace {
 constexpr int kSalesOrderFormWidth = 660;
 constexpr int kPoRefLength = 60;
 
-// The server's prices for the lines; a failure comes as the sentence the
-// form shows under the quote.
+// The server's prices for the lines.
 QCoro::Task<Json> fetchSalesOrderQuote(std::shared_ptr<BackendApi> api, Json body)
 {
-    std::exception_ptr failure;
-    try {
-        BackOfficeRequest request;
-        request.body = std::move(body);
-        QCoro::Task<std::optional<Json>> asking = api->backOffice("POST", QStringLiteral("/wholesale/quote"), std::move(request));
-        const std::optional<Json> answer = co_await std::move(asking);
-        // Read by the form: an answer of another shape is said to be unreadable.
-        Json quote = answer ? *answer : Json();
-        co_return quote;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    throw UserFacingException(boError(failure));
+    BackOfficeRequest request;
+    request.body = std::move(body);
+    QCoro::Task<std::optional<Json>> asking = api->backOffice("POST", QStringLiteral("/wholesale/quote"), std::move(request));
+    const std::optional<Json> answer = co_await std::move(asking);
+    // Read by the form: an answer of another shape is said to be unreadable.
+    Json quote = answer ? *answer : Json();
+    co_return quote;
 }
 
 QCoro::Task<QList<BusinessAccountRow>> findSalesOrderAccounts(ProviderContainer* container, QString text)
@@ -251,7 +243,10 @@ void SalesOrderFormDialog::askQuote()
         showQuote();
         return;
     }
-    const auto asking = [api = m_container.read(backendProvider), b = *body] { return fetchSalesOrderQuote(api, b); };
+    const auto asking = [api = m_container.read(backendProvider), b = *body] {
+        // A failure comes as the sentence the form shows under the quote.
+        return boWorded(fetchSalesOrderQuote(api, b));
+    };
     m_background->start(
         asking, [this, generation](Json answer) { quoted(generation, answer, std::nullopt); },
         [this, generation](const UserError& e) { quoted(generation, std::nullopt, e.message); });
@@ -348,24 +343,14 @@ void SalesOrderFormDialog::showEvent(QShowEvent* event)
 QCoro::Task<void> SalesOrderFormDialog::save(
     QPointer<SalesOrderFormDialog> self, ProviderContainer* container, KeyedBoSend send, soform::SalesOrderDraft draft)
 {
-    // A repeat of a save whose answer was lost sends what it sent before.
-    if (!send.outcomeUnknown()) {
-        if (const std::optional<QString> problem = soform::saveProblem(draft)) {
-            throw UserFacingException(*problem);
-        }
-    }
-    QCoro::Task<Json> sending = send.book(*container, soform::saveBody(draft), boFallback());
-    const Json answer = co_await std::move(sending);
-    if (self) {
-        self->setBooked(answer);
-    }
+    QCoro::Task<void> keeping
+        = keepBooked(self.data(), send.bookForm(*container, soform::saveProblem(draft), soform::saveBody(draft), boFallback()));
+    co_await std::move(keeping);
 }
 
 QCoro::Task<std::optional<Json>> SalesOrderFormDialog::open(QWidget* context, ProviderContainer& container)
 {
-    QCoro::Task<std::optional<Json>> closing = awaitOutcome(new SalesOrderFormDialog(container, context));
-    std::optional<Json> result = co_await std::move(closing);
-    co_return result;
+    return awaitOutcome(new SalesOrderFormDialog(container, context));
 }
 
 } // namespace pos

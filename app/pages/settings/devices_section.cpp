@@ -15,6 +15,7 @@
 #include "widgets/controls/busy_button.h"
 #include "widgets/controls/elided_label.h"
 #include "widgets/controls/tinted_pill.h"
+#include "widgets/controls/title_over_detail.h"
 #include "widgets/scanner/scanner_check.h"
 #include "widgets/seams/action_runner.h"
 #include "widgets/seams/binding.h"
@@ -68,17 +69,11 @@ QWidget* deviceRow(const DeviceInfo& d)
     auto* icon = new QLabel;
     icon->setPixmap(tinted(appIcon(deviceIcon(d.kind)), AppColors::secondaryText(), 22));
     line->addWidget(icon, 0, Qt::AlignVCenter);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
     auto* name = new ElidedLabel(d.name);
     name->setObjectName(QStringLiteral("deviceRowName"));
-    AppTextStyles::bodyStrong().withSize(14).applyTo(name);
     auto* detail = new QLabel(label(d.kind) + QStringLiteral(" · ") + d.detail);
     detail->setWordWrap(true);
-    AppTextStyles::muted().withSize(12).applyTo(detail);
-    texts->addWidget(name);
-    texts->addWidget(detail);
-    line->addLayout(texts, 1);
+    line->addLayout(titleOverDetail(name, detail), 1);
     const bool scanner = d.kind == DeviceKind::barcodeScanner;
     auto* pill = new TintedPill(scanner ? QStringLiteral("Connected") : QStringLiteral("Added"),
         scanner ? AppColors::positive() : AppColors::defaultBlue());

@@ -117,18 +117,7 @@ QString SecuritySection::fixedNote(const SecuritySettings& rules)
         .arg(minutesLabel(rules.idleLockMinutes), QString::number(rules.maxPinAttempts), secondsLabel(rules.lockoutSeconds));
 }
 
-QString SecuritySection::initials(const QString& name)
-{
-    const QStringList words = detail::nameWords(name);
-    if (words.isEmpty()) {
-        return {};
-    }
-    QString out = words.first().left(1);
-    if (words.size() > 1) {
-        out += words.last().left(1);
-    }
-    return out.toUpper();
-}
+QString SecuritySection::initials(const QString& name) { return detail::nameInitials(name); }
 
 QString SecuritySection::roleText(const QString& role) { return role.isEmpty() ? role : role.left(1).toUpper() + role.mid(1); }
 

@@ -6,7 +6,6 @@
 #include "features/backoffice/back_office_kit.h"
 #include "features/wholesale/wholesale_providers.h"
 #include "theme/text_style.h"
-#include "utils/user_facing_exception.h"
 #include "widgets/controls/bare_layout.h"
 #include "widgets/controls/busy_button.h"
 #include "widgets/controls/option_picker.h"
@@ -43,10 +42,10 @@ QWidget* accountFormPair(QWidget* left, QWidget* right, int rightWidth = 0)
 } // namespace
 
 AccountFormDialog::AccountFormDialog(ProviderContainer& container, std::optional<Json> account, QWidget* parent) :
-    // A change goes unkeyed: its send only tells it apart from an add.
     OfficeWriteDialog(container,
         account
             ? KeyedBoSend("PATCH", QStringLiteral("/customer-accounts/") + BackendApi::pathSegment(BackOfficeRow::idOf(*account)))
+                  .asChange()
             : KeyedBoSend("POST", QStringLiteral("/customer-accounts")),
         wholesale::accountFormTitle(account), QString(),
         account ? QStringLiteral("Save") : QStringLiteral("Add business customer"), parent),
@@ -123,9 +122,8 @@ AccountFormDialog::AccountFormDialog(ProviderContainer& container, std::optional
         }
     });
 
-    const QString accountId = m_account ? BackOfficeRow::idOf(*m_account) : QString();
-    setPrimaryWork([self = QPointer<AccountFormDialog>(this), accountId](
-                       KeyedBoSend send) { return save(self, &self->m_container, self->m_form, accountId, send); });
+    setPrimaryWork([self = QPointer<AccountFormDialog>(this)](
+                       KeyedBoSend send) { return save(self, &self->m_container, self->m_form, send); });
 }
 
 QLineEdit* AccountFormDialog::textField(const QString& name, const QString& text, QString wholesale::AccountForm::*member)
@@ -161,45 +159,17 @@ void AccountFormDialog::showPriceLists(const QList<PriceListRow>& lists)
 }
 
 QCoro::Task<void> AccountFormDialog::save(
-    QPointer<AccountFormDialog> self, ProviderContainer* container, wholesale::AccountForm form, QString accountId, KeyedBoSend send)
+    QPointer<AccountFormDialog> self, ProviderContainer* container, wholesale::AccountForm form, KeyedBoSend send)
 {
-    // After an unknown outcome of an add, what went goes again.
-    const bool repeat = !form.editing && send.outcomeUnknown();
-    if (!repeat) {
-        if (const std::optional<QString> problem = wholesale::accountFormProblem(form)) {
-            throw UserFacingException(*problem);
-        }
-    }
-    if (!form.editing) {
-        QCoro::Task<Json> adding = send.book(*container, repeat ? Json::object() : wholesale::accountBody(form), boFallback());
-        const Json added = co_await std::move(adding);
-        if (self) {
-            self->setBooked(added);
-        }
-        co_return;
-    }
-    std::exception_ptr failure;
-    try {
-        // A change of an existing account is not a booking: it goes unkeyed.
-        QCoro::Task<Json> sending = boSend(*container, "PATCH",
-            QStringLiteral("/customer-accounts/") + BackendApi::pathSegment(accountId), wholesale::accountBody(form));
-        const Json answer = co_await std::move(sending);
-        if (self) {
-            self->setBooked(answer);
-        }
-        co_return;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    throw UserFacingException(boError(failure));
+    QCoro::Task<void> keeping = keepBooked(
+        self.data(), send.bookForm(*container, wholesale::accountFormProblem(form), wholesale::accountBody(form), boFallback()));
+    co_await std::move(keeping);
 }
 
 QCoro::Task<std::optional<Json>> AccountFormDialog::open(
     QWidget* context, ProviderContainer& container, std::optional<Json> account)
 {
-    QCoro::Task<std::optional<Json>> closing = awaitOutcome(new AccountFormDialog(container, std::move(account), context));
-    std::optional<Json> result = co_await std::move(closing);
-    co_return result;
+    return awaitOutcome(new AccountFormDialog(container, std::move(account), context));
 }
 
 } // namespace pos

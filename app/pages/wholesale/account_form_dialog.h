@@ -30,8 +30,8 @@ public:
     static QCoro::Task<std::optional<Json>> open(QWidget* context, ProviderContainer& container, std::optional<Json> account);
 
 private:
-    static QCoro::Task<void> save(QPointer<AccountFormDialog> self, ProviderContainer* container, wholesale::AccountForm form,
-        QString accountId, KeyedBoSend send);
+    static QCoro::Task<void> save(
+        QPointer<AccountFormDialog> self, ProviderContainer* container, wholesale::AccountForm form, KeyedBoSend send);
     QLineEdit* textField(const QString& name, const QString& text, QString wholesale::AccountForm::*member);
     void showPriceLists(const QList<PriceListRow>& lists);
 

@@ -6,7 +6,6 @@
 #include "pages/wholesale/wholesale_rules.h"
 #include "theme/text_style.h"
 #include "utils/fmt.h"
-#include "utils/user_facing_exception.h"
 #include "widgets/controls/bare_layout.h"
 #include "widgets/controls/busy_button.h"
 #include "widgets/dialogs/await_dialog.h"
@@ -97,15 +96,8 @@ void RecordPaymentDialog::refresh()
 QCoro::Task<void> RecordPaymentDialog::save(QPointer<RecordPaymentDialog> self, ProviderContainer* container,
     KeyedBoSend send, QString amount, QString method, QString reference)
 {
-    // After an unknown outcome what went goes again, whatever is typed.
-    std::optional<Json> body;
-    if (!send.outcomeUnknown()) {
-        if (const std::optional<QString> problem = wholesale::paymentProblem(amount, method, reference)) {
-            throw UserFacingException(*problem);
-        }
-        body = wholesale::paymentBody(amount, method, reference);
-    }
-    QCoro::Task<Json> sending = send.book(*container, body.value_or(Json::object()), boFallback());
+    QCoro::Task<Json> sending = send.bookForm(*container, wholesale::paymentProblem(amount, method, reference),
+        wholesale::paymentBody(amount, method, reference), boFallback());
     const Json answer = co_await std::move(sending);
     if (self) {
         // Booked even when the answer could not be read; null stays for a
@@ -116,9 +108,7 @@ QCoro::Task<void> RecordPaymentDialog::save(QPointer<RecordPaymentDialog> self, 
 
 QCoro::Task<std::optional<Json>> RecordPaymentDialog::open(QWidget* context, ProviderContainer& container, Json account)
 {
-    QCoro::Task<std::optional<Json>> closing = awaitOutcome(new RecordPaymentDialog(container, std::move(account), context));
-    std::optional<Json> result = co_await std::move(closing);
-    co_return result;
+    return awaitOutcome(new RecordPaymentDialog(container, std::move(account), context));
 }
 
 } // namespace pos

@@ -69,6 +69,14 @@ void OfficeWriteDialog::setPrimaryWork(std::function<QCoro::Task<void>(KeyedBoSe
         std::move(onSuccess));
 }
 
+QCoro::Task<void> OfficeWriteDialog::keepBooked(QPointer<OfficeWriteDialog> self, QCoro::Task<Json> booking, const char* key)
+{
+    const Json answer = co_await std::move(booking);
+    if (self) {
+        self->setBooked(key ? bookedValue(answer, key) : answer);
+    }
+}
+
 QString OfficeWriteDialog::failureText(const UserError& failure) const
 {
     return outcomeUnknown() ? unknownSentence() : AppDialog::failureText(failure);

@@ -5,6 +5,7 @@
 #include "widgets/dialogs/app_dialog.h"
 
 #include <QCoroTask>
+#include <QPointer>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -50,6 +51,10 @@ public:
 protected:
     const KeyedBoSend& send() const { return m_send; }
     void setBooked(Json value) { m_booked = std::move(value); }
+    // Awaits the booking and keeps what it booked for outcome() while the
+    // dialog lives; the booking runs on when it is gone. With a `key`, what
+    // is kept is bookedValue(answer, key).
+    static QCoro::Task<void> keepBooked(QPointer<OfficeWriteDialog> self, QCoro::Task<Json> booking, const char* key = nullptr);
     QString failureText(const UserError& failure) const override;
     bool event(QEvent* event) override;
 

@@ -35,6 +35,15 @@ struct KitTill : TillFixture {
     }
 };
 
+// The task's value dropped: a void task that fails as `task` does.
+QCoro::Task<void> kitAwaitOnly(QCoro::Task<Json> task) { co_await std::move(task); }
+
+QCoro::Task<int> kitFailsWithBug()
+{
+    throw std::runtime_error("bug");
+    co_return 0;
+}
+
 } // namespace
 
 class BackOfficeKitTest : public QObject {
@@ -166,6 +175,26 @@ private slots:
         QCOMPARE(boError(std::make_exception_ptr(std::runtime_error("bug"))), QStringLiteral("The server did not accept it."));
         QCOMPARE(boError(std::make_exception_ptr(RecordFormatException("shape")), QStringLiteral("X")), QStringLiteral("X"));
         QCOMPARE(boError(std::exception_ptr()), QStringLiteral("The server did not accept it."));
+    }
+
+    void wordedTasksKeepTheirValueAndWordTheirFailure()
+    {
+        KitTill till;
+        till.fx.backend.forceAnswer("GET", kAccounts, 200, Json{{"n", 1}});
+        QVERIFY(settle(boWorded(boGet(till.container, QStringLiteral("/customer-accounts")))).value() == Json({{"n", 1}}));
+        QVERIFY(!settle(boWorded(kitAwaitOnly(boGet(till.container, QStringLiteral("/customer-accounts"))))).failed());
+
+        till.fx.backend.forceAnswer("GET", kAccounts, 422,
+            Json{{"error", {{"code", "duplicate"}, {"message", "A customer with this phone already exists."}}}});
+        const auto refused = settle(boWorded(boGet(till.container, QStringLiteral("/customer-accounts"))));
+        QCOMPARE(refused.failure<UserFacingException>().value().message(),
+            QStringLiteral("A customer with this phone already exists."));
+        const auto bug = settle(boWorded(kitFailsWithBug()));
+        QCOMPARE(bug.failure<UserFacingException>().value().message(), QStringLiteral("The server did not accept it."));
+        till.fx.backend.stop();
+        const auto offline = settle(boWorded(kitAwaitOnly(boGet(till.container, QStringLiteral("/customer-accounts")))));
+        QCOMPARE(offline.failure<UserFacingException>().value().message(),
+            QStringLiteral("This needs a connection to the server. Try again when online."));
     }
 
     void canDoMatchesExactly()

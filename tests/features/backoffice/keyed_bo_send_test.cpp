@@ -3,6 +3,7 @@
 #include "support/pending_task.h"
 #include "support/test_main.h"
 #include "support/till_fixture.h"
+#include "utils/user_facing_exception.h"
 
 #include <QTest>
 
@@ -146,6 +147,28 @@ private slots:
         const auto sent = till.fx.backend.requestsTo("POST", kPath);
         QCOMPARE(sent.back().json()["lines"][0]["quantity"].get<int>(), 2);
         QCOMPARE(sent.back().header("idempotency-key").value_or(""), unknownKey.toStdString());
+    }
+
+    // A change of a record goes without a key and is never held unknown:
+    // after any failure the next press sends what the form holds then.
+    void aChangeIsNeverHeldUnknown()
+    {
+        TillFixture till;
+        till.fx.signIn();
+        till.signIn(test::shop::cashier(QStringLiteral("usr_asha"), QStringLiteral("Asha Rao"), {}));
+        const std::string path = "/terminal/suppliers/sup_1";
+        till.fx.backend.forceAnswer("PATCH", path, 503, Json::parse(R"({"error":{"message":"Try later."}})"));
+        KeyedBoSend send = KeyedBoSend("PATCH", QStringLiteral("/suppliers/sup_1")).asChange();
+        const auto failed = settle(send.book(till.container, Json{{"name", "A"}}, QStringLiteral("Could not save.")));
+        QCOMPARE(failed.failure<UserFacingException>().value().message(), QStringLiteral("Try later."));
+        QVERIFY(!send.outcomeUnknown());
+        till.fx.backend.forceAnswer("PATCH", path, 200, Json{{"id", "sup_1"}});
+        QVERIFY(settle(send.book(till.container, Json{{"name", "B"}}, QString())).value() == Json({{"id", "sup_1"}}));
+        const auto sent = till.fx.backend.requestsTo("PATCH", path);
+        QCOMPARE(sent.size(), std::size_t(2));
+        QVERIFY(!sent[0].header("idempotency-key"));
+        QCOMPARE(sent[1].json()["name"].get<std::string>(), std::string("B"));
+        QCOMPARE(sent[1].json()["cashier_id"].get<std::string>(), std::string("usr_asha"));
     }
 
     void theBookedValue()

@@ -20,7 +20,7 @@ Json goodsInOrderJson()
         {"id":"l3","name":"Oil","quantity":4,"received_quantity":4,"serialization_type":"NONE"}]})");
 }
 
-QMap<QString, ReceiveEntry> receiveTyped(const QString& salt, const QString& phones, const QString& serials)
+QMap<QString, GoodsInEntry> receiveTyped(const QString& salt, const QString& phones, const QString& serials)
 {
     return {{QStringLiteral("l1"), {salt, {}}}, {QStringLiteral("l2"), {phones, serials}}};
 }
@@ -203,7 +203,7 @@ private slots:
         QFETCH(QString, error);
         QFETCH(QByteArray, body);
         const QList<ReturnLine> lines = {ReturnLine{"g1", "Salt", 4, 2400, false}, ReturnLine{"g2", "Phone", 2, 0, true}};
-        const QMap<QString, ReturnEntry> typed{
+        const QMap<QString, GoodsInEntry> typed{
             {QStringLiteral("g1"), {salt, QStringLiteral("ignored")}}, {QStringLiteral("g2"), {phones, serials}}};
         const GoodsInPlan plan = returnGoodsPlan(lines, typed, reason);
         if (!error.isEmpty()) {
@@ -232,8 +232,8 @@ private slots:
         QFETCH(bool, refused);
         QList<ReceiveLine> receiving;
         QList<ReturnLine> returning;
-        QMap<QString, ReceiveEntry> received;
-        QMap<QString, ReturnEntry> returned;
+        QMap<QString, GoodsInEntry> received;
+        QMap<QString, GoodsInEntry> returned;
         for (const QString& id : ids) {
             receiving.append(ReceiveLine{id, "Salt", 3, false});
             returning.append(ReturnLine{id, "Salt", 3, 100, false});
