@@ -10,6 +10,7 @@
 #include "core/storage/secure_store.h"
 #include "fake_backend/fake_backend.h"
 #include "support/fake_clock.h"
+#include "support/test_waits.h"
 
 #include <QStringList>
 #include <memory>
@@ -56,6 +57,16 @@ public:
             options.baseUrl = QString::fromStdString(backend.baseUrl());
         }
         options.clock = &clock;
+        // The client's limits run on real time: a loaded machine may take
+        // longer than the till's twenty seconds to start a large answer.
+        // A test of the limits sets its own.
+        const HttpBackendOptions defaults;
+        if (options.receiveTimeout == defaults.receiveTimeout) {
+            options.receiveTimeout = std::chrono::milliseconds(test::kWaitMs);
+        }
+        if (options.connectTimeout == defaults.connectTimeout) {
+            options.connectTimeout = std::chrono::milliseconds(test::kWaitMs);
+        }
         api = HttpBackendApi::create(std::move(callbacks), reporter, *store, options);
     }
 

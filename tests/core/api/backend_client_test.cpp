@@ -455,6 +455,7 @@ void BackendClientTest::oversizedAnswersAreRefused()
     HttpBackendOptions root = options;
     root.baseUrl = QString::fromStdString(f.backend.urlFor(""));
     root.clock = &f.clock;
+    root.receiveTimeout = std::chrono::milliseconds(pos::test::kWaitMs);
     auto direct = HttpBackendApi::create({}, f.reporter, *f.store, root);
     QVERIFY(settle(direct->catalog(std::nullopt, 0)).failure<RecordFormatException>());
     f.backend.setStaticFile("/terminal/catalog", padded(60 * 1024), "application/json", true);
@@ -490,6 +491,7 @@ void BackendClientTest::largeAnswersArriveWholeAndInOrder()
     HttpBackendOptions root;
     root.baseUrl = QString::fromStdString(f.backend.urlFor(""));
     root.clock = &f.clock;
+    root.receiveTimeout = std::chrono::milliseconds(pos::test::kWaitMs);
     auto direct = HttpBackendApi::create({}, f.reporter, *f.store, root);
     check(settle(direct->wholesaleFeed(std::nullopt)).value());
 }
