@@ -35,7 +35,8 @@ std::vector<ListColumn<Customer>> customerColumns()
 
 QColor customerInk(Rgb rgb) { return QColor(QRgb(rgb.value())); }
 
-void paintCustomerName(QPainter* painter, const QRect& rect, const Customer& c, const QColor& brand, const QFont& base)
+void paintCustomerName(
+    QPainter* painter, const QRect& rect, const Customer& c, const QColor& brand, const QFont& base, int lines)
 {
     constexpr int size = 44;
     const QRectF avatar(rect.left(), rect.center().y() - size / 2.0, size, size);
@@ -50,10 +51,18 @@ void paintCustomerName(QPainter* painter, const QRect& rect, const Customer& c, 
     painter->drawText(avatar, Qt::AlignCenter, c.initials());
 
     const int left = rect.left() + size + 12;
-    const int width = qMax(0, rect.right() - left);
-    painter->setFont(AppTextStyles::bodyStrong().withSize(14).font(base));
+    const int width = qMax(0, rect.left() + rect.width() - left);
+    // The name, wrapped when long, and the pills under it, centred together.
+    const QFont nameFont = AppTextStyles::bodyStrong().withSize(14).font(base);
+    const int lineHeight = QFontMetrics(nameFont).height();
+    const QStringList nameLines = RecordCellPaint::wrapped(nameFont, c.name, width, lines);
+    int top = rect.center().y() - (int(nameLines.size()) * lineHeight + 24) / 2;
+    painter->setFont(nameFont);
     painter->setPen(AppColors::text());
-    RecordCellPaint::drawElided(painter, QRect(left, rect.center().y() - 22, width, 22), c.name);
+    for (const QString& line : nameLines) {
+        painter->drawText(QRect(left, top, width, lineHeight), Qt::AlignLeft | Qt::AlignVCenter, line);
+        top += lineHeight;
+    }
 
     // The pills share what is left of the line and shrink to fit.
     // Measured as the pill paints itself: 12 px, medium, 20 px of padding.
@@ -62,7 +71,7 @@ void paintCustomerName(QPainter* painter, const QRect& rect, const Customer& c, 
     const QString segment = label(c.type);
     const int segmentWidth = fm.horizontalAdvance(segment) + 22;
     const int b2bWidth = fm.horizontalAdvance(QStringLiteral("B2B")) + 22;
-    const int pillTop = rect.center().y() + 2;
+    const int pillTop = top + 4;
     const int segmentShown = c.accountCode ? qMin(segmentWidth, qMax(0, width - b2bWidth - 6)) : qMin(segmentWidth, width);
     TintedPill::paintPill(*painter, QRect(left, pillTop, segmentShown, 20), segment, customerInk(color(c.type)), pillFont);
     if (c.accountCode) {
@@ -76,12 +85,13 @@ void paintCustomerName(QPainter* painter, const QRect& rect, const Customer& c, 
 
 CustomerTable::CustomerTable(std::function<void(const Customer&)> onTap, QWidget* parent) :
     RecordTable(new ListModel<Customer, QString>(customerColumns(), [](const Customer& c) { return c.id; }),
-        // Shares and a least width that keep every column head whole. A
-        // narrower pane drops what the detail's tiles show (the figures and
-        // the last purchase) before the customer and phone scroll sideways.
-        {.columns = {{.kind = CellKind::number, .flex = 16, .giveWay = 5}, {.flex = 96}, {.flex = 72}, {.flex = 62, .giveWay = 2},
-             {.flex = 62, .giveWay = 1}, {.flex = 54, .giveWay = 3}, {.flex = 63, .giveWay = 4},
-             {.kind = CellKind::more, .flex = 36, .align = Qt::AlignHCenter}},
+        // Shares and a least width that keep every column head whole, the
+        // name the most, on two lines when long. A narrower pane drops what
+        // the detail's tiles show (the figures and the last purchase) before
+        // the customer and phone scroll sideways.
+        {.columns = {{.kind = CellKind::number, .flex = 12, .giveWay = 5}, {.flex = 110, .lines = 2}, {.flex = 72},
+             {.flex = 62, .giveWay = 2}, {.flex = 62, .giveWay = 1}, {.flex = 54, .giveWay = 3},
+             {.flex = 63, .giveWay = 4, .lines = 2}, {.kind = CellKind::more, .flex = 30, .align = Qt::AlignHCenter}},
             .onSelect = [this, onTap = std::move(onTap)](int row) { onTap(m_model->at(row)); },
             .rowHeight = 72,
             .minWidth = 940,
@@ -92,7 +102,7 @@ CustomerTable::CustomerTable(std::function<void(const Customer&)> onTap, QWidget
                 [this](const RecordCellPaint& c) {
                     const Customer& customer = m_model->at(c.row());
                     if (c.column() == cCustomer) {
-                        paintCustomerName(c.painter, c.inner, customer, BrandX::brand(this).primary, c.base);
+                        paintCustomerName(c.painter, c.inner, customer, BrandX::brand(this).primary, c.base, c.lines);
                         return;
                     }
                     if (c.column() == cCredit) {

@@ -10,7 +10,7 @@ namespace pos {
 
 // The customers table: a header band over one 72-pixel row per customer,
 // painted as rows scroll into view. The columns share the width by their
-// flex and never get narrower than 800 pixels together; a narrower table
+// flex and never get narrower than 940 pixels together; a narrower table
 // scrolls sideways. Tapping a row reports its customer.
 class CustomerTable : public RecordTable {
     Q_OBJECT

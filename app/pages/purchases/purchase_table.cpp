@@ -32,10 +32,11 @@ PurchaseTable::PurchaseTable(std::function<void(const Purchase&)> onTap, QWidget
     RecordTable(new ListModel<Purchase, QString>(purchaseColumns(), [](const Purchase& p) { return p.id; }),
         // Beside the detail on a narrower page, "#", the order date and the
         // row menu (the detail has them) give way to the money and status.
-        // The amount and the two status heads, the longest, get a share more
-        // so they show whole in what is left beside the detail.
-        {.columns = {{.kind = CellKind::number, .flex = 3, .giveWay = 3}, {.flex = 9}, {.flex = 10}, {.flex = 8, .giveWay = 2},
-             {.flex = 10}, {.flex = 11}, {.flex = 11}, {.kind = CellKind::more, .flex = 6, .align = Qt::AlignHCenter, .giveWay = 1}},
+        // Every head keeps its width; what is left goes mostly to the
+        // supplier, whose name wraps onto a second line when long.
+        {.columns = {{.kind = CellKind::number, .flex = 3, .giveWay = 3}, {.flex = 8}, {.flex = 16, .lines = 2},
+             {.flex = 9, .giveWay = 2, .lines = 2}, {.flex = 8}, {.flex = 8}, {.flex = 8},
+             {.kind = CellKind::more, .flex = 5, .align = Qt::AlignHCenter, .giveWay = 1}},
             .onSelect = [this, onTap = std::move(onTap)](int row) { onTap(m_model->at(row)); },
             .rowHeight = 56,
             .minWidth = 800,

@@ -86,13 +86,14 @@ SalesListCard::SalesListCard(Params params, QWidget* parent) :
     RecordTable::Params table;
     // Beside the detail on a narrower page, "#", Items and the date (all in
     // the detail) give way to the order, customer, total, payment and status.
-    table.columns = {{.kind = CellKind::text, .flex = 1, .giveWay = 3}, {.kind = CellKind::title, .flex = 5},
-        {.kind = CellKind::text, .flex = 4}, {.kind = CellKind::text, .flex = 4, .giveWay = 1},
-        {.kind = CellKind::text, .flex = 2, .giveWay = 2}, {.kind = CellKind::money, .flex = 4, .align = Qt::AlignLeft},
-        {.kind = CellKind::pill, .flex = 3}, {.kind = CellKind::pill, .flex = 4}};
+    // The customer and the date wrap onto a second line rather than be cut.
+    table.columns = {{.kind = CellKind::text, .flex = 7, .giveWay = 3}, {.kind = CellKind::title, .flex = 31},
+        {.kind = CellKind::text, .flex = 28, .lines = 2}, {.kind = CellKind::text, .flex = 24, .giveWay = 1, .lines = 2},
+        {.kind = CellKind::text, .flex = 10, .giveWay = 2}, {.kind = CellKind::money, .flex = 24, .align = Qt::AlignLeft},
+        {.kind = CellKind::pill, .flex = 21}, {.kind = CellKind::pill, .flex = 22}};
     table.showHeader = true;
     table.rowHeight = 64;
-    table.minWidth = 820;
+    table.minWidth = 800;
     table.selectedTint = 0.04;
     table.onSelect = [this](int row) {
         if (m_params.onTap && row >= 0 && row < m_model->rowCount()) {

@@ -8,7 +8,7 @@ namespace pos {
 // What a RecordTable column shows in each cell; the column's ListColumn
 // gives the values through the roles below.
 enum class CellKind {
-    text, // Qt::DisplayRole, one line, in Qt::ForegroundRole (a QColor) when given
+    text, // Qt::DisplayRole, on RecordColumn::lines lines, in Qt::ForegroundRole (a QColor) when given
     title, // Qt::DisplayRole in semi-bold, RecordRole::subtitle in grey under it
     money, // Qt::DisplayRole as paise (qint64) or a written amount (QString), right-aligned, RecordRole::subtitle as a note under
            // it
@@ -37,6 +37,10 @@ struct RecordColumn {
     // highest first) while the table is narrower than its least width, so
     // the key columns show whole without scrolling sideways.
     int giveWay = 0;
+    // Above 1: a text value too long for one line wraps at its spaces onto
+    // up to this many lines, as many as the row's height holds; only what
+    // runs past the last line is cut.
+    int lines = 1;
 };
 
 // The pill colour of a row without a tone of its own.

@@ -52,6 +52,11 @@ CellKind RecordCellDelegate::kindOf(int column) const
     return column >= 0 && column < m_columns.size() ? m_columns[column].kind : CellKind::text;
 }
 
+int RecordCellDelegate::linesOf(int column) const
+{
+    return column >= 0 && column < m_columns.size() ? qMax(1, m_columns[column].lines) : 1;
+}
+
 void RecordCellDelegate::paintOwn(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const QRect cell = option.rect;
@@ -64,8 +69,12 @@ void RecordCellDelegate::paintOwn(QPainter* p, const QStyleOptionViewItem& optio
     p->drawLine(cell.bottomLeft(), cell.bottomRight());
     p->setFont(AppTextStyles::body().withSize(14).font(option.font));
     p->setPen(AppColors::text());
-    const RecordCellPaint own{
-        .painter = p, .cell = cell, .inner = cell.adjusted(12, 0, -8, 0), .index = index, .base = option.font};
+    const RecordCellPaint own{.painter = p,
+        .cell = cell,
+        .inner = cell.adjusted(12, 0, -8, 0),
+        .index = index,
+        .base = option.font,
+        .lines = linesOf(index.column())};
     switch (kindOf(index.column())) {
     case CellKind::number:
         own.number();
@@ -119,7 +128,9 @@ void RecordCellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, 
         if (ink.canConvert<QColor>() && ink.value<QColor>().isValid()) {
             style = style.withColor(ink.value<QColor>());
         }
-        drawLine(p, inner, text, style, option.font, alignOr(Qt::AlignLeft));
+        p->setFont(fontOf(style, option.font));
+        p->setPen(style.color);
+        RecordCellPaint::drawWrapped(p, inner, text, linesOf(index.column()), alignOr(Qt::AlignLeft));
         break;
     }
     case CellKind::title:

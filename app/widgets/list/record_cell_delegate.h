@@ -9,9 +9,9 @@
 
 namespace pos {
 
-// Paints the shared cells of a RecordTable (text, title with subtitle,
-// money, tinted pill), the selected row in the brand primary at 8 % and a
-// rule under each row. Painted, not widgets, so 100,000 rows cost nothing
+// Paints the shared cells of a RecordTable (text, wrapped where its column
+// allows, title with subtitle, money, tinted pill), the selected row in the
+// brand primary at 8 % and a rule under each row. Painted, not widgets, so 100,000 rows cost nothing
 // until they scroll into sight.
 class RecordCellDelegate : public QStyledItemDelegate {
     Q_OBJECT
@@ -25,6 +25,7 @@ public:
     // How strongly the chosen row is tinted in the brand primary.
     void setSelectedTint(qreal alpha) { m_selectedTint = alpha; }
     CellKind kindOf(int column) const;
+    int linesOf(int column) const;
     // A page's own cells, painted over the ground instead of the shared ones.
     void setOwnCells(std::function<void(const RecordCellPaint&)> paint) { m_ownCells = std::move(paint); }
 

@@ -6,6 +6,7 @@
 #include "widgets/controls/tinted_pill.h"
 
 #include <QPainter>
+#include <QTextLayout>
 
 namespace pos {
 
@@ -25,7 +26,7 @@ void RecordCellPaint::text(const QString& shownText, bool strong) const
     if (strong) {
         painter->setFont(AppTextStyles::bodyStrong().withSize(14).font(base));
     }
-    drawElided(painter, inner, shownText);
+    drawWrapped(painter, inner, shownText, lines);
 }
 
 void RecordCellPaint::pill(const QString& shownText, const QColor& ink) const
@@ -38,6 +39,46 @@ void RecordCellPaint::pill(const QString& shownText, const QColor& ink) const
 void RecordCellPaint::drawElided(QPainter* painter, const QRect& rect, const QString& shownText, Qt::Alignment align)
 {
     painter->drawText(rect, align, painter->fontMetrics().elidedText(shownText, Qt::ElideRight, rect.width()));
+}
+
+QStringList RecordCellPaint::wrapped(const QFont& font, const QString& shownText, int width, int lines)
+{
+    const QFontMetrics fm(font);
+    if (lines <= 1 || fm.horizontalAdvance(shownText) <= width) {
+        return {fm.elidedText(shownText, Qt::ElideRight, width)};
+    }
+    QTextLayout layout(shownText, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    QStringList out;
+    layout.beginLayout();
+    while (out.size() < lines) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid()) {
+            break;
+        }
+        line.setLineWidth(width);
+        // The last line takes the rest, cut; a word wider than the line is cut too.
+        const QString part = out.size() == lines - 1 ? shownText.mid(line.textStart())
+                                                     : shownText.mid(line.textStart(), line.textLength());
+        out.append(fm.elidedText(part.trimmed(), Qt::ElideRight, width));
+    }
+    layout.endLayout();
+    return out;
+}
+
+void RecordCellPaint::drawWrapped(QPainter* painter, const QRect& rect, const QString& shownText, int lines, Qt::Alignment align)
+{
+    const QFontMetrics fm(painter->font());
+    const int room = qMax(1, qMin(lines, rect.height() / qMax(1, fm.height())));
+    const QStringList parts = wrapped(painter->font(), shownText, rect.width(), room);
+    int top = rect.top() + (rect.height() - int(parts.size()) * fm.height()) / 2;
+    for (const QString& part : parts) {
+        painter->drawText(QRect(rect.left(), top, rect.width(), fm.height()),
+            int((align & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter), part);
+        top += fm.height();
+    }
 }
 
 QFont RecordCellPaint::pillFont(const QFont& base) { return TextStyle{AppColors::text(), 12, 500}.font(base); }

@@ -5,6 +5,7 @@
 #include <QModelIndex>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 class QPainter;
 
@@ -21,6 +22,8 @@ struct RecordCellPaint {
     QRect inner;
     QModelIndex index;
     QFont base;
+    // The lines a text may take (the column's RecordColumn::lines).
+    int lines = 1;
 
     int row() const { return index.row(); }
     int column() const { return index.column(); }
@@ -29,15 +32,24 @@ struct RecordCellPaint {
     void number() const;
     // The "more" glyph, centred: the row's actions.
     void more() const;
-    // One line cut with an ellipsis; strong in the semi-bold body font.
+    // The text on the cell's lines, cut with an ellipsis only past the
+    // last; strong in the semi-bold body font.
     void text(const QString& text, bool strong = false) const;
     // A tinted pill at the left, as wide as its text.
     void pill(const QString& text, const QColor& ink) const;
-    // The cell's value (Qt::DisplayRole) as one line.
+    // The cell's value (Qt::DisplayRole) as text.
     void shown() const { text(index.data().toString()); }
 
     static void drawElided(
         QPainter* painter, const QRect& rect, const QString& text, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
+    // `text` in the painter's font, broken at its spaces into at most
+    // `lines` lines of `width`, the last cut with an ellipsis when the text
+    // runs on; one line when it fits on one.
+    static QStringList wrapped(const QFont& font, const QString& text, int width, int lines);
+    // The wrapped lines centred as a block in `rect` (no more than its
+    // height holds), each placed across as `align` says.
+    static void drawWrapped(
+        QPainter* painter, const QRect& rect, const QString& text, int lines, Qt::Alignment align = Qt::AlignLeft);
     // The font the pills are measured and written in.
     static QFont pillFont(const QFont& base);
 };

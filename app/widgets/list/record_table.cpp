@@ -92,36 +92,54 @@ QList<bool> RecordTable::shownColumns(const QList<RecordColumn>& columns, int wi
     return shown;
 }
 
-QList<int> RecordTable::columnWidths(const QList<RecordColumn>& columns, int width, int minWidth)
+QList<int> RecordTable::columnWidths(const QList<RecordColumn>& columns, int width, int minWidth, const QList<int>& least)
 {
     const QList<bool> shown = shownColumns(columns, width, minWidth);
     int fixed = 0;
     int flexSum = 0;
+    for (int i = 0; i < columns.size(); ++i) {
+        if (shown[i]) {
+            fixed += columns[i].flex > 0 ? 0 : columns[i].width;
+            flexSum += qMax(0, columns[i].flex);
+        }
+    }
+    const auto leastOf = [&least](int i) { return i < least.size() ? least[i] : 0; };
+    // A flex column whose share is under its least keeps its least, and the
+    // others share what is left, until every share holds.
+    int room = qMax(0, qMax(width, leastWidthOf(columns, shown, minWidth)) - fixed);
+    QList<bool> held(columns.size(), false);
+    for (bool again = true; again;) {
+        again = false;
+        for (int i = 0; i < columns.size(); ++i) {
+            if (shown[i] && columns[i].flex > 0 && !held[i] && leastOf(i) > 0
+                && room * columns[i].flex / qMax(1, flexSum) < leastOf(i)) {
+                held[i] = true;
+                room -= leastOf(i);
+                flexSum -= columns[i].flex;
+                again = true;
+            }
+        }
+    }
+    room = qMax(0, room);
     int lastFlex = -1;
     for (int i = 0; i < columns.size(); ++i) {
-        if (!shown[i]) {
-            continue;
-        }
-        fixed += columns[i].flex > 0 ? 0 : columns[i].width;
-        flexSum += qMax(0, columns[i].flex);
-        lastFlex = columns[i].flex > 0 ? i : lastFlex;
+        lastFlex = shown[i] && columns[i].flex > 0 && !held[i] ? i : lastFlex;
     }
-    const int room = qMax(0, qMax(width, leastWidthOf(columns, shown, minWidth)) - fixed);
     QList<int> widths;
     int used = 0;
     for (int i = 0; i < columns.size(); ++i) {
         const RecordColumn& c = columns[i];
         if (!shown[i]) {
             widths.append(0);
-            continue;
-        }
-        if (c.flex <= 0) {
+        } else if (c.flex <= 0) {
             widths.append(c.width);
-            continue;
+        } else if (held[i]) {
+            widths.append(leastOf(i));
+        } else {
+            const int w = i == lastFlex ? room - used : room * c.flex / flexSum;
+            widths.append(w);
+            used += w;
         }
-        const int w = i == lastFlex ? room - used : room * c.flex / flexSum;
-        widths.append(w);
-        used += w;
     }
     return widths;
 }
@@ -254,7 +272,15 @@ void RecordTable::fitColumns()
     }
     const int width = viewport()->width();
     const QList<bool> shown = shownColumns(m_params.columns, width, m_params.minWidth);
-    const QList<int> widths = columnWidths(m_params.columns, width, m_params.minWidth);
+    // No head narrower than its text in the band's font (the larger), 12
+    // before and 8 after.
+    const QFontMetrics heads(AppTextStyles::label().withSize(13).font(horizontalHeader()->font()));
+    QList<int> least;
+    for (int c = 0; c < m_params.columns.size(); ++c) {
+        const QString head = model() ? model()->headerData(c, Qt::Horizontal).toString() : QString();
+        least.append(head.isEmpty() ? 0 : heads.horizontalAdvance(head) + 20);
+    }
+    const QList<int> widths = columnWidths(m_params.columns, width, m_params.minWidth, least);
     for (int c = 0; c < widths.size(); ++c) {
         if (isColumnHidden(c) == shown[c]) {
             setColumnHidden(c, !shown[c]);

@@ -54,6 +54,8 @@ public:
     // chooses no row itself.
     void showMarked(int row);
 
+    const QList<RecordColumn>& columns() const { return m_params.columns; }
+
     // Shown centred under the header while the table has no rows.
     void setMessage(const QString& message);
     // The message while it shows, else empty.
@@ -66,9 +68,11 @@ public:
     // rest fit their part of `minWidth`.
     static QList<bool> shownColumns(const QList<RecordColumn>& columns, int width, int minWidth);
     // The widths across `width`: the shown flex columns share at least
-    // their part of `minWidth`; fixed columns keep theirs, hidden ones get
-    // 0, and the last shown flex column takes the rounding.
-    static QList<int> columnWidths(const QList<RecordColumn>& columns, int width, int minWidth);
+    // their part of `minWidth`, none under its `least` (in column order;
+    // the heads' widths); fixed columns keep theirs, hidden ones get 0, and
+    // the last flex column above its least takes the rounding.
+    static QList<int> columnWidths(
+        const QList<RecordColumn>& columns, int width, int minWidth, const QList<int>& least = {});
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -353,6 +353,26 @@ private slots:
         QCOMPARE(RecordTable::columnWidths(columns, width, 860), widths);
     }
 
+    // A column never narrower than its least (its head): the others share
+    // what it leaves, again as often as one more falls under its least.
+    void recordTableHoldsLeastWidths_data()
+    {
+        QTest::addColumn<QList<int>>("least");
+        QTest::addColumn<QList<int>>("widths");
+        // Weights 1 : 3 : 4 beside a fixed 60, 860 wide: 100, 300, 400.
+        QTest::newRow("all above their least") << QList<int>{90, 0, 0, 0} << QList<int>{100, 300, 400, 60};
+        QTest::newRow("one held") << QList<int>{150, 0, 0, 0} << QList<int>{150, 278, 372, 60};
+        QTest::newRow("holding one pushes another under") << QList<int>{150, 290, 0, 0} << QList<int>{150, 290, 360, 60};
+    }
+    void recordTableHoldsLeastWidths()
+    {
+        QFETCH(QList<int>, least);
+        QFETCH(QList<int>, widths);
+        const QList<RecordColumn> columns{{CellKind::text, 0, 1}, {CellKind::title, 0, 3}, {CellKind::money, 0, 4},
+            {CellKind::pill, 60}};
+        QCOMPARE(RecordTable::columnWidths(columns, 860, 860, least), widths);
+    }
+
     // Narrower than its least width, a table hides the columns the detail
     // shows too, the highest first, rather than scroll its key columns away.
     void recordTableColumnsGiveWay_data()
