@@ -46,7 +46,7 @@ public:
     ListModel<SalesListRow, QString>* rows() const { return m_model; }
 
     // The toolbar stands in one row from this width.
-    static constexpr int oneRowFrom = 640;
+    static constexpr int oneRowFrom = 760;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

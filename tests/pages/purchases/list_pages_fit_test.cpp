@@ -10,6 +10,7 @@
 #include "shell/sidebar.h"
 #include "theme/text_style.h"
 #include "utils/fmt.h"
+#include "widgets/controls/dropdown.h"
 #include "widgets/controls/elided_label.h"
 #include "widgets/list/record_table.h"
 
@@ -236,6 +237,14 @@ private slots:
                     + (c.accountCode ? 6 + pills.horizontalAdvance(QStringLiteral("B2B")) + 22 : 0);
                 if (needs > room) {
                     cut << QStringLiteral("\"%1\" pills in %2 px").arg(label(c.type)).arg(room);
+                }
+            }
+        }
+        // The list's filters show their choice whole ("All Dates", not "All D...").
+        for (Dropdown* filter : page->findChildren<Dropdown*>()) {
+            for (ElidedLabel* choice : filter->findChildren<ElidedLabel*>()) {
+                if (filter->isVisible() && choice->isElided()) {
+                    cut << QStringLiteral("filter \"%1\" (%2)").arg(choice->fullText(), filter->objectName());
                 }
             }
         }
