@@ -89,8 +89,8 @@ private slots:
         QTest::mouseClick(rows(d)[1]->findChild<QPushButton*>(QStringLiteral("heldBillRecall")), Qt::LeftButton);
         POS_TRY_VERIFY(!d.isVisible());
         QCOMPARE(m_till->lines(), QStringList{"teax1"});
-        POS_TRY_COMPARE(labels(d).size(), 2);
-        QVERIFY(labels(d)[0].startsWith(QStringLiteral("Rice - ")));
+        // The list read again after the recall: until then it still shows two.
+        POS_TRY_VERIFY(labels(d).size() == 2 && labels(d)[0].startsWith(QStringLiteral("Rice - ")));
         QVERIFY(labels(d)[1].startsWith(QStringLiteral("Dal +1 more - ")));
     }
 
