@@ -39,6 +39,18 @@ public:
         // a pane can lay out its own parts for it.
         std::function<void(bool wide)> onArrange{};
     };
+    // An order list beside the order's detail (sales, purchases): the list
+    // takes the larger share, and stacked the detail gets room for its lines.
+    static Params orderPanes(QWidget* top, QWidget* list, QSize wideFrom)
+    {
+        return {.top = top,
+            .first = list,
+            .firstFlex = 62,
+            .secondFlex = 38,
+            .firstStackedHeight = 560,
+            .secondStackedHeight = 860,
+            .wideFrom = wideFrom};
+    }
 
     explicit WideOrStacked(Params params, QWidget* parent = nullptr);
 
