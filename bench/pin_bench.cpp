@@ -83,6 +83,16 @@ int duringSync(const bench::ServedBackend& served, const QString& hash, int item
     for (int i = 0; i < rounds; ++i) {
         alone.push_back(timedCheck(hash));
     }
+    // The longest gap of the screen's thread during the sync: a check's
+    // answer is delivered there.
+    qint64 longestGap = 0;
+    QElapsedTimer gap;
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    tick.setInterval(1);
+    QObject::connect(&tick, &QTimer::timeout, [&] { longestGap = std::max(longestGap, gap.restart()); });
+    gap.start();
+    tick.start();
     bool synced = false;
     QElapsedTimer syncing;
     syncing.start();
@@ -96,6 +106,7 @@ int duringSync(const bench::ServedBackend& served, const QString& hash, int item
         }
     }
     const double syncMs = double(syncing.elapsed());
+    tick.stop();
     if (sync->state().offline) {
         std::fprintf(stderr, "the sync failed: %s\n", qPrintable(sync->state().lastError.value_or(QString())));
         return 1;
@@ -111,6 +122,7 @@ int duringSync(const bench::ServedBackend& served, const QString& hash, int item
                 "1.5x of alone), worst %.1f ms (%.2fx)\n",
         items, syncMs / 1000.0, during.size(), medianOf(during), medianOf(during) / std::max(base, 1e-9), worst,
         worst / std::max(base, 1e-9));
+    std::printf("  longest gap of the screen's thread during the sync: %lld ms\n", static_cast<long long>(longestGap));
     return allOk && !during.empty() && medianOf(during) <= 1.5 * base ? 0 : 1;
 }
 
