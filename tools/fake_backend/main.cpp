@@ -10,17 +10,22 @@
 #endif
 
 // Serves the fake backend with its demo business on a loopback port until
-// stopped: fake_backend_server [port] [--state FOLDER]
+// stopped: fake_backend_server [port] [--state FOLDER] [--items N]
 // With a state folder it remembers its pairings, tokens and sales there
-// across restarts; without one it starts afresh each time.
+// across restarts; without one it starts afresh each time. --items puts a
+// generated catalog of N items with stock in place of the demo's, to see the
+// till on a large range.
 int main(int argc, char** argv)
 {
     int wanted = 0;
     std::string stateFolder;
+    int items = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--state" && i + 1 < argc) {
             stateFolder = argv[++i];
+        } else if (arg == "--items" && i + 1 < argc) {
+            items = std::atoi(argv[++i]);
         } else {
             wanted = std::atoi(argv[i]);
         }
@@ -43,6 +48,9 @@ int main(int argc, char** argv)
     }
     if (!kept) {
         backend.seedDemo();
+    }
+    if (items > 0) {
+        backend.seedLargeCatalog(items);
     }
     backend.seedDemoRelease(VANTREL_DEMO_RELEASE);
     backend.saveState();
