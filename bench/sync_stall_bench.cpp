@@ -1,14 +1,14 @@
-// How long a sync cycle that pulls large answers holds the main thread (the
-// screen's thread). The fake backend, on loopback in a child process, serves
-// a wholesale feed of 300 accounts and three price lists of 100,000 prices
-// each (about 27 MB) and a catalog of one page of about 16 MB, with stock for
-// every item; each cycle reads both whole and stores them. A 1 ms timer on
-// the main thread stands for the screen: the longest gap between two of its
-// ticks is the longest the screen would have frozen. Measured during each
-// cycle and for half a second after it, where letting go of the pulled rows
-// could still stall.
+// How long a sync cycle that pulls large answers holds the screen's thread.
+// The fake backend, on loopback in a child process, serves a wholesale feed
+// of 300 accounts and three price lists of 100,000 prices each (about 27 MB)
+// and a catalog of one page of about 16 MB, with stock for every item; each
+// cycle reads both whole and stores them. A 1 ms timer on the screen's thread
+// stands for the screen: the longest gap between two of its ticks is the
+// longest the screen would have frozen. Measured during each cycle and for
+// half a second after it, where letting go of the pulled rows could still
+// stall.
 //
-// Each stall is split in two: the time the main thread spent waiting in
+// Each stall is split in two: the time the screen's thread spent waiting in
 // poll() for the system to wake it (the timer's 1 ms on a quiet machine;
 // how far past that is printed as "woken late") and the time it was busy
 // outside poll(): the till's own work on that thread, or a lock it waited
@@ -56,7 +56,7 @@ namespace {
 
 constexpr double kFrameMs = 16.0;
 
-// How long the main thread has waited in poll(), all told. Qt's event loop
+// How long the screen's thread has waited in poll(), all told. Qt's event loop
 // waits in glib's default context here; its poll function is swapped for
 // one that times the wait (looked up at run time: the bench needs no glib
 // headers). glib's poll descriptor has the layout of struct pollfd.
@@ -88,7 +88,7 @@ int timedPoll(pollfd* fds, unsigned count, int timeout)
     return ready;
 }
 
-// On the main thread, once its event loop exists. False where the loop is
+// On the screen's thread, once its event loop exists. False where the loop is
 // not glib's.
 bool install()
 {
@@ -235,7 +235,7 @@ Stalls summarise(const std::vector<double>& gaps)
     return s;
 }
 
-// Runs the main thread's loop for `ms`.
+// Runs the screen's thread's loop for `ms`.
 void idle(int ms)
 {
     QEventLoop loop;
@@ -488,9 +488,10 @@ static int run(const bench::ServedBackend& served, MachinePauses& machine, int c
         }
         machine.collect();
         std::printf("cycle %d: %.2f s; stored %lld catalog items, %lld stock rows, %lld accounts, %lld list prices\n", i + 1,
-            cycleMs / 1000.0, bench::tableRows(*db, "catalog_items"), bench::tableRows(*db, "stock_levels"), bench::tableRows(*db, "business_accounts"),
-            bench::tableRows(*db, "price_list_prices"));
-        std::printf("  longest stall of the main thread during the cycle %.1f ms (%zu gaps over %.0f ms); longest busy %.1f ms\n",
+            cycleMs / 1000.0, bench::tableRows(*db, "catalog_items"), bench::tableRows(*db, "stock_levels"),
+            bench::tableRows(*db, "business_accounts"), bench::tableRows(*db, "price_list_prices"));
+        std::printf(
+            "  longest stall of the screen's thread during the cycle %.1f ms (%zu gaps over %.0f ms); longest busy %.1f ms\n",
             during.longest, during.overFrame, kFrameMs, busyDuring);
         std::printf("  cycle began at %.3f s of the monotonic clock; its longest stalls, as ms into the cycle:\n"
                     "   length (busy, on the processor, woken late, the machine's own pause)\n   ",
@@ -512,14 +513,15 @@ static int run(const bench::ServedBackend& served, MachinePauses& machine, int c
         worstBusy = std::max({worstBusy, busyDuring, busyAfter});
         worstLate = std::max({worstLate, lateDuring, lateAfter});
     }
-    std::printf("longest stall of the main thread over %d cycles: %.1f ms (target under %.0f ms)\n", cycles, worst, kFrameMs);
+    std::printf("longest stall of the screen's thread over %d cycles: %.1f ms (target under %.0f ms)\n", cycles, worst, kFrameMs);
     if (timed) {
-        std::printf("longest the main thread was busy in one stall: %.1f ms (target under %.0f ms); the rest it waited in poll() "
-                    "to be woken\n",
+        std::printf(
+            "longest the screen's thread was busy in one stall: %.1f ms (target under %.0f ms); the rest it waited in poll() "
+            "to be woken\n",
             worstBusy, kFrameMs);
-        std::printf("longest the system woke the main thread late, all told within one stall: %.1f ms\n", worstLate);
+        std::printf("longest the system woke the screen's thread late, all told within one stall: %.1f ms\n", worstLate);
     } else {
-        std::printf("the main thread's wait in poll() could not be timed: its event loop is not glib's\n");
+        std::printf("the screen's thread's wait in poll() could not be timed: its event loop is not glib's\n");
     }
     machine.collect();
     std::printf("the machine's own longest pause meanwhile (an idle sleeper in another process): %.1f ms\n",
