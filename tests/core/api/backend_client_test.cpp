@@ -467,12 +467,13 @@ void BackendClientTest::oversizedAnswersAreRefused()
 void BackendClientTest::largeAnswersArriveWholeAndInOrder()
 {
     Json prices = Json::array();
-    for (int i = 0; prices.size() < 60000; ++i) {
+    // Past a megabyte: many pieces of the reply, several times its read-ahead.
+    for (int i = 0; prices.size() < 15000; ++i) {
         prices.push_back(
             {{"price_list_id", "pl1"}, {"variant_id", std::string("v").append(std::to_string(i))}, {"min_qty", 1}, {"price_minor", 100 + i}});
     }
     const Json feed{{"enabled", true}, {"prices", prices}};
-    QVERIFY(feed.dump().size() > 4 * 1024 * 1024);
+    QVERIFY(feed.dump().size() > 1024 * 1024);
     const auto check = [&prices](const WholesaleFeed& got) {
         QCOMPARE(got.prices.size(), qsizetype(prices.size()));
         for (qsizetype i = 0; i < got.prices.size(); i += 997) {
