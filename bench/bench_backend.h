@@ -1,13 +1,18 @@
 #pragma once
 
 #include "core/api/device_reporter.h"
+#include "core/api/http_backend_api.h"
+#include "core/db/app_db.h"
 #include "core/storage/memory_secret_backend.h"
 #include "core/storage/secure_store.h"
 #include "fake_backend/fake_backend.h"
 
+#include "bench_support.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <csignal>
 #include <functional>
 #include <string>
@@ -110,5 +115,25 @@ inline std::shared_ptr<SecureStore> signedInStore(const ServedBackend& served)
         SecureStore::kAccessExpiresAt, SecureStore::formatExpiry(QDateTime::currentDateTime().addSecs(grant.expiresIn)));
     return std::make_shared<SecureStore>(secrets);
 }
+
+// A till paired with the served backend and signed in: its client, and a
+// database holding the terminal, as a first sync finds them.
+struct PairedTill {
+    std::shared_ptr<SecureStore> store;
+    QuietReporter reporter;
+    HttpBackendOptions options;
+    std::shared_ptr<BackendApi> api;
+    QTemporaryDir dir;
+    std::shared_ptr<AppDb> db;
+
+    explicit PairedTill(const ServedBackend& served) : store(signedInStore(served))
+    {
+        options.baseUrl = QString::fromStdString(served.baseUrl);
+        api = std::shared_ptr<BackendApi>(HttpBackendApi::create({}, reporter, *store, options));
+        db = std::shared_ptr<AppDb>(AppDb::encrypted(store, dir.path()));
+        const TerminalInfo info = wait(api->me());
+        waitVoid(db->saveTerminal(info, QStringLiteral("install-1"), QDateTime::currentDateTime(), QDateTime::currentDateTime()));
+    }
+};
 
 } // namespace pos::bench

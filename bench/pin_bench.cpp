@@ -68,15 +68,11 @@ QCoro::Task<void> syncOnce(SyncController* sync, bool* done)
 // The check alone, then as many as fit in a first full sync of `items`.
 int duringSync(const bench::ServedBackend& served, const QString& hash, int items, int rounds)
 {
-    auto store = bench::signedInStore(served);
-    bench::QuietReporter reporter;
-    HttpBackendOptions options;
-    options.baseUrl = QString::fromStdString(served.baseUrl);
-    std::shared_ptr<BackendApi> api(HttpBackendApi::create({}, reporter, *store, options));
-    QTemporaryDir dir;
-    std::shared_ptr<AppDb> db(AppDb::encrypted(store, dir.path()));
-    const TerminalInfo info = wait(api->me());
-    waitVoid(db->saveTerminal(info, QStringLiteral("install-1"), QDateTime::currentDateTime(), QDateTime::currentDateTime()));
+    bench::PairedTill till(served);
+    const std::shared_ptr<BackendApi>& api = till.api;
+    const std::shared_ptr<AppDb>& db = till.db;
+    bench::QuietReporter& reporter = till.reporter;
+    const HttpBackendOptions& options = till.options;
     auto sync = std::make_shared<SyncController>(db, api, reporter, SystemClock::instance(), options.baseUrl);
 
     std::vector<double> alone;

@@ -99,16 +99,12 @@ int main(int argc, char** argv)
 
 static int run(const bench::ServedBackend& served, int items, int sales, int checkouts)
 {
-    auto store = bench::signedInStore(served);
-    bench::QuietReporter reporter;
-    HttpBackendOptions options;
-    options.baseUrl = QString::fromStdString(served.baseUrl);
-    std::shared_ptr<BackendApi> api(HttpBackendApi::create({}, reporter, *store, options));
-
-    QTemporaryDir dir;
-    std::shared_ptr<AppDb> db(AppDb::encrypted(store, dir.path()));
-    const TerminalInfo info = wait(api->me());
-    waitVoid(db->saveTerminal(info, QStringLiteral("install-1"), QDateTime::currentDateTime(), QDateTime::currentDateTime()));
+    bench::PairedTill till(served);
+    const std::shared_ptr<SecureStore>& store = till.store;
+    const std::shared_ptr<BackendApi>& api = till.api;
+    const std::shared_ptr<AppDb>& db = till.db;
+    bench::QuietReporter& reporter = till.reporter;
+    const HttpBackendOptions& options = till.options;
 
     auto syncLoop = std::make_shared<SyncController>(db, api, reporter, SystemClock::instance(), options.baseUrl);
     SyncController& sync = *syncLoop;

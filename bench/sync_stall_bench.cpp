@@ -437,16 +437,11 @@ int main(int argc, char** argv)
 
 static int run(const bench::ServedBackend& served, MachinePauses& machine, int cycles)
 {
-    auto store = bench::signedInStore(served);
-    bench::QuietReporter reporter;
-    HttpBackendOptions options;
-    options.baseUrl = QString::fromStdString(served.baseUrl);
-    std::shared_ptr<BackendApi> api(HttpBackendApi::create({}, reporter, *store, options));
-
-    QTemporaryDir dir;
-    std::shared_ptr<AppDb> db(AppDb::encrypted(store, dir.path()));
-    const TerminalInfo info = wait(api->me());
-    waitVoid(db->saveTerminal(info, QStringLiteral("install-1"), QDateTime::currentDateTime(), QDateTime::currentDateTime()));
+    bench::PairedTill till(served);
+    const std::shared_ptr<BackendApi>& api = till.api;
+    const std::shared_ptr<AppDb>& db = till.db;
+    bench::QuietReporter& reporter = till.reporter;
+    const HttpBackendOptions& options = till.options;
 
     SyncController sync(db, api, reporter, SystemClock::instance(), options.baseUrl);
     const bool timed = pollwait::install();
