@@ -175,7 +175,7 @@ int main(int argc, char** argv)
     std::printf("pin check at %d iterations: %lld ms (raw on one thread: %lld ms, ratio %.2f), verified: %s\n", kIterations,
         static_cast<long long>(elapsedMs), static_cast<long long>(rawMs), rawMs > 0 ? double(elapsedMs) / double(rawMs) : 0.0,
         ok ? "yes" : "no");
-    std::printf("longest UI-thread gap while it ran: %lld ms (target: at most 16 ms)\n", static_cast<long long>(longestGap));
+    std::printf("longest gap of the screen's thread while it ran: %lld ms (target: at most 16 ms)\n", static_cast<long long>(longestGap));
     std::fflush(stdout);
     const int synced = duringSync(served, hash, items, rounds);
     served.stop();
