@@ -26,9 +26,11 @@ void setAllocatorPolicy()
 void giveBackFreedMemory()
 {
 #ifdef __GLIBC__
-    // Trimming a large heap takes tens of milliseconds: never beside the
-    // screen at its priority.
-    WorkPool::bulk().start([] { malloc_trim(0); });
+    // Trimming a large heap takes tens of milliseconds, off the screen's
+    // thread. Not at low priority: it holds each arena's lock in turn, and a
+    // preempted low-priority holder would stall every thread that allocates
+    // there, the screen's among them, for as long as the machine is busy.
+    WorkPool::interactive().start([] { malloc_trim(0); });
 #endif
 }
 

@@ -52,26 +52,39 @@ void Waking::wait(std::coroutine_handle<> waiter)
     m_home = new QObject;
 }
 
+// The lock is never held while posting: a low-priority waker preempted
+// inside it would hold up the waiting thread, which takes it in leave().
 void Waking::wake()
 {
-    QMutexLocker locked(&m_lock);
-    if (m_woken || !m_home) {
-        return;
+    QObject* home = nullptr;
+    {
+        QMutexLocker locked(&m_lock);
+        if (m_woken || !m_home) {
+            return;
+        }
+        m_woken = true;
+        m_posting = true;
+        home = m_home;
     }
-    m_woken = true;
+    // m_waiter belongs to the waiting thread, which runs this.
     QMetaObject::invokeMethod(
-        m_home,
+        home,
         [self = shared_from_this()] {
-            std::coroutine_handle<> waiter;
-            {
-                QMutexLocker held(&self->m_lock);
-                waiter = std::exchange(self->m_waiter, {});
-            }
-            if (waiter) {
+            if (auto waiter = std::exchange(self->m_waiter, {})) {
                 waiter.resume();
             }
         },
         Qt::QueuedConnection);
+    bool left = false;
+    {
+        QMutexLocker locked(&m_lock);
+        m_posting = false;
+        left = m_home == nullptr;
+    }
+    // The frame went while this posted and left the home to go here.
+    if (left) {
+        home->deleteLater();
+    }
 }
 
 void Waking::leave()
@@ -81,6 +94,9 @@ void Waking::leave()
         QMutexLocker locked(&m_lock);
         m_waiter = {};
         home = std::exchange(m_home, nullptr);
+        if (m_posting) {
+            return;
+        }
     }
     // It may be delivering the wake that brought the frame here.
     if (home) {

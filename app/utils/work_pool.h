@@ -54,6 +54,7 @@ private:
     QObject* m_home = nullptr; // on the waiting thread
     std::coroutine_handle<> m_waiter; // the waiting thread only
     bool m_woken = false;
+    bool m_posting = false; // a waker is posting to m_home
 };
 
 // Awaited once, through `wait()`: `begin` gets what wakes the frame, and
@@ -143,9 +144,10 @@ public:
     WorkPool(const WorkPool&) = delete;
     WorkPool& operator=(const WorkPool&) = delete;
 
-    // What someone waits for: PIN checks, a page's reads and searches, PDFs.
+    // What someone waits for: PIN checks, a page's reads and searches, PDFs;
+    // and heap trims, which hold locks everyone waits for.
     static WorkPool& interactive();
-    // Bulk work: decoding answers, packing, indexes, letting go, heap trims.
+    // Bulk work: decoding answers, packing, indexes, letting go.
     static WorkPool& bulk();
     // Blocking device calls, each on a thread of its own (a call stuck in a
     // driver holds only its own), at normal priority.
