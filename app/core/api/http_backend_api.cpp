@@ -6,6 +6,7 @@
 #include "utils/clock.h"
 #include "utils/json_reader.h"
 #include "utils/read_on_pool.h"
+#include "utils/work_pool.h"
 
 #include <QNetworkAccessManager>
 #include <QUrl>

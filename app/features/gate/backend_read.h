@@ -6,6 +6,7 @@
 #include "core/providers/provider_container.h"
 #include "features/gate/backend_provider.h"
 #include "utils/read_on_pool.h"
+#include "utils/work_pool.h"
 
 #include <QString>
 #include <memory>
