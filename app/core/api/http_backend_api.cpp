@@ -5,6 +5,7 @@
 #include "core/api/request_failure.h"
 #include "utils/clock.h"
 #include "utils/json_reader.h"
+#include "utils/read_on_pool.h"
 #include "utils/work_pool.h"
 
 #include <QNetworkAccessManager>
@@ -23,7 +24,7 @@ public:
         return *this;
     }
     Query& add(const char* key, qint64 value) { return add(key, QString::number(value)); }
-    Query& flag(const char* key) { return add(key, QStringLiteral("true")); }
+    Query& flag(const char* key, bool set = true) { return set ? add(key, QStringLiteral("true")) : *this; }
     Query& given(const char* key, const std::optional<QString>& value) { return value ? add(key, *value) : *this; }
     // The text trimmed, only when something is left.
     Query& trimmed(const char* key, const std::optional<QString>& value)
@@ -121,18 +122,6 @@ Json jsonArray(std::vector<Json> entries)
     return list;
 }
 
-// A large answer (a catalog page, the wholesale feed) takes many frames to
-// turn into records: read on the bulk pool, where the answer is also let go.
-template <class Read>
-QCoro::Task<std::invoke_result_t<Read&, const Json&>> readOnBulkPool(Json answer, Read read)
-{
-    auto job = [answer = std::move(answer), read = std::move(read)]() mutable {
-        const Json mine = std::move(answer);
-        return read(mine);
-    };
-    return WorkPool::bulk().run(std::move(job));
-}
-
 } // namespace
 
 QString BackendApi::pathSegment(const QString& id)
@@ -197,6 +186,17 @@ QCoro::Task<void> HttpBackendApi::sendIgnoringAnswer(ApiRequest request)
     }
 }
 
+// A catalog page or the wholesale feed is read at low priority.
+template <class Read>
+QCoro::Task<std::invoke_result_t<Read&, const Json&>> HttpBackendApi::fetchRead(ApiRequest request, Read read)
+{
+    using Record = std::invoke_result_t<Read&, const Json&>;
+    Json answer = co_await fetchObject(std::move(request));
+    QCoro::Task<Record> reading = readOnPool(WorkPool::bulk(), std::move(answer), std::move(read));
+    Record record = co_await std::move(reading);
+    co_return record;
+}
+
 QCoro::Task<PairResult> HttpBackendApi::pair(QString code, QString installId, QString platform, Json deviceReport)
 {
     // The operation's own keys win over any the report holds.
@@ -220,15 +220,12 @@ QCoro::Task<TerminalInfo> HttpBackendApi::me()
 
 QCoro::Task<CashierSync> HttpBackendApi::cashiers()
 {
-    Json answer = co_await fetchObject(get(QStringLiteral("/terminal/cashiers")));
-    QCoro::Task<CashierSync> reading = readOnBulkPool(std::move(answer), &CashierSync::fromJson);
-    CashierSync record = co_await std::move(reading);
-    co_return record;
+    return fetchRead(get(QStringLiteral("/terminal/cashiers")), &CashierSync::fromJson);
 }
 
 QCoro::Task<void> HttpBackendApi::heartbeat(Json body)
 {
-    co_await sendIgnoringAnswer(post(QStringLiteral("/terminal/heartbeat"), std::move(body)));
+    return sendIgnoringAnswer(post(QStringLiteral("/terminal/heartbeat"), std::move(body)));
 }
 
 QCoro::Task<QSet<QString>> HttpBackendApi::handOver(QString installId, QString refreshToken, std::vector<Json> sales)
@@ -239,8 +236,6 @@ QCoro::Task<QSet<QString>> HttpBackendApi::handOver(QString installId, QString r
     body["sales"] = jsonArray(std::move(sales));
     ApiRequest request = post(QStringLiteral("/terminal/handover"), std::move(body));
     request.skipAuth = true;
-    Json answer = co_await fetchObject(std::move(request));
-
     const auto read = [](const Json& object) {
         QSet<QString> received;
         const detail::JsonReader r(object, "Handover");
@@ -254,9 +249,7 @@ QCoro::Task<QSet<QString>> HttpBackendApi::handOver(QString installId, QString r
         });
         return received;
     };
-    QCoro::Task<QSet<QString>> reading = readOnBulkPool(std::move(answer), read);
-    QSet<QString> received = co_await std::move(reading);
-    co_return received;
+    return fetchRead(std::move(request), read);
 }
 
 QCoro::Task<CatalogPage> HttpBackendApi::catalog(std::optional<qint64> knownVersion, qint64 offset)
@@ -266,10 +259,7 @@ QCoro::Task<CatalogPage> HttpBackendApi::catalog(std::optional<qint64> knownVers
     if (knownVersion) {
         q.add("known_version", *knownVersion);
     }
-    Json answer = co_await fetchObject(get(QStringLiteral("/terminal/catalog"), q));
-    QCoro::Task<CatalogPage> reading = readOnBulkPool(std::move(answer), &CatalogPage::fromJson);
-    CatalogPage record = co_await std::move(reading);
-    co_return record;
+    return fetchRead(get(QStringLiteral("/terminal/catalog"), q), &CatalogPage::fromJson);
 }
 
 QCoro::Task<StockPage> HttpBackendApi::stock(std::optional<QString> cursor, std::optional<QDateTime> since)
@@ -280,10 +270,7 @@ QCoro::Task<StockPage> HttpBackendApi::stock(std::optional<QString> cursor, std:
         q.add("since", utcIso(*since));
     }
     q.given("cursor", cursor);
-    Json answer = co_await fetchObject(get(QStringLiteral("/terminal/stock"), q));
-    QCoro::Task<StockPage> reading = readOnBulkPool(std::move(answer), &StockPage::fromJson);
-    StockPage record = co_await std::move(reading);
-    co_return record;
+    return fetchRead(get(QStringLiteral("/terminal/stock"), q), &StockPage::fromJson);
 }
 
 QCoro::Task<WholesaleFeed> HttpBackendApi::wholesaleFeed(std::optional<QString> knownVersion)
@@ -293,28 +280,21 @@ QCoro::Task<WholesaleFeed> HttpBackendApi::wholesaleFeed(std::optional<QString> 
     ApiRequest request = get(QStringLiteral("/terminal/wholesale"), q);
     // Every account and list price in one answer, with no pages.
     request.maxAnswerBytes = m_authorised->options().maxAnswerBytes * 4;
-    Json answer = co_await fetchObject(std::move(request));
-    QCoro::Task<WholesaleFeed> reading = readOnBulkPool(std::move(answer), &WholesaleFeed::fromJson);
-    WholesaleFeed record = co_await std::move(reading);
-    co_return record;
+    return fetchRead(std::move(request), &WholesaleFeed::fromJson);
 }
 
 QCoro::Task<QList<SaleUploadResult>> HttpBackendApi::uploadSales(std::vector<Json> sales)
 {
     Json body = Json::object();
     body["sales"] = jsonArray(std::move(sales));
-    Json answer = co_await fetchObject(post(QStringLiteral("/terminal/sales"), std::move(body)));
     const auto read = [](const Json& object) {
         return detail::JsonReader(object, "SalesUpload").objects<SaleUploadResult>("results", &SaleUploadResult::fromJson);
     };
-    QCoro::Task<QList<SaleUploadResult>> reading = readOnBulkPool(std::move(answer), read);
-    QList<SaleUploadResult> results = co_await std::move(reading);
-    co_return results;
+    return fetchRead(post(QStringLiteral("/terminal/sales"), std::move(body)), read);
 }
 
 QCoro::Task<std::optional<CustomerMatch>> HttpBackendApi::customerByPhone(QString phone)
 {
-    Json answer = co_await fetchObject(get(QStringLiteral("/terminal/customers"), Query().add("phone", phone)));
     const auto read = [](const Json& object) {
         const QList<CustomerMatch> found
             = detail::JsonReader(object, "CustomerLookup").objects<CustomerMatch>("customers", &CustomerMatch::fromJson);
@@ -324,9 +304,7 @@ QCoro::Task<std::optional<CustomerMatch>> HttpBackendApi::customerByPhone(QStrin
         }
         return first;
     };
-    QCoro::Task<std::optional<CustomerMatch>> reading = readOnBulkPool(std::move(answer), read);
-    std::optional<CustomerMatch> first = co_await std::move(reading);
-    co_return first;
+    return fetchRead(get(QStringLiteral("/terminal/customers"), Query().add("phone", phone)), read);
 }
 
 QCoro::Task<AccountCredit> HttpBackendApi::accountCredit(QString accountId)
@@ -341,20 +319,17 @@ QCoro::Task<Json> HttpBackendApi::customers(QString query, std::optional<QString
 {
     Query q;
     q.trimmed("q", query).given("segment", segment).flag("counts").add("limit", 50).add("offset", 0);
-    Json answer = co_await fetchObject(get(QStringLiteral("/terminal/customers"), q));
-    co_return answer;
+    return fetchObject(get(QStringLiteral("/terminal/customers"), q));
 }
 
 QCoro::Task<Json> HttpBackendApi::customerDetail(QString customerId)
 {
-    Json answer = co_await fetchObject(get(QStringLiteral("/terminal/customers/") + seg(customerId)));
-    co_return answer;
+    return fetchObject(get(QStringLiteral("/terminal/customers/") + seg(customerId)));
 }
 
 QCoro::Task<Json> HttpBackendApi::dashboard()
 {
-    Json answer = co_await fetchObject(get(QStringLiteral("/terminal/dashboard")));
-    co_return answer;
+    return fetchObject(get(QStringLiteral("/terminal/dashboard")));
 }
 
 QCoro::Task<Json> HttpBackendApi::report(std::optional<QDate> from, std::optional<QString> period, std::optional<QDate> to)
@@ -366,92 +341,72 @@ QCoro::Task<Json> HttpBackendApi::report(std::optional<QDate> from, std::optiona
     if (from && to) {
         q.add("date_from", day(*from)).add("date_to", day(*to));
     }
-    Json answer = co_await fetchObject(get(QStringLiteral("/terminal/reports"), q));
-    co_return answer;
+    return fetchObject(get(QStringLiteral("/terminal/reports"), q));
 }
 
 QCoro::Task<Json> HttpBackendApi::stockMovements(std::optional<QString> group)
 {
     Query q;
     q.given("group", group).add("limit", 50);
-    Json answer = co_await fetchObject(get(QStringLiteral("/terminal/stock/movements"), q));
-    co_return answer;
+    return fetchObject(get(QStringLiteral("/terminal/stock/movements"), q));
 }
 
 QCoro::Task<Json> HttpBackendApi::suppliers(SupplierQuery query)
 {
     Query q;
-    q.trimmed("q", query.q).given("status", query.status);
-    if (query.counts) {
-        q.flag("counts");
-    }
-    q.add("limit", 100);
-    Json answer = co_await fetchObject(get(QStringLiteral("/terminal/suppliers"), q));
-    co_return answer;
+    q.trimmed("q", query.q).given("status", query.status).flag("counts", query.counts).add("limit", 100);
+    return fetchObject(get(QStringLiteral("/terminal/suppliers"), q));
 }
 
 QCoro::Task<Json> HttpBackendApi::supplierDetail(QString supplierId)
 {
-    Json answer = co_await fetchObject(get(QStringLiteral("/terminal/suppliers/") + seg(supplierId)));
-    co_return answer;
+    return fetchObject(get(QStringLiteral("/terminal/suppliers/") + seg(supplierId)));
 }
 
 QCoro::Task<Json> HttpBackendApi::purchases(PurchaseQuery query)
 {
     Query q;
     q.trimmed("q", query.q).given("stock", query.stock).add("period", query.period).flag("stats").add("limit", 100);
-    Json answer = co_await fetchObject(get(QStringLiteral("/terminal/purchases"), q));
-    co_return answer;
+    return fetchObject(get(QStringLiteral("/terminal/purchases"), q));
 }
 
 QCoro::Task<Json> HttpBackendApi::purchaseDetail(QString purchaseId)
 {
-    Json answer = co_await fetchObject(get(QStringLiteral("/terminal/purchases/") + seg(purchaseId)));
-    co_return answer;
+    return fetchObject(get(QStringLiteral("/terminal/purchases/") + seg(purchaseId)));
 }
 
 QCoro::Task<Json> HttpBackendApi::purchaseReturns(QString period, QString query)
 {
     Query q;
     q.add("period", period).trimmed("q", query).add("limit", 100);
-    Json answer = co_await fetchObject(get(QStringLiteral("/terminal/purchase-returns"), q));
-    co_return answer;
+    return fetchObject(get(QStringLiteral("/terminal/purchase-returns"), q));
 }
 
 QCoro::Task<Json> HttpBackendApi::returns(ReturnQuery query)
 {
     Query q;
-    q.given("kind", query.kind).add("period", query.period).trimmed("q", query.q);
-    if (query.mine) {
-        q.flag("mine");
-    }
-    q.add("limit", 100);
-    Json answer = co_await fetchObject(get(QStringLiteral("/terminal/returns"), q));
-    co_return answer;
+    q.given("kind", query.kind).add("period", query.period).trimmed("q", query.q).flag("mine", query.mine).add("limit", 100);
+    return fetchObject(get(QStringLiteral("/terminal/returns"), q));
 }
 
 QCoro::Task<Json> HttpBackendApi::returnDetail(QString returnId)
 {
-    Json answer = co_await fetchObject(get(QStringLiteral("/terminal/returns/") + seg(returnId)));
-    co_return answer;
+    return fetchObject(get(QStringLiteral("/terminal/returns/") + seg(returnId)));
 }
 
 QCoro::Task<Json> HttpBackendApi::returnBill(QString reference)
 {
-    Json answer = co_await fetchObject(get(QStringLiteral("/terminal/returns/bills/") + seg(reference)));
-    co_return answer;
+    return fetchObject(get(QStringLiteral("/terminal/returns/bills/") + seg(reference)));
 }
 
 QCoro::Task<Json> HttpBackendApi::returnLookup(QString query)
 {
-    Json answer = co_await fetchObject(get(QStringLiteral("/terminal/returns/lookup"), Query().add("q", query.trimmed())));
-    co_return answer;
+    return fetchObject(get(QStringLiteral("/terminal/returns/lookup"), Query().add("q", query.trimmed())));
 }
 
 QCoro::Task<Json> HttpBackendApi::takeReturn(Json body)
 {
-    Json answer = co_await fetchObject(post(QStringLiteral("/terminal/returns"), std::move(body)));
-    co_return answer;
+    return fetchObject(post(QStringLiteral("/terminal/returns"), std::move(body)));
 }
 
 QCoro::Task<Json> HttpBackendApi::orders(OrderQuery query)
@@ -463,40 +418,35 @@ QCoro::Task<Json> HttpBackendApi::orders(OrderQuery query)
         .flag("stats")
         .add("limit", 100)
         .add("offset", 0);
-    Json answer = co_await fetchObject(get(QStringLiteral("/terminal/orders"), q));
-    co_return answer;
+    return fetchObject(get(QStringLiteral("/terminal/orders"), q));
 }
 
 QCoro::Task<Json> HttpBackendApi::orderDetail(QString orderId)
 {
-    Json answer = co_await fetchObject(get(QStringLiteral("/terminal/orders/") + seg(orderId)));
-    co_return answer;
+    return fetchObject(get(QStringLiteral("/terminal/orders/") + seg(orderId)));
 }
 
 QCoro::Task<void> HttpBackendApi::closeDay(Json body)
 {
-    co_await sendIgnoringAnswer(post(QStringLiteral("/terminal/day-close"), std::move(body)));
+    return sendIgnoringAnswer(post(QStringLiteral("/terminal/day-close"), std::move(body)));
 }
 
 QCoro::Task<Json> HttpBackendApi::salesOrders(QString query, QString status)
 {
     Query q;
     q.add("status", status).trimmed("q", query);
-    Json answer = co_await fetchObject(get(QStringLiteral("/terminal/sales-orders"), q));
-    co_return answer;
+    return fetchObject(get(QStringLiteral("/terminal/sales-orders"), q));
 }
 
 QCoro::Task<Json> HttpBackendApi::salesOrderDetail(QString salesOrderId)
 {
-    Json answer = co_await fetchObject(get(QStringLiteral("/terminal/sales-orders/") + seg(salesOrderId)));
-    co_return answer;
+    return fetchObject(get(QStringLiteral("/terminal/sales-orders/") + seg(salesOrderId)));
 }
 
 QCoro::Task<Json> HttpBackendApi::dispatchSalesOrder(QString salesOrderId, Json body)
 {
     const QString path = QStringLiteral("/terminal/sales-orders/%1/dispatch").arg(seg(salesOrderId));
-    Json answer = co_await fetchObject(post(path, std::move(body)));
-    co_return answer;
+    return fetchObject(post(path, std::move(body)));
 }
 
 QCoro::Task<std::optional<Json>> HttpBackendApi::backOffice(QByteArray method, QString path, BackOfficeRequest options)

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <memory>
+#include <type_traits>
 
 class QNetworkAccessManager;
 
@@ -82,6 +83,9 @@ private:
     QCoro::Task<ApiResponse> send(ApiRequest request);
     // The answer as a JSON object, for operations that read it.
     QCoro::Task<Json> fetchObject(ApiRequest request);
+    // The answer read into records on the bulk pool.
+    template <class Read>
+    QCoro::Task<std::invoke_result_t<Read&, const Json&>> fetchRead(ApiRequest request, Read read);
     // For operations that do not read their answer: empty or an object.
     QCoro::Task<void> sendIgnoringAnswer(ApiRequest request);
 

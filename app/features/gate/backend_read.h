@@ -5,6 +5,7 @@
 #include "core/providers/fetch_notifier.h"
 #include "core/providers/provider_container.h"
 #include "features/gate/backend_provider.h"
+#include "utils/read_on_pool.h"
 #include "utils/work_pool.h"
 
 #include <QString>
@@ -37,11 +38,7 @@ QCoro::Task<std::invoke_result_t<Read&, const Json&>> readAnswer(QCoro::Task<Jso
 {
     using R = std::invoke_result_t<Read&, const Json&>;
     Json answer = co_await std::move(asking);
-    auto job = [answer = std::move(answer), read = std::move(read)]() mutable {
-        const Json mine = std::move(answer);
-        return read(mine);
-    };
-    QCoro::Task<R> reading = WorkPool::interactive().run(std::move(job));
+    QCoro::Task<R> reading = readOnPool(WorkPool::interactive(), std::move(answer), std::move(read));
     R record = co_await std::move(reading);
     co_return record;
 }

@@ -8,10 +8,10 @@
 #include "widgets/cards/card_header.h"
 #include "widgets/controls/bare_layout.h"
 #include "widgets/controls/elided_label.h"
+#include "widgets/controls/share_bar.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -20,34 +20,6 @@
 namespace pos {
 
 namespace {
-
-// The share bar: 8 high, filled to the share in the category's colour.
-class CategoryShareBar final : public QWidget {
-    Q_OBJECT
-public:
-    CategoryShareBar(double share, QColor color, QWidget* parent) : QWidget(parent), m_share(share), m_color(color)
-    {
-        setFixedHeight(8);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(tintOf(m_color, TintLevel::Pill));
-        p.drawRoundedRect(rect(), 4, 4);
-        if (m_share > 0) {
-            p.setBrush(m_color);
-            p.drawRoundedRect(QRectF(0, 0, width() * qMin(m_share, 1.0), height()), 4, 4);
-        }
-    }
-
-private:
-    double m_share;
-    QColor m_color;
-};
 
 QWidget* categoryRow(const CategoryStat& stat, qint64 total, QWidget* parent)
 {
@@ -74,7 +46,8 @@ QWidget* categoryRow(const CategoryStat& stat, qint64 total, QWidget* parent)
     column->addLayout(line);
     auto* barLine = new QHBoxLayout;
     barLine->setSpacing(8);
-    barLine->addWidget(new CategoryShareBar(total > 0 ? double(stat.count) / double(total) : 0.0, ink, row), 1);
+    const double part = total > 0 ? double(stat.count) / double(total) : 0.0;
+    barLine->addWidget(new ShareBar(part, ink, tintOf(ink, TintLevel::Pill), row), 1);
     auto* share = new QLabel(QString::number(ProductsRules::sharePercent(stat.count, total)) + u'%', row);
     share->setObjectName(QStringLiteral("categoryShare"));
     share->setMinimumWidth(40);
@@ -166,4 +139,3 @@ int CategoryBreakdownCard::rowCount() const { return m_shownRows; }
 
 } // namespace pos
 
-#include "category_breakdown_card.moc"

@@ -39,9 +39,6 @@ ReceiptDoc receiptTestBill(const ReceiptPrinterSetup& setup, const ReceiptSeller
     s.taxMinor = 1800;
     s.totalMinor = 11800;
 
-    const HsnCodeMap hsn{{QStringLiteral("test"), QStringLiteral("0000")}};
-    const ReceiptDoc built = buildReceipt(sale, hsn, seller);
-
     ReceiptSeller shop = seller;
     if (shop.name.isEmpty()) {
         shop.name = QStringLiteral("Test print");
@@ -50,26 +47,9 @@ ReceiptDoc receiptTestBill(const ReceiptPrinterSetup& setup, const ReceiptSeller
         shop.receiptHeader
             = digitRuler(setup.width()) + QLatin1Char('\n') + QStringLiteral("The line above must fill one line exactly.");
     }
-
-    // Only what a bill of this till would carry; no buyer, no credit.
-    ReceiptDoc doc;
-    doc.seller = shop;
-    doc.billNo = built.billNo;
-    doc.issuedAt = built.issuedAt;
-    doc.cashierName = built.cashierName;
-    doc.lines = built.lines;
-    doc.pricesIncludeTax = built.pricesIncludeTax;
-    doc.grossMinor = built.grossMinor;
-    doc.discountMinor = built.discountMinor;
-    doc.taxableMinor = built.taxableMinor;
-    doc.taxMinor = built.taxMinor;
-    doc.totalMinor = built.totalMinor;
-    doc.interState = false;
-    doc.taxRows = built.taxRows;
-    doc.payments = built.payments;
-    doc.placeOfSupply = built.placeOfSupply;
-    doc.onAccountMinor = 0;
-    return doc;
+    // A walk-in cash sale: the bill carries no buyer and no credit.
+    const HsnCodeMap hsn{{QStringLiteral("test"), QStringLiteral("0000")}};
+    return buildReceipt(sale, hsn, shop);
 }
 
 } // namespace pos

@@ -8,10 +8,10 @@
 #include "widgets/cards/card_header.h"
 #include "widgets/controls/bare_layout.h"
 #include "widgets/controls/elided_label.h"
+#include "widgets/controls/share_bar.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <cmath>
@@ -27,44 +27,22 @@ constexpr int channelColumnStretch[] = {1, 6, 2, 2, 3, 3, 3, 3, 4};
 class ChannelShareBar : public QWidget {
     Q_OBJECT
 public:
-    ChannelShareBar(double share, QWidget* parent) : QWidget(parent), m_share(qBound(0.0, share, 1.0))
+    ChannelShareBar(double share, QWidget* parent) : QWidget(parent)
     {
         setObjectName(QStringLiteral("channelShareBar"));
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 8, 0);
         row->setSpacing(8);
-        m_bar = new QWidget(this);
-        m_bar->setFixedHeight(8);
-        row->addWidget(m_bar, 1);
-        auto* text = new QLabel(ChannelSalesCard::shareText(m_share), this);
+        auto* bar = new ShareBar(share, AppColors::defaultBlue(), AppColors::border(), this);
+        row->addWidget(bar, 1);
+        auto* text = new QLabel(ChannelSalesCard::shareText(qBound(0.0, share, 1.0)), this);
         text->setObjectName(QStringLiteral("channelShareText"));
         text->setFixedWidth(40);
         text->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         AppTextStyles::label().applyTo(text);
         row->addWidget(text);
-        followBrand(this, [this](const BrandColors& b) {
-            m_color = b.primary;
-            update();
-        });
+        followBrand(this, [bar](const BrandColors& b) { bar->setColors(b.primary, AppColors::border()); });
     }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        const QRectF track = m_bar->geometry();
-        p.setBrush(AppColors::border());
-        p.drawRoundedRect(track, 4, 4);
-        p.setBrush(m_color);
-        p.drawRoundedRect(QRectF(track.topLeft(), QSizeF(track.width() * m_share, track.height())), 4, 4);
-    }
-
-private:
-    double m_share;
-    QWidget* m_bar;
-    QColor m_color = AppColors::defaultBlue();
 };
 
 QLabel* channelCell(const QString& text, QWidget* parent, bool strong = false, Qt::Alignment align = Qt::AlignLeft)

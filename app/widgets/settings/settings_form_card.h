@@ -14,23 +14,16 @@ namespace pos {
 template <class T>
 class SettingsFormCard : public SettingsFormCardFrame {
 public:
-    struct Params {
-        QString title;
-        QString subtitle;
-        SettingScope scope = SettingScope::backend;
-        std::optional<QString> note;
+    // The frame's heading and look, and the part it edits.
+    struct Params : Frame {
         T value;
-        bool editable = true;
         std::function<FieldErrors(const T&)> validate;
         std::function<QCoro::Task<void>(T)> onSave;
         std::function<QWidget*(DraftScope<T>&)> builder;
-        // The message bar's time; the system clock when none.
-        const Clock* clock = nullptr;
     };
 
     explicit SettingsFormCard(Params params, QWidget* parent = nullptr) :
-        SettingsFormCardFrame(
-            Frame{params.title, params.subtitle, params.scope, params.note, params.editable, params.clock}, parent),
+        SettingsFormCardFrame(static_cast<const Frame&>(params), parent),
         m_value(params.value),
         m_validate(std::move(params.validate)),
         m_onSave(std::move(params.onSave)),

@@ -29,6 +29,7 @@ public:
         SettingScope scope = SettingScope::backend;
         std::optional<QString> note;
         bool editable = true;
+        // The message bar's time; the system clock when none.
         const Clock* clock = nullptr;
     };
 
