@@ -21,6 +21,7 @@
 
 #include "support/std_metatypes.h"
 #include "support/test_main.h"
+#include "support/test_waits.h"
 
 using namespace pos;
 
@@ -235,6 +236,28 @@ private slots:
         QCOMPARE(texts(card, "donutLegendPercent"), (QStringList{"60%", "40%"}));
         QCOMPARE(texts(card, "donutLegendLabel"), (QStringList{"Cash", "UPI"}));
         QCOMPARE(card.findChild<QLabel*>("donutTotal")->text(), Fmt::rupeesShort(1000));
+    }
+
+    // The dashboard refills the ring while it is on screen, often twice in
+    // a moment (a sync, then the sales): a change in the number of methods
+    // must not take slices away from under a running animation.
+    void donutOnScreenChangesItsMethods()
+    {
+        DonutChartCard card(QStringLiteral("Payment Method Breakdown"), QString(), {});
+        card.resize(560, 300);
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card, test::kWaitMs));
+        const QList<QList<PaymentShare>> steps{{{PaymentMethod::cash, 60000}, {PaymentMethod::upi, 40000}},
+            {{PaymentMethod::cash, 50000}, {PaymentMethod::upi, 30000}, {PaymentMethod::card, 20000}},
+            {{PaymentMethod::cash, 70000}, {PaymentMethod::upi, 20000}, {PaymentMethod::card, 10000}}, {},
+            {{PaymentMethod::upi, 10000}}};
+        for (const QList<PaymentShare>& shares : steps) {
+            card.setShares(shares);
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(card.ring()->count(), 1);
+        QCOMPARE(card.ring()->slices().first()->value(), 10000.0);
+        QCOMPARE(texts(card, "donutLegendLabel"), (QStringList{"UPI"}));
     }
 
     void rangeToggleMovesUnderTheTitleBelow560()

@@ -681,6 +681,9 @@ std::unique_ptr<CatalogStore::CatalogWatch> CatalogStore::watchCatalog()
         // The read's join is freed by now; on a large catalog it would
         // otherwise stay with the allocator.
         if (whole.entries.size() >= kLargeList) {
+            // Likewise the read's pages: a scan of every row, not what a
+            // lookup next wants.
+            c.releaseCache();
             giveBackFreedMemory();
         }
         return whole.entries;

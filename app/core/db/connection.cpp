@@ -251,6 +251,16 @@ qint64 Connection::lastInsertRowid() const { return sqlite3_last_insert_rowid(m_
 
 int Connection::changes() const { return sqlite3_changes(m_db); }
 
+void Connection::releaseCache() { sqlite3_db_release_memory(m_db); }
+
+qint64 Connection::cacheBytes() const
+{
+    int used = 0;
+    int highest = 0;
+    sqlite3_db_status(m_db, SQLITE_DBSTATUS_CACHE_USED, &used, &highest, 0);
+    return used;
+}
+
 int Connection::userVersion() { return int(scalar(QStringLiteral("PRAGMA user_version"))->toInteger()); }
 
 void Connection::setUserVersion(int version) { exec(QStringLiteral("PRAGMA user_version = %1;").arg(version)); }

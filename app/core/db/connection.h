@@ -84,6 +84,11 @@ public:
 
     qint64 lastInsertRowid() const;
     int changes() const;
+    // Frees the page cache: after a pass over a large table it holds pages
+    // no later statement is likely to want. They are read again on demand.
+    void releaseCache();
+    // What the page cache holds now, in bytes.
+    qint64 cacheBytes() const;
     int userVersion();
     void setUserVersion(int version);
 

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QPromise>
+#include <QScopeGuard>
 #include <QSet>
 #include <exception>
 #include <functional>
@@ -127,6 +128,9 @@ public:
         using R = std::invoke_result_t<F, Connection&>;
         auto pass = [fn = std::decay_t<F>(fn)](Connection& c) -> R {
             auto whole = [&]() -> R { return c.transaction([&] { return fn(c); }); };
+            // The pages of so large a write fill the cache and would stay
+            // for the rest of the run; the cashier's saves need few of them.
+            const auto release = qScopeGuard([&c] { c.releaseCache(); });
             return WorkPool::bulk().call(whole);
         };
         co_return co_await run(pass);

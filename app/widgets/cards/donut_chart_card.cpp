@@ -88,8 +88,6 @@ DonutChartCard::DonutChartCard(
 void DonutChartCard::setShares(const QList<PaymentShare>& shares)
 {
     m_shares = shares;
-    // A ring on screen moves to new shares; one not yet shown is drawn at once.
-    m_chart->setAnimationOptions(isVisible() ? QChart::SeriesAnimations : QChart::NoAnimation);
     const qint64 total = PaymentShare::totalMinor(shares);
     // A day with nothing taken has no proportions: the ring stays an empty
     // neutral track rather than dividing by the zero total.
@@ -99,8 +97,23 @@ void DonutChartCard::setShares(const QList<PaymentShare>& shares)
         drawn += qMax<qint64>(0, s.amountMinor);
         parts.append({label(s.method), double(qMax<qint64>(0, s.amountMinor)), methodColor(s.method)});
     }
-    m_emptyRing = drawn <= 0;
-    fillRing(m_series, parts, m_emptyRing);
+    const bool empty = drawn <= 0;
+    if (!empty && !m_emptyRing && m_series->count() == parts.size()) {
+        // The same methods with new amounts: a ring on screen moves to them,
+        // one not yet shown is drawn at once.
+        m_chart->setAnimationOptions(isVisible() ? QChart::SeriesAnimations : QChart::NoAnimation);
+        const QList<QPieSlice*> shown = m_series->slices();
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            shown[i]->setLabel(parts[i].label);
+            shown[i]->setValue(parts[i].value);
+            shown[i]->setBrush(parts[i].color);
+        }
+    } else {
+        // Qt Charts crashes when slices go while an animation of them runs.
+        m_chart->setAnimationOptions(QChart::NoAnimation);
+        fillRing(m_series, parts, empty);
+    }
+    m_emptyRing = empty;
     m_total->setText(Fmt::rupeesShort(double(total) / 100.0));
     rebuildLegend();
     fitHole();
