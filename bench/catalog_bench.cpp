@@ -5,11 +5,13 @@
 // round trip included), the popular item's lookup, the catalog replacement
 // against the same rows written on a raw SQLCipher handle, one emission of
 // the catalog watch, and the till's loop of save-then-scan with the catalog
-// watch following every save against the same saves without it. Last, in a
-// fresh process on the same file, the catalog list's own memory: the list is
-// loaded as the billing page loads it (its watch behind a notifier), and the
-// heap bytes it holds are divided by its entries; the process's resident size
-// with it loaded stands for the till's on that page, less the screen itself.
+// watch following every save against the same saves without it, and that
+// loop's processor time handed between two bare threads for the machine's
+// own floor. Last, in a fresh process on the same file, the catalog list's
+// own memory: the list is loaded as the billing page loads it (its watch
+// behind a notifier), and the heap bytes it holds are divided by its
+// entries; the process's resident size with it loaded stands for the till's
+// on that page, less the screen itself.
 //
 //   catalog_bench [--items N] [--rounds N] [--lookups N] [--saves N] [--without-indexes]
 //
@@ -31,9 +33,13 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <malloc.h>
+#include <mutex>
 #include <sqlite3.h>
+#include <thread>
 #include <time.h>
 
 using namespace pos;
@@ -157,6 +163,55 @@ TillLoop saveThenScan(AppDb& db, int saves, int items, const QString& code)
         }
     }
     return {spread(std::move(saveUs)), spread(std::move(scanUs))};
+}
+
+// The same loop with no till in it: a bare thread is handed the save's and
+// then the scan's processor time (spun, in µs) and the round trip of the
+// scan is timed. On a busy machine this is the floor the scheduler leaves
+// any program, so the till's figure is read against it.
+Spread bareHandoffs(int saves, double saveUs, double scanUs)
+{
+    using Clock = std::chrono::steady_clock;
+    std::mutex lock;
+    std::condition_variable turn;
+    double asked = 0; // µs of work handed over; 0 when none is pending
+    bool stop = false;
+    std::thread worker([&] {
+        std::unique_lock held(lock);
+        for (;;) {
+            turn.wait(held, [&] { return asked > 0 || stop; });
+            if (stop) {
+                return;
+            }
+            const auto until = Clock::now() + std::chrono::duration<double, std::micro>(asked);
+            held.unlock();
+            while (Clock::now() < until) {
+            }
+            held.lock();
+            asked = 0;
+            turn.notify_all();
+        }
+    });
+    const auto handOver = [&](double us) {
+        std::unique_lock held(lock);
+        asked = us;
+        turn.notify_all();
+        turn.wait(held, [&] { return asked == 0; });
+    };
+    std::vector<double> scanTimes;
+    for (int i = 0; i < saves; ++i) {
+        handOver(saveUs);
+        const auto start = Clock::now();
+        handOver(scanUs);
+        scanTimes.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    }
+    {
+        const std::lock_guard held(lock);
+        stop = true;
+    }
+    turn.notify_all();
+    worker.join();
+    return spread(std::move(scanTimes));
 }
 
 Spread timeLookups(AppDb& db, const QStringList& codes, bool expectHit)
@@ -439,7 +494,9 @@ int main(int argc, char** argv)
         std::printf("  %8.1f ms (slowest %.1f ms); CPU time of the process meanwhile %.1f ms\n", median(emitMs),
             *std::max_element(emitMs.begin(), emitMs.end()), median(emitCpuMs));
 
+        const double loopCpuBefore = processCpuMs();
         const TillLoop alone = saveThenScan(*db, saves, items, ean(kPopular));
+        const double loopCpuUs = (processCpuMs() - loopCpuBefore) * 1e3 / saves;
         auto watch = db->watchCatalog();
         {
             QEventLoop loop;
@@ -465,6 +522,12 @@ int main(int argc, char** argv)
             watched.save.median / 1e3, watched.save.p99 / 1e3, watched.scan.median / 1e3, watched.scan.p99 / 1e3);
         std::printf("  scan p99 with the watch: %.3f ms (target < 5 ms); save median ratio %.2fx (target <= 1.50x)\n",
             watched.scan.p99 / 1e3, watched.save.median / alone.save.median);
+        // The processor time of the loop without the watch, shared between
+        // save and scan as their medians are.
+        const double scanShare = alone.scan.median / (alone.save.median + alone.scan.median);
+        const Spread bare = bareHandoffs(saves, loopCpuUs * (1 - scanShare), loopCpuUs * scanShare);
+        std::printf("  its processor time handed between two bare threads:              scan median %7.3f ms p99 %7.3f ms\n",
+            bare.median / 1e3, bare.p99 / 1e3);
         std::printf("  catalog re-runs during the loop (whole reads of the catalog): %d (target 0); "
                     "sales' lines updated in place: %d\n",
             watch->wholeRuns() - wholeBefore, (watch->runs() - runsBefore) - (watch->wholeRuns() - wholeBefore));
