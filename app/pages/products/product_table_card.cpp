@@ -105,7 +105,7 @@ ProductTableCard::ProductTableCard(Params params, QWidget* parent) :
 
     m_model = new ListModel<ProductRow, QString>(productColumns(), productRowKey, this);
     QList<RecordColumn> look;
-    for (const int flex : {1, 2, 6, 4, 5, 3, 2, 2, 3}) {
+    for (const int flex : {1, 2, 6, 4, 4, 3, 2, 2, 4}) {
         look.append(RecordColumn{.kind = CellKind::text, .flex = flex});
     }
     look[4].kind = CellKind::pill;
