@@ -1,5 +1,7 @@
 #pragma once
 
+#include "memory_report.h"
+
 #include <QByteArray>
 #include <QCoroTask>
 #include <QFile>
@@ -57,22 +59,6 @@ inline void waitVoid(QCoro::Task<void> task)
     if (error) {
         std::rethrow_exception(error);
     }
-}
-
-// A figure of /proc/self/status ("VmRSS", "VmHWM") in MiB.
-inline double statusMiB(const char* field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    const QByteArray key = QByteArray(field) + ':';
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(key)) {
-            return line.mid(key.size()).trimmed().split(' ').first().toDouble() / 1024.0;
-        }
-    }
-    return -1;
 }
 
 // The number after `name` on the command line, else `fallback`.

@@ -20,6 +20,22 @@
 
 namespace pos::bench {
 
+// A figure of /proc/self/status ("VmRSS", "VmHWM") in MiB.
+inline double statusMiB(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    const QByteArray key = QByteArray(field) + ':';
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(key)) {
+            return line.mid(key.size()).trimmed().split(' ').first().toDouble() / 1024.0;
+        }
+    }
+    return -1;
+}
+
 struct MappingGroup {
     qint64 rssKiB = 0;
     qint64 anonKiB = 0;

@@ -88,21 +88,6 @@ bool searchFound()
     return false;
 }
 
-double statusMiB(const char* field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    const QByteArray wanted = QByteArray(field) + ':';
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(wanted)) {
-            return line.mid(wanted.size()).trimmed().split(' ').first().toDouble() / 1024.0;
-        }
-    }
-    return -1;
-}
-
 // One step of the cashier's way: done when `act` returns true; polled.
 struct Step {
     const char* what;
@@ -216,7 +201,7 @@ private:
             return;
         }
         m_timer.stop();
-        std::printf("till-rss %.1f\ntill-hwm %.1f\ntill-found-ms %lld\n", statusMiB("VmRSS"), statusMiB("VmHWM"),
+        std::printf("till-rss %.1f\ntill-hwm %.1f\ntill-found-ms %lld\n", pos::bench::statusMiB("VmRSS"), pos::bench::statusMiB("VmHWM"),
             qlonglong(m_foundMs));
         if (m_detail) {
             pos::bench::printMemoryReport("  ");
