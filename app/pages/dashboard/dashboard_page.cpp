@@ -112,7 +112,11 @@ QWidget* topProductsCard(const DashboardData& d)
         auto* icon = new QLabel;
         icon->setPixmap(tinted(appIcon(AppIcon::box), AppColors::secondaryText(), 14));
         line->addWidget(icon);
-        line->addWidget(elidedCell(p.name), 1);
+        // Not ignored inside the cell's widget: the widget's width hint must
+        // count the name, or the cell gives the name no room at all.
+        QWidget* name = elidedCell(p.name);
+        name->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        line->addWidget(name, 1);
         rows << QList<QWidget*>{textCell(QString::number(++rank)), product, textCell(QString::number(p.quantity)),
             textCell(Fmt::minor(p.salesMinor))};
     }
@@ -340,9 +344,11 @@ void DashboardPage::place(bool reveal)
         middle->addWidget(m_donut, 38);
         auto* bottom = new QHBoxLayout;
         bottom->setSpacing(kGap);
-        bottom->addWidget(m_bills, 36);
-        bottom->addWidget(m_tops, 34);
-        bottom->addWidget(m_sync, 30);
+        // The bills' table is the widest; on a full HD screen it stands
+        // whole, without sideways scrolling.
+        bottom->addWidget(m_bills, 40);
+        bottom->addWidget(m_tops, 32);
+        bottom->addWidget(m_sync, 28);
         column->addLayout(middle, 1);
         column->addLayout(bottom, 1);
         for (QWidget* part :

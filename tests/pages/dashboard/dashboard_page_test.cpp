@@ -10,6 +10,8 @@
 #include "widgets/list/data_table_card.h"
 
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QtTest>
 
@@ -199,6 +201,33 @@ private slots:
         page->resize(1366, 768);
         POS_TRY_VERIFY(dashboard->isWideLayout());
         QCOMPARE(part<LineChartCard>(page.get(), QStringLiteral("dashboardTrend")), trend);
+    }
+
+    // On a full HD window (the page beside the sidebar, below the top bar)
+    // the recent bills stand whole in their card, no sideways scrolling.
+    void recentBillsFitAFullHdWindow()
+    {
+        Json answer = answerForToday();
+        const std::string today = QDate::currentDate().toString(Qt::ISODate).toStdString();
+        answer["recent_bills"] = Json::array();
+        for (const auto& [number, customer, total, method] :
+            std::vector<std::tuple<const char*, const char*, long long, const char*>>{
+                {"TORV-000128", "Lakshmi Hotel", 1125000, "upi"}, {"TORV-000127", "Walk-in", 184250, "card"},
+                {"TORV-000126", "Arjun Nair", 64500, "cash"}, {"TORV-000125", "Kiran Desai", 35000, "split"}}) {
+            answer["recent_bills"].push_back({{"number", number}, {"placed_at", today + "T10:00:00"}, {"customer", customer},
+                {"items", 12}, {"total_minor", total}, {"payment", method}});
+        }
+        till->fx.backend.forceAnswer("GET", "/terminal/dashboard", 200, answer, -1);
+        open(1688, 1012);
+        POS_TRY_VERIFY(showsFigures());
+        auto* bills = part<DataTableCard>(page.get(), QStringLiteral("dashboardRecentBills"));
+        POS_TRY_VERIFY(bills->isVisible());
+        if (!qEnvironmentVariableIsEmpty("DASHBOARD_GRAB")) {
+            page->grab().save(qEnvironmentVariable("DASHBOARD_GRAB"));
+        }
+        QVERIFY(!bills->scrollArea()->horizontalScrollBar()->isVisible());
+        // The top products' names are shown, not squeezed to nothing.
+        POS_TRY_VERIFY(texts(page.get()).contains(QStringLiteral("Tea")));
     }
 };
 
