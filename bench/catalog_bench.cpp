@@ -13,10 +13,13 @@
 // entries; the process's resident size with it loaded stands for the till's
 // on that page, less the screen itself.
 //
-//   catalog_bench [--items N] [--rounds N] [--lookups N] [--saves N] [--without-indexes]
+//   catalog_bench [--items N] [--rounds N] [--lookups N] [--saves N] [--pace MS] [--without-indexes]
 //
 // --without-indexes drops the lookup indexes first, to show what they buy;
 // the catalog watch is then skipped (it reads every item's barcodes).
+// --pace leaves the till idle that long before each bill's save, as between
+// customers, so its threads sleep between bills (the bare threads' loop is
+// not paced).
 
 #include "bench_catalog.h"
 #include "bench_db.h"
@@ -32,6 +35,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -138,12 +142,18 @@ struct TillLoop {
     Spread scan; // µs
 };
 
-// The till's loop: save a bill, then at once scan the first item of the next.
-TillLoop saveThenScan(AppDb& db, int saves, int items, const QString& code)
+// The till's loop: save a bill, then at once scan the first item of the next;
+// idle for paceMs before each save.
+TillLoop saveThenScan(AppDb& db, int saves, int items, const QString& code, int paceMs = 0)
 {
     QRandomGenerator rng(5);
     std::vector<double> saveUs, scanUs;
     for (int i = 0; i < saves; ++i) {
+        if (paceMs > 0) {
+            QEventLoop idle;
+            QTimer::singleShot(paceMs, Qt::PreciseTimer, &idle, &QEventLoop::quit);
+            idle.exec();
+        }
         const NewSale sale = bill(rng, items);
         QElapsedTimer t;
         t.start();
@@ -411,6 +421,7 @@ int main(int argc, char** argv)
     const int lookups = argValue(args, QStringLiteral("--lookups"), 2000);
     const int saves = argValue(args, QStringLiteral("--saves"), 300);
     const bool withoutIndexes = args.contains(QStringLiteral("--without-indexes"));
+    const int paceMs = argValue(args, QStringLiteral("--pace"), 0);
     const int sales = 20000, linesPending = 300, popularLines = 5;
 
     QTemporaryDir dir;
@@ -495,7 +506,7 @@ int main(int argc, char** argv)
             *std::max_element(emitMs.begin(), emitMs.end()), median(emitCpuMs));
 
         const double loopCpuBefore = processCpuMs();
-        const TillLoop alone = saveThenScan(*db, saves, items, ean(kPopular));
+        const TillLoop alone = saveThenScan(*db, saves, items, ean(kPopular), paceMs);
         const double loopCpuUs = (processCpuMs() - loopCpuBefore) * 1e3 / saves;
         auto watch = db->watchCatalog();
         {
@@ -506,7 +517,7 @@ int main(int argc, char** argv)
         }
         const int runsBefore = watch->runs();
         const int wholeBefore = watch->wholeRuns();
-        const TillLoop watched = saveThenScan(*db, saves, items, ean(kPopular));
+        const TillLoop watched = saveThenScan(*db, saves, items, ean(kPopular), paceMs);
         // The last save's update lands before the counts are read.
         for (QElapsedTimer idle; !idle.isValid() || idle.elapsed() < 500;) {
             if (!idle.isValid()) {
