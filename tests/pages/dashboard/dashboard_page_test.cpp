@@ -6,6 +6,7 @@
 #include "widgets/cards/insight_card.h"
 #include "widgets/cards/line_chart_card.h"
 #include "widgets/cards/stat_card.h"
+#include "widgets/controls/elided_label.h"
 #include "widgets/controls/fit_label.h"
 #include "widgets/list/data_table_card.h"
 
@@ -222,12 +223,17 @@ private slots:
         POS_TRY_VERIFY(showsFigures());
         auto* bills = part<DataTableCard>(page.get(), QStringLiteral("dashboardRecentBills"));
         POS_TRY_VERIFY(bills->isVisible());
-        if (!qEnvironmentVariableIsEmpty("DASHBOARD_GRAB")) {
-            page->grab().save(qEnvironmentVariable("DASHBOARD_GRAB"));
-        }
         QVERIFY(!bills->scrollArea()->horizontalScrollBar()->isVisible());
-        // The top products' names are shown, not squeezed to nothing.
-        POS_TRY_VERIFY(texts(page.get()).contains(QStringLiteral("Tea")));
+        // The top products' names have room, not squeezed to nothing.
+        ElidedLabel* name = nullptr;
+        for (ElidedLabel* l : part<DataTableCard>(page.get(), QStringLiteral("dashboardTopProducts"))->findChildren<ElidedLabel*>()) {
+            if (l->fullText() == QStringLiteral("Tea")) {
+                name = l;
+            }
+        }
+        QVERIFY(name);
+        QVERIFY(name->width() >= name->fontMetrics().horizontalAdvance(QStringLiteral("Tea")));
+        QVERIFY(!name->isElided());
     }
 };
 
