@@ -11,6 +11,7 @@
 #include "widgets/controls/dashed_box.h"
 #include "widgets/controls/tinted_pill.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -41,15 +42,20 @@ QWidget* returnHead(const TillReturn& r)
 QWidget* originalBill(const TillReturn& r, const QColor& brand)
 {
     QWidget* box = parts::borderedBox();
-    auto* line = new QHBoxLayout;
-    line->setSpacing(16);
+    // The invoice number on a line of its own: beside the date and the
+    // amount it did not fit the detail pane of a 1366 px screen.
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(16);
+    grid->setVerticalSpacing(8);
     auto* icon = new QLabel;
     icon->setPixmap(tinted(appIcon(AppIcon::receipt), brand, 24));
-    line->addWidget(icon, 0, Qt::AlignTop);
-    line->addWidget(parts::caption(QStringLiteral("Invoice No."), r.billNumber, brand), 1);
-    line->addWidget(parts::caption(QStringLiteral("Bill Date"), returnspage::dayText(r.orderPlacedAt)), 1);
-    line->addWidget(parts::caption(QStringLiteral("Total Amount"), Fmt::minor(r.orderTotalMinor)), 1);
-    static_cast<QVBoxLayout*>(box->layout())->addLayout(line);
+    grid->addWidget(icon, 0, 0, 2, 1, Qt::AlignTop);
+    grid->addWidget(parts::caption(QStringLiteral("Invoice No."), r.billNumber, brand), 0, 1, 1, 2);
+    grid->addWidget(parts::caption(QStringLiteral("Bill Date"), returnspage::dayText(r.orderPlacedAt)), 1, 1);
+    grid->addWidget(parts::caption(QStringLiteral("Total Amount"), Fmt::minor(r.orderTotalMinor)), 1, 2);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(2, 1);
+    static_cast<QVBoxLayout*>(box->layout())->addLayout(grid);
     return box;
 }
 

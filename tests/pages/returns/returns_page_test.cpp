@@ -8,6 +8,7 @@
 #include "widgets/list/record_table.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -216,6 +217,42 @@ private slots:
         POS_TRY_VERIFY(tabShown("exchange"));
         POS_TRY_COMPARE(detailId(), QStringLiteral("x1"));
         QCOMPARE(till->container.read(selectedReturnProvider)->state(), std::optional<QString>(QStringLiteral("x1")));
+    }
+
+    // Beside the list on a 1366 x 768 screen (the page beside the sidebar,
+    // below the top bar), the original bill's number, date and amount are
+    // whole, not clipped at the pane's edge.
+    void originalBillFitsTheDetailPane()
+    {
+        Json longNumber = booked("r1", "return");
+        longNumber["bill_number"] = "BLR01-T1-000101";
+        till->fx.backend.update([longNumber](fakebackend::BackendState& s) { s.bookedReturns = {longNumber}; });
+        open({1134, 700});
+        POS_TRY_COMPARE(detailId(), QStringLiteral("r1"));
+        QWidget* card = page->findChild<QWidget*>(QStringLiteral("returnDetailCard"));
+        QWidget* pane = card->parentWidget();
+        QStringList captions;
+        // The values cut short or past the pane's edge, once laid out.
+        const auto clipped = [&] {
+            QStringList out;
+            captions.clear();
+            for (QWidget* caption : card->findChildren<QWidget*>(QStringLiteral("returnsCaption"))) {
+                if (caption->property("caption") == QStringLiteral("Total")) {
+                    continue; // the returned lines'
+                }
+                captions << caption->property("caption").toString();
+                const QList<QLabel*> labels = caption->findChildren<QLabel*>();
+                QLabel* value = labels.value(1);
+                if (!value || value->width() < value->sizeHint().width()
+                    || value->mapTo(pane, QPoint(value->sizeHint().width(), 0)).x() > pane->width()) {
+                    out << caption->property("caption").toString();
+                }
+            }
+            return out;
+        };
+        POS_TRY_COMPARE(clipped(), QStringList());
+        QVERIFY(captions.contains(QStringLiteral("Invoice No.")));
+        QVERIFY(captions.contains(QStringLiteral("Bill Date")));
     }
 };
 
