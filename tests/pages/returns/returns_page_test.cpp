@@ -237,9 +237,6 @@ private slots:
             QStringList out;
             captions.clear();
             for (QWidget* caption : card->findChildren<QWidget*>(QStringLiteral("returnsCaption"))) {
-                if (caption->property("caption") == QStringLiteral("Total")) {
-                    continue; // the returned lines'
-                }
                 captions << caption->property("caption").toString();
                 const QList<QLabel*> labels = caption->findChildren<QLabel*>();
                 QLabel* value = labels.value(1);
