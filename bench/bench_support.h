@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QCoroTask>
 #include <QFile>
+#include <QTimer>
 #include <QStringList>
 #include <QEventLoop>
 #include <exception>
@@ -59,6 +60,14 @@ inline void waitVoid(QCoro::Task<void> task)
     if (error) {
         std::rethrow_exception(error);
     }
+}
+
+// Runs the screen's thread's loop for `ms`, as a till idles between events.
+inline void idle(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 // The number after `name` on the command line, else `fallback`.

@@ -35,7 +35,6 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -150,9 +149,7 @@ TillLoop saveThenScan(AppDb& db, int saves, int items, const QString& code, int 
     std::vector<double> saveUs, scanUs;
     for (int i = 0; i < saves; ++i) {
         if (paceMs > 0) {
-            QEventLoop idle;
-            QTimer::singleShot(paceMs, Qt::PreciseTimer, &idle, &QEventLoop::quit);
-            idle.exec();
+            pos::bench::idle(paceMs);
         }
         const NewSale sale = bill(rng, items);
         QElapsedTimer t;
@@ -519,12 +516,7 @@ int main(int argc, char** argv)
         const int wholeBefore = watch->wholeRuns();
         const TillLoop watched = saveThenScan(*db, saves, items, ean(kPopular), paceMs);
         // The last save's update lands before the counts are read.
-        for (QElapsedTimer idle; !idle.isValid() || idle.elapsed() < 500;) {
-            if (!idle.isValid()) {
-                idle.start();
-            }
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-        }
+        pos::bench::idle(500);
         std::printf("save, then scan the popular item at once, %d bills of 4 lines (read connection: %s)\n", saves,
             db->hasReadConnection() ? "yes" : "no");
         std::printf("  without the catalog watch: save median %7.3f ms p99 %7.3f ms   scan median %7.3f ms p99 %7.3f ms\n",

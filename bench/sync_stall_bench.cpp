@@ -51,6 +51,7 @@
 using namespace pos;
 using pos::bench::wait;
 using pos::bench::waitVoid;
+using pos::bench::idle;
 
 namespace {
 
@@ -233,14 +234,6 @@ Stalls summarise(const std::vector<double>& gaps)
         }
     }
     return s;
-}
-
-// Runs the screen's thread's loop for `ms`.
-void idle(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
 }
 
 
