@@ -124,13 +124,13 @@ std::vector<ListColumn<PurchaseReturnListRow>> purchaseColumns()
     return c;
 }
 
-RecordTable::Params returnsTableParams(QList<RecordColumn> columns, std::function<void(int)> onSelect)
+RecordTable::Params returnsTableParams(QList<RecordColumn> columns, int minWidth, std::function<void(int)> onSelect)
 {
     RecordTable::Params p;
     p.columns = std::move(columns);
     p.showHeader = true;
     p.rowHeight = 72;
-    p.minWidth = 940;
+    p.minWidth = minWidth;
     p.selectedTint = 0.04;
     p.onSelect = std::move(onSelect);
     return p;
@@ -212,17 +212,24 @@ ReturnsListCard::ReturnsListCard(Params params, QWidget* parent) :
             m_params.onRow(m_purchaseModel->at(row).item.id);
         }
     };
+    // Shares in pixels at the least width: the date, the bill's number, the
+    // amount and the status pill whole. Narrower, the columns the detail
+    // shows too give way, the number first, rather than cut those four or
+    // scroll sideways.
     m_tillTable = new RecordTable(m_tillModel,
-        returnsTableParams({{CellKind::text, 0, 1}, {CellKind::title, 0, 3}, {CellKind::title, 0, 4}, {CellKind::text, 0, 3},
-                               {CellKind::title, 0, 4}, {CellKind::text, 0, 3}, {CellKind::text, 0, 1}, {CellKind::text, 0, 3},
-                               {CellKind::money, 0, 3, Qt::AlignLeft}, {CellKind::pill, 0, 3}},
-            tapTill));
+        returnsTableParams(
+            {{.kind = CellKind::text, .flex = 30, .giveWay = 6}, {.kind = CellKind::title, .flex = 120},
+                {.kind = CellKind::title, .flex = 160}, {.kind = CellKind::text, .flex = 104, .giveWay = 2},
+                {.kind = CellKind::title, .flex = 130, .giveWay = 1}, {.kind = CellKind::text, .flex = 90, .giveWay = 4},
+                {.kind = CellKind::text, .flex = 50, .giveWay = 5}, {.kind = CellKind::text, .flex = 115, .giveWay = 3},
+                {.kind = CellKind::money, .flex = 110, .align = Qt::AlignLeft}, {.kind = CellKind::pill, .flex = 116}},
+            1025, tapTill));
     m_tillTable->setObjectName(QStringLiteral("returnsTillTable"));
     m_purchaseTable = new RecordTable(m_purchaseModel,
         returnsTableParams(
             {{CellKind::text, 0, 1}, {CellKind::title, 0, 3}, {CellKind::text, 0, 4}, {CellKind::text, 0, 4},
                 {CellKind::text, 0, 3}, {CellKind::text, 0, 4}, {CellKind::text, 0, 1}, {CellKind::money, 0, 3, Qt::AlignLeft}},
-            tapPurchase));
+            940, tapPurchase));
     m_purchaseTable->setObjectName(QStringLiteral("returnsPurchaseTable"));
     m_tables = new QStackedWidget(body);
     m_tables->addWidget(m_tillTable);

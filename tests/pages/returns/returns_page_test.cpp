@@ -4,12 +4,16 @@
 #include "features/returns/returns_providers.h"
 #include "pages/returns/returns_page.h"
 #include "shell/route_pages.h"
+#include "theme/text_style.h"
+#include "utils/fmt.h"
 #include "widgets/controls/message_bar.h"
+#include "widgets/list/record_cell_delegate.h"
 #include "widgets/list/record_table.h"
 
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QtTest>
 
 #include "support/test_main.h"
@@ -250,6 +254,46 @@ private slots:
         POS_TRY_COMPARE(clipped(), QStringList());
         QVERIFY(captions.contains(QStringLiteral("Invoice No.")));
         QVERIFY(captions.contains(QStringLiteral("Bill Date")));
+    }
+
+    // The page sizes of 1024 x 600, 1280 x 720, 1366 x 768 and 1920 x 1080
+    // windows: the list stacked over the detail, then beside it.
+    void listKeepsItsKeyColumnsWhole()
+    {
+        Json longNumber = booked("r1", "return");
+        longNumber["bill_number"] = "BLR01-T1-000101";
+        till->fx.backend.update([longNumber](fakebackend::BackendState& s) { s.bookedReturns = {longNumber}; });
+        for (const QSize size : {QSize(792, 532), QSize(1048, 652), QSize(1134, 700), QSize(1688, 1012)}) {
+            open(size);
+            POS_TRY_COMPARE(rows(), 1);
+            auto* table = page->findChild<RecordTable*>(QStringLiteral("returnsTillTable"));
+            QVERIFY(table);
+            const QAbstractItemModel* model = table->model();
+            const QFontMetrics strong(AppTextStyles::bodyStrong().withSize(13).font(table->font()));
+            const QFontMetrics pill(TextStyle{QColor(), 12, 500}.font(table->font()));
+            const int pad = 2 * RecordCellDelegate::padding;
+            // The date, the bill's number, the amount and the status, each
+            // with the width its text needs; and no sideways scrolling.
+            const auto cut = [&] {
+                QStringList out;
+                const auto need = [&](int column, int width) {
+                    const QString head = model->headerData(column, Qt::Horizontal).toString();
+                    if (table->isColumnHidden(column) || table->columnWidth(column) < width) {
+                        out << head;
+                    }
+                };
+                need(1, strong.horizontalAdvance(model->index(0, 1).data().toString()) + pad);
+                need(2, strong.horizontalAdvance(model->index(0, 2).data().toString()) + pad);
+                need(8, strong.horizontalAdvance(Fmt::minor(model->index(0, 8).data().toLongLong())) + pad);
+                need(9, pill.horizontalAdvance(model->index(0, 9).data().toString()) + 20 + pad);
+                if (table->horizontalScrollBar()->maximum() > 0) {
+                    out << QStringLiteral("scrolls sideways");
+                }
+                return out;
+            };
+            POS_TRY_COMPARE(cut(), QStringList());
+            QCOMPARE(model->index(0, 2).data().toString(), QStringLiteral("BLR01-T1-000101"));
+        }
     }
 };
 
