@@ -31,10 +31,13 @@ void listedSale(fakebackend::BackendState& s, const std::string& event, const st
     sale.orderId = "ord_" + event;
     sale.orderNumber = number;
     sale.terminalId = fakebackend::FakeBackend::kTerminalId;
-    sale.payload = Json{{"invoice_number", number}, {"created_at", QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString()},
-        {"items", Json::array({{{"variant_id", "v1"}, {"sku", "S1"}, {"quantity", 1}, {"unit_price_minor", 5000}, {"line_total_minor", 5000}}})},
-        {"payments", Json::array({{{"method", "cash"}, {"amount_minor", 5000}}})},
-        {"totals", {{"subtotal_minor", 5000}, {"discount_minor", 0}, {"tax_minor", 0}, {"total_minor", 5000}}}};
+    sale.payload
+        = Json{{"invoice_number", number}, {"created_at", QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString()},
+            {"items",
+                Json::array({{{"variant_id", "v1"}, {"sku", "S1"}, {"quantity", 1}, {"unit_price_minor", 5000},
+                    {"line_total_minor", 5000}}})},
+            {"payments", Json::array({{{"method", "cash"}, {"amount_minor", 5000}}})},
+            {"totals", {{"subtotal_minor", 5000}, {"discount_minor", 0}, {"tax_minor", 0}, {"total_minor", 5000}}}};
     s.acceptedSales[event] = sale;
     s.acceptedOrder.push_back(event);
 }
@@ -97,11 +100,11 @@ private slots:
             listedSale(s, "e2", "BLR01-T1-000102");
             listedSale(s, "e3", "BLR01-T1-000103");
         });
-        QVERIFY(std::holds_alternative<LoginOk>(till.signIn(test::shop::cashier(QStringLiteral("usr_asha"),
-            QStringLiteral("Asha Rao"),
-            {QStringLiteral("orders:return"), QStringLiteral("procurement:view"), QStringLiteral("suppliers:view"),
-                QStringLiteral("wholesale:view"), QStringLiteral("wholesale:create"), QStringLiteral("wholesale:approve"),
-                QStringLiteral("wholesale:dispatch"), QStringLiteral("wholesale:cancel")}))));
+        QVERIFY(std::holds_alternative<LoginOk>(
+            till.signIn(test::shop::cashier(QStringLiteral("usr_asha"), QStringLiteral("Asha Rao"),
+                {QStringLiteral("orders:return"), QStringLiteral("procurement:view"), QStringLiteral("suppliers:view"),
+                    QStringLiteral("wholesale:view"), QStringLiteral("wholesale:create"), QStringLiteral("wholesale:approve"),
+                    QStringLiteral("wholesale:dispatch"), QStringLiteral("wholesale:cancel")}))));
         std::unique_ptr<QWidget> page(makeRoutePage(route, till.container));
         page->resize(pageAreaOf(window));
         page->show();
@@ -112,7 +115,12 @@ private slots:
         POS_TRY_VERIFY((list = listedRows(page.get())));
         QCOMPARE(body->isSideBySide(), sideBySide);
 
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 0)).center());
+        // The row's first shown cell: a narrow table hides some columns.
+        QRect cell;
+        for (int c = 0; c < list->model()->columnCount() && cell.isEmpty(); ++c) {
+            cell = list->visualRect(list->model()->index(1, c));
+        }
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
         POS_TRY_VERIFY(detailInView(body));
     }
 };
