@@ -20,6 +20,14 @@ void setAllocatorPolicy()
     constexpr int kLargeBlock = 256 * 1024;
     mallopt(M_MMAP_THRESHOLD, kLargeBlock);
     mallopt(M_TRIM_THRESHOLD, kLargeBlock);
+    // A worker letting go of a large catalog page parks its hundreds of
+    // thousands of small blocks in its arena's fast bins. Any thread that
+    // then frees a block of that arena into a large free space sorts them
+    // all first, and when that is the screen's thread (a reply's buffer, a
+    // result handed over) it freezes for a frame or two. Only the smallest
+    // blocks, the most reused, are kept fast.
+    constexpr int kFastBlock = 48;
+    mallopt(M_MXFAST, kFastBlock);
 #endif
 }
 
