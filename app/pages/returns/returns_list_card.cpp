@@ -225,10 +225,13 @@ ReturnsListCard::ReturnsListCard(Params params, QWidget* parent) :
                 {.kind = CellKind::money, .flex = 110, .align = Qt::AlignLeft}, {.kind = CellKind::pill, .flex = 116}},
             1025, tapTill));
     m_tillTable->setObjectName(QStringLiteral("returnsTillTable"));
+    // The date, the return's number, the supplier and the amount stay.
     m_purchaseTable = new RecordTable(m_purchaseModel,
         returnsTableParams(
-            {{CellKind::text, 0, 1}, {CellKind::title, 0, 3}, {CellKind::text, 0, 4}, {CellKind::text, 0, 4},
-                {CellKind::text, 0, 3}, {CellKind::text, 0, 4}, {CellKind::text, 0, 1}, {CellKind::money, 0, 3, Qt::AlignLeft}},
+            {{.kind = CellKind::text, .flex = 1, .giveWay = 4}, {.kind = CellKind::title, .flex = 3},
+                {.kind = CellKind::text, .flex = 4}, {.kind = CellKind::text, .flex = 4},
+                {.kind = CellKind::text, .flex = 3, .giveWay = 1}, {.kind = CellKind::text, .flex = 4, .giveWay = 2},
+                {.kind = CellKind::text, .flex = 1, .giveWay = 3}, {.kind = CellKind::money, .flex = 3, .align = Qt::AlignLeft}},
             940, tapPurchase));
     m_purchaseTable->setObjectName(QStringLiteral("returnsPurchaseTable"));
     m_tables = new QStackedWidget(body);

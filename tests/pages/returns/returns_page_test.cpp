@@ -263,36 +263,42 @@ private slots:
         Json longNumber = booked("r1", "return");
         longNumber["bill_number"] = "BLR01-T1-000101";
         till->fx.backend.update([longNumber](fakebackend::BackendState& s) { s.bookedReturns = {longNumber}; });
+        setModules(Json{{"procurement", true}});
         for (const QSize size : {QSize(792, 532), QSize(1048, 652), QSize(1134, 700), QSize(1688, 1012)}) {
             open(size);
             POS_TRY_COMPARE(rows(), 1);
-            auto* table = page->findChild<RecordTable*>(QStringLiteral("returnsTillTable"));
-            QVERIFY(table);
-            const QAbstractItemModel* model = table->model();
-            const QFontMetrics strong(AppTextStyles::bodyStrong().withSize(13).font(table->font()));
-            const QFontMetrics pill(TextStyle{QColor(), 12, 500}.font(table->font()));
-            const int pad = 2 * RecordCellDelegate::padding;
-            // The date, the bill's number, the amount and the status, each
-            // with the width its text needs; and no sideways scrolling.
-            const auto cut = [&] {
+            QCOMPARE(shownTable()->model()->index(0, 2).data().toString(), QStringLiteral("BLR01-T1-000101"));
+            // The key columns, each with the width its text needs in the
+            // cell's font; and no sideways scrolling.
+            enum Look { plain, strong, money, pill };
+            const auto cut = [&](const std::vector<std::pair<int, Look>>& keys) {
+                RecordTable* table = shownTable();
+                const QAbstractItemModel* model = table->model();
+                const QFont base = table->font();
                 QStringList out;
-                const auto need = [&](int column, int width) {
-                    const QString head = model->headerData(column, Qt::Horizontal).toString();
-                    if (table->isColumnHidden(column) || table->columnWidth(column) < width) {
-                        out << head;
+                for (const auto& [column, look] : keys) {
+                    const QVariant value = model->index(0, column).data();
+                    const QString text = look == money ? Fmt::minor(value.toLongLong()) : value.toString();
+                    const TextStyle style = look == plain ? AppTextStyles::body().withSize(13)
+                        : look == pill                    ? TextStyle{QColor(), 12, 500}
+                                                          : AppTextStyles::bodyStrong().withSize(13);
+                    const int need = QFontMetrics(style.font(base)).horizontalAdvance(text) + 2 * RecordCellDelegate::padding
+                        + (look == pill ? 20 : 0);
+                    if (table->isColumnHidden(column) || table->columnWidth(column) < need) {
+                        out << model->headerData(column, Qt::Horizontal).toString();
                     }
-                };
-                need(1, strong.horizontalAdvance(model->index(0, 1).data().toString()) + pad);
-                need(2, strong.horizontalAdvance(model->index(0, 2).data().toString()) + pad);
-                need(8, strong.horizontalAdvance(Fmt::minor(model->index(0, 8).data().toLongLong())) + pad);
-                need(9, pill.horizontalAdvance(model->index(0, 9).data().toString()) + 20 + pad);
+                }
                 if (table->horizontalScrollBar()->maximum() > 0) {
                     out << QStringLiteral("scrolls sideways");
                 }
                 return out;
             };
-            POS_TRY_COMPARE(cut(), QStringList());
-            QCOMPARE(model->index(0, 2).data().toString(), QStringLiteral("BLR01-T1-000101"));
+            POS_TRY_COMPARE(cut({{1, strong}, {2, strong}, {8, money}, {9, pill}}), QStringList());
+            till->container.read(returnsTabProvider)->set(QStringLiteral("purchase"));
+            POS_TRY_VERIFY(tabShown("purchase"));
+            POS_TRY_COMPARE(rows(), 1);
+            POS_TRY_COMPARE(cut({{1, strong}, {2, plain}, {3, plain}, {7, money}}), QStringList());
+            till->container.read(returnsTabProvider)->set(QStringLiteral("return"));
         }
     }
 };
