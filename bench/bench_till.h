@@ -3,10 +3,10 @@
 // The till as the page benchmarks run it: one provider container over the
 // database and a backend, the sync loop made but not started, and the
 // screens shown offscreen at 1366x768 one at a time, as the shell swaps
-// them. Also a 1 ms timer that records the longest gap on the screen's
-// thread, and the first paint of a widget.
+// them.
 
 #include "bench_support.h"
+#include "screen_watch.h"
 #include "shell_window.h"
 #include "core/api/backend_api.h"
 #include "core/api/http_backend_api.h"
@@ -119,66 +119,5 @@ inline std::unique_ptr<QWidget> showBilling(ProviderContainer& container, qsizet
     }
     return page;
 }
-
-// The longest gap between ticks of a 1 ms timer on this thread, from start().
-class StallMeter {
-public:
-    StallMeter()
-    {
-        m_ticker.setTimerType(Qt::PreciseTimer);
-        m_ticker.setInterval(1);
-        QObject::connect(&m_ticker, &QTimer::timeout, [this] {
-            const qint64 gap = m_since.restart();
-            if (gap > m_longest) {
-                m_longest = gap;
-                m_longestEnd = m_clock.elapsed();
-            }
-        });
-    }
-    void start()
-    {
-        m_longest = 0;
-        m_longestEnd = 0;
-        m_clock.start();
-        m_since.start();
-        m_ticker.start();
-    }
-    // When the longest gap ended, in ms from start().
-    qint64 longestEnd() const { return m_longestEnd; }
-    qint64 stop()
-    {
-        m_ticker.stop();
-        m_longest = std::max(m_longest, m_since.elapsed());
-        return m_longest;
-    }
-
-private:
-    QTimer m_ticker;
-    QElapsedTimer m_clock;
-    QElapsedTimer m_since;
-    qint64 m_longest = 0;
-    qint64 m_longestEnd = 0;
-};
-
-// When a widget was first painted, counted from `clock`.
-class FirstPaint final : public QObject {
-public:
-    FirstPaint(QWidget* widget, const QElapsedTimer& clock) : m_clock(clock) { widget->installEventFilter(this); }
-    bool painted() const { return m_ms >= 0; }
-    double ms() const { return m_ms; }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && m_ms < 0) {
-            m_ms = double(m_clock.nsecsElapsed()) / 1e6;
-        }
-        return false;
-    }
-
-private:
-    const QElapsedTimer& m_clock;
-    double m_ms = -1;
-};
 
 } // namespace pos::bench

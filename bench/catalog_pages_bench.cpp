@@ -18,6 +18,7 @@
 #include "bench_catalog.h"
 #include "bench_db.h"
 #include "bench_support.h"
+#include "screen_watch.h"
 #include "shell_window.h"
 #include "core/db/db_provider.h"
 #include "core/storage/secure_store_provider.h"
@@ -145,57 +146,6 @@ double residentMiB()
     return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-// The longest gap between ticks of a 1 ms timer: how long the screen's
-// thread went without running its event loop.
-class StallWatch : public QObject {
-public:
-    StallWatch()
-    {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        m_timer.setInterval(1);
-        QObject::connect(&m_timer, &QTimer::timeout, this, [this] {
-            const qint64 now = m_clock.nsecsElapsed();
-            if (now - m_last > m_longest) {
-                m_longest = now - m_last;
-                m_longestEnd = now;
-            }
-            m_last = now;
-        });
-        m_clock.start();
-        m_last = 0;
-        m_timer.start();
-    }
-    double longestEndMs() const { return double(m_longestEnd) / 1e6; }
-    double longestMs() const { return double(std::max(m_longest, m_clock.nsecsElapsed() - m_last)) / 1e6; }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_last = 0;
-    qint64 m_longest = 0;
-    qint64 m_longestEnd = 0;
-};
-
-// When the watched widget is first painted.
-class FirstPaint : public QObject {
-public:
-    explicit FirstPaint(const QElapsedTimer& clock) : m_clock(clock) { }
-    double ms() const { return m_ms; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && m_ms < 0) {
-            m_ms = double(m_clock.nsecsElapsed()) / 1e6;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    const QElapsedTimer& m_clock;
-    double m_ms = -1;
-};
-
 // Runs the loop once as a running loop would, objects let go of with
 // deleteLater() included.
 void turn(int waitMs)
@@ -210,16 +160,16 @@ void turn(int waitMs)
 template <class Page, class Ready>
 Page* openPage(bench::ShellWindow& shell, ProviderContainer& container, const char* name, double baseMiB, Ready ready)
 {
-    StallWatch stalls;
+    bench::StallMeter stalls;
     QElapsedTimer clock;
-    FirstPaint painted(clock);
+    stalls.start();
     clock.start();
     auto* page = new Page(container);
     const double madeMs = double(clock.nsecsElapsed()) / 1e6;
-    page->installEventFilter(&painted);
+    bench::FirstPaint painted(page, clock);
     shell.swapTo(page);
     const double shownMs = double(clock.nsecsElapsed()) / 1e6;
-    while (!ready(*page) || painted.ms() < 0) {
+    while (!ready(*page) || !painted.painted()) {
         if (clock.elapsed() > 120000) {
             std::printf("%s never showed the catalog\n", name);
             std::exit(1);
@@ -227,8 +177,7 @@ Page* openPage(bench::ShellWindow& shell, ProviderContainer& container, const ch
         turn(5);
     }
     const double all = double(clock.nsecsElapsed()) / 1e6;
-    const double stall = stalls.longestMs();
-    page->removeEventFilter(&painted);
+    const double stall = stalls.stop();
     std::printf("%s page: first frame %7.1f ms   rows all shown %7.1f ms   longest stall %7.1f ms   memory over billing %6.1f MiB\n",
         name, painted.ms(), all, stall, residentMiB() - baseMiB);
     std::printf("    page made after %.1f ms, in the window after %.1f ms; the longest stall ended %.1f ms after the click (at %lld)\n", madeMs, shownMs, stalls.longestEndMs(), (long long)clock.msecsSinceReference());

@@ -120,14 +120,14 @@ int measurePage(const QString& dir)
     const double figuresMs = double(click.nsecsElapsed()) / 1e6;
     // The counts that follow the figures (catalog size, uploads) come in.
     bench::runFor(1000);
-    const qint64 longest = stall.stop();
+    const double longest = stall.stop();
     bench::runFor(2000);
     const double dashboardMiB = bench::statusMiB("VmRSS");
     out << "  first frame " << frame.ms() << " ms (target under 100), figures " << figuresMs
         << " ms, longest stall of the screen's thread " << longest << " ms (target under 16); resident "
         << dashboardMiB - billingMiB << " MiB over billing (target under 20: " << billingMiB << " -> " << dashboardMiB
         << " MiB)\n";
-    out << "    dashboard made after " << madeMs << " ms; the longest stall ended " << stall.longestEnd()
+    out << "    dashboard made after " << madeMs << " ms; the longest stall ended " << stall.longestEndMs()
         << " ms after the click\n";
     out.flush();
     container.dispose();
