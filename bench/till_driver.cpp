@@ -95,6 +95,8 @@ struct Step {
 };
 
 class Driver : public QObject {
+    Q_OBJECT
+
 public:
     Driver()
     {
@@ -234,3 +236,5 @@ void startDriver()
 } // namespace
 
 Q_COREAPP_STARTUP_FUNCTION(startDriver)
+
+#include "till_driver.moc"

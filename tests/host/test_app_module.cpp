@@ -29,6 +29,8 @@ QString rectText(const QRect& rect)
 
 // Sees every window that is shown, whatever shows it.
 class ShowWatch : public QObject {
+    Q_OBJECT
+
 public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -41,6 +43,8 @@ public:
 };
 
 class RecordingRoot : public QWidget {
+    Q_OBJECT
+
 protected:
     void paintEvent(QPaintEvent*) override
     {
@@ -89,3 +93,5 @@ extern "C" Q_DECL_EXPORT void vantrelAppRelease(QWidget* root)
     record(QStringLiteral("released"));
     delete root;
 }
+
+#include "test_app_module.moc"

@@ -55,6 +55,8 @@ QString numbered(int from, int to, int step = 1)
 
 // The model's signals, row by row, as the cases expect them.
 class Recorder : public QObject {
+    Q_OBJECT
+
 public:
     QStringList log;
     explicit Recorder(QAbstractItemModel* m)

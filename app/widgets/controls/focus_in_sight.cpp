@@ -39,6 +39,8 @@ QWidget* focusedIn(QScrollArea* area)
 }
 
 class FocusInSight final : public QObject {
+    Q_OBJECT
+
 public:
     explicit FocusInSight(QScrollArea* area) : QObject(area), m_area(area), m_viewport(area->viewport())
     {
@@ -87,3 +89,5 @@ void revealAndFocus(QWidget* field)
 void keepFocusInSight(QScrollArea* area) { new FocusInSight(area); }
 
 } // namespace pos
+
+#include "focus_in_sight.moc"

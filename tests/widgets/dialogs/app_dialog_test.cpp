@@ -57,6 +57,8 @@ public:
 
 // A control of its own kind, pressed by the mouse like the range toggle.
 class PressCounter : public QWidget {
+    Q_OBJECT
+
 public:
     int presses = 0;
 

@@ -35,6 +35,8 @@ QWidget* header()
 
 // Counts windows shown while it lives.
 class WindowsShown : public QObject {
+    Q_OBJECT
+
 public:
     WindowsShown() { qApp->installEventFilter(this); }
     int count = 0;
