@@ -56,7 +56,7 @@ struct ServedBackend {
 // Starts the fake backend in a child process, seeded by `seed` there (which
 // may say something of what it seeded, in one line), and pairs its terminal
 // with "install-1". In a child, so the till's memory and
-// main thread are its own; the child ends with this process. Call it before
+// screen's thread are its own; the child ends with this process. Call it before
 // any thread exists: the child only serves.
 inline ServedBackend serveInChild(const std::function<std::string(fakebackend::FakeBackend&)>& seed)
 {
