@@ -17,11 +17,11 @@ class AnswerDecodingTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void answersAreDecodedOffTheMainThread_data();
-    void answersAreDecodedOffTheMainThread();
+    void answersAreDecodedOffTheScreensThread_data();
+    void answersAreDecodedOffTheScreensThread();
 };
 
-void AnswerDecodingTest::answersAreDecodedOffTheMainThread_data()
+void AnswerDecodingTest::answersAreDecodedOffTheScreensThread_data()
 {
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("body");
@@ -30,7 +30,7 @@ void AnswerDecodingTest::answersAreDecodedOffTheMainThread_data()
     QTest::newRow("not JSON") << 200 << "<html>gateway</html>";
 }
 
-void AnswerDecodingTest::answersAreDecodedOffTheMainThread()
+void AnswerDecodingTest::answersAreDecodedOffTheScreensThread()
 {
     QFETCH(int, status);
     QFETCH(QString, body);

@@ -270,7 +270,7 @@ private slots:
 
     // The answer is turned into rows on the interactive pool: with it held,
     // a list whose answer is already in is still loading.
-    void listIsReadOffTheMainThread()
+    void listIsReadOffTheScreensThread()
     {
         auto api = std::make_shared<ReadyCustomersApi>();
         api->answer = Json::parse(R"({"customers":[],"counts":{"all":1,"regular":1,"vip":0,"new":0}})");
