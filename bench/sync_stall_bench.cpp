@@ -38,6 +38,7 @@
 #include <algorithm>
 #include <csignal>
 #include <ctime>
+#include <deque>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -185,7 +186,7 @@ public:
     // start(), to find them again in a profile of the run.
     std::vector<Gap> longest(std::size_t n) const
     {
-        std::vector<Gap> sorted = m_gaps;
+        std::vector<Gap> sorted(m_gaps.begin(), m_gaps.end());
         std::sort(sorted.begin(), sorted.end(), [](const Gap& a, const Gap& b) { return a.ms > b.ms; });
         sorted.resize(std::min(n, sorted.size()));
         return sorted;
@@ -214,7 +215,10 @@ private:
     qint64 m_lastWaited = 0;
     qint64 m_lastLate = 0;
     qint64 m_lastCpu = 0;
-    std::vector<Gap> m_gaps;
+    // A tick a millisecond adds up to megabytes in a long cycle: a vector's
+    // growth would copy them all into fresh pages on this thread, a stall of
+    // the meter's own making. A deque grows a small block at a time.
+    std::deque<Gap> m_gaps;
 };
 
 struct Stalls {
