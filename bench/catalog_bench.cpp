@@ -172,6 +172,30 @@ TillLoop saveThenScan(AppDb& db, int saves, int items, const QString& code, int 
     return {spread(std::move(saveUs)), spread(std::move(scanUs))};
 }
 
+// The newest sale's row now; with uploadAfter(), a loop's sales are marked
+// uploaded once it is done, as the sync would, so each loop starts from the
+// same unsent sales: a lookup sums the unsent lines of its item, and a later
+// loop would otherwise meet hundreds more of them.
+qint64 newestSale(AppDb& db)
+{
+    const auto read = [](Connection& c) {
+        qint64 newest = 0;
+        c.query(QStringLiteral("SELECT COALESCE(MAX(rowid), 0) FROM \"sales\""), {},
+            [&](const ResultRow& r) { newest = r.integer(0); });
+        return newest;
+    };
+    return wait(db.run(read));
+}
+
+void uploadAfter(AppDb& db, qint64 newest)
+{
+    const auto mark = [newest](Connection& c) {
+        c.execute(QStringLiteral("UPDATE \"sales\" SET \"uploaded_at\" = 1 WHERE rowid > ? AND \"uploaded_at\" IS NULL"),
+            {newest});
+    };
+    waitVoid(db.run(mark));
+}
+
 // The same loop with no till in it: a bare thread is handed the save's and
 // then the scan's processor time (spun, in µs) and the round trip of the
 // scan is timed. On a busy machine this is the floor the scheduler leaves
@@ -502,9 +526,11 @@ int main(int argc, char** argv)
         std::printf("  %8.1f ms (slowest %.1f ms); CPU time of the process meanwhile %.1f ms\n", median(emitMs),
             *std::max_element(emitMs.begin(), emitMs.end()), median(emitCpuMs));
 
+        const qint64 before = newestSale(*db);
         const double loopCpuBefore = processCpuMs();
         const TillLoop alone = saveThenScan(*db, saves, items, ean(kPopular), paceMs);
         const double loopCpuUs = (processCpuMs() - loopCpuBefore) * 1e3 / saves;
+        uploadAfter(*db, before);
         auto watch = db->watchCatalog();
         {
             QEventLoop loop;
@@ -534,6 +560,14 @@ int main(int argc, char** argv)
         std::printf("  catalog re-runs during the loop (whole reads of the catalog): %d (target 0); "
                     "sales' lines updated in place: %d\n",
             watch->wholeRuns() - wholeBefore, (watch->runs() - runsBefore) - (watch->wholeRuns() - wholeBefore));
+        // Once more with the watch gone, after it: what a loop costs later
+        // in the run, whatever it runs with.
+        watch.reset();
+        uploadAfter(*db, before);
+        pos::bench::idle(500);
+        const TillLoop after = saveThenScan(*db, saves, items, ean(kPopular), paceMs);
+        std::printf("  without it again, after:   save median %7.3f ms p99 %7.3f ms   scan median %7.3f ms p99 %7.3f ms\n",
+            after.save.median / 1e3, after.save.p99 / 1e3, after.scan.median / 1e3, after.scan.p99 / 1e3);
     }
 
     if (!withoutIndexes) {
