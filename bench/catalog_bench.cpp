@@ -5,9 +5,9 @@
 // round trip included), the popular item's lookup, the catalog replacement
 // against the same rows written on a raw SQLCipher handle, one emission of
 // the catalog watch, and the till's loop of save-then-scan with the catalog
-// watch following every save against the same saves without it, and that
-// loop's processor time handed between two bare threads for the machine's
-// own floor. Last, in a fresh process on the same file, the catalog list's
+// watch following every save against the same saves without it, before and
+// after (each loop from the same unsent sales), and that loop's processor
+// time handed between two bare threads for the machine's own floor. Last, in a fresh process on the same file, the catalog list's
 // own memory: the list is loaded as the billing page loads it (its watch
 // behind a notifier), and the heap bytes it holds are divided by its
 // entries; the process's resident size with it loaded stands for the till's
