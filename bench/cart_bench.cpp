@@ -10,7 +10,12 @@
 // the results show.
 //
 //   cart_bench [--items N] [--lines N] [--scans N] [--bill N] [--checkouts N]
-//              [--changes N] [--rounds N]
+//              [--changes N] [--rounds N] [--pace MS]
+//
+// --pace leaves the till idle that long (20 ms unless given) before the
+// checkout and before the save, as a cashier pauses before taking payment:
+// each is timed from a database thread that has been asleep. 0 times the
+// save right behind the checkout's write instead.
 
 #include "bench_db.h"
 #include "bench_support.h"
@@ -108,12 +113,6 @@ Spread spread(std::vector<double> us)
     return {us[us.size() / 2], us[std::min(us.size() - 1, us.size() * 99 / 100)]};
 }
 
-int argValue(const QStringList& args, const QString& name, int fallback)
-{
-    const int i = int(args.indexOf(name));
-    return i >= 0 && i + 1 < args.size() ? args.at(i + 1).toInt() : fallback;
-}
-
 // The screen catches up: posted work (layout, paint, rows let go) is done.
 void settle()
 {
@@ -148,13 +147,14 @@ int main(int argc, char** argv)
     }
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
-    const int items = argValue(args, QStringLiteral("--items"), 100000);
-    const int lines = argValue(args, QStringLiteral("--lines"), 200);
-    const int scans = argValue(args, QStringLiteral("--scans"), 1000);
-    const int billLines = argValue(args, QStringLiteral("--bill"), 50);
-    const int checkouts = argValue(args, QStringLiteral("--checkouts"), 200);
-    const int changes = argValue(args, QStringLiteral("--changes"), 1000);
-    const int rounds = argValue(args, QStringLiteral("--rounds"), 20);
+    const int items = bench::intArg(args, QStringLiteral("--items"), 100000);
+    const int lines = bench::intArg(args, QStringLiteral("--lines"), 200);
+    const int scans = bench::intArg(args, QStringLiteral("--scans"), 1000);
+    const int billLines = bench::intArg(args, QStringLiteral("--bill"), 50);
+    const int checkouts = bench::intArg(args, QStringLiteral("--checkouts"), 200);
+    const int changes = bench::intArg(args, QStringLiteral("--changes"), 1000);
+    const int rounds = bench::intArg(args, QStringLiteral("--rounds"), 20);
+    const int paceMs = bench::intArg(args, QStringLiteral("--pace"), 20);
 
     QTemporaryDir dir;
     auto store = bench::benchSecureStore();
@@ -228,6 +228,7 @@ int main(int argc, char** argv)
         const NewSale same = buildSale(*session, cart->state(), priced, true,
             {NewPayment{QStringLiteral("cash"), total, std::nullopt}}, QStringLiteral("+919845012345"));
 
+        bench::idle(paceMs);
         QElapsedTimer t;
         t.start();
         wait(cart->checkout({NewPayment{QStringLiteral("cash"), total, std::nullopt}}));
@@ -236,6 +237,10 @@ int main(int argc, char** argv)
             std::printf("the cart was not emptied\n");
             return 1;
         }
+        // On the same footing as the checkout: right behind its write the
+        // database thread is still running, and under load that alone would
+        // time the save as the faster of the two.
+        bench::idle(paceMs);
         t.restart();
         wait(db->saveSale(same));
         saveUs.push_back(double(t.nsecsElapsed()) / 1e3);
