@@ -2,7 +2,8 @@
 // screen's thread while it runs (a 1 ms timer records the largest gap). Then
 // the same check alone and during a till's first full sync of a large
 // catalog from the fake backend (in a child process), as a cashier signs in
-// while the first sync after pairing fills the till.
+// while the first sync after pairing fills the till. --rounds checks alone
+// are made before the sync and as many after it.
 //
 //   pin_bench [--items N] [--rounds N]
 
@@ -65,7 +66,9 @@ QCoro::Task<void> syncOnce(SyncController* sync, bool* done)
     *done = true;
 }
 
-// The check alone, then as many as fit in a first full sync of `items`.
+// The check alone, then as many as fit in a first full sync of `items`, then
+// alone again: the machine's own load drifts over the sync's span, and a
+// few checks alone would make a noisy yardstick for hundreds during it.
 int duringSync(const bench::ServedBackend& served, const QString& hash, int items, int rounds)
 {
     bench::PairedTill till(served);
@@ -103,6 +106,9 @@ int duringSync(const bench::ServedBackend& served, const QString& hash, int item
     }
     const double syncMs = double(syncing.elapsed());
     tick.stop();
+    for (int i = 0; i < rounds; ++i) {
+        alone.push_back(timedCheck(hash));
+    }
     if (sync->state().offline) {
         std::fprintf(stderr, "the sync failed: %s\n", qPrintable(sync->state().lastError.value_or(QString())));
         return 1;
@@ -111,7 +117,7 @@ int duringSync(const bench::ServedBackend& served, const QString& hash, int item
         && std::none_of(during.begin(), during.end(), [](double v) { return v < 0; });
     const double base = medianOf(alone);
     const double worst = during.empty() ? 0.0 : *std::max_element(during.begin(), during.end());
-    std::printf("pin check alone: median of %d %.1f ms\n", rounds, base);
+    std::printf("pin check alone: median of %zu %.1f ms (half before the sync, half after)\n", alone.size(), base);
     // The median is what a cashier signing in meets; the worst shows how
     // far a busy machine stretches one check.
     std::printf("pin check during a first full sync of %d items (%.1f s): %zu checks, median %.1f ms (%.2fx; target: within "
@@ -131,7 +137,7 @@ int main(int argc, char** argv)
         args << QString::fromLocal8Bit(argv[i]);
     }
     const int items = bench::intArg(args, QStringLiteral("--items"), 100000);
-    const int rounds = bench::intArg(args, QStringLiteral("--rounds"), 5);
+    const int rounds = bench::intArg(args, QStringLiteral("--rounds"), 25);
     // Before any thread exists: the child only serves.
     bench::ServedBackend served = bench::serveInChild([items](fakebackend::FakeBackend& backend) {
         backend.seedLargeCatalog(items);
