@@ -10,6 +10,7 @@
 #include "utils/freed_memory.h"
 #include "bench_backend.h"
 #include "bench_support.h"
+#include "screen_watch.h"
 #include "core/api/http_backend_api.h"
 #include "core/db/app_db.h"
 #include "features/auth/pin_hasher.h"
@@ -84,14 +85,8 @@ int duringSync(const bench::ServedBackend& served, const QString& hash, int item
     }
     // The longest gap of the screen's thread during the sync: a check's
     // answer is delivered there.
-    qint64 longestGap = 0;
-    QElapsedTimer gap;
-    QTimer tick;
-    tick.setTimerType(Qt::PreciseTimer);
-    tick.setInterval(1);
-    QObject::connect(&tick, &QTimer::timeout, [&] { longestGap = std::max(longestGap, gap.restart()); });
-    gap.start();
-    tick.start();
+    bench::StallMeter stalls;
+    stalls.start();
     bool synced = false;
     QElapsedTimer syncing;
     syncing.start();
@@ -105,7 +100,7 @@ int duringSync(const bench::ServedBackend& served, const QString& hash, int item
         }
     }
     const double syncMs = double(syncing.elapsed());
-    tick.stop();
+    const double longestGap = stalls.stop();
     for (int i = 0; i < rounds; ++i) {
         alone.push_back(timedCheck(hash));
     }
@@ -124,7 +119,8 @@ int duringSync(const bench::ServedBackend& served, const QString& hash, int item
                 "1.5x of alone), worst %.1f ms (%.2fx)\n",
         items, syncMs / 1000.0, during.size(), medianOf(during), medianOf(during) / std::max(base, 1e-9), worst,
         worst / std::max(base, 1e-9));
-    std::printf("  longest gap of the screen's thread during the sync: %lld ms\n", static_cast<long long>(longestGap));
+    std::printf("  longest gap of the screen's thread during the sync: %.1f ms (its own work %.1f ms of it, at %.1f s)\n",
+        longestGap, stalls.longestCpuMs(), stalls.longestEndMs() / 1000.0);
     return allOk && !during.empty() && medianOf(during) <= 1.5 * base ? 0 : 1;
 }
 
@@ -160,28 +156,20 @@ int main(int argc, char** argv)
     const QString hash = QString::fromLatin1(PinHasher::pbkdf2("482913", saltBytes, kIterations, 32).toHex());
     const qint64 rawMs = raw.elapsed();
 
-    qint64 longestGap = 0;
-    QElapsedTimer gap;
-    gap.start();
-    QTimer tick;
-    tick.setTimerType(Qt::PreciseTimer);
-    tick.setInterval(1);
-    QObject::connect(&tick, &QTimer::timeout, [&] { longestGap = std::max(longestGap, gap.restart()); });
-    tick.start();
-
+    bench::StallMeter stalls;
     qint64 elapsedMs = 0;
     bool ok = false;
     QTimer::singleShot(0, [&] {
-        gap.restart();
+        stalls.start();
         check(hash, salt, &elapsedMs, &ok);
     });
     app.exec();
-    tick.stop();
+    const double longestGap = stalls.stop();
 
     std::printf("pin check at %d iterations: %lld ms (raw on one thread: %lld ms, ratio %.2f), verified: %s\n", kIterations,
         static_cast<long long>(elapsedMs), static_cast<long long>(rawMs), rawMs > 0 ? double(elapsedMs) / double(rawMs) : 0.0,
         ok ? "yes" : "no");
-    std::printf("longest gap of the screen's thread while it ran: %lld ms (target: at most 16 ms)\n", static_cast<long long>(longestGap));
+    std::printf("longest gap of the screen's thread while it ran: %.1f ms (target: at most 16 ms)\n", longestGap);
     std::fflush(stdout);
     const int synced = duringSync(served, hash, items, rounds);
     served.stop();
