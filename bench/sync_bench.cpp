@@ -260,6 +260,10 @@ static int run(const bench::ServedBackend& served, int items, int sales, int che
         const PricedBill priced = priceCart(cart->state().items, includesTax);
         const QList<NewPayment> cash{NewPayment{QStringLiteral("cash"), bill->state().value->totalMinor, std::nullopt}};
         const NewSale same = buildSale(*session, cart->state(), priced, includesTax, cash, QStringLiteral("+919845012345"));
+        // The page follows the lines added, and the checkout starts from a
+        // till as idle as the save's below: right behind other work a
+        // database thread still running answers sooner.
+        bench::runFor(50);
         timer.restart();
         wait(cart->checkout(cash));
         checkoutMs.push_back(double(timer.nsecsElapsed()) / 1e6);
