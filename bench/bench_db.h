@@ -7,6 +7,7 @@
 #include "core/storage/secure_store.h"
 #include "models/transfer/terminal_info.h"
 
+#include <QDateTime>
 #include <QString>
 #include <memory>
 
@@ -49,6 +50,19 @@ inline qint64 tableRows(AppDb& db, const char* table)
     const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table));
     const auto job = [sql](Connection& c) { return c.scalar(sql)->toInteger(); };
     return wait(db.run(job));
+}
+
+// Marks the unsent sales stored after row `afterRow` uploaded, as the sync
+// would: a lookup sums its item's unsent lines, and a loop of saves would
+// otherwise leave the next loop hundreds more of them.
+inline void markSalesUploaded(AppDb& db, qint64 afterRow = 0)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const auto mark = [afterRow, now](Connection& c) {
+        c.execute(QStringLiteral("UPDATE \"sales\" SET \"uploaded_at\" = ? WHERE rowid > ? AND \"uploaded_at\" IS NULL"),
+            {now, afterRow});
+    };
+    waitVoid(db.run(mark));
 }
 
 } // namespace pos::bench

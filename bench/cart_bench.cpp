@@ -214,9 +214,6 @@ int main(int argc, char** argv)
 
     // Checkout of a bill of `billLines` lines against saveSale of the same sale.
     cart->clear();
-    const auto markUploaded = [now](Connection& c) {
-        c.execute(QStringLiteral("UPDATE \"sales\" SET \"uploaded_at\" = ? WHERE \"uploaded_at\" IS NULL"), {now});
-    };
     std::vector<double> checkoutUs, saveUs;
     for (int round = 0; round < checkouts; ++round) {
         for (int i = 0; i < billLines; ++i) {
@@ -246,7 +243,7 @@ int main(int argc, char** argv)
         saveUs.push_back(double(t.nsecsElapsed()) / 1e3);
         // As the sync loop would: the till does not keep a growing backlog
         // of unsent sales for every stock check to sum.
-        waitVoid(db->run(markUploaded));
+        bench::markSalesUploaded(*db);
     }
     const Spread co = spread(checkoutUs), save = spread(saveUs);
     std::printf(

@@ -7,8 +7,9 @@
 // the catalog watch, and the till's loop of save-then-scan with the catalog
 // watch following every save against the same saves without it, before and
 // after (each loop from the same unsent sales), and that loop's processor
-// time handed between two bare threads for the machine's own floor. Last, in a fresh process on the same file, the catalog list's
-// own memory: the list is loaded as the billing page loads it (its watch
+// time handed between two bare threads for the machine's own floor. Last,
+// in a fresh process on the same file, the catalog list's own memory: the
+// list is loaded as the billing page loads it (its watch
 // behind a notifier), and the heap bytes it holds are divided by its
 // entries; the process's resident size with it loaded stands for the till's
 // on that page, less the screen itself.
@@ -172,10 +173,9 @@ TillLoop saveThenScan(AppDb& db, int saves, int items, const QString& code, int 
     return {spread(std::move(saveUs)), spread(std::move(scanUs))};
 }
 
-// The newest sale's row now; with uploadAfter(), a loop's sales are marked
-// uploaded once it is done, as the sync would, so each loop starts from the
-// same unsent sales: a lookup sums the unsent lines of its item, and a later
-// loop would otherwise meet hundreds more of them.
+// The newest sale's row now: the sales of a loop after it are marked
+// uploaded once the loop is done (bench::markSalesUploaded), so each loop
+// starts from the same unsent sales.
 qint64 newestSale(AppDb& db)
 {
     const auto read = [](Connection& c) {
@@ -185,15 +185,6 @@ qint64 newestSale(AppDb& db)
         return newest;
     };
     return wait(db.run(read));
-}
-
-void uploadAfter(AppDb& db, qint64 newest)
-{
-    const auto mark = [newest](Connection& c) {
-        c.execute(QStringLiteral("UPDATE \"sales\" SET \"uploaded_at\" = 1 WHERE rowid > ? AND \"uploaded_at\" IS NULL"),
-            {newest});
-    };
-    waitVoid(db.run(mark));
 }
 
 // The same loop with no till in it: a bare thread is handed the save's and
@@ -530,7 +521,7 @@ int main(int argc, char** argv)
         const double loopCpuBefore = processCpuMs();
         const TillLoop alone = saveThenScan(*db, saves, items, ean(kPopular), paceMs);
         const double loopCpuUs = (processCpuMs() - loopCpuBefore) * 1e3 / saves;
-        uploadAfter(*db, before);
+        pos::bench::markSalesUploaded(*db, before);
         auto watch = db->watchCatalog();
         {
             QEventLoop loop;
@@ -563,7 +554,7 @@ int main(int argc, char** argv)
         // Once more with the watch gone, after it: what a loop costs later
         // in the run, whatever it runs with.
         watch.reset();
-        uploadAfter(*db, before);
+        pos::bench::markSalesUploaded(*db, before);
         pos::bench::idle(500);
         const TillLoop after = saveThenScan(*db, saves, items, ean(kPopular), paceMs);
         std::printf("  without it again, after:   save median %7.3f ms p99 %7.3f ms   scan median %7.3f ms p99 %7.3f ms\n",

@@ -244,10 +244,6 @@ static int run(const bench::ServedBackend& served, int items, int sales, int che
     auto cart = std::make_shared<CartController>(*db, *api, hooks);
     auto basis = std::make_shared<BillIncludesTaxNotifier>(cart, container.read(pricesIncludeTaxProvider));
     auto bill = std::make_shared<CartBillNotifier>(cart, basis);
-    const auto markUploaded = [](Connection& c) {
-        c.execute(QStringLiteral("UPDATE \"sales\" SET \"uploaded_at\" = ? WHERE \"uploaded_at\" IS NULL"),
-            {QDateTime::currentDateTime()});
-    };
     std::vector<double> checkoutMs, saveMs;
     for (int round = 0; round < checkouts; ++round) {
         for (int i = 0; i < billLines; ++i) {
@@ -277,7 +273,7 @@ static int run(const bench::ServedBackend& served, int items, int sales, int che
         timer.restart();
         wait(db->saveSale(same));
         saveMs.push_back(double(timer.nsecsElapsed()) / 1e6);
-        waitVoid(db->run(markUploaded));
+        bench::markSalesUploaded(*db);
         // The page follows this sale before the next round.
         bench::runFor(50);
     }
