@@ -8,7 +8,6 @@
 #include "utils/read_on_pool.h"
 #include "utils/work_pool.h"
 
-#include <QNetworkAccessManager>
 #include <QUrl>
 
 namespace pos {
@@ -142,14 +141,10 @@ std::unique_ptr<HttpBackendApi> HttpBackendApi::create(
     base.maxAnswerBytes = options.maxAnswerBytes;
 
     std::unique_ptr<HttpBackendApi> api(new HttpBackendApi());
-    QNetworkAccessManager* transport = options.transport;
-    if (!transport) {
-        api->m_ownTransport = std::make_unique<QNetworkAccessManager>();
-        transport = api->m_ownTransport.get();
-    }
+    api->m_network = std::make_unique<NetworkThread>();
     api->m_clock = options.clock ? options.clock : &SystemClock::instance();
-    api->m_plain = std::make_unique<HttpClient>(base, *transport);
-    api->m_authorised = std::make_unique<HttpClient>(base, *transport);
+    api->m_plain = std::make_unique<HttpClient>(base, *api->m_network);
+    api->m_authorised = std::make_unique<HttpClient>(base, *api->m_network);
     api->m_auth = std::make_shared<AuthInterceptor>(store, *api->m_plain, reporter, std::move(callbacks), *api->m_clock);
     api->m_authorised->addInterceptor(api->m_auth);
     return api;

@@ -8,8 +8,6 @@
 #include <memory>
 #include <type_traits>
 
-class QNetworkAccessManager;
-
 namespace pos {
 
 class AuthInterceptor;
@@ -25,8 +23,6 @@ struct HttpBackendOptions {
     // Largest answer read; the wholesale feed, which has no pages, may take
     // four times this.
     qint64 maxAnswerBytes = HttpOptions::kDefaultMaxAnswerBytes;
-    // Replaces the network access of both clients; owned by the caller.
-    QNetworkAccessManager* transport = nullptr;
     // For the tokens' expiry; the system clock when none.
     const Clock* clock = nullptr;
 };
@@ -89,7 +85,8 @@ private:
     // For operations that do not read their answer: empty or an object.
     QCoro::Task<void> sendIgnoringAnswer(ApiRequest request);
 
-    std::unique_ptr<QNetworkAccessManager> m_ownTransport;
+    // Both clients exchange on it, so it goes after them.
+    std::unique_ptr<NetworkThread> m_network;
     std::unique_ptr<HttpClient> m_plain;
     std::unique_ptr<HttpClient> m_authorised;
     std::shared_ptr<AuthInterceptor> m_auth;

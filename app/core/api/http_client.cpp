@@ -2,33 +2,13 @@
 
 #include "utils/work_pool.h"
 
-#include <QCoroNetworkReply>
-#include <QCoroSignal>
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QTimer>
 #include <QUrl>
-#include <algorithm>
 
 namespace pos {
 
 namespace {
-
-// The most copied out of a reply in one turn of the loop. The copy lands in
-// memory touched for the first time, a page fault every 4 KiB: cheap as a
-// rule, but faults can turn slow for a while, and a piece four times this
-// size then held the screen up for more than a frame.
-constexpr qint64 kReadPiece = 64 * 1024;
-// How far the network's thread reads ahead of us. Unbounded, it took all a
-// fast socket held per read, into memory mapped fresh for it, and kept busy
-// the processor the screen's thread is woken on; bounded, its buffers stay
-// small enough to be reused.
-constexpr qint64 kReadAhead = 128 * 1024;
-
-struct LaterDeleter {
-    void operator()(QNetworkReply* reply) const { reply->deleteLater(); }
-};
 
 std::optional<Json> decodeBody(const QByteArray& raw)
 {
@@ -136,8 +116,8 @@ bool sentNothing(QNetworkReply::NetworkError error)
 
 } // namespace
 
-HttpClient::HttpClient(HttpOptions options, QNetworkAccessManager& transport) :
-    m_options(std::move(options)), m_transport(transport)
+HttpClient::HttpClient(HttpOptions options, NetworkThread& network) :
+    m_options(std::move(options)), m_network(network)
 {
 }
 
@@ -195,130 +175,40 @@ QCoro::Task<ApiResponse> HttpClient::transmit(ApiRequest request)
     QNetworkRequest out(url);
     // The bearer token must never follow a redirect to another origin.
     out.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
-    QByteArray payload;
+    std::optional<QByteArray> payload;
     if (request.body) {
         out.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
         payload = QByteArray::fromStdString(request.body->dump());
     }
     // Without a length, a server or proxy may wait for a body or refuse the
     // request (411).
-    const bool withBody = request.body || expectsBody(request.method);
-    if (withBody) {
-        out.setHeader(QNetworkRequest::ContentLengthHeader, payload.size());
+    if (request.body || expectsBody(request.method)) {
+        if (!payload) {
+            payload.emplace();
+        }
+        out.setHeader(QNetworkRequest::ContentLengthHeader, payload->size());
     }
     for (const auto& [name, value] : request.headers) {
         out.setRawHeader(name, value);
     }
 
-    std::unique_ptr<QNetworkReply, LaterDeleter> reply(withBody ? m_transport.sendCustomRequest(out, request.method, payload)
-                                                                : m_transport.sendCustomRequest(out, request.method));
+    ExchangeLimits limits;
+    limits.connectTimeout = m_options.connectTimeout;
+    limits.receiveTimeout = m_options.receiveTimeout;
+    limits.maxAnswerBytes = request.maxAnswerBytes.value_or(m_options.maxAnswerBytes);
+    const qint64 limit = limits.maxAnswerBytes;
+    QCoro::Task<Exchange> exchanging = m_network.exchange(std::move(out), request.method, std::move(payload), limits);
+    Exchange ex = co_await std::move(exchanging);
 
-    std::optional<RequestFailure::Kind> timedOut;
-    QTimer connectTimer;
-    QTimer receiveTimer;
-    connectTimer.setSingleShot(true);
-    receiveTimer.setSingleShot(true);
-    QNetworkReply* r = reply.get();
-    r->setReadBufferSize(kReadAhead);
-    QObject::connect(&connectTimer, &QTimer::timeout, r, [&timedOut, r] {
-        timedOut = RequestFailure::Kind::ConnectTimeout;
-        r->abort();
-    });
-    QObject::connect(&receiveTimer, &QTimer::timeout, r, [&timedOut, r] {
-        timedOut = RequestFailure::Kind::ReceiveTimeout;
-        r->abort();
-    });
-    // Once the request is out, only the receive limit applies; every chunk of
-    // the answer restarts it.
-    const auto receiving = [&connectTimer, &receiveTimer, this] {
-        connectTimer.stop();
-        receiveTimer.start(m_options.receiveTimeout);
-    };
-    // The answer is taken as it arrives and cut off past the limit, so an
-    // oversized one is never held whole. Its chunks are kept as they came,
-    // uncopied: copying megabytes here, into memory touched for the first
-    // time, would hold up the screen; they are put together on a worker.
-    const qint64 limit = request.maxAnswerBytes.value_or(m_options.maxAnswerBytes);
-    QList<QByteArray> chunks;
-    qint64 received = 0;
-    bool tooLarge = false;
-    const auto cutOff = [&chunks, &received, &tooLarge, r] {
-        tooLarge = true;
-        chunks.clear();
-        received = 0;
-        r->abort();
-    };
-    // When the network has queued many chunks, reading them all at once
-    // copies megabytes on this thread: a piece is taken each turn of the
-    // loop instead, the rest on the next.
-    QTimer nextPiece;
-    nextPiece.setSingleShot(true);
-    nextPiece.setInterval(0);
-    const auto take = [&chunks, &received, &tooLarge, &nextPiece, r, limit, cutOff] {
-        if (tooLarge) {
-            return;
-        }
-        const qint64 available = r->bytesAvailable();
-        if (available <= 0) {
-            return;
-        }
-        // All that is there, when it is one chunk of the reply, is taken
-        // without a copy.
-        QByteArray chunk = r->read(std::min(available, kReadPiece));
-        received += chunk.size();
-        if (!chunk.isEmpty()) {
-            chunks.append(std::move(chunk));
-        }
-        if (received > limit) {
-            cutOff();
-            return;
-        }
-        if (r->bytesAvailable() > 0) {
-            nextPiece.start();
-        }
-    };
-    QObject::connect(&nextPiece, &QTimer::timeout, r, take);
-    QObject::connect(r, &QNetworkReply::requestSent, r, receiving);
-    QObject::connect(r, &QNetworkReply::metaDataChanged, r, [&tooLarge, r, limit, receiving, cutOff] {
-        receiving();
-        const QVariant length = r->header(QNetworkRequest::ContentLengthHeader);
-        if (!tooLarge && length.isValid() && length.toLongLong() > limit) {
-            cutOff();
-        }
-    });
-    QObject::connect(r, &QNetworkReply::readyRead, r, [receiving, take] {
-        receiving();
-        take();
-    });
-    QObject::connect(r, &QNetworkReply::uploadProgress, r, [&connectTimer](qint64 sent, qint64) {
-        if (sent > 0) {
-            connectTimer.stop();
-        }
-    });
-    connectTimer.start(m_options.connectTimeout);
-
-    if (!r->isFinished()) {
-        co_await qCoro(r).waitForFinished();
+    if (ex.timedOut != Exchange::TimedOut::No) {
+        const bool connecting = ex.timedOut == Exchange::TimedOut::Connecting;
+        const QString what = connecting ? QStringLiteral("Connecting to the server took too long")
+                                        : QStringLiteral("The server took too long to answer");
+        throw RequestFailure(connecting ? RequestFailure::Kind::ConnectTimeout : RequestFailure::Kind::ReceiveTimeout,
+            request, std::nullopt, what);
     }
-    connectTimer.stop();
-    receiveTimer.stop();
-    if (!tooLarge && !timedOut) {
-        take();
-        while (nextPiece.isActive()) {
-            co_await qCoro(&nextPiece, &QTimer::timeout);
-        }
-    }
-    // The timers die with this frame; nothing may reach them afterwards.
-    QObject::disconnect(r, nullptr, nullptr, nullptr);
-
-    if (timedOut) {
-        const QString what = *timedOut == RequestFailure::Kind::ConnectTimeout
-            ? QStringLiteral("Connecting to the server took too long")
-            : QStringLiteral("The server took too long to answer");
-        throw RequestFailure(*timedOut, request, std::nullopt, what);
-    }
-    const QVariant status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (tooLarge) {
+    const QVariant& status = ex.status;
+    if (ex.tooLarge) {
         const QString what = QStringLiteral("The answer to %1 is larger than %2 bytes").arg(request.path).arg(limit);
         const int code = status.isValid() ? status.toInt() : 0;
         if (code >= 200 && code <= 299) {
@@ -333,14 +223,13 @@ QCoro::Task<ApiResponse> HttpClient::transmit(ApiRequest request)
         ApiResponse answer;
         answer.status = status.toInt();
         const bool succeeded = answer.status >= 200 && answer.status <= 299;
-        // Let the reply go before the worker step: its manager may be gone
-        // (signed out) by the time the decoded answer comes back.
-        reply.reset();
-        if (received > 0) {
+        if (ex.received > 0) {
             // Put together and decoded on a worker: a large answer takes
             // many frames to decode.
             // The bytes of a success are not read again once decoded.
-            auto decode = [parts = std::move(chunks), received, succeeded] { return decodeAnswer(parts, received, !succeeded); };
+            auto decode = [parts = std::move(ex.chunks), received = ex.received, succeeded] {
+                return decodeAnswer(parts, received, !succeeded);
+            };
             QCoro::Task<DecodedAnswer> decoding = WorkPool::bulk().run(std::move(decode));
             DecodedAnswer decoded = co_await std::move(decoding);
             answer.raw = std::move(decoded.raw);
@@ -358,7 +247,7 @@ QCoro::Task<ApiResponse> HttpClient::transmit(ApiRequest request)
         const QString what = QStringLiteral("The server answered %1").arg(answer.status);
         throw RequestFailure(RequestFailure::Kind::BadResponse, request, std::move(answer), what);
     }
-    throw RequestFailure(kindOf(r->error()), request, std::nullopt, r->errorString(), sentNothing(r->error()));
+    throw RequestFailure(kindOf(ex.error), request, std::nullopt, ex.errorString, sentNothing(ex.error));
 }
 
 } // namespace pos

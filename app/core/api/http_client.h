@@ -2,14 +2,13 @@
 
 #include "core/api/api_request.h"
 #include "core/api/http_interceptor.h"
+#include "core/api/network_thread.h"
 
 #include <QCoroTask>
 #include <QString>
 #include <chrono>
 #include <memory>
 #include <vector>
-
-class QNetworkAccessManager;
 
 namespace pos {
 
@@ -30,11 +29,12 @@ struct HttpOptions {
 // JSON over HTTP below one base address. A status from 200 to 299 succeeds;
 // anything else throws RequestFailure after the interceptors had their say.
 // A successful answer larger than the limit throws RecordFormatException; a
-// failing one keeps its status without a body. Answers are decoded on a
-// worker; the caller resumes on its own thread.
+// failing one keeps its status without a body. Exchanges run on the network's
+// thread and answers are decoded on the bulk pool; the caller resumes on its
+// own thread.
 class HttpClient {
 public:
-    HttpClient(HttpOptions options, QNetworkAccessManager& transport);
+    HttpClient(HttpOptions options, NetworkThread& network);
 
     void addInterceptor(std::shared_ptr<HttpInterceptor> interceptor);
     const HttpOptions& options() const { return m_options; }
@@ -48,7 +48,7 @@ private:
     QCoro::Task<ApiResponse> transmit(ApiRequest request);
 
     HttpOptions m_options;
-    QNetworkAccessManager& m_transport;
+    NetworkThread& m_network;
     std::vector<std::shared_ptr<HttpInterceptor>> m_interceptors;
 };
 

@@ -5,9 +5,11 @@
 #include "support/held_pool.h"
 #include "support/pending_task.h"
 #include "support/test_main.h"
+#include "support/test_waits.h"
 
 #include <QCoreApplication>
-#include <QNetworkAccessManager>
+#include <QDeadlineTimer>
+#include <QThread>
 #include <QTest>
 
 using namespace pos;
@@ -37,21 +39,25 @@ void AnswerDecodingTest::answersAreDecodedOffTheScreensThread()
     fakebackend::FakeBackend backend;
     QVERIFY(backend.start() > 0);
     backend.forceAnswer("GET", "/terminal/catalog", status, body.toStdString());
-    QNetworkAccessManager transport;
-    int answered = 0;
-    connect(&transport, &QNetworkAccessManager::finished, this, [&answered] { ++answered; });
+    NetworkThread network;
     HttpOptions options;
     options.baseUrl = QString::fromStdString(backend.baseUrl());
-    HttpClient client(options, transport);
+    HttpClient client(options, network);
     ApiRequest request;
     request.path = QStringLiteral("/terminal/catalog");
 
-    // With the bulk pool held, an answer that has come in whole waits for
-    // it: nothing of it is decoded on this thread.
+    // The exchange runs on the network's thread: it ends while this thread
+    // runs no events at all.
     test::HeldPool pool;
     QVERIFY(pool.held());
     test::PendingTask<ApiResponse> sending(client.send(request));
-    POS_TRY_COMPARE(answered, 1);
+    const QDeadlineTimer limit(test::kWaitMs);
+    while (network.endedExchanges() == 0 && !limit.hasExpired()) {
+        QThread::yieldCurrentThread();
+    }
+    QCOMPARE(network.endedExchanges(), 1);
+    // With the bulk pool held, an answer that has come in whole waits for
+    // it: nothing of it is decoded on this thread.
     QCoreApplication::processEvents();
     QVERIFY(!sending.finished());
 

@@ -1,0 +1,221 @@
+#include "core/api/network_thread.h"
+
+#include "utils/work_pool.h"
+
+#include <QMutex>
+#include <QNetworkAccessManager>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
+
+namespace pos {
+
+namespace {
+
+// How far Qt's own network thread reads ahead of this one. Unbounded, it
+// took all a fast socket held per read, into memory mapped fresh for it;
+// bounded, its buffers stay small enough to be reused.
+constexpr qint64 kReadAhead = 128 * 1024;
+
+// One exchange as the network's thread follows it.
+struct Run {
+    Exchange exchange;
+    ExchangeLimits limits;
+    std::shared_ptr<detail::Waking> waking;
+    std::shared_ptr<std::optional<Exchange>> ended;
+    std::atomic<int>* endedCount = nullptr;
+    bool over = false;
+};
+
+} // namespace
+
+// What the network's thread keeps, and how others reach it.
+struct NetworkThread::Home {
+    QMutex lock;
+    // Lives on the network's thread; null once the thread is going.
+    QObject* context = nullptr;
+    // The network's thread only; made there on the first exchange.
+    QNetworkAccessManager* manager = nullptr;
+};
+
+namespace {
+
+// Runs `job` on the network's thread, unless it is going.
+template <class F>
+void post(NetworkThread::Home& home, F job)
+{
+    QMutexLocker locked(&home.lock);
+    if (home.context) {
+        QMetaObject::invokeMethod(home.context, std::move(job), Qt::QueuedConnection);
+    }
+}
+
+void follow(QNetworkReply* r, const std::shared_ptr<Run>& run)
+{
+    r->setReadBufferSize(kReadAhead);
+    auto* connectTimer = new QTimer(r);
+    auto* receiveTimer = new QTimer(r);
+    connectTimer->setSingleShot(true);
+    receiveTimer->setSingleShot(true);
+    Exchange& ex = run->exchange;
+    const qint64 limit = run->limits.maxAnswerBytes;
+
+    QObject::connect(connectTimer, &QTimer::timeout, r, [&ex, r] {
+        ex.timedOut = Exchange::TimedOut::Connecting;
+        r->abort();
+    });
+    QObject::connect(receiveTimer, &QTimer::timeout, r, [&ex, r] {
+        ex.timedOut = Exchange::TimedOut::Receiving;
+        r->abort();
+    });
+    // Once the request is out, only the receive limit applies; every chunk of
+    // the answer restarts it.
+    const auto receiving = [connectTimer, receiveTimer, wait = run->limits.receiveTimeout] {
+        connectTimer->stop();
+        receiveTimer->start(wait);
+    };
+    // The answer is taken as it arrives and cut off past the limit, so an
+    // oversized one is never held whole.
+    const auto cutOff = [&ex, r] {
+        ex.tooLarge = true;
+        ex.chunks.clear();
+        ex.received = 0;
+        r->abort();
+    };
+    const auto take = [&ex, r, limit, cutOff] {
+        if (ex.tooLarge || r->bytesAvailable() <= 0) {
+            return;
+        }
+        QByteArray chunk = r->readAll();
+        ex.received += chunk.size();
+        ex.chunks.append(std::move(chunk));
+        if (ex.received > limit) {
+            cutOff();
+        }
+    };
+    QObject::connect(r, &QNetworkReply::requestSent, r, receiving);
+    QObject::connect(r, &QNetworkReply::metaDataChanged, r, [&ex, r, limit, receiving, cutOff] {
+        receiving();
+        const QVariant length = r->header(QNetworkRequest::ContentLengthHeader);
+        if (!ex.tooLarge && length.isValid() && length.toLongLong() > limit) {
+            cutOff();
+        }
+    });
+    QObject::connect(r, &QNetworkReply::readyRead, r, [receiving, take] {
+        receiving();
+        take();
+    });
+    QObject::connect(r, &QNetworkReply::uploadProgress, r, [connectTimer](qint64 sent, qint64) {
+        if (sent > 0) {
+            connectTimer->stop();
+        }
+    });
+    const auto end = [run, r, connectTimer, receiveTimer, take] {
+        if (std::exchange(run->over, true)) {
+            return;
+        }
+        connectTimer->stop();
+        receiveTimer->stop();
+        Exchange& ex = run->exchange;
+        if (ex.timedOut == Exchange::TimedOut::No) {
+            take();
+        }
+        ex.status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        ex.error = r->error();
+        ex.errorString = r->errorString();
+        QObject::disconnect(r, nullptr, nullptr, nullptr);
+        r->deleteLater();
+        *run->ended = std::move(ex);
+        run->endedCount->fetch_add(1, std::memory_order_release);
+        run->waking->wake();
+    };
+    QObject::connect(r, &QNetworkReply::finished, r, end);
+    connectTimer->start(run->limits.connectTimeout);
+    if (r->isFinished()) {
+        end();
+    }
+}
+
+} // namespace
+
+NetworkThread::NetworkThread() : m_thread(std::make_unique<QThread>()), m_home(std::make_shared<Home>())
+{
+    m_thread->setObjectName(QStringLiteral("network"));
+    m_home->context = new QObject;
+    m_home->context->moveToThread(m_thread.get());
+    m_thread->start();
+}
+
+NetworkThread::~NetworkThread()
+{
+    QObject* context = nullptr;
+    {
+        QMutexLocker locked(&m_home->lock);
+        context = std::exchange(m_home->context, nullptr);
+    }
+    // No reply's handler runs once its manager starts going, so the callers
+    // of exchanges under way stay where they wait, as their frames expect.
+    QMetaObject::invokeMethod(
+        context,
+        [home = m_home.get()] {
+            if (home->manager) {
+                for (QNetworkReply* reply : home->manager->findChildren<QNetworkReply*>()) {
+                    QObject::disconnect(reply, nullptr, nullptr, nullptr);
+                }
+                delete std::exchange(home->manager, nullptr);
+            }
+        },
+        Qt::BlockingQueuedConnection);
+    context->deleteLater();
+    m_thread->quit();
+    m_thread->wait();
+}
+
+QCoro::Task<Exchange> NetworkThread::exchange(
+    QNetworkRequest request, QByteArray method, std::optional<QByteArray> payload, ExchangeLimits limits)
+{
+    auto ended = std::make_shared<std::optional<Exchange>>();
+    // The network's thread only.
+    auto reply = std::make_shared<QPointer<QNetworkReply>>();
+    const std::shared_ptr<Home> home = m_home;
+    auto begin = [&, home](std::shared_ptr<detail::Waking> waking) {
+        auto run = std::make_shared<Run>();
+        run->limits = limits;
+        run->waking = std::move(waking);
+        run->ended = ended;
+        run->endedCount = &m_ended;
+        post(*home,
+            [home, run, reply, request = std::move(request), method = std::move(method),
+                payload = std::move(payload)] {
+                if (!home->manager) {
+                    home->manager = new QNetworkAccessManager(home->context);
+                }
+                QNetworkReply* r = payload ? home->manager->sendCustomRequest(request, method, *payload)
+                                           : home->manager->sendCustomRequest(request, method);
+                *reply = r;
+                follow(r, run);
+            });
+    };
+    detail::Handoff handoff(std::move(begin));
+    // A caller that goes first lets the server know.
+    struct AbortIfLeft {
+        std::shared_ptr<Home> home;
+        std::shared_ptr<QPointer<QNetworkReply>> reply;
+        bool left = true;
+        ~AbortIfLeft()
+        {
+            if (left) {
+                post(*home, [reply = reply] {
+                    if (QNetworkReply* r = *reply) {
+                        r->abort();
+                    }
+                });
+            }
+        }
+    } guard{home, reply};
+    co_await handoff.wait();
+    guard.left = false;
+    co_return std::move(**ended);
+}
+
+} // namespace pos

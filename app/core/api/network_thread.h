@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QList>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QString>
+#include <QVariant>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <optional>
+
+class QThread;
+
+namespace pos {
+
+// What an exchange may take: its time limits and the largest answer read.
+struct ExchangeLimits {
+    std::chrono::milliseconds connectTimeout{10000};
+    // Longest wait for the answer to begin and between its chunks.
+    std::chrono::milliseconds receiveTimeout{20000};
+    qint64 maxAnswerBytes = 0;
+};
+
+// How one HTTP exchange ended, as read on the network's thread.
+struct Exchange {
+    enum class TimedOut { No, Connecting, Receiving };
+
+    // The answer's status, invalid when none came.
+    QVariant status;
+    // The body as it came, uncopied; empty once cut off.
+    QList<QByteArray> chunks;
+    qint64 received = 0;
+    // The answer said or grew past the limit and was cut off.
+    bool tooLarge = false;
+    TimedOut timedOut = TimedOut::No;
+    QNetworkReply::NetworkError error = QNetworkReply::NoError;
+    QString errorString;
+};
+
+// A thread of its own, with its own event loop, for the HTTP exchanges of
+// one client. The screen's thread hears of an exchange once, when it ends,
+// instead of at every chunk, and shares none of the network code's locks
+// with the threads that move the bytes: under load a preempted holder of one
+// of them held the screen's thread for tens of milliseconds.
+class NetworkThread {
+public:
+    NetworkThread();
+    // Exchanges under way end with it; their callers are never resumed.
+    ~NetworkThread();
+    NetworkThread(const NetworkThread&) = delete;
+    NetworkThread& operator=(const NetworkThread&) = delete;
+
+    // Sends `request` (with `payload` when given, even an empty one) and
+    // resumes the caller on its own thread when the exchange ends. A caller
+    // that goes away first aborts it.
+    QCoro::Task<Exchange> exchange(
+        QNetworkRequest request, QByteArray method, std::optional<QByteArray> payload, ExchangeLimits limits);
+
+    // Exchanges that have ended, counted on the network's thread (for tests).
+    int endedExchanges() const { return m_ended.load(std::memory_order_acquire); }
+
+    struct Home;
+
+private:
+    std::unique_ptr<QThread> m_thread;
+    std::shared_ptr<Home> m_home;
+    std::atomic<int> m_ended = 0;
+};
+
+} // namespace pos
