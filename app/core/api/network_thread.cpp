@@ -4,7 +4,6 @@
 
 #include <QMutex>
 #include <QNetworkAccessManager>
-#include <QPointer>
 #include <QThread>
 #include <QTimer>
 
@@ -34,7 +33,8 @@ struct NetworkThread::Home {
     QMutex lock;
     // Lives on the network's thread; null once the thread is going.
     QObject* context = nullptr;
-    // The network's thread only; made there on the first exchange.
+    // The network's thread only; made there on the first exchange, and
+    // deleted there when the thread goes.
     QNetworkAccessManager* manager = nullptr;
 };
 
@@ -175,8 +175,6 @@ QCoro::Task<Exchange> NetworkThread::exchange(
     QNetworkRequest request, QByteArray method, std::optional<QByteArray> payload, ExchangeLimits limits)
 {
     auto ended = std::make_shared<std::optional<Exchange>>();
-    // The network's thread only.
-    auto reply = std::make_shared<QPointer<QNetworkReply>>();
     const std::shared_ptr<Home> home = m_home;
     auto begin = [&, home](std::shared_ptr<detail::Waking> waking) {
         auto run = std::make_shared<Run>();
@@ -185,36 +183,18 @@ QCoro::Task<Exchange> NetworkThread::exchange(
         run->ended = ended;
         run->endedCount = &m_ended;
         post(*home,
-            [home, run, reply, request = std::move(request), method = std::move(method),
+            [home, run, request = std::move(request), method = std::move(method),
                 payload = std::move(payload)] {
                 if (!home->manager) {
-                    home->manager = new QNetworkAccessManager(home->context);
+                    home->manager = new QNetworkAccessManager;
                 }
-                QNetworkReply* r = payload ? home->manager->sendCustomRequest(request, method, *payload)
-                                           : home->manager->sendCustomRequest(request, method);
-                *reply = r;
-                follow(r, run);
+                follow(payload ? home->manager->sendCustomRequest(request, method, *payload)
+                               : home->manager->sendCustomRequest(request, method),
+                    run);
             });
     };
     detail::Handoff handoff(std::move(begin));
-    // A caller that goes first lets the server know.
-    struct AbortIfLeft {
-        std::shared_ptr<Home> home;
-        std::shared_ptr<QPointer<QNetworkReply>> reply;
-        bool left = true;
-        ~AbortIfLeft()
-        {
-            if (left) {
-                post(*home, [reply = reply] {
-                    if (QNetworkReply* r = *reply) {
-                        r->abort();
-                    }
-                });
-            }
-        }
-    } guard{home, reply};
     co_await handoff.wait();
-    guard.left = false;
     co_return std::move(**ended);
 }
 

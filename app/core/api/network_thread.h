@@ -54,8 +54,7 @@ public:
     NetworkThread& operator=(const NetworkThread&) = delete;
 
     // Sends `request` (with `payload` when given, even an empty one) and
-    // resumes the caller on its own thread when the exchange ends. A caller
-    // that goes away first aborts it.
+    // resumes the caller on its own thread when the exchange ends.
     QCoro::Task<Exchange> exchange(
         QNetworkRequest request, QByteArray method, std::optional<QByteArray> payload, ExchangeLimits limits);
 

@@ -6,3 +6,4 @@ pos_test(device_report_test LIBS app_core SOURCES ${TEST_DIR}/device_report_test
 pos_test(fake_backend_test LIBS app_core fake_backend SOURCES ${TEST_DIR}/fake_backend_test.cpp)
 pos_test(fake_backend_state_test LIBS app_core fake_backend SOURCES ${TEST_DIR}/fake_backend_state_test.cpp)
 pos_test(answer_decoding_test LIBS app_core fake_backend SOURCES ${TEST_DIR}/answer_decoding_test.cpp)
+pos_test(network_thread_test LIBS app_core fake_backend SOURCES ${TEST_DIR}/network_thread_test.cpp)
