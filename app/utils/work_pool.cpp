@@ -104,6 +104,24 @@ void Waking::leave()
     }
 }
 
+void setThisThreadPriority(ThreadPriority priority)
+{
+#ifdef Q_OS_LINUX
+    // Qt's thread priorities do nothing under Linux's normal scheduling; a
+    // thread's own nice value does. Normal is the process's own (its main
+    // thread's).
+    errno = 0;
+    const int base = getpriority(PRIO_PROCESS, id_t(getpid()));
+    if (errno != 0) {
+        return;
+    }
+    const int wanted = priority == ThreadPriority::Low ? std::min(base + lowNiceSteps(), 19) : base;
+    setpriority(PRIO_PROCESS, id_t(gettid()), wanted);
+#else
+    QThread::currentThread()->setPriority(priority == ThreadPriority::Low ? QThread::LowPriority : QThread::NormalPriority);
+#endif
+}
+
 } // namespace detail
 
 WorkPool::WorkPool(QString name, ThreadPriority priority, int maxThreads) : m_name(std::move(name)), m_priority(priority)
@@ -155,20 +173,7 @@ void WorkPool::settleThisThread()
     }
     tl_pool = this;
     QThread::currentThread()->setObjectName(m_name);
-#ifdef Q_OS_LINUX
-    // Qt's thread priorities do nothing under Linux's normal scheduling; a
-    // thread's own nice value does. Normal is the process's own (its main
-    // thread's).
-    errno = 0;
-    const int base = getpriority(PRIO_PROCESS, id_t(getpid()));
-    if (errno != 0) {
-        return;
-    }
-    const int wanted = m_priority == ThreadPriority::Low ? std::min(base + lowNiceSteps(), 19) : base;
-    setpriority(PRIO_PROCESS, id_t(gettid()), wanted);
-#else
-    QThread::currentThread()->setPriority(m_priority == ThreadPriority::Low ? QThread::LowPriority : QThread::NormalPriority);
-#endif
+    detail::setThisThreadPriority(m_priority);
 }
 
 } // namespace pos

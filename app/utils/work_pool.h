@@ -85,6 +85,9 @@ private:
     std::shared_ptr<Waking> m_waking = std::make_shared<Waking>();
 };
 
+// Sets the calling thread's priority against the process's own.
+void setThisThreadPriority(ThreadPriority priority);
+
 template <class R>
 using Stored = std::conditional_t<std::is_void_v<R>, std::monostate, R>;
 

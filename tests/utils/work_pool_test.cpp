@@ -1,3 +1,4 @@
+#include "utils/loop_thread.h"
 #include "utils/newest_wins.h"
 #include "utils/work_pool.h"
 
@@ -9,6 +10,7 @@
 #include "support/thread_nice.h"
 
 #include <QCoreApplication>
+#include <QMutex>
 #include <QSemaphore>
 #include <QThread>
 #include <QtTest>
@@ -240,6 +242,38 @@ private slots:
         const auto [inPass, after] = test::await(WorkPool::interactive().run(pass));
         QVERIFY(test::runsBelow(inPass, screen));
         QCOMPARE(after, screen);
+    }
+
+    // A loop thread runs its jobs in order on a thread of its own at normal
+    // priority; finishing runs the last job after them, and nothing posted
+    // once it is going runs at all.
+    void aLoopThreadRunsItsJobsInOrder()
+    {
+        LoopThread loop(QStringLiteral("loop"));
+        QMutex lock;
+        QStringList ran;
+        QList<QThread*> threads;
+        QList<std::optional<int>> nices;
+        const auto job = [&](QString name) {
+            return [&, name] {
+                const QMutexLocker locked(&lock);
+                ran << name;
+                threads << QThread::currentThread();
+                nices << test::niceOfThisThread();
+            };
+        };
+        loop.post(job(QStringLiteral("first")));
+        loop.post(job(QStringLiteral("second")));
+        loop.finish(job(QStringLiteral("last")));
+        loop.post(job(QStringLiteral("too late")));
+        QCoreApplication::processEvents();
+
+        const QMutexLocker locked(&lock);
+        QCOMPARE(ran, QStringList({QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("last")}));
+        QVERIFY(threads[0] != QThread::currentThread());
+        QCOMPARE(threads[0]->objectName(), QStringLiteral("loop"));
+        QCOMPARE(threads[2], threads[0]);
+        QCOMPARE(nices[0], test::niceOfThisThread());
     }
 };
 

@@ -1,10 +1,9 @@
 #include "core/api/network_thread.h"
 
+#include "utils/loop_thread.h"
 #include "utils/work_pool.h"
 
-#include <QMutex>
 #include <QNetworkAccessManager>
-#include <QThread>
 #include <QTimer>
 
 namespace pos {
@@ -25,30 +24,6 @@ struct Run {
     std::atomic<int>* endedCount = nullptr;
     bool over = false;
 };
-
-} // namespace
-
-// What the network's thread keeps, and how others reach it.
-struct NetworkThread::Home {
-    QMutex lock;
-    // Lives on the network's thread; null once the thread is going.
-    QObject* context = nullptr;
-    // The network's thread only; made there on the first exchange, and
-    // deleted there when the thread goes.
-    QNetworkAccessManager* manager = nullptr;
-};
-
-namespace {
-
-// Runs `job` on the network's thread, unless it is going.
-template <class F>
-void post(NetworkThread::Home& home, F job)
-{
-    QMutexLocker locked(&home.lock);
-    if (home.context) {
-        QMetaObject::invokeMethod(home.context, std::move(job), Qt::QueuedConnection);
-    }
-}
 
 void follow(QNetworkReply* r, const std::shared_ptr<Run>& run)
 {
@@ -138,60 +113,40 @@ void follow(QNetworkReply* r, const std::shared_ptr<Run>& run)
 
 } // namespace
 
-NetworkThread::NetworkThread() : m_thread(std::make_unique<QThread>()), m_home(std::make_shared<Home>())
-{
-    m_thread->setObjectName(QStringLiteral("network"));
-    m_home->context = new QObject;
-    m_home->context->moveToThread(m_thread.get());
-    m_thread->start();
-}
+NetworkThread::NetworkThread() : m_loop(std::make_unique<LoopThread>(QStringLiteral("network"))) { }
 
 NetworkThread::~NetworkThread()
 {
-    QObject* context = nullptr;
-    {
-        QMutexLocker locked(&m_home->lock);
-        context = std::exchange(m_home->context, nullptr);
-    }
     // No reply's handler runs once its manager starts going, so the callers
     // of exchanges under way stay where they wait, as their frames expect.
-    QMetaObject::invokeMethod(
-        context,
-        [home = m_home.get()] {
-            if (home->manager) {
-                for (QNetworkReply* reply : home->manager->findChildren<QNetworkReply*>()) {
-                    QObject::disconnect(reply, nullptr, nullptr, nullptr);
-                }
-                delete std::exchange(home->manager, nullptr);
+    m_loop->finish([this] {
+        if (m_manager) {
+            for (QNetworkReply* reply : m_manager->findChildren<QNetworkReply*>()) {
+                QObject::disconnect(reply, nullptr, nullptr, nullptr);
             }
-        },
-        Qt::BlockingQueuedConnection);
-    context->deleteLater();
-    m_thread->quit();
-    m_thread->wait();
+            delete std::exchange(m_manager, nullptr);
+        }
+    });
 }
 
 QCoro::Task<Exchange> NetworkThread::exchange(
     QNetworkRequest request, QByteArray method, std::optional<QByteArray> payload, ExchangeLimits limits)
 {
     auto ended = std::make_shared<std::optional<Exchange>>();
-    const std::shared_ptr<Home> home = m_home;
-    auto begin = [&, home](std::shared_ptr<detail::Waking> waking) {
+    auto begin = [&](std::shared_ptr<detail::Waking> waking) {
         auto run = std::make_shared<Run>();
         run->limits = limits;
         run->waking = std::move(waking);
         run->ended = ended;
         run->endedCount = &m_ended;
-        post(*home,
-            [home, run, request = std::move(request), method = std::move(method),
-                payload = std::move(payload)] {
-                if (!home->manager) {
-                    home->manager = new QNetworkAccessManager;
-                }
-                follow(payload ? home->manager->sendCustomRequest(request, method, *payload)
-                               : home->manager->sendCustomRequest(request, method),
-                    run);
-            });
+        m_loop->post([this, run, request = std::move(request), method = std::move(method), payload = std::move(payload)] {
+            if (!m_manager) {
+                m_manager = new QNetworkAccessManager;
+            }
+            follow(payload ? m_manager->sendCustomRequest(request, method, *payload)
+                           : m_manager->sendCustomRequest(request, method),
+                run);
+        });
     };
     detail::Handoff handoff(std::move(begin));
     co_await handoff.wait();

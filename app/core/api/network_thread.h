@@ -12,7 +12,11 @@
 #include <memory>
 #include <optional>
 
-class QThread;
+class QNetworkAccessManager;
+
+namespace pos {
+class LoopThread;
+}
 
 namespace pos {
 
@@ -40,11 +44,12 @@ struct Exchange {
     QString errorString;
 };
 
-// A thread of its own, with its own event loop, for the HTTP exchanges of
-// one client. The screen's thread hears of an exchange once, when it ends,
-// instead of at every chunk, and shares none of the network code's locks
-// with the threads that move the bytes: under load a preempted holder of one
-// of them held the screen's thread for tens of milliseconds.
+// A thread with an event loop of its own (a LoopThread) for the HTTP
+// exchanges of one client. The screen's thread hears of an exchange once,
+// when it ends, instead of at every chunk, and shares none of the network
+// code's locks with the threads that move the bytes: a busy machine may
+// preempt one of those while it holds a lock, and the screen's thread would
+// wait for it.
 class NetworkThread {
 public:
     NetworkThread();
@@ -61,11 +66,11 @@ public:
     // Exchanges that have ended, counted on the network's thread (for tests).
     int endedExchanges() const { return m_ended.load(std::memory_order_acquire); }
 
-    struct Home;
-
 private:
-    std::unique_ptr<QThread> m_thread;
-    std::shared_ptr<Home> m_home;
+    std::unique_ptr<LoopThread> m_loop;
+    // Lives on the loop's thread: made there on the first exchange, and
+    // deleted there when the thread goes.
+    QNetworkAccessManager* m_manager = nullptr;
     std::atomic<int> m_ended = 0;
 };
 
