@@ -46,7 +46,8 @@ public:
     void wait(std::coroutine_handle<> waiter);
     // Any thread; only the first call counts.
     void wake();
-    // On the waiting thread, when the frame goes.
+    // On the waiting thread, when the frame goes, or when it is left where
+    // it waits for good: a wake already posted then resumes nothing.
     void leave();
 
 private:

@@ -117,8 +117,13 @@ NetworkThread::NetworkThread() : m_loop(std::make_unique<LoopThread>(QStringLite
 
 NetworkThread::~NetworkThread()
 {
-    // No reply's handler runs once its manager starts going, so the callers
-    // of exchanges under way stay where they wait, as their frames expect.
+    // Callers of exchanges under way stay where they wait, as their frames
+    // expect, though an exchange that has just ended may have woken one:
+    // resumed, it would carry on into a client that is gone.
+    for (const std::shared_ptr<detail::Waking>& waking : m_waiting) {
+        waking->leave();
+    }
+    // No reply's handler runs once its manager starts going.
     m_loop->finish([this] {
         if (m_manager) {
             for (QNetworkReply* reply : m_manager->findChildren<QNetworkReply*>()) {
@@ -133,7 +138,10 @@ QCoro::Task<Exchange> NetworkThread::exchange(
     QNetworkRequest request, QByteArray method, std::optional<QByteArray> payload, ExchangeLimits limits)
 {
     auto ended = std::make_shared<std::optional<Exchange>>();
+    std::shared_ptr<detail::Waking> waiting;
     auto begin = [&](std::shared_ptr<detail::Waking> waking) {
+        waiting = waking;
+        m_waiting.push_back(waking);
         auto run = std::make_shared<Run>();
         run->limits = limits;
         run->waking = std::move(waking);
@@ -150,6 +158,7 @@ QCoro::Task<Exchange> NetworkThread::exchange(
     };
     detail::Handoff handoff(std::move(begin));
     co_await handoff.wait();
+    std::erase(m_waiting, waiting);
     co_return std::move(**ended);
 }
 

@@ -11,12 +11,16 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QNetworkAccessManager;
 
 namespace pos {
 class LoopThread;
+namespace detail {
+class Waking;
 }
+} // namespace pos
 
 namespace pos {
 
@@ -53,7 +57,8 @@ struct Exchange {
 class NetworkThread {
 public:
     NetworkThread();
-    // Exchanges under way end with it; their callers are never resumed.
+    // Exchanges under way end with it; their callers are never resumed. On
+    // the thread its callers wait on.
     ~NetworkThread();
     NetworkThread(const NetworkThread&) = delete;
     NetworkThread& operator=(const NetworkThread&) = delete;
@@ -72,6 +77,8 @@ private:
     // deleted there when the thread goes.
     QNetworkAccessManager* m_manager = nullptr;
     std::atomic<int> m_ended = 0;
+    // The callers' wakers, on their thread.
+    std::vector<std::shared_ptr<detail::Waking>> m_waiting;
 };
 
 } // namespace pos

@@ -4,7 +4,9 @@
 #include "support/test_main.h"
 #include "support/test_waits.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QThread>
 #include <QTest>
 #include <QUrl>
 
@@ -15,6 +17,7 @@ class NetworkThreadTest : public QObject {
 
 private slots:
     void theThreadGoesWithoutWaitingForAnAnswer();
+    void anAnswerInFlightIsNotDeliveredOnceTheThreadIsGone();
 };
 
 // Signing out drops the client with a request still out: the thread goes at
@@ -36,6 +39,28 @@ void NetworkThreadTest::theThreadGoesWithoutWaitingForAnAnswer()
     going.start();
     network.reset();
     QVERIFY2(going.elapsed() < test::kWaitMs, "the thread waited for the answer");
+    QCoreApplication::processEvents();
+    QVERIFY(!exchanging.finished());
+}
+
+// The exchange has ended and its caller's wake is on the way when the client
+// goes: the caller stays where it waits instead of running on into it.
+void NetworkThreadTest::anAnswerInFlightIsNotDeliveredOnceTheThreadIsGone()
+{
+    fakebackend::FakeBackend backend;
+    QVERIFY(backend.start() > 0);
+    auto network = std::make_unique<NetworkThread>();
+    ExchangeLimits limits;
+    limits.maxAnswerBytes = 1024 * 1024;
+    const QNetworkRequest request(QUrl(QString::fromStdString(backend.baseUrl() + "/terminal/me")));
+    test::PendingTask<Exchange> exchanging(network->exchange(request, "GET", std::nullopt, limits));
+    const QDeadlineTimer limit(test::kWaitMs);
+    while (network->endedExchanges() == 0 && !limit.hasExpired()) {
+        QThread::yieldCurrentThread();
+    }
+    QCOMPARE(network->endedExchanges(), 1);
+
+    network.reset();
     QCoreApplication::processEvents();
     QVERIFY(!exchanging.finished());
 }

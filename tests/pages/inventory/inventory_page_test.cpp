@@ -321,6 +321,8 @@ private slots:
     {
         test::CatalogTill till;
         till.fx.backend.forceAnswer("GET", kMovements, 500, Json{{"error", {{"message", "down"}}}}, -1);
+        // Held long enough for the page to show that it is loading.
+        till.fx.backend.setDelay("GET", kMovements, std::chrono::seconds(5));
         auto page = openInventory(till);
         auto* empty = part<QLabel>(page.get(), QStringLiteral("movementsEmpty"));
         QCOMPARE(empty->text(), QStringLiteral("Loading movements…"));
