@@ -9,9 +9,10 @@
 #include <optional>
 #include <stdexcept>
 
-class QNetworkAccessManager;
 
 namespace pos {
+
+class NetworkThread;
 
 // A download that did not give its bytes: no connection, a time-out, an
 // error status, an address that is not allowed, or more bytes than asked for.
@@ -43,8 +44,7 @@ class DownloadClient {
 public:
     static constexpr int kMaxRedirects = 5;
 
-    DownloadClient(std::chrono::milliseconds connectTimeout, std::chrono::milliseconds receiveTimeout,
-        QNetworkAccessManager* transport = nullptr);
+    DownloadClient(std::chrono::milliseconds connectTimeout, std::chrono::milliseconds receiveTimeout);
     ~DownloadClient();
 
     // The body; with maxBytes >= 0 the download stops as soon as more than
@@ -54,8 +54,7 @@ public:
 private:
     std::chrono::milliseconds m_connectTimeout;
     std::chrono::milliseconds m_receiveTimeout;
-    std::unique_ptr<QNetworkAccessManager> m_own;
-    QNetworkAccessManager* m_transport;
+    std::unique_ptr<NetworkThread> m_network;
 };
 
 } // namespace pos

@@ -192,12 +192,12 @@ QCoro::Task<ApiResponse> HttpClient::transmit(ApiRequest request)
         out.setRawHeader(name, value);
     }
 
-    ExchangeLimits limits;
-    limits.connectTimeout = m_options.connectTimeout;
-    limits.receiveTimeout = m_options.receiveTimeout;
-    limits.maxAnswerBytes = request.maxAnswerBytes.value_or(m_options.maxAnswerBytes);
-    const qint64 limit = limits.maxAnswerBytes;
-    QCoro::Task<Exchange> exchanging = m_network.exchange(std::move(out), request.method, std::move(payload), limits);
+    ExchangeRules rules;
+    rules.connectTimeout = m_options.connectTimeout;
+    rules.receiveTimeout = m_options.receiveTimeout;
+    rules.maxAnswerBytes = request.maxAnswerBytes.value_or(m_options.maxAnswerBytes);
+    const qint64 limit = rules.maxAnswerBytes;
+    QCoro::Task<Exchange> exchanging = m_network.exchange(std::move(out), request.method, std::move(payload), rules);
     Exchange ex = co_await std::move(exchanging);
 
     if (ex.timedOut != Exchange::TimedOut::No) {

@@ -18,7 +18,7 @@ constexpr qint64 kReadAhead = 128 * 1024;
 // One exchange as the network's thread follows it.
 struct Run {
     Exchange exchange;
-    ExchangeLimits limits;
+    ExchangeRules rules;
     std::shared_ptr<detail::Waking> waking;
     std::shared_ptr<std::optional<Exchange>> ended;
     std::atomic<int>* endedCount = nullptr;
@@ -33,7 +33,7 @@ void follow(QNetworkReply* r, const std::shared_ptr<Run>& run)
     connectTimer->setSingleShot(true);
     receiveTimer->setSingleShot(true);
     Exchange& ex = run->exchange;
-    const qint64 limit = run->limits.maxAnswerBytes;
+    const qint64 limit = run->rules.maxAnswerBytes;
 
     QObject::connect(connectTimer, &QTimer::timeout, r, [&ex, r] {
         ex.timedOut = Exchange::TimedOut::Connecting;
@@ -45,7 +45,7 @@ void follow(QNetworkReply* r, const std::shared_ptr<Run>& run)
     });
     // Once the request is out, only the receive limit applies; every chunk of
     // the answer restarts it.
-    const auto receiving = [connectTimer, receiveTimer, wait = run->limits.receiveTimeout] {
+    const auto receiving = [connectTimer, receiveTimer, wait = run->rules.receiveTimeout] {
         connectTimer->stop();
         receiveTimer->start(wait);
     };
@@ -68,6 +68,19 @@ void follow(QNetworkReply* r, const std::shared_ptr<Run>& run)
             cutOff();
         }
     };
+    if (run->rules.mayRedirect) {
+        QObject::connect(r, &QNetworkReply::redirected, r,
+            [&ex, r, may = run->rules.mayRedirect, current = r->url()](const QUrl& to) mutable {
+                const QUrl next = current.resolved(to);
+                if (!may(current, next)) {
+                    ex.refusedRedirect = next;
+                    r->abort();
+                    return;
+                }
+                current = next;
+                emit r->redirectAllowed();
+            });
+    }
     QObject::connect(r, &QNetworkReply::requestSent, r, receiving);
     QObject::connect(r, &QNetworkReply::metaDataChanged, r, [&ex, r, limit, receiving, cutOff] {
         receiving();
@@ -92,7 +105,7 @@ void follow(QNetworkReply* r, const std::shared_ptr<Run>& run)
         connectTimer->stop();
         receiveTimer->stop();
         Exchange& ex = run->exchange;
-        if (ex.timedOut == Exchange::TimedOut::No) {
+        if (ex.timedOut == Exchange::TimedOut::No && !ex.refusedRedirect) {
             take();
         }
         ex.status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -105,7 +118,7 @@ void follow(QNetworkReply* r, const std::shared_ptr<Run>& run)
         run->waking->wake();
     };
     QObject::connect(r, &QNetworkReply::finished, r, end);
-    connectTimer->start(run->limits.connectTimeout);
+    connectTimer->start(run->rules.connectTimeout);
     if (r->isFinished()) {
         end();
     }
@@ -113,7 +126,7 @@ void follow(QNetworkReply* r, const std::shared_ptr<Run>& run)
 
 } // namespace
 
-NetworkThread::NetworkThread() : m_loop(std::make_unique<LoopThread>(QStringLiteral("network"))) { }
+NetworkThread::NetworkThread() = default;
 
 NetworkThread::~NetworkThread()
 {
@@ -122,6 +135,9 @@ NetworkThread::~NetworkThread()
     // resumed, it would carry on into a client that is gone.
     for (const std::shared_ptr<detail::Waking>& waking : m_waiting) {
         waking->leave();
+    }
+    if (!m_loop) {
+        return;
     }
     // No reply's handler runs once its manager starts going.
     m_loop->finish([this] {
@@ -135,15 +151,18 @@ NetworkThread::~NetworkThread()
 }
 
 QCoro::Task<Exchange> NetworkThread::exchange(
-    QNetworkRequest request, QByteArray method, std::optional<QByteArray> payload, ExchangeLimits limits)
+    QNetworkRequest request, QByteArray method, std::optional<QByteArray> payload, ExchangeRules rules)
 {
+    if (!m_loop) {
+        m_loop = std::make_unique<LoopThread>(QStringLiteral("network"));
+    }
     auto ended = std::make_shared<std::optional<Exchange>>();
     std::shared_ptr<detail::Waking> waiting;
     auto begin = [&](std::shared_ptr<detail::Waking> waking) {
         waiting = waking;
         m_waiting.push_back(waking);
         auto run = std::make_shared<Run>();
-        run->limits = limits;
+        run->rules = std::move(rules);
         run->waking = std::move(waking);
         run->ended = ended;
         run->endedCount = &m_ended;

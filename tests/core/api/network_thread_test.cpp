@@ -29,7 +29,7 @@ void NetworkThreadTest::theThreadGoesWithoutWaitingForAnAnswer()
     QVERIFY(backend.start() > 0);
     backend.setDelay("GET", "/terminal/me", std::chrono::minutes(5));
     auto network = std::make_unique<NetworkThread>();
-    ExchangeLimits limits;
+    ExchangeRules limits;
     limits.maxAnswerBytes = 1024;
     const QNetworkRequest request(QUrl(QString::fromStdString(backend.baseUrl() + "/terminal/me")));
     test::PendingTask<Exchange> exchanging(network->exchange(request, "GET", std::nullopt, limits));
@@ -50,7 +50,7 @@ void NetworkThreadTest::anAnswerInFlightIsNotDeliveredOnceTheThreadIsGone()
     fakebackend::FakeBackend backend;
     QVERIFY(backend.start() > 0);
     auto network = std::make_unique<NetworkThread>();
-    ExchangeLimits limits;
+    ExchangeRules limits;
     limits.maxAnswerBytes = 1024 * 1024;
     const QNetworkRequest request(QUrl(QString::fromStdString(backend.baseUrl() + "/terminal/me")));
     test::PendingTask<Exchange> exchanging(network->exchange(request, "GET", std::nullopt, limits));
