@@ -19,13 +19,11 @@
 class QNetworkAccessManager;
 
 namespace pos {
+
 class LoopThread;
 namespace detail {
 class Waking;
 }
-} // namespace pos
-
-namespace pos {
 
 // What an exchange may take: its time limits, the largest answer read, and
 // where it may be redirected.
@@ -59,11 +57,11 @@ struct Exchange {
 };
 
 // A thread with an event loop of its own (a LoopThread) for the HTTP
-// exchanges of one client, started on the first. The screen's thread hears of an exchange once,
-// when it ends, instead of at every chunk, and shares none of the network
-// code's locks with the threads that move the bytes: a busy machine may
-// preempt one of those while it holds a lock, and the screen's thread would
-// wait for it.
+// exchanges of one client, started on the first. The screen's thread hears
+// of an exchange once, when it ends, instead of at every chunk, and shares
+// none of the network code's locks with the threads that move the bytes: a
+// busy machine may preempt one of those while it holds a lock, and the
+// screen's thread would wait for it.
 class NetworkThread {
 public:
     NetworkThread();
