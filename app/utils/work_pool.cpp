@@ -1,6 +1,7 @@
 #include "utils/work_pool.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QThread>
 #include <algorithm>
 
@@ -45,11 +46,56 @@ TimeLimitException::TimeLimitException(std::chrono::milliseconds limit) :
 
 namespace detail {
 
+namespace {
+
+// What a wake posts. It is made on the waiting thread when the wait
+// begins, so the worker that wakes allocates nothing there: a block made
+// by a worker and freed on the waiting thread takes that worker's arena
+// lock, which a heap trim can hold for as long as the machine is busy.
+class WakeEvent final : public QEvent {
+public:
+    explicit WakeEvent(std::shared_ptr<Waking> waking) : QEvent(type()), waking(std::move(waking)) { }
+
+    static QEvent::Type type()
+    {
+        static const auto registered = QEvent::Type(QEvent::registerEventType());
+        return registered;
+    }
+
+    const std::shared_ptr<Waking> waking;
+};
+
+// Where the wake is delivered, on the waiting thread. It keeps the wake
+// until a waker takes it to post; one never taken goes with it.
+class WakeHome final : public QObject {
+    Q_OBJECT
+public:
+    explicit WakeHome(std::shared_ptr<Waking> waking) : m_wake(std::make_unique<WakeEvent>(std::move(waking))) { }
+
+    // Under the waking's lock, once.
+    WakeEvent* takeWake() { return m_wake.release(); }
+
+    bool event(QEvent* e) override
+    {
+        if (e->type() == WakeEvent::type()) {
+            static_cast<WakeEvent*>(e)->waking->resume();
+            return true;
+        }
+        return QObject::event(e);
+    }
+
+private:
+    std::unique_ptr<WakeEvent> m_wake;
+};
+
+} // namespace
+
 void Waking::wait(std::coroutine_handle<> waiter)
 {
+    auto* home = new WakeHome(shared_from_this());
     QMutexLocker locked(&m_lock);
     m_waiter = waiter;
-    m_home = new QObject;
+    m_home = home;
 }
 
 // The lock is never held while posting: a low-priority waker preempted
@@ -57,6 +103,7 @@ void Waking::wait(std::coroutine_handle<> waiter)
 void Waking::wake()
 {
     QObject* home = nullptr;
+    WakeEvent* wakeEvent = nullptr;
     {
         QMutexLocker locked(&m_lock);
         if (m_woken || !m_home) {
@@ -65,16 +112,9 @@ void Waking::wake()
         m_woken = true;
         m_posting = true;
         home = m_home;
+        wakeEvent = static_cast<WakeHome*>(home)->takeWake();
     }
-    // m_waiter belongs to the waiting thread, which runs this.
-    QMetaObject::invokeMethod(
-        home,
-        [self = shared_from_this()] {
-            if (auto waiter = std::exchange(self->m_waiter, {})) {
-                waiter.resume();
-            }
-        },
-        Qt::QueuedConnection);
+    QCoreApplication::postEvent(home, wakeEvent);
     bool left = false;
     {
         QMutexLocker locked(&m_lock);
@@ -84,6 +124,15 @@ void Waking::wake()
     // The frame went while this posted and left the home to go here.
     if (left) {
         home->deleteLater();
+    }
+}
+
+// On the waiting thread, from the wake's delivery: m_waiter is that
+// thread's alone.
+void Waking::resume()
+{
+    if (auto waiter = std::exchange(m_waiter, {})) {
+        waiter.resume();
     }
 }
 
@@ -177,3 +226,5 @@ void WorkPool::settleThisThread()
 }
 
 } // namespace pos
+
+#include "work_pool.moc"

@@ -49,6 +49,8 @@ public:
     // On the waiting thread, when the frame goes, or when it is left where
     // it waits for good: a wake already posted then resumes nothing.
     void leave();
+    // On the waiting thread, where the wake is delivered.
+    void resume();
 
 private:
     QMutex m_lock;
