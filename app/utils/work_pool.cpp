@@ -46,15 +46,9 @@ TimeLimitException::TimeLimitException(std::chrono::milliseconds limit) :
 
 namespace detail {
 
-namespace {
-
-// What a wake posts. It is made on the waiting thread when the wait
-// begins, so the worker that wakes allocates nothing there: a block made
-// by a worker and freed on the waiting thread takes that worker's arena
-// lock, which a heap trim can hold for as long as the machine is busy.
-class WakeEvent final : public QEvent {
+class ReadyCall::Posted final : public QEvent {
 public:
-    explicit WakeEvent(std::shared_ptr<Waking> waking) : QEvent(type()), waking(std::move(waking)) { }
+    explicit Posted(std::function<void()> call) : QEvent(type()), call(std::move(call)) { }
 
     static QEvent::Type type()
     {
@@ -62,37 +56,46 @@ public:
         return registered;
     }
 
-    const std::shared_ptr<Waking> waking;
+    std::function<void()> call;
 };
 
-// Where the wake is delivered, on the waiting thread. It keeps the wake
-// until a waker takes it to post; one never taken goes with it.
-class WakeHome final : public QObject {
-    Q_OBJECT
-public:
-    explicit WakeHome(std::shared_ptr<Waking> waking) : m_wake(std::make_unique<WakeEvent>(std::move(waking))) { }
+ReadyCall::ReadyCall(std::function<void()> call, QObject* parent, std::shared_ptr<CallGate> gate) :
+    QObject(parent), m_posted(std::make_unique<Posted>(std::move(call))), m_gate(std::move(gate))
+{
+    if (m_gate) {
+        m_gate->call = this;
+    }
+}
 
-    // Under the waking's lock, once.
-    WakeEvent* takeWake() { return m_wake.release(); }
+ReadyCall::~ReadyCall()
+{
+    if (m_gate) {
+        QMutexLocker locked(&m_gate->lock);
+        m_gate->call = nullptr;
+    }
+}
 
-    bool event(QEvent* e) override
-    {
-        if (e->type() == WakeEvent::type()) {
-            static_cast<WakeEvent*>(e)->waking->resume();
-            return true;
-        }
+void ReadyCall::post()
+{
+    if (m_posted) {
+        QCoreApplication::postEvent(this, m_posted.release());
+    }
+}
+
+bool ReadyCall::event(QEvent* e)
+{
+    if (e->type() != Posted::type()) {
         return QObject::event(e);
     }
-
-private:
-    std::unique_ptr<WakeEvent> m_wake;
-};
-
-} // namespace
+    // Whatever it resumes may let this object go: nothing of it is touched
+    // after.
+    static_cast<Posted*>(e)->call();
+    return true;
+}
 
 void Waking::wait(std::coroutine_handle<> waiter)
 {
-    auto* home = new WakeHome(shared_from_this());
+    auto* home = new ReadyCall([self = shared_from_this()] { self->resume(); });
     QMutexLocker locked(&m_lock);
     m_waiter = waiter;
     m_home = home;
@@ -102,8 +105,7 @@ void Waking::wait(std::coroutine_handle<> waiter)
 // inside it would hold up the waiting thread, which takes it in leave().
 void Waking::wake()
 {
-    QObject* home = nullptr;
-    WakeEvent* wakeEvent = nullptr;
+    ReadyCall* home = nullptr;
     {
         QMutexLocker locked(&m_lock);
         if (m_woken || !m_home) {
@@ -112,9 +114,8 @@ void Waking::wake()
         m_woken = true;
         m_posting = true;
         home = m_home;
-        wakeEvent = static_cast<WakeHome*>(home)->takeWake();
     }
-    QCoreApplication::postEvent(home, wakeEvent);
+    home->post();
     bool left = false;
     {
         QMutexLocker locked(&m_lock);
@@ -138,7 +139,7 @@ void Waking::resume()
 
 void Waking::leave()
 {
-    QObject* home = nullptr;
+    ReadyCall* home = nullptr;
     {
         QMutexLocker locked(&m_lock);
         m_waiter = {};
@@ -226,5 +227,3 @@ void WorkPool::settleThisThread()
 }
 
 } // namespace pos
-
-#include "work_pool.moc"

@@ -38,6 +38,41 @@ public:
 
 namespace detail {
 
+class ReadyCall;
+
+// Guards a ReadyCall that other threads post: they post only while it is
+// set, under the lock, and the call clears it as it goes.
+struct CallGate {
+    QMutex lock;
+    ReadyCall* call = nullptr;
+};
+
+// A call made ready on the thread that runs it and posted there by another
+// thread, which then allocates nothing: a block a worker allocates and the
+// receiving thread frees takes that worker's arena lock, which a worker at
+// low priority, or a heap trim, can hold for as long as the machine is busy.
+// It runs once, on this object's thread; one never posted goes with it.
+class ReadyCall final : public QObject {
+    Q_OBJECT
+public:
+    explicit ReadyCall(std::function<void()> call, QObject* parent = nullptr, std::shared_ptr<CallGate> gate = {});
+    ~ReadyCall() override;
+    ReadyCall(const ReadyCall&) = delete;
+    ReadyCall& operator=(const ReadyCall&) = delete;
+
+    // Any thread, once, while this object lives: its gate's lock held, or
+    // however else the poster knows that.
+    void post();
+
+protected:
+    bool event(QEvent* e) override;
+
+private:
+    class Posted;
+    std::unique_ptr<Posted> m_posted; // until post()
+    std::shared_ptr<CallGate> m_gate;
+};
+
 // Wakes a coroutine on the thread it waits on, once, through that thread's
 // event loop: a waker never resumes it inside its own call (a worker's job,
 // a timer's callback), and never once the waiting frame is gone.
@@ -54,7 +89,7 @@ public:
 
 private:
     QMutex m_lock;
-    QObject* m_home = nullptr; // on the waiting thread
+    ReadyCall* m_home = nullptr; // on the waiting thread
     std::coroutine_handle<> m_waiter; // the waiting thread only
     bool m_woken = false;
     bool m_posting = false; // a waker is posting to m_home
@@ -125,13 +160,6 @@ struct WorkOutcome {
             return std::move(*value);
         }
     }
-};
-
-// Where a result goes on its context's thread: a child of the context, so
-// it goes with it, and what was posted to it with it.
-struct Delivery {
-    QMutex lock;
-    QObject* to = nullptr;
 };
 
 } // namespace detail
@@ -240,33 +268,31 @@ public:
     }
 
     // Runs `job` here and gives its result to `then` on `context`'s thread,
-    // never once `context` is gone. `job` must not throw.
+    // never once `context` is gone. `job` must not throw. `then` is kept,
+    // and let go, on `context`'s thread.
     template <class F, class Then>
     void deliver(QObject* context, F job, Then then)
     {
         using R = std::invoke_result_t<F&>;
-        auto delivery = std::make_shared<detail::Delivery>();
-        delivery->to = new QObject(context);
-        QObject::connect(delivery->to, &QObject::destroyed, [delivery] {
-            QMutexLocker locked(&delivery->lock);
-            delivery->to = nullptr;
-        });
-        start([delivery, job = std::move(job), then = std::move(then)]() mutable {
-            auto result = std::make_shared<std::optional<R>>();
+        auto result = std::make_shared<std::optional<R>>();
+        auto gate = std::make_shared<detail::CallGate>();
+        // A child of the context, so it goes with it, and what was posted
+        // to it with it.
+        new detail::ReadyCall(
+            [result, gate, use = std::make_shared<Then>(std::move(then))] {
+                // Ours alone here, on the context's thread, in the call.
+                gate->call->deleteLater();
+                (*use)(std::move(**result));
+            },
+            context, gate);
+        start([gate, result, job = std::move(job)]() mutable {
             {
                 F mine = std::move(job);
                 result->emplace(mine());
             }
-            QMutexLocker locked(&delivery->lock);
-            if (QObject* to = delivery->to) {
-                auto use = std::make_shared<Then>(std::move(then));
-                QMetaObject::invokeMethod(
-                    to,
-                    [to, result, use] {
-                        to->deleteLater();
-                        (*use)(std::move(**result));
-                    },
-                    Qt::QueuedConnection);
+            QMutexLocker locked(&gate->lock);
+            if (gate->call) {
+                gate->call->post();
             }
         });
     }

@@ -118,9 +118,13 @@ private slots:
     }
 
     // A result reaches the context's thread while the context lives, and is
-    // dropped once it is gone.
+    // dropped once it is gone; what receives it is let go on that thread.
     void deliveryFollowsTheContext()
     {
+        struct LetGo {
+            QThread** on;
+            ~LetGo() { *on = QThread::currentThread(); }
+        };
         QObject alive;
         QThread* usedOn = nullptr;
         int used = 0;
@@ -133,13 +137,16 @@ private slots:
 
         auto gate = std::make_shared<QSemaphore>();
         bool late = false;
+        QThread* letGoOn = nullptr;
         {
             QObject gone;
+            auto mark = std::make_shared<LetGo>(&letGoOn);
             WorkPool::bulk().deliver(&gone, [gate] {
                 gate->acquire();
                 return 1;
-            }, [&](int) { late = true; });
+            }, [&late, mark](int) { late = true; });
         }
+        QCOMPARE(letGoOn, QThread::currentThread());
         gate->release();
         QVERIFY(WorkPool::bulk().waitForDone(test::kWaitMs));
         QCoreApplication::sendPostedEvents();
