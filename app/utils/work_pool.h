@@ -280,7 +280,7 @@ public:
         // to it with it.
         new detail::ReadyCall(
             [result, gate, use = std::make_shared<Then>(std::move(then))] {
-                // Ours alone here, on the context's thread, in the call.
+                // Running, so still there: the gate is read on its thread.
                 gate->call->deleteLater();
                 (*use)(std::move(**result));
             },
