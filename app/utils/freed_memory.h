@@ -8,7 +8,8 @@ void setAllocatorPolicy();
 
 // A large read or pull leaves its rows freed but held by the allocator,
 // which would keep them from the system for the rest of the run. Handing
-// them back takes a moment, so it runs on the bulk pool.
+// them back takes a moment, so it runs off the screen's thread, on the
+// interactive pool (not the bulk one: it holds the allocator's locks).
 void giveBackFreedMemory();
 
 } // namespace pos
