@@ -791,6 +791,9 @@ QCoro::Task<std::optional<CatalogEntry>> CatalogStore::findByBarcode(QString cod
     }
     const QStringList variants = barcodeVariants(code);
     const auto find = [trimmed, variants](Connection& c) { return findByBarcodeIn(c, trimmed, variants); };
+    // On the worker's connection, not a reader's: another connection drops
+    // its whole page cache once the worker commits, so a scan there right
+    // after a save would read and decrypt every page it needs again.
     co_return co_await m_db.run(find);
 }
 
