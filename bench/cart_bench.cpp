@@ -17,6 +17,7 @@
 // each is timed from a database thread that has been asleep. 0 times the
 // save right behind the checkout's write instead.
 
+#include "bench_catalog.h"
 #include "bench_db.h"
 #include "bench_support.h"
 #include "core/api/device_reporter.h"
@@ -47,14 +48,17 @@
 #include <cstdio>
 
 using namespace pos;
+using pos::bench::ean;
+using pos::bench::spread;
+using pos::bench::Spread;
+using pos::bench::variantId;
 using pos::bench::wait;
 using pos::bench::waitVoid;
 
 namespace {
 
-QString ean(int i) { return QStringLiteral("890%1").arg(i, 10, 10, QLatin1Char('0')); }
-QString variantId(int i) { return QStringLiteral("var-%1").arg(i, 6, 10, QLatin1Char('0')); }
-
+// Not the shared catalog: two tax rates, so the bill is priced as a shop's
+// is, and stock that no checkout runs short of.
 QList<CatalogItem> makeCatalog(int n)
 {
     QRandomGenerator rng(42);
@@ -102,17 +106,6 @@ public:
     }
 };
 
-struct Spread {
-    double median;
-    double p99;
-};
-
-Spread spread(std::vector<double> us)
-{
-    std::sort(us.begin(), us.end());
-    return {us[us.size() / 2], us[std::min(us.size() - 1, us.size() * 99 / 100)]};
-}
-
 // The screen catches up: posted work (layout, paint, rows let go) is done.
 void settle()
 {
@@ -120,31 +113,11 @@ void settle()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-int visibleResults(QWidget* card)
-{
-    int n = 0;
-    for (QPushButton* b : card->findChildren<QPushButton*>(QStringLiteral("cartResult"))) {
-        n += b->isVisibleTo(card) ? 1 : 0;
-    }
-    return n;
-}
-
-void typeKey(QLineEdit* field, QChar c)
-{
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-    QCoreApplication::sendEvent(field, &press);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-    QCoreApplication::sendEvent(field, &release);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    // A screen is drawn, but none needs to be shown.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    bench::offscreenUnlessSet();
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     const int items = bench::intArg(args, QStringLiteral("--items"), 100000);
@@ -248,8 +221,10 @@ int main(int argc, char** argv)
     const Spread co = spread(checkoutUs), save = spread(saveUs);
     std::printf(
         "checkout of a %d-line cash bill until the cart is empty, %d rounds (target <= 1.30x saveSale)\n", billLines, checkouts);
-    std::printf("  checkout: median %7.3f ms   p99 %7.3f ms\n", co.median / 1e3, co.p99 / 1e3);
-    std::printf("  saveSale: median %7.3f ms   p99 %7.3f ms\n", save.median / 1e3, save.p99 / 1e3);
+    std::printf("  checkout: median %7.3f ms   p99 %7.3f ms   quartiles %7.3f / %7.3f ms\n", co.median / 1e3, co.p99 / 1e3,
+        co.lowerQuartile / 1e3, co.upperQuartile / 1e3);
+    std::printf("  saveSale: median %7.3f ms   p99 %7.3f ms   quartiles %7.3f / %7.3f ms\n", save.median / 1e3,
+        save.p99 / 1e3, save.lowerQuartile / 1e3, save.upperQuartile / 1e3);
     std::printf("  ratio:    %7.2fx (medians)\n", co.median / save.median);
     // saveSale waits for the disk's sync, whose time varies with the disk and
     // its load; what checkout adds on top is the steadier figure.
@@ -279,11 +254,11 @@ int main(int argc, char** argv)
     field->setFocus();
     // Until the whole catalog is in and searchable.
     for (const QChar c : QStringLiteral("sku-1")) {
-        typeKey(field, c);
+        bench::pressKey(field, Qt::Key_unknown, QString(c));
     }
     QElapsedTimer loading;
     loading.start();
-    while (visibleResults(card.get()) == 0) {
+    while (bench::visibleCartResults(card.get()) == 0) {
         if (loading.elapsed() > 120000) {
             std::printf("the card never showed the catalog\n");
             return 1;
@@ -325,7 +300,7 @@ int main(int argc, char** argv)
             for (const QChar c : query) {
                 QElapsedTimer t;
                 t.start();
-                typeKey(field, c);
+                bench::pressKey(field, Qt::Key_unknown, QString(c));
                 settle();
                 keyUs.push_back(double(t.nsecsElapsed()) / 1e3);
             }

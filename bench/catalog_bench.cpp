@@ -50,6 +50,8 @@ using namespace pos;
 using pos::bench::ean;
 using pos::bench::makeCatalog;
 using pos::bench::makeStock;
+using pos::bench::spread;
+using pos::bench::Spread;
 using pos::bench::variantId;
 using pos::bench::wait;
 using pos::bench::waitVoid;
@@ -106,17 +108,6 @@ void storeSales(AppDb& db, int items, int sales, int pending, int popularLines, 
         });
     };
     waitVoid(db.run(write));
-}
-
-struct Spread {
-    double median;
-    double p99;
-};
-
-Spread spread(std::vector<double> us)
-{
-    std::sort(us.begin(), us.end());
-    return {us[us.size() / 2], us[std::min(us.size() - 1, us.size() * 99 / 100)]};
 }
 
 // A bill of 4 lines, one of them the popular item.
@@ -377,12 +368,6 @@ void settle()
     QCoreApplication::processEvents();
 }
 
-int argValue(const QStringList& args, const QString& name, int fallback)
-{
-    const int i = int(args.indexOf(name));
-    return i >= 0 && i + 1 < args.size() ? args.at(i + 1).toInt() : fallback;
-}
-
 } // namespace
 
 // The catalog list loaded as the billing page loads it (its watch behind a
@@ -428,12 +413,12 @@ int main(int argc, char** argv)
     if (args.size() == 3 && args.at(1) == QStringLiteral("--measure-list")) {
         return measureList(args.at(2));
     }
-    const int items = argValue(args, QStringLiteral("--items"), 100000);
-    const int rounds = argValue(args, QStringLiteral("--rounds"), 3);
-    const int lookups = argValue(args, QStringLiteral("--lookups"), 2000);
-    const int saves = argValue(args, QStringLiteral("--saves"), 300);
+    const int items = bench::intArg(args, QStringLiteral("--items"), 100000);
+    const int rounds = bench::intArg(args, QStringLiteral("--rounds"), 3);
+    const int lookups = bench::intArg(args, QStringLiteral("--lookups"), 2000);
+    const int saves = bench::intArg(args, QStringLiteral("--saves"), 300);
     const bool withoutIndexes = args.contains(QStringLiteral("--without-indexes"));
-    const int paceMs = argValue(args, QStringLiteral("--pace"), 0);
+    const int paceMs = bench::intArg(args, QStringLiteral("--pace"), 0);
     const int sales = 20000, linesPending = 300, popularLines = 5;
 
     QTemporaryDir dir;

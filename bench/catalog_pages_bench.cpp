@@ -52,34 +52,6 @@ using namespace pos;
 
 namespace {
 
-struct Spread {
-    double median;
-    double p99;
-    double max;
-};
-
-Spread spreadOf(std::vector<double> ms)
-{
-    std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms[std::min(ms.size() - 1, ms.size() * 99 / 100)], ms.back()};
-}
-
-int argValue(const QStringList& args, const QString& name, int fallback)
-{
-    const int i = int(args.indexOf(name));
-    return i >= 0 && i + 1 < args.size() ? args.at(i + 1).toInt() : fallback;
-}
-
-void pressKey(QWidget* w, int key, const QString& text)
-{
-    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QCoreApplication::sendEvent(w, &down);
-    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QCoreApplication::sendEvent(w, &up);
-}
-
-// Types each query a key at a time, then takes it back, timing every key
-// up to the table's viewport painted.
 double threadCpuMs()
 {
     timespec t{};
@@ -91,6 +63,8 @@ double threadCpuMs()
 // busy machine the two part.
 std::vector<double> g_keyCpuMs;
 
+// Types each query a key at a time, then takes it back, timing every key
+// up to the table's viewport painted.
 std::vector<double> timeTyping(QLineEdit* field, QWidget* painted, int rounds)
 {
     g_keyCpuMs.clear();
@@ -103,7 +77,7 @@ std::vector<double> timeTyping(QLineEdit* field, QWidget* painted, int rounds)
             for (const QChar c : q) {
                 timer.start();
                 const double cpu = threadCpuMs();
-                pressKey(field, 0, QString(c));
+                bench::pressKey(field, 0, QString(c));
                 painted->repaint();
                 ms.push_back(double(timer.nsecsElapsed()) / 1e6);
                 g_keyCpuMs.push_back(threadCpuMs() - cpu);
@@ -111,7 +85,7 @@ std::vector<double> timeTyping(QLineEdit* field, QWidget* painted, int rounds)
             for (qsizetype i = 0; i < q.size(); ++i) {
                 timer.start();
                 const double cpu = threadCpuMs();
-                pressKey(field, Qt::Key_Backspace, {});
+                bench::pressKey(field, Qt::Key_Backspace, {});
                 painted->repaint();
                 ms.push_back(double(timer.nsecsElapsed()) / 1e6);
                 g_keyCpuMs.push_back(threadCpuMs() - cpu);
@@ -123,9 +97,9 @@ std::vector<double> timeTyping(QLineEdit* field, QWidget* painted, int rounds)
 
 void report(const char* what, const std::vector<double>& ms)
 {
-    const Spread s = spreadOf(ms);
+    const bench::Spread s = bench::spread(ms);
     std::printf("%-44s median %7.2f ms   p99 %7.2f ms   max %7.2f ms   (%zu keys)\n", what, s.median, s.p99, s.max, ms.size());
-    const Spread cpu = spreadOf(g_keyCpuMs);
+    const bench::Spread cpu = bench::spread(g_keyCpuMs);
     std::printf("%-44s median %7.2f ms   p99 %7.2f ms   max %7.2f ms\n", "  of which the screen thread's processor time", cpu.median,
         cpu.p99, cpu.max);
 }
@@ -197,17 +171,15 @@ void emptyWindow(bench::ShellWindow& shell)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    bench::offscreenUnlessSet();
     // The inventory page asks for stock movements: nothing answers here.
     qputenv("VANTREL_API_BASE", "http://127.0.0.1:9/api/v1");
     QApplication app(argc, argv);
     // As the till sets it at start-up.
     pos::setAllocatorPolicy();
     const QStringList args = app.arguments();
-    const int n = argValue(args, QStringLiteral("--items"), 100000);
-    const int rounds = argValue(args, QStringLiteral("--rounds"), 3);
+    const int n = bench::intArg(args, QStringLiteral("--items"), 100000);
+    const int rounds = bench::intArg(args, QStringLiteral("--rounds"), 3);
     AppTheme::build(BrandColors::defaults()).apply(app);
 
     QTemporaryDir dir;

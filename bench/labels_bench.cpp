@@ -46,35 +46,9 @@ public:
     QCoro::Task<bool> showDialog(QByteArray, QPageLayout, QString) override { co_return false; }
 };
 
-struct LabelsSpread {
-    double median;
-    double p99;
-    double max;
-};
-
-LabelsSpread labelsSpreadOf(std::vector<double> ms)
-{
-    std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms[std::min(ms.size() - 1, ms.size() * 99 / 100)], ms.back()};
-}
-
-int labelsArg(const QStringList& args, const QString& name, int fallback)
-{
-    const int i = int(args.indexOf(name));
-    return i >= 0 && i + 1 < args.size() ? args.at(i + 1).toInt() : fallback;
-}
-
-void labelsKey(QWidget* w, int key, const QString& text)
-{
-    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QCoreApplication::sendEvent(w, &down);
-    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QCoreApplication::sendEvent(w, &up);
-}
-
 void labelsReport(const char* what, const std::vector<double>& ms)
 {
-    const LabelsSpread s = labelsSpreadOf(ms);
+    const bench::Spread s = bench::spread(ms);
     std::printf("%-44s median %7.2f ms   p99 %7.2f ms   max %7.2f ms   (%zu keys)\n", what, s.median, s.p99, s.max, ms.size());
 }
 
@@ -82,15 +56,13 @@ void labelsReport(const char* what, const std::vector<double>& ms)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    bench::offscreenUnlessSet();
     // The requests panel asks the backend: nothing answers here.
     qputenv("VANTREL_API_BASE", "http://127.0.0.1:9/api/v1");
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
-    const int n = labelsArg(args, QStringLiteral("--items"), 100000);
-    const int rounds = labelsArg(args, QStringLiteral("--rounds"), 3);
+    const int n = bench::intArg(args, QStringLiteral("--items"), 100000);
+    const int rounds = bench::intArg(args, QStringLiteral("--rounds"), 3);
     AppTheme::build(BrandColors::defaults()).apply(app);
 
     QTemporaryDir dir;
@@ -155,13 +127,13 @@ int main(int argc, char** argv)
             for (const QString& q : queries) {
                 for (const QChar c : q) {
                     timer.start();
-                    labelsKey(search, 0, QString(c));
+                    bench::pressKey(search, 0, QString(c));
                     painted->repaint();
                     typing.push_back(double(timer.nsecsElapsed()) / 1e6);
                 }
                 for (qsizetype i = 0; i < q.size(); ++i) {
                     timer.start();
-                    labelsKey(search, Qt::Key_Backspace, {});
+                    bench::pressKey(search, Qt::Key_Backspace, {});
                     painted->repaint();
                     typing.push_back(double(timer.nsecsElapsed()) / 1e6);
                 }
@@ -182,7 +154,7 @@ int main(int argc, char** argv)
                 field->selectAll();
                 for (const QChar c : QStringLiteral("123")) {
                     timer.start();
-                    labelsKey(field, Qt::Key_0 + c.digitValue(), QString(c));
+                    bench::pressKey(field, Qt::Key_0 + c.digitValue(), QString(c));
                     painted->repaint();
                     copies.push_back(double(timer.nsecsElapsed()) / 1e6);
                 }

@@ -62,44 +62,16 @@ std::vector<StockRow> makeRows(int n)
     return rows;
 }
 
-struct Spread {
-    double median;
-    double p99;
-    double max;
-};
-
-Spread spread(std::vector<double> ms)
-{
-    std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms[std::min(ms.size() - 1, ms.size() * 99 / 100)], ms.back()};
-}
-
-int argValue(const QStringList& args, const QString& name, int fallback)
-{
-    const int i = int(args.indexOf(name));
-    return i >= 0 && i + 1 < args.size() ? args.at(i + 1).toInt() : fallback;
-}
-
-void press(QWidget* w, int key, const QString& text = {})
-{
-    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QCoreApplication::sendEvent(w, &down);
-    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QCoreApplication::sendEvent(w, &up);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    bench::offscreenUnlessSet();
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
-    const int n = argValue(args, QStringLiteral("--rows"), 100000);
-    const int rounds = argValue(args, QStringLiteral("--rounds"), 40);
-    const int steps = argValue(args, QStringLiteral("--steps"), 300);
+    const int n = bench::intArg(args, QStringLiteral("--rows"), 100000);
+    const int rounds = bench::intArg(args, QStringLiteral("--rounds"), 40);
+    const int steps = bench::intArg(args, QStringLiteral("--steps"), 300);
     AppTheme::build(BrandColors::defaults()).apply(app);
 
     const std::vector<StockRow> all = makeRows(n);
@@ -167,17 +139,17 @@ int main(int argc, char** argv)
         for (const bool clear : {false, true}) {
             // Typed as keys (untimed): text a page sets itself is not sent.
             field->selectAll();
-            press(field, Qt::Key_Backspace);
+            bench::pressKey(field, Qt::Key_Backspace);
             if (!clear) {
                 // A word and a brand number: "rice brand 12" finds a few hundred.
                 const QString typed = QLatin1String(kWords[rng.bounded(10)]) + QStringLiteral(" brand %1").arg(rng.bounded(50));
                 for (const QChar c : typed) {
-                    press(field, Qt::Key_unknown, QString(c));
+                    bench::pressKey(field, Qt::Key_unknown, QString(c));
                 }
             }
             QElapsedTimer t;
             t.start();
-            press(field, Qt::Key_Return);
+            bench::pressKey(field, Qt::Key_Return);
             table->viewport()->repaint();
             const double ms = double(t.nsecsElapsed()) / 1e6;
             (clear ? widening : narrowing).push_back(ms);
@@ -188,9 +160,9 @@ int main(int argc, char** argv)
             }
         }
     }
-    const Spread f = spread(both);
-    const Spread fn = spread(narrowing);
-    const Spread fw = spread(widening);
+    const bench::Spread f = bench::spread(both);
+    const bench::Spread fn = bench::spread(narrowing);
+    const bench::Spread fw = bench::spread(widening);
     std::printf("list: %d inventory rows in a RecordTable, 1280x720 offscreen\n", n);
     std::printf("filter by a typed word, Enter to painted, %d queries, %d sent (target median < 30 ms): median %.2f ms, p99 %.2f "
                 "ms, max %.2f ms\n",
@@ -220,8 +192,8 @@ int main(int argc, char** argv)
         table->viewport()->repaint();
         jumps.push_back(double(t.nsecsElapsed()) / 1e6);
     }
-    const Spread sc = spread(scroll);
-    const Spread sj = spread(jumps);
+    const bench::Spread sc = bench::spread(scroll);
+    const bench::Spread sj = bench::spread(jumps);
     std::printf("scroll step painted, %d steps of %d px (target < 16 ms): median %.2f ms, p99 %.2f ms, max %.2f ms\n", steps,
         step, sc.median, sc.p99, sc.max);
     std::printf("  jumps anywhere in the list, %d: median %.2f ms, max %.2f ms\n", steps, sj.median, sj.max);

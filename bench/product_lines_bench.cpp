@@ -7,6 +7,7 @@
 //
 //   product_lines_bench [--products N] [--rounds N]
 
+#include "bench_support.h"
 #include "features/catalog/product_line_search.h"
 #include "theme/app_theme.h"
 #include "widgets/form/product_lines_editor.h"
@@ -48,12 +49,6 @@ double median(std::vector<double> v)
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-int argValue(const QStringList& args, const QString& name, int fallback)
-{
-    const qsizetype at = args.indexOf(name);
-    return at >= 0 && at + 1 < args.size() ? args.at(at + 1).toInt() : fallback;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -62,8 +57,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     AppTheme::build(BrandColors::defaults()).apply(app);
     const QStringList args = app.arguments();
-    const int count = argValue(args, QStringLiteral("--products"), 100000);
-    const int rounds = argValue(args, QStringLiteral("--rounds"), 101);
+    const int count = bench::intArg(args, QStringLiteral("--products"), 100000);
+    const int rounds = bench::intArg(args, QStringLiteral("--rounds"), 101);
 
     const QList<Product> products = makeProducts(count);
     // The last product's code: a hit only by barcode, found after every other.

@@ -375,20 +375,14 @@ void benchQueue(int sent, int pending, int rounds)
             "UPDATE sync_outbox SET payload_json = '{}' WHERE status = 'sent' AND payload_json <> '{}' AND sent_at < ?"));
 }
 
-int argValue(const QStringList& args, const QString& name, int fallback)
-{
-    const int i = args.indexOf(name);
-    return i >= 0 && i + 1 < args.size() ? args[i + 1].toInt() : fallback;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    benchSaveSale(argValue(args, QStringLiteral("--sales"), 200000), argValue(args, QStringLiteral("--saves"), 300));
-    const int sent = argValue(args, QStringLiteral("--sent"), 100000), pending = argValue(args, QStringLiteral("--pending"), 500);
+    benchSaveSale(bench::intArg(args, QStringLiteral("--sales"), 200000), bench::intArg(args, QStringLiteral("--saves"), 300));
+    const int sent = bench::intArg(args, QStringLiteral("--sent"), 100000), pending = bench::intArg(args, QStringLiteral("--pending"), 500);
     benchQueue(sent, pending, 30);
     return 0;
 }

@@ -86,9 +86,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the fake backend could not start\n");
         return 1;
     }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    bench::offscreenUnlessSet();
     QApplication app(argc, argv);
     // As the till sets it at start-up.
     pos::setAllocatorPolicy();

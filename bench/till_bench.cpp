@@ -52,23 +52,6 @@ using pos::bench::waitVoid;
 
 namespace {
 
-int visibleResults(QWidget* page)
-{
-    int n = 0;
-    for (QPushButton* b : page->findChildren<QPushButton*>(QStringLiteral("cartResult"))) {
-        n += b->isVisibleTo(page) ? 1 : 0;
-    }
-    return n;
-}
-
-void typeKey(QLineEdit* field, QChar c)
-{
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-    QCoreApplication::sendEvent(field, &press);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-    QCoreApplication::sendEvent(field, &release);
-}
-
 // The billing page over the database in `dir`, in this fresh process.
 int measurePage(const QString& dir, bool detail)
 {
@@ -103,9 +86,9 @@ int measurePage(const QString& dir, bool detail)
     }
     field->setFocus();
     for (const QChar c : QStringLiteral("sku-1")) {
-        typeKey(field, c);
+        bench::pressKey(field, Qt::Key_unknown, QString(c));
     }
-    while (visibleResults(page.get()) == 0) {
+    while (bench::visibleCartResults(page.get()) == 0) {
         if (loading.elapsed() > 120000) {
             std::printf("the page never showed the catalog\n");
             return 1;
@@ -248,9 +231,7 @@ int main(int argc, char** argv)
     }
     const bool detail = raw.contains(QStringLiteral("--detail"));
     if (raw.size() >= 3 && raw.at(1) == QStringLiteral("--measure-page")) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        }
+        bench::offscreenUnlessSet();
         QApplication app(argc, argv);
         // As the till sets it at start-up.
         pos::setAllocatorPolicy();
@@ -270,9 +251,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the fake backend could not start\n");
         return 1;
     }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    bench::offscreenUnlessSet();
     QApplication app(argc, argv);
     const bool tillMeasured = measureTill(served, items, detail);
     served.stop();
