@@ -107,7 +107,9 @@ QString toString(PhoneKind kind)
 
 std::optional<QString> phoneError(const QString& text, PhoneKind kind) { return errorOf(parse(text), kind); }
 
-std::optional<QString> normalizePhone(const QString& text, PhoneKind kind)
+namespace {
+
+std::optional<QString> normalized(const QString& text, PhoneKind kind)
 {
     const auto number = parse(text);
     if (errorOf(number, kind))
@@ -115,6 +117,26 @@ std::optional<QString> normalizePhone(const QString& text, PhoneKind kind)
     std::string national;
     PhoneNumberUtil::GetInstance()->GetNationalSignificantNumber(*number, &national);
     return u'+' + QString::number(number->country_code()) + QString::fromStdString(national);
+}
+
+} // namespace
+
+std::optional<QString> normalizePhone(const QString& text, PhoneKind kind)
+{
+    // The customer section, the Pay rule and the checkout each ask for the
+    // same typed number on the screen's thread, and the parse is the costly
+    // part: the last answer is kept per thread.
+    struct Last {
+        QString text;
+        PhoneKind kind = PhoneKind::mobile;
+        std::optional<QString> normal;
+        bool held = false;
+    };
+    thread_local Last last;
+    if (last.held && last.kind == kind && last.text == text)
+        return last.normal;
+    last = {text, kind, normalized(text, kind), true};
+    return last.normal;
 }
 
 } // namespace pos
