@@ -4,12 +4,11 @@
 #include "fake_backend/fake_backend.h"
 #include "support/held_pool.h"
 #include "support/pending_task.h"
+#include "support/quiet_wait.h"
 #include "support/test_main.h"
 #include "support/test_waits.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QThread>
 #include <QTest>
 
 using namespace pos;
@@ -51,10 +50,7 @@ void AnswerDecodingTest::answersAreDecodedOffTheScreensThread()
     test::HeldPool pool;
     QVERIFY(pool.held());
     test::PendingTask<ApiResponse> sending(client.send(request));
-    const QDeadlineTimer limit(test::kWaitMs);
-    while (network.endedExchanges() == 0 && !limit.hasExpired()) {
-        QThread::yieldCurrentThread();
-    }
+    test::waitWithoutEvents([&] { return network.endedExchanges() > 0; });
     QCOMPARE(network.endedExchanges(), 1);
     // With the bulk pool held, an answer that has come in whole waits for
     // it: nothing of it is decoded on this thread.

@@ -1,12 +1,11 @@
 #include "core/api/network_thread.h"
 #include "fake_backend/fake_backend.h"
 #include "support/pending_task.h"
+#include "support/quiet_wait.h"
 #include "support/test_main.h"
 #include "support/test_waits.h"
 
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
-#include <QThread>
 #include <QTest>
 #include <QUrl>
 
@@ -54,10 +53,7 @@ void NetworkThreadTest::anAnswerInFlightIsNotDeliveredOnceTheThreadIsGone()
     limits.maxAnswerBytes = 1024 * 1024;
     const QNetworkRequest request(QUrl(QString::fromStdString(backend.baseUrl() + "/terminal/me")));
     test::PendingTask<Exchange> exchanging(network->exchange(request, "GET", std::nullopt, limits));
-    const QDeadlineTimer limit(test::kWaitMs);
-    while (network->endedExchanges() == 0 && !limit.hasExpired()) {
-        QThread::yieldCurrentThread();
-    }
+    test::waitWithoutEvents([&] { return network->endedExchanges() > 0; });
     QCOMPARE(network->endedExchanges(), 1);
 
     network.reset();
