@@ -861,6 +861,10 @@ QPixmap tinted(const QIcon& icon, const QColor& color, int size)
 {
     const qreal scale = screenScale();
     QPixmap source = icon.pixmap(QSize(size, size), scale);
+    // No icon (a text-only button): nothing to paint on.
+    if (source.isNull()) {
+        return source;
+    }
     QPixmap out(source.size());
     out.setDevicePixelRatio(source.devicePixelRatio());
     out.fill(Qt::transparent);

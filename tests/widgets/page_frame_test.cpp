@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QImage>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -104,6 +105,19 @@ private slots:
         QTest::mouseClick(buttons[1], Qt::LeftButton);
         QCOMPARE(pressed, 1);
         QCOMPARE(buttons[1]->property("role").toString(), QStringLiteral("headerSecondary"));
+    }
+
+    // A text-only button ("Close short") has no icon to tint: it shows none
+    // and asks no painter to draw on an empty picture, in either state.
+    void headerButtonWithoutAnIcon()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("QPainter")));
+        HeaderButton button(QIcon(), QStringLiteral("Close short"), false, [] { });
+        QVERIFY(button.icon().isNull());
+        button.setEnabled(false);
+        QVERIFY(button.icon().isNull());
+        button.resize(button.sizeHint());
+        QVERIFY(!button.grab().isNull());
     }
 
     void headerWithoutActionsShowsOnlyTheHeading()
