@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace pos {
@@ -209,6 +210,8 @@ Sidebar::Sidebar(
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The default bar is drawn for light pages and glares on the dark sidebar.
+    scroll->verticalScrollBar()->setProperty("role", "onSidebar");
     scroll->viewport()->setAutoFillBackground(false);
     m_list->setAutoFillBackground(false);
 

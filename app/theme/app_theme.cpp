@@ -62,6 +62,10 @@ QPushButton[role="quickRange"] {
   padding: 10px 16px; font-size: 13px; font-weight: 500;
 }
 QPushButton[role="quickRange"]:checked { background: %primary; color: %onPrimary; }
+QScrollBar[role="onSidebar"]:vertical { background: transparent; width: 8px; margin: 2px 2px 2px 0; }
+QScrollBar[role="onSidebar"]::handle:vertical { background: %sidebarHandle; border-radius: 3px; min-height: 32px; }
+QScrollBar[role="onSidebar"]::add-line:vertical, QScrollBar[role="onSidebar"]::sub-line:vertical { height: 0; }
+QScrollBar[role="onSidebar"]::add-page:vertical, QScrollBar[role="onSidebar"]::sub-page:vertical { background: transparent; }
 )");
     const QColor primary = b.primary;
     const QColor pressed = blendOver(QColor(Qt::black), 0.12, primary);
@@ -71,6 +75,7 @@ QPushButton[role="quickRange"]:checked { background: %primary; color: %onPrimary
         .replace(QStringLiteral("%primary16"), AppColors::css(AppColors::withAlpha(primary, 0.16)))
         .replace(QStringLiteral("%primary"), primary.name())
         .replace(QStringLiteral("%onPrimary"), b.onPrimary.name())
+        .replace(QStringLiteral("%sidebarHandle"), AppColors::css(AppColors::withAlpha(b.sidebarText, 0.3)))
         .replace(QStringLiteral("%tint"), b.primaryTint.name())
         .replace(QStringLiteral("%page"), AppColors::page().name())
         .replace(QStringLiteral("%card"), AppColors::card().name())
