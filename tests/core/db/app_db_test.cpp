@@ -27,6 +27,7 @@ const QStringList kTablesInOrder = {"terminal_config", "users", "pin_attempts", 
     "price_list_prices", "device_prefs", "hardware_events", "kept_returns"};
 
 class FailingVacuumDb : public AppDb {
+    Q_OBJECT
 public:
     using AppDb::AppDb;
 

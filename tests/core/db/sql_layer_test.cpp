@@ -32,6 +32,7 @@ void createAllTables(Connection& c)
 
 // A plain database with every table, no encryption: the layer under test.
 class PlainDb : public SqlDatabase {
+    Q_OBJECT
 public:
     explicit PlainDb(QString path) : SqlDatabase({[path] { return plainTarget(path); }, &createAllTables}) { }
 };
@@ -65,6 +66,7 @@ QCoro::Task<SqlDatabase::OpenTarget> targetWhenReady(QFuture<void> ready, QStrin
 // the worker may still be opening while that state is already gone. Its
 // destructor lets the held schema step go on.
 class HeldSchemaDb : public SqlDatabase {
+    Q_OBJECT
 public:
     HeldSchemaDb(QString path, std::shared_ptr<Hold> hold) :
         SqlDatabase({[path] { return plainTarget(path); },

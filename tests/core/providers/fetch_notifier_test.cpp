@@ -110,6 +110,13 @@ const ProviderFamily<QString, Thing> thingFamily{"thing", [](ProviderContainer&,
                                                      return std::make_shared<Thing>(Thing{key});
                                                  }};
 
+// A filter the test sets by hand.
+class IntFilter : public StateNotifier<int> {
+    Q_OBJECT
+public:
+    void set(int v) { setState(v); }
+};
+
 } // namespace
 
 class FetchNotifierTest : public QObject {
@@ -286,9 +293,7 @@ private slots:
 
     void readsAgainWhenADependencyChanges()
     {
-        struct Filter : StateNotifier<int> {
-            void set(int v) { setState(v); }
-        } filter;
+        IntFilter filter;
         test::FakeClock clock;
         auto server = std::make_shared<Server>();
         server->script = {offline()};

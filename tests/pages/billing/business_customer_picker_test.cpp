@@ -25,6 +25,8 @@ namespace {
 
 // One search the test answers when it chooses, so answers can come out of order.
 struct PendingSearch : Notifier {
+    Q_OBJECT
+public:
     QString text;
     bool answered = false;
     bool fails = false;

@@ -43,6 +43,7 @@ QCoro::Task<void> waitForGate(std::shared_ptr<Work> work)
 // A dialog that asks before every close, as a dialog whose write's outcome
 // is unknown does.
 class AskingDialog : public AppDialog {
+    Q_OBJECT
 public:
     using AppDialog::AppDialog;
     void reject() override

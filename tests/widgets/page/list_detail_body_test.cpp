@@ -27,6 +27,7 @@ struct BodyRecord {
 
 // A record's detail read, set by the test.
 class BodyRecordRead : public StateNotifier<AsyncState<BodyRecord>> {
+    Q_OBJECT
 public:
     void put(AsyncState<BodyRecord> next) { setState(std::move(next)); }
 };
