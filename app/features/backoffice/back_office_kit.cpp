@@ -27,20 +27,30 @@ QCoro::Task<Json> boGet(ProviderContainer& ref, QString path)
     co_return result;
 }
 
+QString signedInCashier(ProviderContainer& ref)
+{
+    const std::shared_ptr<const Session> session = ref.read(sessionControllerProvider)->state().session;
+    if (!session) {
+        throw StateException(QStringLiteral("Nobody is signed in."));
+    }
+    return session->cashierId;
+}
+
+Json asSignedIn(ProviderContainer& ref, Json body)
+{
+    const QString cashier = signedInCashier(ref);
+    if (!body.is_object()) {
+        body = Json::object();
+    }
+    body["cashier_id"] = toStd(cashier);
+    return body;
+}
+
 QCoro::Task<std::optional<Json>> boWrite(
     ProviderContainer& ref, QByteArray method, QString path, Json body, std::optional<QString> key, bool asCashier)
 {
     if (asCashier) {
-        const std::shared_ptr<const Session> session = ref.read(sessionControllerProvider)->state().session;
-        if (!session) {
-            throw StateException(QStringLiteral("Nobody is signed in."));
-        }
-        // `body` is already the caller's copy; an existing "cashier_id" keeps
-        // its place, a new one comes last.
-        if (!body.is_object()) {
-            body = Json::object();
-        }
-        body["cashier_id"] = toStd(session->cashierId);
+        body = asSignedIn(ref, std::move(body));
     }
     const std::shared_ptr<BackendApi> api = ref.read(backendProvider);
     BackOfficeRequest request;

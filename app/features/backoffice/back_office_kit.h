@@ -29,6 +29,12 @@ QCoro::Task<Json> boGet(ProviderContainer& ref, QString path);
 // answer that is not a JSON object fails with a RecordFormatException.
 QCoro::Task<Json> boSend(
     ProviderContainer& ref, QByteArray method, QString path, Json body, std::optional<QString> key = std::nullopt);
+// The signed-in cashier's id; nobody signed in fails with "Nobody is signed
+// in.".
+QString signedInCashier(ProviderContainer& ref);
+// The body as the signed-in cashier sends it: a copy whose "cashier_id" is
+// their id (an existing one keeps its place, a new one comes last).
+Json asSignedIn(ProviderContainer& ref, Json body);
 // The same write taking any success as it came: the decoded answer, none
 // when it had no readable body. Without `asCashier` the body goes as given
 // and nobody need be signed in.

@@ -30,6 +30,13 @@ KeyedBoSend& KeyedBoSend::asChange()
 
 QString KeyedBoSend::key() const { return m_state->key; }
 
+void KeyedBoSend::settleUnbooked() const
+{
+    m_state->unsettled.reset();
+    m_state->offline = false;
+    m_state->key = newChangeKey();
+}
+
 bool KeyedBoSend::outcomeUnknown() const { return m_state->unsettled.has_value(); }
 
 bool KeyedBoSend::inFlight() const { return m_state->inFlight; }
@@ -91,12 +98,24 @@ QCoro::Task<Json> KeyedBoSend::bookForm(ProviderContainer& ref, std::optional<QS
 QCoro::Task<Json> KeyedBoSend::attempt(
     ProviderContainer& ref, QByteArray method, QString path, bool asCashier, std::shared_ptr<State> state, Json body)
 {
-    const Json sent = state->unsettled ? *state->unsettled : std::move(body);
+    Json sent;
     std::exception_ptr failure;
     bool nothingSent = false;
     state->inFlight = true;
     try {
-        QCoro::Task<std::optional<Json>> sending = boWrite(ref, method, path, sent, state->key, asCashier);
+        if (state->unsettled) {
+            // What went goes again as it went, with the id of the cashier
+            // who sent it, whoever is signed in now: another body under the
+            // same key is one the office refuses, while the first may be
+            // booked. Still only while somebody is signed in.
+            if (asCashier) {
+                signedInCashier(ref);
+            }
+            sent = *state->unsettled;
+        } else {
+            sent = asCashier ? asSignedIn(ref, std::move(body)) : std::move(body);
+        }
+        QCoro::Task<std::optional<Json>> sending = boWrite(ref, method, path, sent, state->key, false);
         std::optional<Json> answer = co_await std::move(sending);
         state->inFlight = false;
         state->unsettled.reset();

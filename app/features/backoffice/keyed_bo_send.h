@@ -19,8 +19,9 @@ namespace pos {
 // - refused: a definite refusal (isDefiniteRefusal); nothing was booked, so
 //   the next attempt sends the body it is given under a new key;
 // - unknown: anything else (no answer, a 5xx, 408, 409, 425, 429). The
-//   office may have booked it: the next attempt sends the same body under
-//   the same key until the outcome is known, whatever it is given.
+//   office may have booked it: the next attempt sends the same body (the
+//   first sender's cashier id included) under the same key until the
+//   outcome is known, whatever it is given.
 // A refused connection after an unknown outcome leaves it unknown: the
 // earlier attempt may still have been booked. Nobody signed in sends nothing
 // and changes nothing. Copies share the state; an attempt still on its way
@@ -50,6 +51,11 @@ public:
     // first failed check) is the cashier's sentence, unless an earlier press
     // may already have been booked, when what went goes again under its key.
     QCoro::Task<Json> bookForm(ProviderContainer& ref, std::optional<QString> problem, Json body, QString fallback) const;
+
+    // The office answered in words only the caller reads that this body
+    // can never be booked now (an order changed since the form read it):
+    // the write ends unbooked and the next attempt is a new one.
+    void settleUnbooked() const;
 
     QString key() const;
     // The write it makes, "POST /purchases", the same for every copy.

@@ -113,6 +113,28 @@ private slots:
         QCOMPARE(sent[1].json()["lines"][0]["quantity"].get<int>(), 2);
     }
 
+    // Booked at the office but its answer lost, then pressed again by the
+    // next cashier: what goes again is what went, the first cashier's id
+    // included, so the office knows it and nothing is booked twice.
+    void anotherCashierResendsWhatWent()
+    {
+        TillFixture till;
+        till.fx.signIn();
+        till.signIn(test::shop::cashier(QStringLiteral("usr_asha"), QStringLiteral("Asha Rao"), {}));
+        till.fx.backend.loseAnswers("POST", kPath);
+        KeyedBoSend send("POST", kSendPath);
+        QVERIFY(settle(send.send(till.container, receiving(1))).failed());
+        QVERIFY(send.outcomeUnknown());
+        till.signIn(test::shop::cashier(QStringLiteral("usr_ravi"), QStringLiteral("Ravi Kumar"), {}));
+        QVERIFY(settle(send.send(till.container, receiving(2))).value().contains("purchase"));
+        QVERIFY(!send.outcomeUnknown());
+        const auto sent = till.fx.backend.requestsTo("POST", kPath);
+        QCOMPARE(sent.size(), std::size_t(2));
+        QCOMPARE(sent[1].header("idempotency-key"), sent[0].header("idempotency-key"));
+        QCOMPARE(sent[1].json(), sent[0].json());
+        QCOMPARE(sent[1].json()["cashier_id"].get<std::string>(), std::string("usr_asha"));
+    }
+
     // No connection at all: nothing went, so a first attempt is refused and
     // the next gets a new key; after an unknown outcome it stays unknown,
     // since the first may still be booked.
