@@ -57,6 +57,9 @@ QCoro::Task<void> sendHandover(
         failure = std::current_exception();
     }
     if (HandoverForm::isStale(failure)) {
+        // Sent from a view the order has moved past, this body can never be
+        // booked: the order is read again and handed over from what it is now.
+        send.settleUnbooked();
         record(std::nullopt, true);
         co_return;
     }

@@ -192,6 +192,16 @@ private slots:
         QCOMPARE(await(std::move(closingAgain)), std::optional<bool>(false));
         QCOMPARE(handovers(), 2);
         QCOMPARE(till->fx.backend.snapshot().salesOrderHandovers.size(), std::size_t(1));
+
+        // The stale answer ended that write: the order as it is now opens
+        // free, not locked over a write that can never be booked.
+        auto [fresh, closingFresh] = open(read(QStringLiteral("so_001")));
+        QVERIFY(!fresh->outcomeUnknown());
+        QCOMPARE(handoverDialogTextOf(fresh, "appDialogError"), QString());
+        QVERIFY(part(fresh, QStringLiteral("qty-soi_001"))->isEnabled());
+        QVERIFY(part(fresh, QStringLiteral("confirm-hand-over"))->isEnabled());
+        fresh->reject();
+        QCOMPARE(await(std::move(closingFresh)), std::nullopt);
     }
 
     // Nobody signed in (signed out behind the dialog): nothing is sent.
