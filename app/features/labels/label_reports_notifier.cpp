@@ -30,14 +30,16 @@ LabelReportsNotifier::LabelReportsNotifier(
 
 bool LabelReportsNotifier::keepsQueued(const std::exception_ptr& failure)
 {
-    if (isNetworkError(failure)) {
+    if (isNetworkError(failure) || wasNothingSent(failure)) {
         return true;
     }
     try {
         std::rethrow_exception(failure);
-    } catch (const RequestFailure& f) {
-        const std::optional<int> status = f.status();
-        return status && (*status >= 500 || *status == 408 || *status == 429);
+    } catch (const RequestFailure&) {
+        // Only the office's own refusal drops it; an answer that may hide a
+        // booking (no status, 5xx, 408, 409, 425, 429) is sent again under
+        // its key.
+        return !isDefiniteRefusal(failure);
     } catch (...) {
         return false;
     }

@@ -41,8 +41,9 @@ public:
     // waits for it instead of starting another.
     QCoro::Task<void> flush();
 
-    // A failure worth trying again later: no connection, a time-out, or an
-    // answer of 408, 429 or 5xx (the backend may have counted it).
+    // A failure worth trying again later: no connection, a time-out, or any
+    // answer but a definite refusal (no status, 408, 409, 425, 429, 5xx: the
+    // backend may have counted it).
     static bool keepsQueued(const std::exception_ptr& failure);
 
 signals:

@@ -255,7 +255,9 @@ private slots:
     {
         QTest::addColumn<int>("status");
         QTest::addColumn<bool>("queued");
-        QTest::newRow("409") << 409 << false;
+        // The same key still being worked on: it may yet be counted.
+        QTest::newRow("409") << 409 << true;
+        QTest::newRow("425") << 425 << true;
         QTest::newRow("404") << 404 << false;
         QTest::newRow("422") << 422 << false;
         QTest::newRow("503") << 503 << true;
