@@ -322,7 +322,17 @@ void FakeBackend::wait(std::chrono::milliseconds delay)
         return;
     }
     std::unique_lock lock(m_mutex);
-    m_stopping.wait_for(lock, delay, [this] { return m_stopped; });
+    const unsigned release = m_releases;
+    m_stopping.wait_for(lock, delay, [this, release] { return m_stopped || m_releases != release; });
+}
+
+void FakeBackend::releaseDelayed()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        ++m_releases;
+    }
+    m_stopping.notify_all();
 }
 
 void FakeBackend::serve(const httplib::Request& req, httplib::Response& res)

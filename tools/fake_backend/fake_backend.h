@@ -135,6 +135,8 @@ public:
     // Holds every answer to METHOD path (an empty path: every request) this
     // long before answering.
     void setDelay(const std::string& method, const std::string& path, std::chrono::milliseconds delay);
+    // Answers at once every request a delay is holding now.
+    void releaseDelayed();
     // The next `times` requests to METHOD path are handled as usual, but the
     // answer is lost on the way: the till gets a 502 with no body.
     void loseAnswers(const std::string& method, const std::string& path, int times = 1);
@@ -253,6 +255,7 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_stopping;
     bool m_stopped = false;
+    unsigned m_releases = 0;
     BackendState m_state;
     std::map<std::string, Access> m_access;
     std::map<std::string, std::string> m_refresh;

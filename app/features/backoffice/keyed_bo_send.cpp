@@ -12,8 +12,9 @@ KeyedBoSend::KeyedBoSend(QByteArray method, QString path, QString pressAgain) :
     m_method(std::move(method)),
     m_path(std::move(path)),
     m_pressAgain(std::move(pressAgain)),
-    m_state(std::make_shared<State>(State{newChangeKey(), {}}))
+    m_state(std::make_shared<State>())
 {
+    m_state->key = newChangeKey();
 }
 
 KeyedBoSend& KeyedBoSend::withoutCashier()
@@ -30,11 +31,21 @@ KeyedBoSend& KeyedBoSend::asChange()
 
 QString KeyedBoSend::key() const { return m_state->key; }
 
-void KeyedBoSend::settleUnbooked() const
+void KeyedBoSend::settleUnbooked(std::exception_ptr why) const { end(*m_state, std::move(why)); }
+
+int KeyedBoSend::endings() const { return m_state->endings; }
+
+std::exception_ptr KeyedBoSend::lastRefusal() const { return m_state->refusal; }
+
+void KeyedBoSend::end(State& state, std::exception_ptr refusal)
 {
-    m_state->unsettled.reset();
-    m_state->offline = false;
-    m_state->key = newChangeKey();
+    state.unsettled.reset();
+    state.offline = false;
+    // Whoever holds this send next (a dialog that took it while it was on
+    // its way) makes a new write, not a replay of this one.
+    state.key = newChangeKey();
+    ++state.endings;
+    state.refusal = std::move(refusal);
 }
 
 bool KeyedBoSend::outcomeUnknown() const { return m_state->unsettled.has_value(); }
@@ -118,11 +129,7 @@ QCoro::Task<Json> KeyedBoSend::attempt(
         QCoro::Task<std::optional<Json>> sending = boWrite(ref, method, path, sent, state->key, false);
         std::optional<Json> answer = co_await std::move(sending);
         state->inFlight = false;
-        state->unsettled.reset();
-        state->offline = false;
-        // Booked: whoever holds this send next (a dialog that took it while
-        // it was on its way) makes a new write, not a replay of this one.
-        state->key = newChangeKey();
+        end(*state, nullptr);
         // A success without a readable body is booked all the same.
         Json booked = answer ? std::move(*answer) : Json();
         co_return booked;
@@ -139,9 +146,7 @@ QCoro::Task<Json> KeyedBoSend::attempt(
     }
     const bool sentBefore = state->unsettled.has_value();
     if (isWriteRefused(failure, sentBefore)) {
-        state->unsettled.reset();
-        state->offline = false;
-        state->key = newChangeKey();
+        end(*state, failure);
     } else {
         state->unsettled = sent;
         // This attempt did nothing; the one before may still be booked.

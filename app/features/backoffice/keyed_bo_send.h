@@ -55,7 +55,12 @@ public:
     // The office answered in words only the caller reads that this body
     // can never be booked now (an order changed since the form read it):
     // the write ends unbooked and the next attempt is a new one.
-    void settleUnbooked() const;
+    void settleUnbooked(std::exception_ptr why) const;
+    // How many times an attempt has ended known, booked or refused: a holder
+    // that saw another count knows the write it held has ended meanwhile.
+    int endings() const;
+    // The refusal of the last known ending; none when it was booked.
+    std::exception_ptr lastRefusal() const;
 
     QString key() const;
     // The write it makes, "POST /purchases", the same for every copy.
@@ -77,7 +82,10 @@ private:
         bool inFlight = false;
         // The last attempt found no connection while the outcome was unknown.
         bool offline = false;
+        int endings = 0;
+        std::exception_ptr refusal;
     };
+    static void end(State& state, std::exception_ptr refusal);
     static QCoro::Task<Json> attempt(ProviderContainer& ref, QByteArray method, QString path, bool asCashier,
         std::shared_ptr<State> state, Json body);
 

@@ -1,5 +1,6 @@
 #include "widgets/dialogs/office_write_dialog.h"
 
+#include "features/backoffice/back_office_kit.h"
 #include "features/backoffice/kept_bo_writes.h"
 #include "utils/user_facing_exception.h"
 #include "widgets/controls/busy_button.h"
@@ -48,6 +49,7 @@ OfficeWriteDialog::OfficeWriteDialog(ProviderContainer& container, KeyedBoSend s
     // A write an earlier dialog left unknown goes first, as it went.
     if (const std::optional<KeyedBoSend> kept = m_kept->kept(m_write)) {
         m_send = *kept;
+        m_heldSince = m_send.endings();
     }
     holdInputsWhile([send = m_send] { return send.outcomeUnknown() || send.inFlight(); });
 }
@@ -64,9 +66,41 @@ void OfficeWriteDialog::setPrimaryWork(std::function<QCoro::Task<void>(KeyedBoSe
     }
     AppDialog::setPrimaryWork(
         [work = std::move(work), send = m_send, kept = m_kept, write = m_write, self = QPointer<OfficeWriteDialog>(this)] {
+            if (self && self->m_heldSince) {
+                // What the fields show was never what went: a write held
+                // from an earlier dialog that has ended since sends nothing.
+                if (*self->m_heldSince != send.endings()) {
+                    return self->heldWriteEnded();
+                }
+                // Sent again from here, it is this dialog's own to follow.
+                if (!send.inFlight()) {
+                    self->m_heldSince.reset();
+                }
+            }
             return followOfficeWrite(work, send, kept, write, self ? self->unknownSentence() : send.unknownSentence());
         },
-        std::move(onSuccess));
+        [this, onSuccess = std::move(onSuccess)] {
+            if (m_bookedElsewhere) {
+                // Nothing of it is here to show: closed as after an unknown
+                // outcome, so the caller reads its records again.
+                m_closedUnknown = true;
+                accept();
+            } else if (onSuccess) {
+                onSuccess();
+            } else {
+                accept();
+            }
+        });
+}
+
+QCoro::Task<void> OfficeWriteDialog::heldWriteEnded()
+{
+    m_heldSince.reset();
+    if (const std::exception_ptr refusal = m_send.lastRefusal()) {
+        throw UserFacingException(boError(refusal));
+    }
+    m_bookedElsewhere = true;
+    co_return;
 }
 
 QCoro::Task<void> OfficeWriteDialog::keepBooked(QPointer<OfficeWriteDialog> self, QCoro::Task<Json> booking, const char* key)

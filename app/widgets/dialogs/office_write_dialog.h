@@ -59,12 +59,19 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // A press after the write this dialog opened over ended elsewhere: done
+    // when it was booked, the form the cashier's again when refused.
+    QCoro::Task<void> heldWriteEnded();
+
     ProviderContainer& m_container;
     KeyedBoSend m_send;
     QString m_write;
     std::shared_ptr<KeptBoWrites> m_kept;
     std::optional<Json> m_booked;
     bool m_closedUnknown = false;
+    // Opened over a kept write: how many times it had ended then.
+    std::optional<int> m_heldSince;
+    bool m_bookedElsewhere = false;
 };
 
 } // namespace pos

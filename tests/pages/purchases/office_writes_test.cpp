@@ -19,6 +19,7 @@
 #include "support/test_main.h"
 #include "widgets/controls/busy_button.h"
 #include "widgets/controls/dropdown.h"
+#include "widgets/dialogs/office_write_dialog.h"
 #include "widgets/form/product_lines_editor.h"
 
 #include <QAbstractButton>
@@ -46,6 +47,8 @@ enum class OfficeWriteCase {
     lostThenEveryControlTried,
     lostThenClosedAndOpenedAgain,
     lostThenDialogGone,
+    onItsWayThenBooked,
+    onItsWayThenRefused,
 };
 
 struct OfficeWrite {
@@ -314,6 +317,8 @@ private slots:
             {OfficeWriteCase::lostThenEveryControlTried, "lost answer, every control tried"},
             {OfficeWriteCase::lostThenClosedAndOpenedAgain, "lost answer, closed, opened again"},
             {OfficeWriteCase::lostThenDialogGone, "lost answer, gone with its page"},
+            {OfficeWriteCase::onItsWayThenBooked, "gone on its way, booked, pressed in the next"},
+            {OfficeWriteCase::onItsWayThenRefused, "gone on its way, refused, pressed in the next"},
         };
         for (int i = 0; i < all.size(); ++i) {
             for (const auto& [scenario, words] : scenarios) {
@@ -506,6 +511,45 @@ private slots:
             QVERIFY(!fresh->inputsLocked());
             fresh->reject();
             QVERIFY(third.wait(pos::test::kWaitMs));
+            break;
+        }
+        case OfficeWriteCase::onItsWayThenBooked:
+        case OfficeWriteCase::onItsWayThenRefused: {
+            // The page goes while the write is on its way; the next dialog
+            // takes it, and its answer comes before that dialog's press.
+            const bool refused = scenario == OfficeWriteCase::onItsWayThenRefused;
+            if (refused) {
+                backend.forceAnswer("POST", w.path, 422, Json{{"error", {{"message", "Not like that."}}}});
+            }
+            backend.setDelay("POST", w.path, std::chrono::minutes(10));
+            press();
+            POS_TRY_COMPARE(sent().size(), std::size_t(1));
+            delete dialog;
+            QVERIFY(closing.wait(pos::test::kWaitMs));
+            PendingTask<bool> again(w.open(till));
+            auto* next = qobject_cast<OfficeWriteDialog*>(till.opened<AppDialog>(w.dialog));
+            QVERIFY(next);
+            QVERIFY2(next->error().startsWith(kUnknownStart), qPrintable(next->error()));
+            QVERIFY(next->inputsLocked());
+            const QString key = next->changeKey();
+            backend.setDelay("POST", w.path, std::chrono::milliseconds(0));
+            backend.releaseDelayed();
+            POS_TRY_VERIFY(next->changeKey() != key);
+            // The fields show the form's defaults, never what went: nothing
+            // of them is sent.
+            QTest::mouseClick(next->primaryButton(), Qt::LeftButton);
+            if (refused) {
+                POS_TRY_COMPARE(next->error(), QStringLiteral("Not like that."));
+                QVERIFY(!next->inputsLocked());
+                next->reject();
+                QVERIFY(again.wait(pos::test::kWaitMs));
+                QCOMPARE(officeWritesBooked(till, w.path).size(), std::size_t(0));
+            } else {
+                QVERIFY(again.wait(pos::test::kWaitMs));
+                QVERIFY(again.value()); // the caller reads again
+                QCOMPARE(officeWritesBooked(till, w.path).size(), std::size_t(1));
+            }
+            QCOMPARE(sent().size(), std::size_t(1));
             break;
         }
         case OfficeWriteCase::notNow: {
