@@ -67,7 +67,8 @@ QCoro::Task<void> BrandLogoCache::refreshGuarded()
         if (stored) {
             co_await config->setLogoPath(std::nullopt);
             if (*alive) {
-                clean(std::nullopt);
+                QCoro::Task<void> cleaning = clean(m_dir(), std::nullopt);
+                co_await std::move(cleaning);
             }
         }
         co_return;
@@ -95,32 +96,47 @@ QCoro::Task<void> BrandLogoCache::refreshGuarded()
             BrandLogoImage::kMaxSide);
         co_return;
     }
+    // Written and synced on the bulk pool: a sync may land while the
+    // cashier bills, and the file may be a couple of MiB.
     const QString folder = m_dir();
-    if (!QDir().mkpath(folder)) {
+    const auto writing = [folder, name, bytes]() -> std::optional<QString> {
+        if (!QDir().mkpath(folder)) {
+            return std::nullopt;
+        }
+        const QString path = QDir(folder).filePath(name);
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+            return std::nullopt;
+        }
+        return path;
+    };
+    QCoro::Task<std::optional<QString>> saving = WorkPool::bulk().run(writing);
+    const std::optional<QString> path = co_await std::move(saving);
+    if (!path) {
         co_return;
     }
-    const QString path = QDir(folder).filePath(name);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        co_return;
-    }
-    co_await config->setLogoPath(path);
+    co_await config->setLogoPath(*path);
     if (*alive) {
-        clean(name);
+        QCoro::Task<void> cleaning = clean(folder, name);
+        co_await std::move(cleaning);
     }
 }
 
-void BrandLogoCache::clean(const std::optional<QString>& keep) const
+QCoro::Task<void> BrandLogoCache::clean(QString folder, std::optional<QString> keep)
 {
-    const QDir folder(m_dir());
-    if (!folder.exists()) {
-        return;
-    }
-    for (const QFileInfo& entry : folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (!keep || entry.fileName() != *keep) {
-            QFile::remove(entry.absoluteFilePath());
+    const auto removing = [folder, keep] {
+        const QDir dir(folder);
+        if (!dir.exists()) {
+            return;
         }
-    }
+        for (const QFileInfo& entry : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+            if (!keep || entry.fileName() != *keep) {
+                QFile::remove(entry.absoluteFilePath());
+            }
+        }
+    };
+    QCoro::Task<void> removed = WorkPool::bulk().run(removing);
+    co_await std::move(removed);
 }
 
 } // namespace pos

@@ -34,8 +34,9 @@ public:
 
 private:
     QCoro::Task<void> refreshGuarded();
-    // Deletes every file of the folder but `keep`; sub-folders stay.
-    void clean(const std::optional<QString>& keep) const;
+    // Deletes every file of the folder but `keep`, on the bulk pool;
+    // sub-folders stay.
+    static QCoro::Task<void> clean(QString folder, std::optional<QString> keep);
 
     std::shared_ptr<TerminalConfigStore> m_config;
     std::function<QString()> m_dir;

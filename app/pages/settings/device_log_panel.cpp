@@ -12,6 +12,7 @@
 #include "theme/app_icons.h"
 #include "theme/text_style.h"
 #include "utils/file_save.h"
+#include "utils/work_pool.h"
 #include "widgets/cards/app_card.h"
 #include "widgets/controls/bare_layout.h"
 #include "widgets/controls/message_bar.h"
@@ -146,20 +147,27 @@ QPushButton* deviceLogButton(const QString& text, AppIcon icon, const QString& n
 QCoro::Task<std::optional<QString>> saveDeviceLog(ProviderContainer* container, DeviceLogFolder folder, QDateTime now)
 {
     try {
-        // Never "/" with an unknown documents folder: no folder, no file.
-        const QString into = exportFolder(folder());
-        if (into.isEmpty()) {
-            co_return std::nullopt;
-        }
-        const QString path = deviceLogFilePath(into, now);
         QCoro::Task<QString> building = deviceLogExport(*container, now);
         const QString text = co_await std::move(building);
-        // Whole or not at all: a save that fails leaves an earlier file of
-        // the same minute as it was.
-        if (saveFileAtomically(path, text.toUtf8())) {
-            co_return std::nullopt;
-        }
-        co_return path;
+        // The folder made and the file written and synced off the screen's
+        // thread: a month of events is a large file.
+        const auto saving = [folders = folder(), text, now]() -> std::optional<QString> {
+            // Never "/" with an unknown documents folder: no folder, no file.
+            const QString into = exportFolder(folders);
+            if (into.isEmpty()) {
+                return std::nullopt;
+            }
+            const QString path = deviceLogFilePath(into, now);
+            // Whole or not at all: a save that fails leaves an earlier file
+            // of the same minute as it was.
+            if (saveFileAtomically(path, text.toUtf8())) {
+                return std::nullopt;
+            }
+            return path;
+        };
+        QCoro::Task<std::optional<QString>> writing = WorkPool::interactive().run(saving);
+        std::optional<QString> saved = co_await std::move(writing);
+        co_return saved;
     } catch (...) {
         co_return std::nullopt;
     }
