@@ -525,7 +525,7 @@ qsizetype CartCard::rowsOnScreen() const
 void CartCard::refreshResults()
 {
     const QString query = m_query.trimmed();
-    const quint64 search = ++m_searches;
+    m_searching.forget();
     if (query.isEmpty()) {
         return;
     }
@@ -540,11 +540,9 @@ void CartCard::refreshResults()
     const auto rest = [index = m_index, hits] {
         return std::make_shared<const CatalogHits>(index->search(hits->query, CodeLookup::maxResults, *hits));
     };
-    WorkPool::interactive().deliver(this, rest, [this, search](std::shared_ptr<const CatalogHits> all) {
-        if (search == m_searches) {
-            m_hits = std::move(all);
-            showHits();
-        }
+    m_searching.run(rest, [this](std::shared_ptr<const CatalogHits> all) {
+        m_hits = std::move(all);
+        showHits();
     });
 }
 

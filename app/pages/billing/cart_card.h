@@ -5,6 +5,7 @@
 #include "features/cart_state/cart_item.h"
 #include "hardware/scanner/double_read_guard.h"
 #include "pages/billing/cart_rules.h"
+#include "utils/newest_wins.h"
 
 #include <QList>
 #include <QPointer>
@@ -104,10 +105,10 @@ private:
     quint64 m_submits = 0;
     quint64 m_edits = 0;
     QString m_query;
-    // The current query's hits, narrowed key by key; counted so a search
-    // finished on a worker for an older query or catalog is dropped.
+    // The current query's hits, narrowed key by key; a search finished on a
+    // worker for an older query or catalog is dropped.
     std::shared_ptr<const CatalogHits> m_hits;
-    quint64 m_searches = 0;
+    NewestWins m_searching{this, WorkPool::interactive()};
     QList<CatalogEntry> m_shown;
     struct ResultRow;
     std::vector<ResultRow> m_rows;
