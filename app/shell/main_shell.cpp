@@ -1,5 +1,6 @@
 #include "shell/main_shell.h"
 
+#include "core/providers/clock_provider.h"
 #include "features/auth/session_controller_provider.h"
 #include "features/settings/settings_providers.h"
 #include "features/sync/sync_providers.h"
@@ -20,7 +21,10 @@
 
 namespace pos {
 
-MainShell::MainShell(ProviderContainer& container, QWidget* parent) : MainShell(container, SystemClock::instance(), parent) { }
+MainShell::MainShell(ProviderContainer& container, QWidget* parent) :
+    MainShell(container, *container.read(clockProvider), parent)
+{
+}
 
 MainShell::MainShell(ProviderContainer& container, const Clock& clock, QWidget* parent) :
     QWidget(parent), m_container(container), m_clock(clock)

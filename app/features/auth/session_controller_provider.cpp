@@ -1,6 +1,7 @@
 #include "features/auth/session_controller_provider.h"
 
 #include "core/db/db_provider.h"
+#include "core/providers/clock_provider.h"
 #include "features/gate/gate_providers.h"
 #include "features/gate/terminal_status.h"
 #include "utils/clock.h"
@@ -14,7 +15,7 @@ const Provider<SessionController> sessionControllerProvider{
         LoginHooks hooks;
         hooks.checkStatus = [&c]() -> QCoro::Task<void> { co_await checkTerminalStatus(c, kLoginStatusWait); };
         hooks.revoked = [&c] { return c.read(deviceControllerProvider)->isRevoked(); };
-        return std::make_shared<SessionController>(*db, SystemClock::instance(), hooks);
+        return std::make_shared<SessionController>(*db, *c.read(clockProvider), hooks);
     },
 };
 

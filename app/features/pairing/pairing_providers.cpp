@@ -2,6 +2,7 @@
 
 #include "core/api/device_reporter_provider.h"
 #include "core/db/db_provider.h"
+#include "core/providers/clock_provider.h"
 #include "core/storage/secure_store_provider.h"
 #include "features/branding/branding_providers.h"
 #include "features/gate/backend_provider.h"
@@ -21,7 +22,7 @@ const Provider<PairingController> pairingControllerProvider{
             co_await cache->refresh();
         };
         hooks.acknowledge = [&c] { c.read(deviceControllerProvider)->acknowledge(); };
-        return std::make_shared<PairingController>(*db, *store, *api, *reporter, SystemClock::instance(), hooks);
+        return std::make_shared<PairingController>(*db, *store, *api, *reporter, *c.read(clockProvider), hooks);
     },
 };
 

@@ -4,6 +4,7 @@
 #include "core/api/download_client.h"
 #include "core/config/env.h"
 #include "core/db/db_provider.h"
+#include "core/providers/clock_provider.h"
 #include "utils/clock.h"
 
 #include <QUrl>
@@ -30,7 +31,7 @@ QString releaseManifestAddress()
 const Provider<UpdateChecker> updateCheckerProvider{
     "updateCheckerProvider",
     [](ProviderContainer& c) {
-        return std::make_shared<UpdateChecker>(c.read(dbProvider), SystemClock::instance(), releaseManifestAddress());
+        return std::make_shared<UpdateChecker>(c.read(dbProvider), *c.read(clockProvider), releaseManifestAddress());
     },
 };
 

@@ -3,6 +3,7 @@
 #include "core/api/base_address.h"
 #include "core/api/device_reporter_provider.h"
 #include "core/db/db_provider.h"
+#include "core/providers/clock_provider.h"
 #include "features/auth/session_controller_provider.h"
 #include "features/branding/branding_providers.h"
 #include "features/gate/backend_provider.h"
@@ -47,7 +48,7 @@ const Provider<SyncController> syncControllerProvider{
             co_await taker->settleKept();
         };
         auto controller = std::make_shared<SyncController>(
-            db, api, *reporter, SystemClock::instance(), backendBaseAddress(), hooks, connectivity);
+            db, api, *reporter, *c.read(clockProvider), backendBaseAddress(), hooks, connectivity);
         controller->start();
         return controller;
     },

@@ -1,6 +1,7 @@
 #include "hardware/log/hardware_log_provider.h"
 
 #include "core/db/db_provider.h"
+#include "core/providers/clock_provider.h"
 
 #include <atomic>
 
@@ -31,7 +32,7 @@ const Provider<HardwareLog> hardwareLogProvider{
         ProviderContainer* container = &c;
         return std::make_shared<HardwareLog>(
             [container, alive]() -> std::shared_ptr<AppDb> { return alive->load() ? container->read(dbProvider) : nullptr; },
-            SystemClock::instance());
+            *c.read(clockProvider));
     },
 };
 

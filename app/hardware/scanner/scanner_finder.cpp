@@ -1,13 +1,14 @@
 #include "hardware/scanner/scanner_finder.h"
 
+#include "core/providers/clock_provider.h"
 #include "hardware/scanner/windows_keyboards.h"
 
 namespace pos {
 
 const Provider<ScannerFinder> scannerFinderProvider{
     "scannerFinderProvider",
-    [](ProviderContainer&) -> std::shared_ptr<ScannerFinder> {
-        return std::make_shared<ListingScannerFinder>(platformKeyboardListing(SystemClock::instance()));
+    [](ProviderContainer& c) -> std::shared_ptr<ScannerFinder> {
+        return std::make_shared<ListingScannerFinder>(platformKeyboardListing(*c.read(clockProvider)));
     },
 };
 

@@ -1,5 +1,6 @@
 #include "widgets/dialogs/receipt_print_flow.h"
 
+#include "core/providers/clock_provider.h"
 #include "core/providers/provider_container.h"
 #include "hardware/printer/no_printer_exception.h"
 #include "hardware/printer/print_failed_exception.h"
@@ -95,7 +96,7 @@ QCoro::Task<void> ReceiptPrintFlow::printing(QPointer<ReceiptPrintFlow> self, Re
     self->setState(running);
 
     const std::shared_ptr<ReceiptPrinter> printer = self->m_container.read(receiptPrinterProvider)->printer();
-    const ReceiptDoc printed = job.copy ? doc.reprint(SystemClock::instance().now()) : doc;
+    const ReceiptDoc printed = job.copy ? doc.reprint(self->m_container.read(clockProvider)->now()) : doc;
     const ReceiptPrinterSetup setup = printer->setup();
     std::exception_ptr other;
     try {
