@@ -100,6 +100,14 @@ QCoro::Task<CatalogList> ReturnTaker::catalogSnapshot()
     co_return list;
 }
 
+QCoro::Task<std::optional<CatalogEntry>> ReturnTaker::replacementByCode(QString code)
+{
+    std::shared_ptr<AppDb> keep = m_container.read(dbProvider);
+    QCoro::Task<std::optional<CatalogEntry>> finding = keep->findByBarcode(code);
+    std::optional<CatalogEntry> entry = co_await std::move(finding);
+    co_return entry;
+}
+
 QCoro::Task<PricedBill> ReturnTaker::priceReplacement(QList<ReplacementPick> picks)
 {
     std::shared_ptr<AppDb> keep = m_container.read(dbProvider);

@@ -11,6 +11,7 @@
 #include <QCoroTask>
 #include <QHash>
 #include <memory>
+#include <optional>
 
 namespace pos {
 
@@ -31,6 +32,9 @@ public:
     QCoro::Task<ReturnBill> openBill(QString orderId);
     // The local catalog as it stands now, in catalog order.
     QCoro::Task<CatalogList> catalogSnapshot();
+    // The replacement a scanned or typed code names, matched as billing
+    // matches a scan (exact, then its scanner variants); none without one.
+    QCoro::Task<std::optional<CatalogEntry>> replacementByCode(QString code);
     // The replacement priced on the till's tax basis (prices include tax
     // when the till has no terminal row).
     QCoro::Task<PricedBill> priceReplacement(QList<ReplacementPick> picks);
