@@ -4,8 +4,8 @@
 
 namespace pos {
 
-// One replacement item of an exchange, from the catalog as read when the
-// bill was opened. A new quantity makes a new pick.
+// One replacement item of an exchange, with its stock as the catalog held it
+// when it was picked. A new quantity makes a new pick.
 struct ReplacementPick {
     CatalogEntry entry;
     int qty = 1;

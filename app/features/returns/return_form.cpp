@@ -1,7 +1,6 @@
 #include "features/returns/return_form.h"
 
 #include "models/return_labels.h"
-#include "utils/barcode_variants.h"
 #include "utils/fmt.h"
 #include "utils/phone.h"
 
@@ -31,11 +30,10 @@ qint64 ReturnForm::lineShare(const BillLine& line, qint64 chosen)
     return (net * after / q - net * before / q) + (tax * after / q - tax * before / q);
 }
 
-void ReturnForm::open(ReturnBill bill, CatalogList catalog)
+void ReturnForm::open(ReturnBill bill)
 {
     m_exchange = m_exchange && bill.exchangesEnabled;
     m_bill = std::move(bill);
-    m_catalog = std::move(catalog);
     m_quantities.clear();
     m_writeOffs.clear();
 }
@@ -121,45 +119,6 @@ qint64 ReturnForm::refund() const { return credit() - used(); }
 bool ReturnForm::needsCustomer() const
 {
     return m_bill && !m_bill->hasCustomer() && (m_exchange || refundMode == QLatin1String("store_credit"));
-}
-
-QList<CatalogEntry> ReturnForm::hits(const QString& text) const
-{
-    const QString trimmed = text.trimmed();
-    const QString wanted = trimmed.toLower();
-    QList<CatalogEntry> out;
-    if (wanted.size() < 2) {
-        return out;
-    }
-    for (const CatalogEntry& e : m_catalog) {
-        if (e.sellable() < 1) {
-            continue;
-        }
-        if (e.name().toLower().contains(wanted) || e.sku().toLower().contains(wanted) || e.barcodes().contains(trimmed)) {
-            out.append(e);
-            if (out.size() == 6) {
-                break;
-            }
-        }
-    }
-    return out;
-}
-
-std::optional<CatalogEntry> ReturnForm::byBarcode(const QString& code) const
-{
-    // The variants once, then each stored code against them, as sameBarcode does.
-    const QStringList variants = barcodeVariants(code);
-    if (variants.isEmpty()) {
-        return std::nullopt;
-    }
-    for (const CatalogEntry& e : m_catalog) {
-        for (const QString& stored : e.barcodes()) {
-            if (variants.contains(stored.trimmed().toUpper())) {
-                return e;
-            }
-        }
-    }
-    return std::nullopt;
 }
 
 void ReturnForm::add(const CatalogEntry& entry)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/db/catalog_list.h"
 #include "features/returns/return_request.h"
 #include "models/return_bill.h"
 #include "utils/price_bill.h"
@@ -27,7 +26,7 @@ public:
 
     // --- The bill --------------------------------------------------------
     // Empties the choices; a business without exchanges makes it a return.
-    void open(ReturnBill bill, CatalogList catalog);
+    void open(ReturnBill bill);
     const std::optional<ReturnBill>& bill() const { return m_bill; }
     bool exchange() const { return m_exchange; }
     void setExchange(bool on) { m_exchange = on && (!m_bill || m_bill->exchangesEnabled); }
@@ -54,12 +53,6 @@ public:
     bool needsCustomer() const;
 
     // --- Replacement -----------------------------------------------------
-    // At most six sellable entries whose name or SKU holds the text (case
-    // ignored) or one of whose barcodes is it exactly; none under 2 characters.
-    QList<CatalogEntry> hits(const QString& text) const;
-    // The entry that has the scanned or typed code as a barcode, matched as
-    // billing matches a scan (its scanner variants too); none without one.
-    std::optional<CatalogEntry> byBarcode(const QString& code) const;
     // One more of a picked item, with no stock limit; else a new pick of 1.
     void add(const CatalogEntry& entry);
     // Below 1 removes the pick.
@@ -103,7 +96,6 @@ private:
 
     bool m_exchange;
     std::optional<ReturnBill> m_bill;
-    CatalogList m_catalog;
     QList<std::pair<QString, qint64>> m_quantities; // in the order first touched
     QSet<QString> m_writeOffs;
     QList<ReplacementPick> m_picks;

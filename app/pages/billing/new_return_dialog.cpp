@@ -1,6 +1,9 @@
 #include "pages/billing/new_return_dialog.h"
 
+#include "features/catalog/catalog_providers.h"
+#include "features/catalog/catalog_search_index.h"
 #include "features/checkout/after_sale_provider.h"
+#include "features/returns/replacement_hits.h"
 #include "features/returns/return_booking.h"
 #include "features/returns/return_taker.h"
 #include "models/return_labels.h"
@@ -16,6 +19,7 @@
 #include "widgets/dialogs/await_dialog.h"
 #include "widgets/list/filter_chips.h"
 #include "widgets/seams/action_runner.h"
+#include "widgets/seams/binding.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -56,16 +60,6 @@ QCoro::Task<T> wordedForReturns(QCoro::Task<T> task)
         failure = std::current_exception();
     }
     throw ReturnException(returnErrorMessage(failure));
-}
-
-QCoro::Task<std::pair<ReturnBill, CatalogList>> openWithCatalog(std::shared_ptr<ReturnTaker> taker, QString orderId)
-{
-    QCoro::Task<ReturnBill> opening = taker->openBill(orderId);
-    ReturnBill bill = co_await std::move(opening);
-    QCoro::Task<CatalogList> reading = taker->catalogSnapshot();
-    CatalogList catalog = co_await std::move(reading);
-    std::pair<ReturnBill, CatalogList> out{std::move(bill), std::move(catalog)};
-    co_return out;
 }
 
 QCoro::Task<ReturnAttempt> bookOnce(
@@ -164,7 +158,21 @@ NewReturnDialog::NewReturnDialog(ProviderContainer& container, bool exchange, QW
     setPrimaryWork([self = QPointer<NewReturnDialog>(this)] { return self ? self->bookTask() : returnNothing(); },
         [this] { applyAttempt(*m_attempt); });
     connect(runner(), &ActionRunner::busyChanged, this, [this] { refreshPrimary(); });
+    // The index billing searches, built off this thread; a search typed
+    // while it loads is run when it comes.
+    bindState(this, container, catalogIndexProvider, [this](const AsyncState<std::shared_ptr<const CatalogSearchIndex>>& state) {
+        m_index = state.value.value_or(nullptr);
+        searchReplacements();
+    });
     m_findField->setFocus();
+}
+
+NewReturnDialog::~NewReturnDialog()
+{
+    // This may hold the last of a replaced catalog.
+    if (m_index && m_index->size() > CatalogIndexNotifier::inlineEntries) {
+        WorkPool::bulk().letGo(std::move(m_index));
+    }
 }
 
 QWidget* NewReturnDialog::buildFindStage()
@@ -256,11 +264,11 @@ void NewReturnDialog::showHits()
 void NewReturnDialog::openHit(const QString& orderId)
 {
     setError(QString());
-    const auto action = [taker = m_taker, orderId] { return wordedForReturns(openWithCatalog(taker, orderId)); };
+    const auto action = [taker = m_taker, orderId] { return wordedForReturns(taker->openBill(orderId)); };
     runner()->run(
         action,
-        [this](const std::pair<ReturnBill, CatalogList>& opened) {
-            m_form.open(opened.first, opened.second);
+        [this](const ReturnBill& opened) {
+            m_form.open(opened);
             showBill();
         },
         [this](const UserError& e) { setError(e.message); });
@@ -324,7 +332,7 @@ QWidget* NewReturnDialog::buildBillStage()
     m_replaceSearch = new QLineEdit;
     m_replaceSearch->setObjectName(QStringLiteral("returnReplacementSearch"));
     m_replaceSearch->setPlaceholderText(QStringLiteral("Scan or search a product"));
-    connect(m_replaceSearch, &QLineEdit::textChanged, this, [this] { showReplacementHits(); });
+    connect(m_replaceSearch, &QLineEdit::textChanged, this, [this] { searchReplacements(); });
     connect(m_replaceSearch, &QLineEdit::returnPressed, this, [this] { addScannedReplacement(); });
     replacement->addWidget(m_replaceSearch);
     m_replaceHits = new QVBoxLayout;
@@ -488,10 +496,22 @@ void NewReturnDialog::showBill()
     refresh();
 }
 
-void NewReturnDialog::showReplacementHits()
+void NewReturnDialog::searchReplacements()
+{
+    const QString text = m_replaceSearch->text();
+    if (!m_index || text.trimmed().size() < kReplacementLeastChars) {
+        m_searching.forget();
+        showReplacementHits({});
+        return;
+    }
+    // The index may be walked to its end: never on this thread.
+    const auto search = [index = m_index, text] { return replacementHits(*index, text); };
+    m_searching.run(search, [this](QList<CatalogEntry> hits) { showReplacementHits(hits); });
+}
+
+void NewReturnDialog::showReplacementHits(const QList<CatalogEntry>& hits)
 {
     clearReturnRows(m_replaceHits);
-    const QList<CatalogEntry> hits = m_form.hits(m_replaceSearch->text());
     for (qsizetype i = 0; i < hits.size(); ++i) {
         const CatalogEntry entry = hits.at(i);
         auto* row = new QPushButton(entry.name() + QLatin1Char('\n') + ReturnForm::hitDetail(entry) + QStringLiteral("   ")
@@ -514,20 +534,30 @@ void NewReturnDialog::addScannedReplacement()
     if (code.isEmpty()) {
         return;
     }
-    const std::optional<CatalogEntry> entry = m_form.byBarcode(code);
-    if (!entry) {
-        setError(QStringLiteral("No product has the code %1.").arg(code));
-        return;
-    }
-    if (entry->sellable() < 1) {
-        setError(QStringLiteral("%1 is out of stock.").arg(entry->name()));
-        return;
-    }
-    setError(QString());
-    m_form.add(*entry);
-    m_replaceSearch->clear();
-    showPicks();
-    reprice();
+    // Shown until its lookup ends; the next code scanned replaces it.
+    m_replaceSearch->selectAll();
+    // Queued, so scans are added in the order they came.
+    const auto lookup = [taker = m_taker, code] { return wordedForReturns(taker->replacementByCode(code)); };
+    runner()->enqueue(
+        lookup,
+        [this, code](const std::optional<CatalogEntry>& entry) {
+            if (!entry) {
+                setError(QStringLiteral("No product has the code %1.").arg(code));
+                return;
+            }
+            if (entry->sellable() < 1) {
+                setError(QStringLiteral("%1 is out of stock.").arg(entry->name()));
+                return;
+            }
+            setError(QString());
+            m_form.add(*entry);
+            if (m_replaceSearch->text().trimmed() == code) {
+                m_replaceSearch->clear();
+            }
+            showPicks();
+            reprice();
+        },
+        [this](const UserError& e) { setError(e.message); });
 }
 
 void NewReturnDialog::showPicks()

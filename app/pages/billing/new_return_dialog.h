@@ -3,6 +3,7 @@
 #include "features/returns/return_form.h"
 #include "models/bill_match.h"
 #include "models/till_return.h"
+#include "utils/newest_wins.h"
 #include "widgets/dialogs/app_dialog.h"
 
 #include <QCoroTask>
@@ -17,6 +18,7 @@ class QVBoxLayout;
 
 namespace pos {
 
+class CatalogSearchIndex;
 class FilterChips;
 class ProviderContainer;
 class ReturnBooking;
@@ -30,6 +32,7 @@ class NewReturnDialog final : public AppDialog {
     Q_OBJECT
 public:
     NewReturnDialog(ProviderContainer& container, bool exchange, QWidget* parent = nullptr);
+    ~NewReturnDialog() override;
 
     std::optional<TillReturn> booked() const { return m_booked; }
     const ReturnForm& form() const { return m_form; }
@@ -54,7 +57,8 @@ private:
     void openHit(const QString& orderId);
     void showHits();
     void showBill();
-    void showReplacementHits();
+    void searchReplacements();
+    void showReplacementHits(const QList<CatalogEntry>& hits);
     void addScannedReplacement();
     void showPicks();
     void reprice();
@@ -79,6 +83,9 @@ private:
     std::shared_ptr<ReturnAttempt> m_attempt;
     int m_pricesAsked = 0;
     int m_pricesShown = 0;
+    // The catalog's shared index; none while it loads.
+    std::shared_ptr<const CatalogSearchIndex> m_index;
+    NewestWins m_searching{this, WorkPool::interactive()};
 
     QWidget* m_findStage = nullptr;
     QLineEdit* m_findField = nullptr;

@@ -1,3 +1,5 @@
+#include "features/catalog/catalog_search_index.h"
+#include "features/returns/replacement_hits.h"
 #include "features/returns/return_form.h"
 #include "features/returns/return_taker.h"
 
@@ -62,15 +64,6 @@ CatalogEntry returnFormEntry(const QString& id, qint64 price, std::optional<qint
     return CatalogEntry(row, level, barcodes);
 }
 
-CatalogList catalogOf(const QList<CatalogEntry>& entries)
-{
-    CatalogList list;
-    for (const CatalogEntry& e : entries) {
-        list.append(std::make_shared<const CatalogEntry>(e));
-    }
-    return list;
-}
-
 PricedBill pricedAt(qint64 total)
 {
     PricedBill p;
@@ -112,7 +105,7 @@ private slots:
     void valueAndCap()
     {
         ReturnForm form(false);
-        form.open(bill({billLine(QStringLiteral("a"), 3, 1000, 100), billLine(QStringLiteral("b"), 2, 500, 0, 1)}, 900), {});
+        form.open(bill({billLine(QStringLiteral("a"), 3, 1000, 100), billLine(QStringLiteral("b"), 2, 500, 0, 1)}, 900));
         form.setQuantity(QStringLiteral("a"), 1);
         QCOMPARE(form.value(), qint64(333));
         QCOMPARE(form.credit(), qint64(333));
@@ -159,9 +152,9 @@ private slots:
         QFETCH(qint64, due);
         QFETCH(qint64, refund);
         ReturnForm form(true);
-        form.open(bill({billLine(QStringLiteral("a"), 3, 1000, 100)}), catalogOf({returnFormEntry(QStringLiteral("t1"), 100)}));
+        form.open(bill({billLine(QStringLiteral("a"), 3, 1000, 100)}));
         form.setQuantity(QStringLiteral("a"), 3);
-        form.add(form.hits(QStringLiteral("tea")).first());
+        form.add(returnFormEntry(QStringLiteral("t1"), 100));
         form.setPriced(pricedAt(replacement));
         form.setExchange(exchange);
         QCOMPARE(form.used(), used);
@@ -176,7 +169,7 @@ private slots:
     void businessWithoutExchanges()
     {
         ReturnForm form(true);
-        form.open(bill({billLine(QStringLiteral("a"), 1, 100, 0)}, 100, false), {});
+        form.open(bill({billLine(QStringLiteral("a"), 1, 100, 0)}, 100, false));
         QVERIFY(!form.exchange());
         form.setExchange(true);
         QVERIFY(!form.exchange());
@@ -238,7 +231,7 @@ private slots:
         QFETCH(QString, reference);
         QFETCH(QString, problem);
         ReturnForm form(true);
-        form.open(bill({billLine(QStringLiteral("a"), 1, 100, 0)}), catalogOf({returnFormEntry(QStringLiteral("t1"), 500)}));
+        form.open(bill({billLine(QStringLiteral("a"), 1, 100, 0)}));
         form.setQuantity(QStringLiteral("a"), 1);
         form.reason = reason;
         form.note = note;
@@ -246,7 +239,7 @@ private slots:
         form.payMethod = payMethod;
         form.cardReference = reference;
         if (pick) {
-            form.add(form.hits(QStringLiteral("tea")).first());
+            form.add(returnFormEntry(QStringLiteral("t1"), 500));
             form.setPriced(pricedAt(500));
         }
         QCOMPARE(form.problem().value_or(QString()), problem);
@@ -263,38 +256,63 @@ private slots:
     void knownCustomer()
     {
         ReturnForm form(false);
-        form.open(bill({billLine(QStringLiteral("a"), 1, 100, 0)}, 100, true, true), {});
+        form.open(bill({billLine(QStringLiteral("a"), 1, 100, 0)}, 100, true, true));
         form.refundMode = QStringLiteral("store_credit");
         QVERIFY(!form.needsCustomer());
         form.mobile = QStringLiteral("12");
         QVERIFY(!form.problem());
         QVERIFY(!form.request().customerPhone);
         ReturnForm walkIn(false);
-        walkIn.open(bill({billLine(QStringLiteral("a"), 1, 100, 0)}), {});
+        walkIn.open(bill({billLine(QStringLiteral("a"), 1, 100, 0)}));
         QVERIFY(!walkIn.needsCustomer());
         walkIn.refundMode = QStringLiteral("store_credit");
         QVERIFY(walkIn.needsCustomer());
     }
 
-    // Sellable items only, six at most; a barcode matches exactly. A tap
-    // adds past the stock, the plus stops at it.
-    void replacementPicker()
+    // Over "Tea t0" .. "Tea t9", the first `soldOut` with none to sell, t1
+    // with 2 and the barcode 890111, the rest not counted.
+    void replacementSearch_data()
     {
-        QList<CatalogEntry> entries{returnFormEntry(QStringLiteral("t0"), 100, 0), returnFormEntry(QStringLiteral("t1"), 100, 2, {"890111"})};
-        for (int i = 2; i < 10; ++i) {
-            entries.append(returnFormEntry(QStringLiteral("t%1").arg(i), 100));
+        QTest::addColumn<int>("soldOut");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("ids");
+        QTest::newRow("one letter") << 1 << QStringLiteral(" t ") << QStringList();
+        QTest::newRow("six at most, sold out left out")
+            << 1 << QStringLiteral("TEA") << QStringList{"t1", "t2", "t3", "t4", "t5", "t6"};
+        QTest::newRow("sku") << 1 << QStringLiteral("sku-t9") << QStringList{"t9"};
+        QTest::newRow("whole barcode") << 1 << QStringLiteral(" 890111 ") << QStringList{"t1"};
+        QTest::newRow("part of a barcode") << 1 << QStringLiteral("89011") << QStringList();
+        QTest::newRow("more sold out than six") << 8 << QStringLiteral("tea") << QStringList{"t8", "t9"};
+        QTest::newRow("no match") << 1 << QStringLiteral("coffee") << QStringList();
+    }
+    void replacementSearch()
+    {
+        QFETCH(int, soldOut);
+        QFETCH(QString, text);
+        QFETCH(QStringList, ids);
+        QList<CatalogEntry> entries;
+        for (int i = 0; i < 10; ++i) {
+            const std::optional<qint64> stock = i < soldOut ? std::optional<qint64>(0)
+                : i == 1                                    ? std::optional<qint64>(2)
+                                                            : std::nullopt;
+            entries.append(
+                returnFormEntry(QStringLiteral("t%1").arg(i), 100, stock, i == 1 ? QStringList{"890111"} : QStringList()));
         }
-        ReturnForm form(true);
-        form.open(bill({billLine(QStringLiteral("a"), 1, 100, 0)}), catalogOf(entries));
-        QCOMPARE(form.hits(QStringLiteral("t")).size(), 0);
-        QCOMPARE(form.hits(QStringLiteral("TEA")).size(), 6);
-        QCOMPARE(form.hits(QStringLiteral("TEA")).first().id(), QStringLiteral("t1")); // t0 has none to sell
-        QCOMPARE(form.hits(QStringLiteral(" 890111 ")).size(), 1);
-        QCOMPARE(form.hits(QStringLiteral("89011")).size(), 0);
-        QCOMPARE(ReturnForm::hitDetail(entries.at(1)), QStringLiteral("SKU-T1 · 2 in stock"));
-        QCOMPARE(ReturnForm::hitDetail(entries.at(2)), QStringLiteral("SKU-T2 · not counted"));
+        QStringList found;
+        for (const CatalogEntry& e : replacementHits(CatalogSearchIndex(entries), text)) {
+            found << e.id();
+        }
+        QCOMPARE(found, ids);
+    }
 
-        const CatalogEntry t1 = entries.at(1);
+    // A tap adds past the stock, the plus stops at it.
+    void replacementPicks()
+    {
+        const CatalogEntry t1 = returnFormEntry(QStringLiteral("t1"), 100, 2);
+        QCOMPARE(ReturnForm::hitDetail(t1), QStringLiteral("SKU-T1 · 2 in stock"));
+        QCOMPARE(ReturnForm::hitDetail(returnFormEntry(QStringLiteral("t2"), 100)), QStringLiteral("SKU-T2 · not counted"));
+        ReturnForm form(true);
+        form.open(bill({billLine(QStringLiteral("a"), 1, 100, 0)}));
         form.add(t1);
         QVERIFY(form.canMoreOfPick(0));
         form.moreOfPick(0);

@@ -1,6 +1,7 @@
 #include "features/sales/day_totals.h"
 #include "features/sync/sync_controller.h"
 #include "pages/billing/new_return_dialog.h"
+#include "support/held_pool.h"
 #include "support/pending_task.h"
 #include "support/return_till.h"
 #include "support/scan_keys.h"
@@ -77,6 +78,19 @@ private:
     }
 
     QToolButton* cancel() { return part<QToolButton>(QStringLiteral("appDialogCancel")); }
+
+    // The names of the hits shown; rows of an old search are hidden at once
+    // and deleted later.
+    QStringList shownReplacementHits()
+    {
+        QStringList shown;
+        for (const QPushButton* b : m_dialog->findChildren<QPushButton*>()) {
+            if (b->objectName().startsWith(QStringLiteral("returnReplacementHit")) && b->isVisible()) {
+                shown << b->text().section(QLatin1Char('\n'), 0, 0);
+            }
+        }
+        return shown;
+    }
 
     // An exchange of one unit of tea for one tea, paid in cash.
     void chooseExchange()
@@ -320,12 +334,13 @@ private slots:
         QVERIFY(await(m_till->db->latestInvoiceNumber()));
     }
 
-    // A scanned code and Enter add its product once per scan; a code no
-    // product has is said and adds nothing.
+    // A scanned code and Enter add the product that has it, once per scan,
+    // its scanner variants too; a code no product has is said, adds nothing
+    // and stays in the field.
     void scanAddsTheReplacement()
     {
         await(m_till->db->replaceCatalog(
-            {test::shop::item(QStringLiteral("tea"), QStringLiteral("Tea"), 32000, {}, true),
+            {test::shop::item(QStringLiteral("tea"), QStringLiteral("Tea"), 32000, {QStringLiteral("012345678905")}, true),
                 test::shop::item(QStringLiteral("rice"), QStringLiteral("Rice"), 12050, {QStringLiteral("8901234567894")})},
             2));
         open(true);
@@ -335,18 +350,47 @@ private slots:
         test::typeScan(search, m_till->fx.clock, QStringLiteral("8901234567894"));
         POS_TRY_COMPARE(m_dialog->form().replacementTotal(), qint64(12050));
         QCOMPARE(m_dialog->form().picks().size(), qsizetype(1));
+        QCOMPARE(m_dialog->form().picks().first().entry.id(), QStringLiteral("rice"));
         QCOMPARE(m_dialog->form().picks().first().qty, 1);
         QCOMPARE(search->text(), QString());
         QCOMPARE(m_dialog->error(), QString());
         test::typeScan(search, m_till->fx.clock, QStringLiteral("8901234567894"));
         POS_TRY_COMPARE(m_dialog->form().replacementTotal(), qint64(2 * 12050));
         QCOMPARE(m_dialog->form().picks().first().qty, 2);
+        // The EAN-13 form of tea's UPC-A label.
+        test::typeScan(search, m_till->fx.clock, QStringLiteral("0012345678905"));
+        POS_TRY_COMPARE(m_dialog->form().picks().size(), qsizetype(2));
+        QCOMPARE(m_dialog->form().picks().at(1).entry.id(), QStringLiteral("tea"));
+        POS_TRY_COMPARE(m_dialog->form().replacementTotal(), qint64(2 * 12050 + 32000));
 
         test::typeScan(search, m_till->fx.clock, QStringLiteral("8900000000001"));
-        QCOMPARE(m_dialog->error(), QStringLiteral("No product has the code 8900000000001."));
+        POS_TRY_COMPARE(m_dialog->error(), QStringLiteral("No product has the code 8900000000001."));
+        QCOMPARE(search->text(), QStringLiteral("8900000000001"));
+        QCOMPARE(m_dialog->form().picks().size(), qsizetype(2));
         QCOMPARE(m_dialog->form().picks().first().qty, 2);
         QCOMPARE(title(), QStringLiteral("Exchange items"));
         QCOMPARE(m_till->posts().size(), std::size_t(0));
+    }
+
+    // The search is made on a worker: with the interactive pool held the
+    // last hits stay, and the new ones come once it is free.
+    void replacementSearchRunsOffTheScreen()
+    {
+        open(true);
+        findBill();
+        auto* search = part<QLineEdit>(QStringLiteral("returnReplacementSearch"));
+        QTest::keyClicks(search, QStringLiteral("te"));
+        POS_TRY_COMPARE(shownReplacementHits(), QStringList{QStringLiteral("Tea")});
+
+        test::HeldPool held(WorkPool::interactive());
+        QVERIFY(held.held());
+        search->clear();
+        QTest::keyClicks(search, QStringLiteral("ric"));
+        QCoreApplication::processEvents();
+        // Under two characters the hits went at once; the rest waits.
+        QCOMPARE(shownReplacementHits(), QStringList());
+        held.release();
+        POS_TRY_COMPARE(shownReplacementHits(), QStringList{QStringLiteral("Rice")});
     }
 
     // An exchange whose answer was lost, closed: the cashier is asked and
