@@ -99,7 +99,6 @@ int renderReturnShot(const QString& name, QSize size, const PosBranding& brandin
             if (auto* search = dialog->findChild<QLineEdit*>(QStringLiteral("returnReplacementSearch"))) {
                 search->setText(QStringLiteral("basmati"));
             }
-            clickPart(dialog, QStringLiteral("returnReplacementHit0"));
         });
         QTimer::singleShot(950, &shell, [&shell, name] {
             auto* dialog = shell.findChild<NewReturnDialog*>(QStringLiteral("newReturnDialog"));
@@ -109,6 +108,8 @@ int renderReturnShot(const QString& name, QSize size, const PosBranding& brandin
                 }
                 return;
             }
+            // The search's hits come from a worker, by now.
+            clickPart(dialog, QStringLiteral("returnReplacementHit0"));
             clickPart(dialog, QStringLiteral("returnPickMore0"));
             if (auto* mobile = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("returnMobile")) : nullptr) {
                 mobile->setText(QStringLiteral("98765 43210"));

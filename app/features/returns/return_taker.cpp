@@ -91,15 +91,6 @@ QCoro::Task<ReturnBill> ReturnTaker::openBill(QString orderId)
     co_return bill;
 }
 
-QCoro::Task<CatalogList> ReturnTaker::catalogSnapshot()
-{
-    std::shared_ptr<AppDb> keep = m_container.read(dbProvider);
-    const auto job = [](Connection& c) { return CatalogStore::allEntriesIn(c); };
-    QCoro::Task<CatalogList> reading = keep->run(job);
-    CatalogList list = co_await std::move(reading);
-    co_return list;
-}
-
 QCoro::Task<std::optional<CatalogEntry>> ReturnTaker::replacementByCode(QString code)
 {
     std::shared_ptr<AppDb> keep = m_container.read(dbProvider);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/db/catalog_list.h"
+#include "core/db/catalog_entry.h"
 #include "core/providers/provider_container.h"
 #include "features/returns/return_exception.h"
 #include "features/returns/return_request.h"
@@ -30,8 +30,6 @@ public:
     // Bills by bill number or mobile, in the server's order.
     QCoro::Task<QList<BillMatch>> lookup(QString text);
     QCoro::Task<ReturnBill> openBill(QString orderId);
-    // The local catalog as it stands now, in catalog order.
-    QCoro::Task<CatalogList> catalogSnapshot();
     // The replacement a scanned or typed code names, matched as billing
     // matches a scan (exact, then its scanner variants); none without one.
     QCoro::Task<std::optional<CatalogEntry>> replacementByCode(QString code);

@@ -1,4 +1,5 @@
 #include "core/db/app_db.h"
+#include "core/db/catalog_store.h"
 #include "core/db/connection.h"
 #include "features/returns/return_booking.h"
 #include "features/returns/return_taker.h"
@@ -30,13 +31,10 @@ ReturnRequest baseRequest(ReturnTill& t)
 
 QList<ReplacementPick> picksOf(ReturnTill& t, const QStringList& ids)
 {
-    const CatalogList catalog = await(t.taker->catalogSnapshot());
     QList<ReplacementPick> out;
     for (const QString& id : ids) {
-        for (const CatalogEntry& e : catalog) {
-            if (e.id() == id) {
-                out.append(ReplacementPick{e, 1});
-            }
+        if (const std::optional<CatalogEntry> e = await(t.db->entryById(id))) {
+            out.append(ReplacementPick{*e, 1});
         }
     }
     return out;
@@ -168,7 +166,8 @@ private slots:
         QCOMPARE(outboxColumn(t, QStringLiteral("server_ref")), QStringLiteral("ORD-X00001"));
         QVERIFY(outboxColumn(t, QStringLiteral("payload_json")).endsWith(QStringLiteral(",\"cashier_id\":\"u1\"}")));
         // Stored as uploaded: the catalog counts none of it as unsent.
-        for (const CatalogEntry& e : await(t.taker->catalogSnapshot())) {
+        const auto everything = [](Connection& c) { return CatalogStore::allEntriesIn(c); };
+        for (const CatalogEntry& e : await(t.db->run(everything))) {
             QCOMPARE(e.unsent(), qint64(0));
         }
     }

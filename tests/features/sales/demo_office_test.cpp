@@ -131,10 +131,8 @@ private slots:
         // The replacement is dated by the till's clock: within the report's 30 days.
         t.fx.clock.set(QDateTime::currentDateTimeUtc());
         ReturnRequest r = officeReturnOf(t, {{QStringLiteral("ord_7-2"), 1}}, 500);
-        for (const CatalogEntry& e : await(t.taker->catalogSnapshot())) {
-            if (e.id() == QStringLiteral("rice")) {
-                r.picks.append(ReplacementPick{e, 1});
-            }
+        if (const std::optional<CatalogEntry> rice = await(t.db->entryById(QStringLiteral("rice")))) {
+            r.picks.append(ReplacementPick{*rice, 1});
         }
         r.payments = {NewPayment{QStringLiteral("upi"), 12050 - 500, QStringLiteral("UPI-7")}};
         const TillReturn booked = await(t.taker->take(r));
