@@ -4,3 +4,4 @@ pos_test(catalog_search_index_test LIBS app_features SOURCES ${TEST_DIR}/catalog
 pos_test(code_lookup_test LIBS app_features SOURCES ${TEST_DIR}/code_lookup_test.cpp)
 pos_test(catalog_figures_test LIBS app_features SOURCES ${TEST_DIR}/catalog_figures_test.cpp)
 pos_test(list_filter_search_test LIBS app_features SOURCES ${TEST_DIR}/list_filter_search_test.cpp)
+pos_test(catalog_table_test LIBS app_features SOURCES ${TEST_DIR}/catalog_table_test.cpp)
