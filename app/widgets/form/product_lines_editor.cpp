@@ -22,6 +22,8 @@ namespace pos {
 ProductLinesEditor::ProductLinesEditor(Params params, QWidget* parent) :
     QWidget(parent),
     m_params(std::move(params)),
+    m_index(
+        this, [](const QList<Product>& products) { return ProductLineSearch(products); }, [this] { showOptions(); }),
     m_picker(new QWidget(this)),
     m_search(new QLineEdit(m_picker)),
     m_options(new QListWidget(m_picker))
@@ -52,8 +54,9 @@ ProductLinesEditor::ProductLinesEditor(Params params, QWidget* parent) :
     // exactly (barcode, else SKU), else the first product offered. A code
     // may also sit inside another product's SKU, earlier in the catalog.
     connect(m_search, &QLineEdit::returnPressed, this, [this] {
-        if (const std::optional<qsizetype> at = m_index.exact(m_search->text())) {
-            const Product product = m_index.products().at(*at);
+        const ProductLineSearch& index = m_index.table();
+        if (const std::optional<qsizetype> at = index.exact(m_search->text())) {
+            const Product product = index.products().at(*at);
             choose(product);
         } else if (!m_offered.isEmpty()) {
             chooseOption(0);
@@ -79,17 +82,13 @@ ProductLinesEditor::ProductLinesEditor(QList<Product> products, Params params, Q
     setProducts(std::move(products));
 }
 
-void ProductLinesEditor::setProducts(QList<Product> products)
-{
-    m_index = ProductLineSearch(std::move(products));
-    showOptions();
-}
+void ProductLinesEditor::setProducts(QList<Product> products) { m_index.setProducts(std::move(products)); }
 
 QList<Product> ProductLinesEditor::options() const
 {
     QList<Product> out;
     for (const qsizetype at : m_offered) {
-        out.append(m_index.products().at(at));
+        out.append(m_index.table().products().at(at));
     }
     return out;
 }
@@ -109,10 +108,11 @@ QString ProductLinesEditor::pickedAgain(const EditableLine& line) { return QStri
 
 void ProductLinesEditor::showOptions()
 {
-    m_offered = m_index.options(m_search->text());
+    const ProductLineSearch& index = m_index.table();
+    m_offered = index.options(m_search->text());
     m_options->clear();
     for (const qsizetype at : m_offered) {
-        m_options->addItem(m_index.products().at(at).name);
+        m_options->addItem(index.products().at(at).name);
     }
     m_options->setVisible(!m_offered.isEmpty());
 }
@@ -122,7 +122,7 @@ void ProductLinesEditor::chooseOption(int row)
     if (row < 0 || row >= m_offered.size()) {
         return;
     }
-    const Product product = m_index.products().at(m_offered.at(row));
+    const Product product = m_index.table().products().at(m_offered.at(row));
     choose(product);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/catalog/catalog_table.h"
 #include "features/catalog/product_line_search.h"
 #include "widgets/form/editable_line.h"
 
@@ -36,6 +37,8 @@ public:
     // Over a fixed list of products (the catalog as given).
     ProductLinesEditor(QList<Product> products, Params params, QWidget* parent = nullptr);
 
+    // A large catalog is indexed off the screen's thread: until it is in,
+    // the editor offers what it offered before (nothing at first).
     void setProducts(QList<Product> products);
     // The products offered for the search text now.
     QList<Product> options() const;
@@ -59,7 +62,7 @@ private:
     void changed();
 
     Params m_params;
-    ProductLineSearch m_index;
+    CatalogTable<ProductLineSearch> m_index;
     QList<qsizetype> m_offered;
     int m_generation = 0;
     QWidget* m_picker;
