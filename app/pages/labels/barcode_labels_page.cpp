@@ -153,6 +153,8 @@ BarcodeLabelsPage::BarcodeLabelsPage(ProviderContainer& container, QWidget* pare
     QWidget(parent),
     m_container(container),
     m_cart(container.read(labelCartProvider)),
+    m_catalog(
+        this, [](const QList<Product>& catalog) { return labelpage::LabelSearch(catalog); }, [this] { followCatalog(); }),
     m_printRun(new ActionRunner(this)),
     m_sizing(new ActionRunner(this)),
     m_saving(new ActionRunner(this))
@@ -281,7 +283,7 @@ void BarcodeLabelsPage::buildContent()
     // The watches go with the content, so a page without the permission
     // looks up nothing.
     bindState(m_content, m_container, catalogProvider,
-        [this](const AsyncState<QList<Product>>& s) { followCatalog(s.value.value_or(QList<Product>())); });
+        [this](const AsyncState<QList<Product>>& s) { m_catalog.setProducts(s.value.value_or(QList<Product>())); });
     bindState(
         m_content, m_container, labelCartProvider, [this](const QList<LabelCartLine>& lines) { followLines(lines); });
     bindState(m_content, m_container, labelRequestsProvider, [this](const AsyncState<QList<LabelRequest>>& s) {
@@ -317,12 +319,12 @@ void BarcodeLabelsPage::buildContent()
     new ScanListener(m_content, m_container, scans);
 }
 
-void BarcodeLabelsPage::followCatalog(QList<Product> catalog)
+void BarcodeLabelsPage::followCatalog()
 {
-    // Indexed once per catalog, never per key or per change of the list.
-    m_catalog = labelpage::LabelSearch(std::move(catalog));
+    // A catalog's table is in (made once per catalog, never per key or per
+    // change of the list): the hits and the lines' products are found again.
     m_queryHits = {};
-    m_entries = m_catalog.entriesOf(m_lines);
+    m_entries = m_catalog.table().entriesOf(m_lines);
     showHits();
     showList();
 }
@@ -330,7 +332,7 @@ void BarcodeLabelsPage::followCatalog(QList<Product> catalog)
 void BarcodeLabelsPage::followLines(QList<LabelCartLine> lines)
 {
     m_lines = std::move(lines);
-    m_entries = m_catalog.entriesOf(m_lines);
+    m_entries = m_catalog.table().entriesOf(m_lines);
     showList();
 }
 
@@ -490,8 +492,9 @@ void BarcodeLabelsPage::showHits()
         return;
     }
     // A growing query narrows the last hits; the rows are filled again.
-    m_queryHits = m_catalog.search(m_query, labelpage::kSearchHits, m_queryHits);
-    m_hitProducts = m_catalog.productsOf(m_queryHits);
+    const labelpage::LabelSearch& catalog = m_catalog.table();
+    m_queryHits = catalog.search(m_query, labelpage::kSearchHits, m_queryHits);
+    m_hitProducts = catalog.productsOf(m_queryHits);
     const qsizetype count = m_hitProducts.size();
     while (m_hitRows.size() < count) {
         const qsizetype at = m_hitRows.size();
@@ -521,7 +524,7 @@ void BarcodeLabelsPage::showHits()
 
 void BarcodeLabelsPage::submit(const QString& text)
 {
-    if (const std::optional<Product> product = m_catalog.submitted(text)) {
+    if (const std::optional<Product> product = m_catalog.table().submitted(text)) {
         add(*product);
     }
 }
@@ -531,7 +534,7 @@ void BarcodeLabelsPage::scanned(const QString& code)
     if (!m_search || !ScanListener::inFront(this)) {
         return;
     }
-    if (const std::optional<Product> product = m_catalog.submitted(code)) {
+    if (const std::optional<Product> product = m_catalog.table().submitted(code)) {
         add(*product);
         return;
     }

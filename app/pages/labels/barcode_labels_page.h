@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/providers/async_state.h"
+#include "features/catalog/catalog_table.h"
 #include "features/labels/label_cart_line.h"
 #include "features/labels/label_request.h"
 #include "hardware/printer/label_job.h"
@@ -62,7 +63,7 @@ private:
     // A scanner's code read outside the search field.
     void scanned(const QString& code);
     void add(const Product& product);
-    void followCatalog(QList<Product> catalog);
+    void followCatalog();
     void followLines(QList<LabelCartLine> lines);
     void showList();
     void showPreview();
@@ -81,7 +82,7 @@ private:
     std::optional<bool> m_allowed;
 
     // What the page follows.
-    labelpage::LabelSearch m_catalog;
+    CatalogTable<labelpage::LabelSearch> m_catalog;
     QList<LabelCartLine> m_lines;
     // The lines with their products, made again when either changes.
     QList<LabelEntry> m_entries;

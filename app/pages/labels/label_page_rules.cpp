@@ -25,7 +25,8 @@ LabelSearch::LabelSearch(QList<Product> catalog) : m_catalog(std::move(catalog))
     m_bySku.reserve(m_catalog.size());
     m_byBarcode.reserve(m_catalog.size());
     for (qsizetype i = 0; i < m_catalog.size(); ++i) {
-        const Product& p = m_catalog[i];
+        // Read through at(): the list is shared with the catalog's own.
+        const Product& p = m_catalog.at(i);
         m_byId.insert(p.variantId, i);
         m_bySku[p.sku.toLower()].append(i);
         const auto file = [this, i](const QString& code) {

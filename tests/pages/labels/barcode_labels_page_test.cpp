@@ -1,3 +1,4 @@
+#include "features/catalog/catalog_providers.h"
 #include "hardware/log/hardware_log_provider.h"
 #include "hardware/printer/printer_setup_notifier.h"
 #include "pages/labels/barcode_labels_page.h"
@@ -15,6 +16,7 @@
 
 #include "labels_till.h"
 
+#include "support/held_pool.h"
 #include "support/scan_keys.h"
 
 #include "support/test_main.h"
@@ -111,6 +113,42 @@ private slots:
         POS_TRY_VERIFY(page->findChild<QWidget*>(QStringLiteral("labelHit-b")));
         QVERIFY(till.cart()->state().isEmpty());
         QCOMPARE(part<QLineEdit>(page.get(), QStringLiteral("labelSearch"))->text(), QStringLiteral("soap"));
+    }
+
+    // A catalog too large to index on the screen's thread is indexed on the
+    // bulk pool: while it is held a search finds nothing, as for a catalog
+    // still loading; let go, the text typed meanwhile shows its product and
+    // another's scanned code adds that one.
+    void aLargeCatalogIsIndexedOffTheScreensThread()
+    {
+        test::LabelsTill till;
+        QList<CatalogItem> items;
+        for (int i = 1; i <= 2100; ++i) {
+            const QString n = QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0'));
+            items << test::shop::item(
+                QStringLiteral("v") + n, QStringLiteral("Item ") + n, 1000, {QStringLiteral("89020000") + n}, true);
+        }
+        test::await(till.container.read(dbProvider)->replaceCatalog(items, 2));
+        test::HeldPool held;
+        QVERIFY(held.held());
+        auto page = openLabels(till);
+        const auto catalog = till.container.watch(catalogProvider);
+        POS_TRY_COMPARE(catalog->state().value.value_or(QList<Product>()).size(), 2100);
+        QCoreApplication::processEvents();
+        auto* search = part<QLineEdit>(page.get(), QStringLiteral("labelSearch"));
+        search->setFocus();
+        QTest::keyClicks(search, QStringLiteral("item 2050"));
+        QVERIFY(!part<QWidget>(page.get(), QStringLiteral("labelHits"))->isVisible());
+        QTest::keyClick(search, Qt::Key_Return);
+        QVERIFY(till.cart()->state().isEmpty());
+
+        held.release();
+        POS_TRY_VERIFY(page->findChild<QWidget*>(QStringLiteral("labelHit-v2050")));
+        QVERIFY(part<QWidget>(page.get(), QStringLiteral("labelHits"))->isVisible());
+        search->clear();
+        scan(page.get(), QStringLiteral("890200001999"));
+        POS_TRY_COMPARE(till.cart()->state().size(), 1);
+        QCOMPARE(till.cart()->state().back().variantId, QStringLiteral("v1999"));
     }
 
     // Printed request lines leave the list and are reported; offline the
