@@ -20,7 +20,22 @@
 
 namespace pos {
 
-PriceListsPage::PriceListsPage(ProviderContainer& container, QWidget* parent) : QWidget(parent), m_container(container)
+namespace {
+
+QHash<QString, QString> priceListsNamesOf(const QList<Product>& catalog)
+{
+    QHash<QString, QString> names;
+    names.reserve(catalog.size());
+    for (const Product& p : catalog) {
+        names.insert(p.variantId, p.name);
+    }
+    return names;
+}
+
+} // namespace
+
+PriceListsPage::PriceListsPage(ProviderContainer& container, QWidget* parent) :
+    QWidget(parent), m_container(container), m_names(this, priceListsNamesOf, [this] { showPrices(); })
 {
     setObjectName(QStringLiteral("priceListsPage"));
     setProperty("role", "page");
@@ -42,14 +57,9 @@ PriceListsPage::PriceListsPage(ProviderContainer& container, QWidget* parent) : 
     column->addWidget(m_frame, 1);
 
     bindState(this, container, catalogProvider, [this](const AsyncState<QList<Product>>& s) {
-        if (!s.value) {
-            return;
+        if (s.value) {
+            m_names.setProducts(*s.value);
         }
-        m_names.clear();
-        for (const Product& p : *s.value) {
-            m_names.insert(p.variantId, p.name);
-        }
-        showPrices();
     });
     bindState(this, container, localPriceListsProvider, [this](const AsyncState<QList<PriceListRow>>& s) { showLists(s); });
 }
@@ -118,8 +128,8 @@ void PriceListsPage::showPrices()
         m_frame->setDetail(wholesale::loadingDetail(QStringLiteral("priceListDetail"), list->name));
         return;
     }
-    auto* card
-        = new DetailCard({.title = list->name, .children = wholesale::detailWidgets(wholesale::priceLines(*m_prices, m_names))});
+    auto* card = new DetailCard(
+        {.title = list->name, .children = wholesale::detailWidgets(wholesale::priceLines(*m_prices, m_names.table()))});
     card->setObjectName(QStringLiteral("priceListDetail"));
     m_frame->setDetail(card);
 }

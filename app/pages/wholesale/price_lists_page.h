@@ -2,6 +2,7 @@
 
 #include "core/db/tables/price_lists.h"
 #include "core/providers/async_state.h"
+#include "features/catalog/catalog_table.h"
 #include "features/wholesale/wholesale_providers.h"
 
 #include <QHash>
@@ -36,7 +37,9 @@ private:
     std::optional<QString> m_selectedId;
     std::optional<QString> m_shownId;
     QList<PriceListRow> m_lists;
-    QHash<QString, QString> m_names;
+    // Product names by variant id; until the catalog's are in, a price
+    // line shows its variant id.
+    CatalogTable<QHash<QString, QString>> m_names;
     std::optional<ListPrices> m_prices;
     ListModel<BackOfficeRow, QString>* m_model;
     BackOfficeList* m_listCard;

@@ -1,4 +1,5 @@
 #include "core/db/app_db.h"
+#include "features/catalog/catalog_providers.h"
 #include "pages/wholesale/business_customers_page.h"
 #include "pages/wholesale/price_lists_page.h"
 #include "pages/wholesale/server_list_page.h"
@@ -11,6 +12,7 @@
 
 #include "wholesale_till.h"
 
+#include "support/held_pool.h"
 #include "support/test_main.h"
 
 using namespace pos;
@@ -169,6 +171,37 @@ private slots:
         POS_TRY_COMPARE(wholesalePagesTexts(lists, QStringLiteral("priceListTable")), QStringList{QStringLiteral("Trade")});
         POS_TRY_COMPARE(detailTitle(lists, QStringLiteral("priceListDetail")), QStringLiteral("Trade"));
         POS_TRY_VERIFY(wholesalePagesLabelsOf(lists, QStringLiteral("priceListDetail")).contains(QStringLiteral("No prices in this list.")));
+    }
+
+    // A catalog too large to name on the screen's thread is named on the
+    // bulk pool: while it is held a price line reads its variant id, as
+    // while the catalog loads; let go, its product's name.
+    void aLargeCatalogIsNamedOffTheScreensThread()
+    {
+        WholesaleTill till;
+        const std::shared_ptr<AppDb> db = till.container.read(dbProvider);
+        QList<CatalogItem> items;
+        for (int i = 1; i <= 2100; ++i) {
+            const QString n = QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0'));
+            items << test::shop::item(QStringLiteral("v") + n, QStringLiteral("Item ") + n, 1000);
+        }
+        test::await(db->replaceCatalog(items, 1));
+        WholesaleFeed feed = test::shop::wholesale();
+        feed.prices = {ListPrice{QStringLiteral("pl-1"), QStringLiteral("v2050"), 1, 9000}};
+        test::await(db->applyWholesale(feed));
+        test::HeldPool held;
+        QVERIFY(held.held());
+
+        auto* lists = new PriceListsPage(till.container, &till.window);
+        lists->resize(till.window.size());
+        lists->show();
+        const auto catalog = till.container.watch(catalogProvider);
+        POS_TRY_COMPARE(catalog->state().value.value_or(QList<Product>()).size(), 2100);
+        POS_TRY_VERIFY(wholesalePagesLabelsOf(lists, QStringLiteral("priceListDetail")).contains(QStringLiteral("v2050")));
+        QVERIFY(!wholesalePagesLabelsOf(lists, QStringLiteral("priceListDetail")).contains(QStringLiteral("Item 2050")));
+        held.release();
+        POS_TRY_VERIFY(wholesalePagesLabelsOf(lists, QStringLiteral("priceListDetail")).contains(QStringLiteral("Item 2050")));
+        QVERIFY(!wholesalePagesLabelsOf(lists, QStringLiteral("priceListDetail")).contains(QStringLiteral("v2050")));
     }
 };
 
