@@ -35,16 +35,14 @@ public:
             state->running = true;
             auto done = [state, run, use = std::move(use)](R result) mutable {
                 state->running = false;
-                if (state->gone) {
-                    return;
+                if (state->gone || run != state->runs) {
+                    // Overtaken: a large index or list would take this
+                    // thread many frames to free.
+                    WorkPool::bulk().letGo(std::move(result));
+                    return finishRun(state);
                 }
-                if (run == state->runs) {
-                    use(std::move(result));
-                }
-                if (!state->gone && !state->running && state->next) {
-                    std::function<void()> next = std::exchange(state->next, {});
-                    next();
-                }
+                use(std::move(result));
+                finishRun(state);
             };
             pool->deliver(context, std::move(make), std::move(done));
         };
@@ -85,6 +83,15 @@ private:
         bool gone = false;
         std::function<void()> next;
     };
+
+    // Starts the run that waited for this one, if any.
+    static void finishRun(const std::shared_ptr<State>& state)
+    {
+        if (!state->gone && !state->running && state->next) {
+            std::function<void()> next = std::exchange(state->next, {});
+            next();
+        }
+    }
 
     QObject* m_context;
     WorkPool& m_pool;

@@ -14,6 +14,7 @@
 #include <QSemaphore>
 #include <QThread>
 #include <QtTest>
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -187,6 +188,39 @@ private slots:
         QVERIFY(WorkPool::interactive().waitForDone(test::kWaitMs));
         QCoreApplication::sendPostedEvents();
         QCOMPARE(used, (QList<int>{3, 5}));
+    }
+
+    // A result no longer wanted is freed on a worker: a large index or list
+    // would hold the screen's thread for many frames.
+    void anOvertakenResultIsFreedOffThisThread()
+    {
+        struct Freed {
+            std::shared_ptr<std::atomic<QThread*>> on;
+            ~Freed()
+            {
+                if (on) {
+                    on->store(QThread::currentThread());
+                }
+            }
+        };
+        QObject owner;
+        NewestWins newest(&owner, WorkPool::interactive());
+        auto freedOn = std::make_shared<std::atomic<QThread*>>(nullptr);
+        auto gate = std::make_shared<QSemaphore>();
+        QList<int> used;
+        newest.run(
+            [gate, freedOn] {
+                gate->acquire();
+                auto made = std::make_shared<Freed>();
+                made->on = freedOn;
+                return made;
+            },
+            [&used](const std::shared_ptr<Freed>&) { used << 1; });
+        newest.run([] { return std::shared_ptr<Freed>(); }, [&used](const std::shared_ptr<Freed>&) { used << 2; });
+        gate->release();
+        POS_TRY_COMPARE(used, QList<int>{2});
+        POS_TRY_VERIFY(freedOn->load() != nullptr);
+        QVERIFY(freedOn->load() != QThread::currentThread());
     }
 
     void nothingAfterTheOwnerGoes()

@@ -4,6 +4,7 @@
 #include "core/db/sql_database.h"
 #include "core/providers/async_state.h"
 #include "core/providers/notifier.h"
+#include "features/catalog/catalog_index_notifier.h"
 #include "utils/newest_wins.h"
 
 #include <QList>
@@ -37,8 +38,9 @@ public:
     }
 
 private:
-    // Up to this many entries are mapped at once, on this thread.
-    static constexpr qsizetype kInlineMap = 2000;
+    // Up to this many entries are mapped at once, on this thread, as the
+    // shared index is made.
+    static constexpr qsizetype kInlineMap = CatalogIndexNotifier::inlineEntries;
 
     static QList<T> mapAll(const CatalogList& entries, const std::optional<QList<T>>& before, const CatalogList& mapped, const Map& map)
     {

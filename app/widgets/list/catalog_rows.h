@@ -26,7 +26,7 @@ public:
     using Prepared = std::pair<std::shared_ptr<const ListFilterIndex>, Figures>;
     struct Params {
         // Up to this many entries are prepared at once, on the screen's thread.
-        qsizetype inlineEntries = 2000;
+        qsizetype inlineEntries = CatalogIndexNotifier::inlineEntries;
         // Run on a worker for a large catalog.
         std::function<Prepared(const std::shared_ptr<const CatalogSearchIndex>&)> prepare;
         // A catalog and its figures are in; its rows follow.
