@@ -18,6 +18,7 @@ void KeptBoWrites::follow(const QString& write, const KeyedBoSend& send)
     } else {
         m_kept.erase(write);
     }
+    emit followed(write);
 }
 
 const Provider<KeptBoWrites> keptBoWritesProvider = stateProvider<KeptBoWrites>("keptBoWritesProvider");

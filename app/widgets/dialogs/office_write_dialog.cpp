@@ -50,6 +50,11 @@ OfficeWriteDialog::OfficeWriteDialog(ProviderContainer& container, KeyedBoSend s
     if (const std::optional<KeyedBoSend> kept = m_kept->kept(m_write)) {
         m_send = *kept;
         m_heldSince = m_send.endings();
+        connect(m_kept.get(), &KeptBoWrites::followed, this, [this](const QString& write) {
+            if (write == m_write) {
+                heldWriteMoved();
+            }
+        });
     }
     holdInputsWhile([send = m_send] { return send.outcomeUnknown() || send.inFlight(); });
 }
@@ -101,6 +106,26 @@ QCoro::Task<void> OfficeWriteDialog::heldWriteEnded()
     }
     m_bookedElsewhere = true;
     co_return;
+}
+
+void OfficeWriteDialog::heldWriteMoved()
+{
+    if (isBusy() || !m_heldSince || *m_heldSince == m_send.endings()) {
+        // Still this dialog's to press, or its own run follows it.
+        followLock();
+        return;
+    }
+    m_heldSince.reset();
+    if (const std::exception_ptr refusal = m_send.lastRefusal()) {
+        // Nothing of it was booked: the form is the cashier's again.
+        setError(boError(refusal));
+        followLock();
+        return;
+    }
+    // Booked meanwhile: nothing of it is here to show, so the dialog closes
+    // and the caller reads its records again.
+    m_closedUnknown = true;
+    accept();
 }
 
 QCoro::Task<void> OfficeWriteDialog::keepBooked(QPointer<OfficeWriteDialog> self, QCoro::Task<Json> booking, const char* key)

@@ -62,6 +62,9 @@ private:
     // A press after the write this dialog opened over ended elsewhere: done
     // when it was booked, the form the cashier's again when refused.
     QCoro::Task<void> heldWriteEnded();
+    // The write this dialog opened over has moved on elsewhere: followed at
+    // once, without waiting for a press.
+    void heldWriteMoved();
 
     ProviderContainer& m_container;
     KeyedBoSend m_send;

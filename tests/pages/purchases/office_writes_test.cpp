@@ -317,8 +317,8 @@ private slots:
             {OfficeWriteCase::lostThenEveryControlTried, "lost answer, every control tried"},
             {OfficeWriteCase::lostThenClosedAndOpenedAgain, "lost answer, closed, opened again"},
             {OfficeWriteCase::lostThenDialogGone, "lost answer, gone with its page"},
-            {OfficeWriteCase::onItsWayThenBooked, "gone on its way, booked, pressed in the next"},
-            {OfficeWriteCase::onItsWayThenRefused, "gone on its way, refused, pressed in the next"},
+            {OfficeWriteCase::onItsWayThenBooked, "gone on its way, booked while the next is open"},
+            {OfficeWriteCase::onItsWayThenRefused, "gone on its way, refused while the next is open"},
         };
         for (int i = 0; i < all.size(); ++i) {
             for (const auto& [scenario, words] : scenarios) {
@@ -516,7 +516,7 @@ private slots:
         case OfficeWriteCase::onItsWayThenBooked:
         case OfficeWriteCase::onItsWayThenRefused: {
             // The page goes while the write is on its way; the next dialog
-            // takes it, and its answer comes before that dialog's press.
+            // takes it, and its answer comes while that dialog is open.
             const bool refused = scenario == OfficeWriteCase::onItsWayThenRefused;
             if (refused) {
                 backend.forceAnswer("POST", w.path, 422, Json{{"error", {{"message", "Not like that."}}}});
@@ -531,13 +531,10 @@ private slots:
             QVERIFY(next);
             QVERIFY2(next->error().startsWith(kUnknownStart), qPrintable(next->error()));
             QVERIFY(next->inputsLocked());
-            const QString key = next->changeKey();
             backend.setDelay("POST", w.path, std::chrono::milliseconds(0));
             backend.releaseDelayed();
-            POS_TRY_VERIFY(next->changeKey() != key);
-            // The fields show the form's defaults, never what went: nothing
-            // of them is sent.
-            QTest::mouseClick(next->primaryButton(), Qt::LeftButton);
+            // The dialog follows the answer at once. The fields show the
+            // form's defaults, never what went: nothing of them is sent.
             if (refused) {
                 POS_TRY_COMPARE(next->error(), QStringLiteral("Not like that."));
                 QVERIFY(!next->inputsLocked());
