@@ -109,10 +109,16 @@ QCoro::Task<void> HandoverController::run()
 
 QCoro::Task<void> HandoverController::drain()
 {
-    const std::optional<TokenPair> tokens = co_await m_store.readTokens();
-    const QString installId = co_await m_store.installId();
     QPointer<HandoverController> self(this);
+    const std::optional<TokenPair> tokens = co_await m_store.readTokens();
+    if (!self) {
+        co_return;
+    }
+    const QString installId = co_await m_store.installId();
     while (true) {
+        if (!self) {
+            co_return;
+        }
         const QList<OutboxEntry> batch = co_await m_db.pendingOutbox();
         const QueueReport report = co_await m_db.queueReport();
         if (!self) {
@@ -137,6 +143,9 @@ QCoro::Task<void> HandoverController::drain()
             sales.push_back(std::move(sale));
         }
         const QSet<QString> received = co_await m_api.handOver(installId, tokens->refreshToken, sales);
+        if (!self) {
+            co_return;
+        }
         QList<qint64> confirmed;
         for (std::size_t i = 0; i < sales.size(); ++i) {
             const Json& sale = sales[i];
@@ -150,6 +159,9 @@ QCoro::Task<void> HandoverController::drain()
         }
         // Unconfirmed entries stay pending and go again in the next pass.
         co_await m_db.markSent(confirmed);
+    }
+    if (!self) {
+        co_return;
     }
     co_await finish();
 }
@@ -205,13 +217,16 @@ QString HandoverController::describeProblem(const std::exception_ptr& error)
 QCoro::Task<void> HandoverController::finish()
 {
     QPointer<HandoverController> self(this);
+    // What outlives an await: the stores live as long as the run.
+    AppDb& db = m_db;
+    SecureStore& store = m_store;
     // Counted right before the wipe: what is pending now never reached the office.
-    const QueueReport left = co_await m_db.queueReport();
-    const qint64 keptReturns = co_await m_db.keptReturnCount();
-    co_await m_store.clearDeviceSecrets();
-    co_await m_db.wipe();
+    const QueueReport left = co_await db.queueReport();
+    const qint64 keptReturns = co_await db.keptReturnCount();
+    co_await store.clearDeviceSecrets();
+    co_await db.wipe();
     // Last: a till stopped before this runs the handover again at start.
-    co_await m_store.clearRevoked();
+    co_await store.clearRevoked();
     if (!self) {
         co_return;
     }
