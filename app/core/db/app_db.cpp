@@ -95,6 +95,7 @@ AppDb::AppDb(std::shared_ptr<SecureStore> store, QString folder, const Clock& cl
     CashierStore(*this, clock),
     HeldBillStore(*this, clock),
     KeptReturnStore(*this, clock),
+    KeptOfficeWriteStore(*this, clock),
     DeviceLogStore(*this, clock),
     SalesStore(*this, clock),
     OutboxStore(*this, clock),
@@ -192,6 +193,7 @@ QCoro::Task<void> AppDb::wipe()
         c.deleteAll<TerminalConfigs>();
         c.deleteAll<HardwareEvents>();
         c.deleteAll<KeptReturns>();
+        c.deleteAll<KeptOfficeWrites>();
     };
     co_await transaction(emptyTables);
     try {

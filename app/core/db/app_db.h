@@ -4,9 +4,11 @@
 #include "core/db/catalog_store.h"
 #include "core/db/device_log_store.h"
 #include "core/db/held_bill_store.h"
+#include "core/db/kept_office_write_store.h"
 #include "core/db/kept_return_store.h"
 #include "core/db/outbox_store.h"
 #include "core/db/sales_store.h"
+#include "core/db/schema.h"
 #include "core/db/sql_database.h"
 #include "core/db/tables/all_tables.h"
 #include "core/db/terminal_config_store.h"
@@ -28,6 +30,7 @@ class AppDb : public SqlDatabase,
               public CashierStore,
               public HeldBillStore,
               public KeptReturnStore,
+              public KeptOfficeWriteStore,
               public DeviceLogStore,
               public SalesStore,
               public OutboxStore,
@@ -35,7 +38,7 @@ class AppDb : public SqlDatabase,
               public WholesaleStore {
     Q_OBJECT
 public:
-    static constexpr int schemaVersion = 15;
+    static constexpr int schemaVersion = Schema::version;
     static constexpr auto fileName = "vantrel.sqlite";
 
     // folder: where the file lives; empty means the per-user

@@ -167,6 +167,9 @@ void Schema::upgrade(Connection& c, int from)
         // Kept before they were first sent, so each may have gone out.
         c.exec(QStringLiteral("UPDATE \"kept_returns\" SET \"sent_at\" = \"created_at\";"));
     }
+    if (from < 16) {
+        createTable<KeptOfficeWrites>(c);
+    }
     // Tables made or kept by the steps get the same lookup indexes as a new
     // file; a file from a newer program is left as it is.
     if (from < version) {

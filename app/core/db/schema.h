@@ -8,7 +8,7 @@ class Connection;
 // once, an older one runs the upgrade steps after its version.
 class Schema {
 public:
-    static constexpr int version = 14;
+    static constexpr int version = 16;
 
     // Creates every table in registration order, then the indexes.
     static void create(Connection& c);

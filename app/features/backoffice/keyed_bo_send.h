@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/db/tables/kept_office_writes.h"
 #include "core/providers/provider_container.h"
 #include "utils/json.h"
 
@@ -23,9 +24,12 @@ namespace pos {
 //   first sender's cashier id included) under the same key until the
 //   outcome is known, whatever it is given.
 // A refused connection after an unknown outcome leaves it unknown: the
-// earlier attempt may still have been booked. Nobody signed in sends nothing
-// and changes nothing. Copies share the state; an attempt still on its way
-// when the dialog closes finishes without it.
+// earlier attempt may still have been booked. A 409 "stale" (the record
+// changed since the form read it) is a refusal: that body can never be
+// booked. Nobody signed in sends nothing and changes nothing. Copies share
+// the state; an attempt still on its way when the dialog closes finishes
+// without it. A booking's first attempt is kept in the database before it
+// goes out (KeptBoWrites), so a restart does not lose its key.
 class KeyedBoSend {
 public:
     // `pressAgain`: the words of the button that sends it, for the sentence
@@ -39,6 +43,11 @@ public:
     // same values, so it goes as the signed-in cashier without a key and its
     // outcome is never held unknown; a failure is worded by boError.
     KeyedBoSend& asChange();
+    // Sets apart writes to the same address that are not the same (the day
+    // a day close is for).
+    KeyedBoSend& within(QString scope);
+    // A write an earlier run kept unknown, as it went.
+    static KeyedBoSend restored(const KeptOfficeWriteRow& row);
 
     // The answer, null when a booked write's answer could not be read; a
     // failure comes as it came.
@@ -52,18 +61,20 @@ public:
     // may already have been booked, when what went goes again under its key.
     QCoro::Task<Json> bookForm(ProviderContainer& ref, std::optional<QString> problem, Json body, QString fallback) const;
 
-    // The office answered in words only the caller reads that this body
-    // can never be booked now (an order changed since the form read it):
-    // the write ends unbooked and the next attempt is a new one.
-    void settleUnbooked(std::exception_ptr why) const;
     // How many times an attempt has ended known, booked or refused: a holder
     // that saw another count knows the write it held has ended meanwhile.
     int endings() const;
     // The refusal of the last known ending; none when it was booked.
     std::exception_ptr lastRefusal() const;
 
+    QString method() const { return QString::fromLatin1(m_method); }
+    QString path() const { return m_path; }
+    QString scope() const { return m_scope; }
+    // The body goes out with the signed-in cashier's id.
+    bool namesCashier() const { return m_asCashier; }
     QString key() const;
-    // The write it makes, "POST /purchases", the same for every copy.
+    // The write it makes, "POST /purchases" (and its scope), the same for
+    // every copy.
     QString write() const;
     // The last attempt's outcome is unknown: the next one repeats it.
     bool outcomeUnknown() const;
@@ -86,16 +97,20 @@ private:
         std::exception_ptr refusal;
     };
     static void end(State& state, std::exception_ptr refusal);
-    static QCoro::Task<Json> attempt(ProviderContainer& ref, QByteArray method, QString path, bool asCashier,
-        std::shared_ptr<State> state, Json body);
+    static QCoro::Task<Json> attempt(ProviderContainer& ref, KeyedBoSend self, Json body);
 
     QByteArray m_method;
     QString m_path;
+    QString m_scope;
     QString m_pressAgain;
     bool m_asCashier = true;
     bool m_change = false;
     std::shared_ptr<State> m_state;
 };
+
+// The office refused the body as made from an out-of-date view (409
+// "stale"): it can never be booked as it is.
+bool isStaleAnswer(const std::exception_ptr& failure);
 
 // What a dialog closes with after a booked write: the answer's "purchase"
 // (or whatever object the key names), else the whole answer, so the caller

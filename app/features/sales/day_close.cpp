@@ -43,10 +43,10 @@ QCoro::Task<void> sendDayClose(
     }
 }
 
-KeyedBoSend dayCloseSend()
+KeyedBoSend dayCloseSend(const QDate& day)
 {
     KeyedBoSend send("POST", QStringLiteral("/day-close"), QStringLiteral("Close the day"));
-    send.withoutCashier();
+    send.withoutCashier().within(day.toString(Qt::ISODate));
     return send;
 }
 

@@ -5,6 +5,7 @@
 #include "utils/user_facing_exception.h"
 
 #include <QCoroTask>
+#include <QDate>
 #include <QString>
 #include <optional>
 
@@ -40,8 +41,8 @@ QCoro::Task<void> sendDayClose(
 QCoro::Task<void> sendDayClose(ProviderContainer& ref, KeyedBoSend send, DayTotals totals, std::optional<QString> closedBy,
     QString countedText, QString note);
 
-// The write the day close goes out with: its own "closed_by", no cashier
-// added, "Close the day" pressed again after an unknown outcome.
-KeyedBoSend dayCloseSend();
+// The write the day close of `day` goes out with: its own "closed_by", no
+// cashier added, "Close the day" pressed again after an unknown outcome.
+KeyedBoSend dayCloseSend(const QDate& day);
 
 } // namespace pos

@@ -1,7 +1,6 @@
 #include "features/sales_orders/handover_form.h"
 
-#include "core/api/api_errors.h"
-#include "core/api/request_failure.h"
+#include "features/backoffice/keyed_bo_send.h"
 #include "features/sales_orders/handover_bill.h"
 #include "utils/fmt.h"
 
@@ -197,17 +196,7 @@ QString HandoverForm::owingLine(qint64 invoiceTotalMinor, const QString& paidNow
         .arg(Fmt::minor(owing), QString::number(m_order.creditDays));
 }
 
-bool HandoverForm::isStale(const std::exception_ptr& failure)
-{
-    std::optional<int> status;
-    try {
-        std::rethrow_exception(failure);
-    } catch (const RequestFailure& f) {
-        status = f.status();
-    } catch (...) {
-    }
-    return status == 409 && apiErrorCode(failure) == QLatin1String("stale");
-}
+bool HandoverForm::isStale(const std::exception_ptr& failure) { return isStaleAnswer(failure); }
 
 QString HandoverForm::staleMessage()
 {

@@ -427,6 +427,10 @@ QCoro::Task<void> cycle(std::shared_ptr<Shared> s)
         co_await s->hooks.settleReturns();
         s->alive();
     }
+    if (s->hooks.settleOfficeWrites) {
+        co_await s->hooks.settleOfficeWrites();
+        s->alive();
+    }
     const CashierSync cashiers = co_await api->cashiers();
     s->alive();
     // Let go as soon as stored, before the catalog's watchers read it back.

@@ -33,6 +33,8 @@ struct SyncHooks {
     std::function<QCoro::Task<void>()> checkStatus;
     // Sends again the returns and exchanges whose answer was lost; never fails.
     std::function<QCoro::Task<void>()> settleReturns;
+    // Sends again the back-office writes whose answer was lost; never fails.
+    std::function<QCoro::Task<void>()> settleOfficeWrites;
 };
 
 // The sync loop: uploads the queued sales, pulls the terminal, cashiers,

@@ -5,6 +5,7 @@
 #include "core/db/db_provider.h"
 #include "core/providers/clock_provider.h"
 #include "features/auth/session_controller_provider.h"
+#include "features/backoffice/kept_bo_writes.h"
 #include "features/branding/branding_providers.h"
 #include "features/gate/backend_provider.h"
 #include "features/gate/gate_providers.h"
@@ -47,6 +48,13 @@ const Provider<SyncController> syncControllerProvider{
             std::shared_ptr<ReturnTaker> taker = c.read(returnTakerProvider);
             co_await taker->settleKept();
         };
+        hooks.settleOfficeWrites = [&c]() -> QCoro::Task<void> {
+            std::shared_ptr<KeptBoWrites> kept = c.read(keptBoWritesProvider);
+            co_await kept->sendKept(c);
+        };
+        // Read now, before anyone can sign in and open a form: a write an
+        // earlier run left unknown then opens its form locked.
+        c.read(keptBoWritesProvider);
         auto controller = std::make_shared<SyncController>(
             db, api, *reporter, *c.read(clockProvider), backendBaseAddress(), hooks, connectivity);
         controller->start();

@@ -38,8 +38,8 @@ void paintToneLine(QLabel* label, Tone tone, const QWidget* within)
 
 CloseDayDialog::CloseDayDialog(
     ProviderContainer& container, const DayTotals& totals, const CashRefunds& refunds, QWidget* parent) :
-    OfficeWriteDialog(container, dayCloseSend(), dayclose::title(totals), dayclose::billsLine(totals.bills),
-        QStringLiteral("Close the day"), parent, totals.day.date().toString(Qt::ISODate)),
+    OfficeWriteDialog(container, dayCloseSend(totals.day.date()), dayclose::title(totals), dayclose::billsLine(totals.bills),
+        QStringLiteral("Close the day"), parent),
     m_container(container),
     m_sales(totals.withCashRefunds(0)),
     m_totals(totals),

@@ -58,8 +58,8 @@ QCoro::Task<void> sendHandover(
     }
     if (HandoverForm::isStale(failure)) {
         // Sent from a view the order has moved past, this body can never be
-        // booked: the order is read again and handed over from what it is now.
-        send.settleUnbooked(failure);
+        // booked (the send ends it unbooked): the order is read again and
+        // handed over from what it is now.
         record(std::nullopt, true);
         co_return;
     }

@@ -39,11 +39,11 @@ QCoro::Task<void> followOfficeWrite(std::function<QCoro::Task<void>(KeyedBoSend)
 } // namespace
 
 OfficeWriteDialog::OfficeWriteDialog(ProviderContainer& container, KeyedBoSend send, const QString& title, const QString& body,
-    const QString& primaryLabel, QWidget* parent, const QString& scope) :
+    const QString& primaryLabel, QWidget* parent) :
     AppDialog(title, body, primaryLabel, parent),
     m_container(container),
     m_send(std::move(send)),
-    m_write(scope.isEmpty() ? m_send.write() : m_send.write() + QLatin1Char(' ') + scope),
+    m_write(m_send.write()),
     m_kept(container.read(keptBoWritesProvider))
 {
     // A write an earlier dialog left unknown goes first, as it went.
@@ -158,7 +158,7 @@ void OfficeWriteDialog::reject()
     }
     askBeforeClosing(QStringLiteral("Close without the office's answer?"),
         QStringLiteral("The office may already have this. The till keeps it and sends it again, with the same reference, "
-                       "when this form is next opened; the page reads it again from the office meanwhile."),
+                       "until the office answers; the page reads it again from the office meanwhile."),
         [this] {
             m_closedUnknown = true;
             AppDialog::reject();

@@ -19,15 +19,14 @@ class ProviderContainer;
 // through one KeyedBoSend. While the write's outcome is unknown the fields
 // stay locked (what goes again must be what went), the error line names the
 // primary as it reads, and closing asks first. A write left unknown, by a
-// close or by the dialog going with its page, is kept for the run: the next
-// dialog for the same write opens locked and sends it again under its key.
+// close or by the dialog going with its page, is kept (KeptBoWrites) and sent
+// again by the sync; the next dialog for the same write opens locked and
+// sends it again under its key.
 class OfficeWriteDialog : public AppDialog {
     Q_OBJECT
 public:
-    // `scope` sets apart writes to the same address that are not the same
-    // (the day a day close is for).
     OfficeWriteDialog(ProviderContainer& container, KeyedBoSend send, const QString& title, const QString& body,
-        const QString& primaryLabel, QWidget* parent = nullptr, const QString& scope = QString());
+        const QString& primaryLabel, QWidget* parent = nullptr);
 
     // What the write booked (null when its answer could not be read); also a
     // value (null) when the dialog was closed with the outcome unknown, so

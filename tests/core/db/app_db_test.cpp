@@ -24,7 +24,7 @@ namespace {
 
 const QStringList kTablesInOrder = {"terminal_config", "users", "pin_attempts", "sync_outbox", "catalog_items",
     "catalog_barcodes", "stock_levels", "sales", "sale_items", "sale_payments", "held_bills", "business_accounts", "price_lists",
-    "price_list_prices", "device_prefs", "hardware_events", "kept_returns"};
+    "price_list_prices", "device_prefs", "hardware_events", "kept_returns", "kept_office_writes"};
 
 class FailingVacuumDb : public AppDb {
     Q_OBJECT
@@ -108,7 +108,7 @@ private slots:
             return std::make_pair(names, c.userVersion());
         });
         QCOMPARE(tables.first, kTablesInOrder);
-        QCOMPARE(tables.second, 15);
+        QCOMPARE(tables.second, AppDb::schemaVersion);
         const QString key = m_secrets->entries.value(QStringLiteral("db_key"));
         QVERIFY(QRegularExpression(QStringLiteral("^[0-9a-f]{32}$")).match(key).hasMatch());
         QVERIFY(QFile::exists(dbPath()));

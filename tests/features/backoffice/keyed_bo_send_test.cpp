@@ -1,4 +1,5 @@
 #include "core/db/state_exception.h"
+#include "features/backoffice/kept_bo_writes.h"
 #include "features/backoffice/keyed_bo_send.h"
 #include "support/pending_task.h"
 #include "support/test_main.h"
@@ -10,6 +11,7 @@
 using namespace pos;
 using pos::test::settle;
 using pos::test::TillFixture;
+using pos::test::await;
 
 namespace {
 
@@ -20,6 +22,15 @@ Json receiving(int quantity)
 {
     return Json{
         {"lines", Json::array({Json{{"po_item_id", "po_demo_1_l1"}, {"quantity", quantity}}})}, {"additional_costs_minor", 0}};
+}
+
+std::vector<KeptOfficeWriteRow> keptOfficeWriteRows(TillFixture& till) { return await(till.container.read(dbProvider)->keptOfficeWrites()); }
+
+// The body as the signed-in Asha sends it.
+Json bodyFromAsha(Json body)
+{
+    body["cashier_id"] = "usr_asha";
+    return body;
 }
 
 } // namespace
@@ -46,30 +57,40 @@ private slots:
     void theNextAttempt_data()
     {
         QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("code");
         QTest::addColumn<bool>("repeats");
-        QTest::newRow("server error") << 503 << true;
-        QTest::newRow("gateway") << 502 << true;
-        QTest::newRow("refused") << 422 << false;
-        QTest::newRow("not found") << 404 << false;
+        QTest::newRow("server error") << 503 << QString() << true;
+        QTest::newRow("gateway") << 502 << QString() << true;
+        QTest::newRow("refused") << 422 << QString() << false;
+        QTest::newRow("not found") << 404 << QString() << false;
         // "Not now" rather than "no": the first may still be booked.
-        QTest::newRow("time-out answer") << 408 << true;
-        QTest::newRow("same key still being worked on") << 409 << true;
-        QTest::newRow("too early") << 425 << true;
-        QTest::newRow("too many requests") << 429 << true;
+        QTest::newRow("time-out answer") << 408 << QString() << true;
+        QTest::newRow("same key still being worked on") << 409 << QString() << true;
+        // Made from a view the record has moved past: never booked as it is.
+        QTest::newRow("stale view") << 409 << QStringLiteral("stale") << false;
+        QTest::newRow("too early") << 425 << QString() << true;
+        QTest::newRow("too many requests") << 429 << QString() << true;
     }
     void theNextAttempt()
     {
         QFETCH(int, status);
+        QFETCH(QString, code);
         QFETCH(bool, repeats);
         TillFixture till;
         till.fx.signIn();
         till.signIn(test::shop::cashier(QStringLiteral("usr_asha"), QStringLiteral("Asha Rao"), {}));
-        till.fx.backend.forceAnswer("POST", kPath, status, Json::parse(R"({"error":{"message":"No."}})"));
+        Json refusal = Json::parse(R"({"error":{"message":"No."}})");
+        if (!code.isEmpty()) {
+            refusal["error"]["code"] = code.toStdString();
+        }
+        till.fx.backend.forceAnswer("POST", kPath, status, refusal);
         KeyedBoSend send("POST", kSendPath);
         const QString first = send.key();
         QVERIFY(settle(send.send(till.container, receiving(1))).failed());
         QCOMPARE(send.outcomeUnknown(), repeats);
         QCOMPARE(send.key() == first, repeats);
+        // Kept in the database while it may still be booked, and only then.
+        QCOMPARE(keptOfficeWriteRows(till).size(), std::size_t(repeats ? 1 : 0));
         const Json answer = settle(send.send(till.container, receiving(2))).value();
         QVERIFY(answer.contains("purchase"));
         QVERIFY(!send.outcomeUnknown());
@@ -191,6 +212,85 @@ private slots:
         QVERIFY(!sent[0].header("idempotency-key"));
         QCOMPARE(sent[1].json()["name"].get<std::string>(), std::string("B"));
         QCOMPARE(sent[1].json()["cashier_id"].get<std::string>(), std::string("usr_asha"));
+    }
+
+    // Kept in the database before it goes: a till stopped while the first
+    // attempt is on its way, or after its answer was lost, still has its key
+    // and body, and the sync sends them again until the office answers.
+    void anUnknownWriteOutlivesARestart()
+    {
+        TillFixture till;
+        till.fx.signIn();
+        till.signIn(test::shop::cashier(QStringLiteral("usr_asha"), QStringLiteral("Asha Rao"), {}));
+        till.fx.backend.setDelay("POST", kPath, std::chrono::minutes(5));
+        KeyedBoSend send("POST", kSendPath);
+        test::PendingTask<Json> first(send.send(till.container, receiving(1)));
+        POS_TRY_COMPARE(till.fx.backend.requestsTo("POST", kPath).size(), std::size_t(1));
+        const std::vector<KeptOfficeWriteRow> onItsWay = keptOfficeWriteRows(till);
+        QCOMPARE(onItsWay.size(), std::size_t(1));
+        QCOMPARE(onItsWay[0].write, QStringLiteral("POST ") + kSendPath);
+        QCOMPARE(onItsWay[0].changeKey, send.key());
+        QVERIFY(onItsWay[0].asCashier);
+        QVERIFY(parseJson(onItsWay[0].bodyJson.toStdString(), "row") == till.fx.backend.requestsTo("POST", kPath)[0].json());
+
+        // The answer is lost; the next run reads the write back.
+        till.fx.backend.setDelay("POST", kPath, std::chrono::milliseconds(0));
+        till.fx.backend.loseAnswers("POST", kPath);
+        till.fx.backend.releaseDelayed();
+        QVERIFY(first.wait());
+        QVERIFY(first.failed());
+        KeptBoWrites nextRun(till.container.read(dbProvider));
+        await(nextRun.load());
+        const std::optional<KeyedBoSend> kept = nextRun.kept(QStringLiteral("POST ") + kSendPath);
+        QVERIFY(kept);
+        QCOMPARE(kept->key(), send.key());
+        QVERIFY(kept->outcomeUnknown());
+
+        await(nextRun.sendKept(till.container));
+        const auto sent = till.fx.backend.requestsTo("POST", kPath);
+        QCOMPARE(sent.size(), std::size_t(2));
+        QCOMPARE(sent[1].header("idempotency-key"), sent[0].header("idempotency-key"));
+        QCOMPARE(sent[1].json(), sent[0].json());
+        QVERIFY(!nextRun.kept(QStringLiteral("POST ") + kSendPath));
+        QVERIFY(keptOfficeWriteRows(till).empty());
+        // Booked: nothing goes again.
+        await(nextRun.sendKept(till.container));
+        QCOMPARE(till.fx.backend.requestsTo("POST", kPath).size(), std::size_t(2));
+    }
+
+    // A form pressed while an earlier run's write of the same name is still
+    // unknown sends that one first, as it went, not the form's body under a
+    // new key; a day close is kept per day.
+    void anEarlierWriteGoesFirst()
+    {
+        TillFixture till;
+        till.fx.signIn();
+        till.signIn(test::shop::cashier(QStringLiteral("usr_asha"), QStringLiteral("Asha Rao"), {}));
+        const std::shared_ptr<AppDb> db = till.container.read(dbProvider);
+        KeptOfficeWriteRow earlier;
+        earlier.write = QStringLiteral("POST ") + kSendPath;
+        earlier.method = QStringLiteral("POST");
+        earlier.path = kSendPath;
+        earlier.changeKey = QStringLiteral("0b5c4a0e-5d1f-4d4c-9a55-3f7f3c1e2a10");
+        earlier.bodyJson = QString::fromStdString(bodyFromAsha(receiving(7)).dump());
+        QVERIFY(!await(db->keepOfficeWrite(earlier)));
+
+        KeyedBoSend send("POST", kSendPath);
+        QVERIFY(settle(send.send(till.container, receiving(1))).value().contains("purchase"));
+        const auto sent = till.fx.backend.requestsTo("POST", kPath);
+        QCOMPARE(sent.size(), std::size_t(1));
+        QCOMPARE(sent[0].header("idempotency-key").value_or(""), earlier.changeKey.toStdString());
+        QCOMPARE(sent[0].json()["lines"][0]["quantity"].get<int>(), 7);
+        QVERIFY(keptOfficeWriteRows(till).empty());
+
+        // Another scope is another write.
+        KeyedBoSend monday = KeyedBoSend("POST", QStringLiteral("/day-close")).withoutCashier().within(QStringLiteral("2026-01-12"));
+        KeyedBoSend tuesday = KeyedBoSend("POST", QStringLiteral("/day-close")).withoutCashier().within(QStringLiteral("2026-01-13"));
+        till.fx.backend.forceAnswer("POST", "/terminal/day-close", 503, std::string(), 2);
+        QVERIFY(settle(monday.send(till.container, Json{{"day", "2026-01-12"}})).failed());
+        QVERIFY(settle(tuesday.send(till.container, Json{{"day", "2026-01-13"}})).failed());
+        QCOMPARE(keptOfficeWriteRows(till).size(), std::size_t(2));
+        QVERIFY(monday.key() != tuesday.key());
     }
 
     void theBookedValue()

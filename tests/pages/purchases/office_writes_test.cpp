@@ -3,6 +3,7 @@
 // forgotten, and a refusal lets the cashier correct the form.
 
 #include "features/gate/backend_provider.h"
+#include "features/sync/sync_providers.h"
 #include "features/sales/day_close.h"
 #include "pages/purchases/create_purchase_dialog.h"
 #include "pages/purchases/pay_bills_dialog.h"
@@ -49,6 +50,7 @@ enum class OfficeWriteCase {
     lostThenDialogGone,
     onItsWayThenBooked,
     onItsWayThenRefused,
+    lostThenClosedThenSynced,
 };
 
 struct OfficeWrite {
@@ -319,6 +321,7 @@ private slots:
             {OfficeWriteCase::lostThenDialogGone, "lost answer, gone with its page"},
             {OfficeWriteCase::onItsWayThenBooked, "gone on its way, booked while the next is open"},
             {OfficeWriteCase::onItsWayThenRefused, "gone on its way, refused while the next is open"},
+            {OfficeWriteCase::lostThenClosedThenSynced, "lost answer, closed, sent again by the sync"},
         };
         for (int i = 0; i < all.size(); ++i) {
             for (const auto& [scenario, words] : scenarios) {
@@ -547,6 +550,37 @@ private slots:
                 QCOMPARE(officeWritesBooked(till, w.path).size(), std::size_t(1));
             }
             QCOMPARE(sent().size(), std::size_t(1));
+            break;
+        }
+        case OfficeWriteCase::lostThenClosedThenSynced: {
+            backend.loseAnswers("POST", w.path);
+            press();
+            POS_TRY_VERIFY2(unknownSaid(), qPrintable(dialog->error()));
+            QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+            auto* asking = till.opened<AppDialog>(QStringLiteral("confirmStep"));
+            QVERIFY(asking);
+            QTest::mouseClick(asking->primaryButton(), Qt::LeftButton);
+            QVERIFY(closing.wait(pos::test::kWaitMs));
+            // Nobody opens the form again: the sync sends what went, under
+            // its key, and the office books it once.
+            const std::shared_ptr<AppDb> db = till.container.read(dbProvider);
+            const TerminalInfo me = pos::test::await(till.container.read(backendProvider)->me());
+            const QDateTime now = till.container.read(clockProvider)->now();
+            pos::test::await(db->saveTerminal(me, QStringLiteral("install-1"), now, now));
+            till.container.read(syncControllerProvider)->syncNow();
+            POS_TRY_COMPARE(sent().size(), std::size_t(2));
+            QCOMPARE(sent()[0].header("idempotency-key"), sent()[1].header("idempotency-key"));
+            QVERIFY(sent()[0].json() == sent()[1].json());
+            QCOMPARE(officeWritesBooked(till, w.path).size(), std::size_t(1));
+            POS_TRY_VERIFY(pos::test::await(db->keptOfficeWrites()).empty());
+            // Known now: the next dialog starts afresh.
+            PendingTask<bool> next(w.open(till));
+            auto* fresh = till.opened<AppDialog>(w.dialog);
+            QVERIFY(fresh);
+            QCOMPARE(fresh->error(), QString());
+            QVERIFY(!fresh->inputsLocked());
+            fresh->reject();
+            QVERIFY(next.wait(pos::test::kWaitMs));
             break;
         }
         case OfficeWriteCase::notNow: {

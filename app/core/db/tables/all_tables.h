@@ -9,6 +9,7 @@
 #include "core/db/tables/device_prefs.h"
 #include "core/db/tables/hardware_events.h"
 #include "core/db/tables/held_bills.h"
+#include "core/db/tables/kept_office_writes.h"
 #include "core/db/tables/kept_returns.h"
 #include "core/db/tables/pin_attempts.h"
 #include "core/db/tables/price_list_prices.h"
@@ -26,6 +27,7 @@
 namespace pos {
 
 using AllTables = std::tuple<TerminalConfigs, Users, PinAttempts, SyncOutbox, CatalogItems, CatalogBarcodes, StockLevels, Sales,
-    SaleItems, SalePayments, HeldBills, BusinessAccounts, PriceLists, PriceListPrices, DevicePrefs, HardwareEvents, KeptReturns>;
+    SaleItems, SalePayments, HeldBills, BusinessAccounts, PriceLists, PriceListPrices, DevicePrefs, HardwareEvents, KeptReturns,
+    KeptOfficeWrites>;
 
 } // namespace pos

@@ -21,7 +21,8 @@ int bornIn(const QString& table)
 {
     static const QHash<QString, int> born = {{"pin_attempts", 2}, {"catalog_items", 3}, {"catalog_barcodes", 4},
         {"stock_levels", 4}, {"sales", 5}, {"sale_items", 5}, {"sale_payments", 5}, {"held_bills", 5}, {"business_accounts", 8},
-        {"price_lists", 8}, {"price_list_prices", 8}, {"device_prefs", 9}, {"hardware_events", 12}, {"kept_returns", 14}};
+        {"price_lists", 8}, {"price_list_prices", 8}, {"device_prefs", 9}, {"hardware_events", 12}, {"kept_returns", 14},
+        {"kept_office_writes", 16}};
     return born.value(table, 1);
 }
 
@@ -229,7 +230,7 @@ private slots:
         QTemporaryDir dir;
         auto db = AppDb::encrypted(std::make_shared<SecureStore>(std::make_shared<MemorySecretBackend>()), dir.path());
         m_freshSchema = runNow(*db, [](Connection& c) { return schemaOf(c); });
-        QCOMPARE(m_freshSchema.size(), 18);
+        QCOMPARE(m_freshSchema.size(), 19);
     }
 
     void init()
@@ -243,7 +244,7 @@ private slots:
     void upgradesEveryOldVersion_data()
     {
         QTest::addColumn<int>("from");
-        for (int v = 1; v <= 16; ++v) {
+        for (int v = 1; v <= AppDb::schemaVersion + 1; ++v) {
             QTest::addRow("version %d", v) << v;
         }
     }
@@ -258,7 +259,7 @@ private slots:
         for (const auto& t : schema.keys()) {
             QCOMPARE(schema[t], m_freshSchema[t]);
         }
-        QCOMPARE(runNow(*db, [](Connection& c) { return c.userVersion(); }), 15);
+        QCOMPARE(runNow(*db, [](Connection& c) { return c.userVersion(); }), AppDb::schemaVersion);
 
         // Rows survive, except the cashiers of a first-version file and a
         // catalog of the old shape; the new columns hold their defaults.
@@ -324,7 +325,7 @@ private slots:
     // since it got there, at every opening.
     void currentFileWithoutIndexesGetsThem()
     {
-        buildFile(dbPath(), 15);
+        buildFile(dbPath(), AppDb::schemaVersion);
         {
             auto c = openRaw(dbPath());
             QStringList names;
@@ -374,7 +375,7 @@ private slots:
         auto db = openDb();
         QCOMPARE(runNow(*db, [](Connection& c) { return schemaOf(c); }), m_freshSchema);
         QCOMPARE(runNow(*db, [](Connection& c) { return count(c, QStringLiteral("users")); }), qint64(0));
-        QCOMPARE(runNow(*db, [](Connection& c) { return c.userVersion(); }), 15);
+        QCOMPARE(runNow(*db, [](Connection& c) { return c.userVersion(); }), AppDb::schemaVersion);
     }
 };
 
