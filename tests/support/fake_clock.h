@@ -15,6 +15,13 @@ namespace pos::test {
 // repeating timer fires once per interval passed. A timer started from a
 // callback fires within the same advance when it falls due inside it. A
 // repeating timer of 0 ms fires once per millisecond, so an advance ends.
+//
+// It is safe across threads: a timer may be made, started, stopped and
+// destroyed on another thread (a network thread's) while the test advances
+// the clock. A timer whose context lives on another thread than the one
+// advancing is called there, through that thread's event loop, after the
+// advance, unless it is stopped, restarted or destroyed first; one without
+// a context is called on the advancing thread.
 class FakeClock final : public Clock {
 public:
     explicit FakeClock(QDateTime start = QDateTime(QDate(2026, 1, 15), QTime(10, 0)));

@@ -1,10 +1,14 @@
 #include "utils/clock.h"
+#include "utils/loop_thread.h"
 
 #include "support/fake_clock.h"
 #include "support/test_main.h"
 
+#include <QSemaphore>
 #include <QTest>
+#include <QThread>
 
+#include <atomic>
 #include <memory>
 
 using namespace pos;
@@ -260,6 +264,62 @@ private slots:
         plain->stop();
         plain.reset();
         timer.reset();
+    }
+
+    // A timer made on another thread (a network thread's) is called there
+    // after the advance, unless that thread stops it or lets its context go
+    // before the call comes.
+    void fakeTimerOnAnotherThread_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<int>("calls");
+        QTest::newRow("called on its thread") << "nothing" << 1;
+        QTest::newRow("stopped first") << "stop" << 0;
+        QTest::newRow("context gone first") << "drop context" << 0;
+    }
+    void fakeTimerOnAnotherThread()
+    {
+        QFETCH(QString, meanwhile);
+        QFETCH(int, calls);
+        FakeClock clock;
+        LoopThread loop(QStringLiteral("clockTest"));
+        QObject* context = nullptr;
+        std::unique_ptr<ClockTimer> timer;
+        std::atomic<int> called = 0;
+        std::atomic<bool> onItsThread = true;
+        QSemaphore made;
+        QSemaphore holding;
+        QSemaphore go;
+        loop.post([&] {
+            context = new QObject;
+            timer = clock.timer(10s, TimerMode::SingleShot, context, [&] {
+                ++called;
+                onItsThread = onItsThread && QThread::currentThread() == context->thread();
+            });
+            timer->start();
+            made.release();
+        });
+        QVERIFY(made.tryAcquire(1, pos::test::kWaitMs));
+        // The thread is held, so what it does next comes before the call.
+        loop.post([&] {
+            holding.release();
+            (void)go.tryAcquire(1, pos::test::kWaitMs);
+            if (meanwhile == "stop") {
+                timer->stop();
+            } else if (meanwhile == "drop context") {
+                delete std::exchange(context, nullptr);
+            }
+        });
+        QVERIFY(holding.tryAcquire(1, pos::test::kWaitMs));
+        clock.advanceSecs(10);
+        QCOMPARE(called.load(), 0);
+        go.release();
+        loop.finish([&] {
+            timer.reset();
+            delete context;
+        });
+        QCOMPARE(called.load(), calls);
+        QVERIFY(onItsThread);
     }
 };
 
