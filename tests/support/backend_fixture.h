@@ -57,15 +57,15 @@ public:
             options.baseUrl = QString::fromStdString(backend.baseUrl());
         }
         options.clock = &clock;
-        // The client's limits run on real time: a loaded machine may take
-        // longer than the till's twenty seconds to start a large answer.
-        // A test of the limits sets its own.
+        // The client's limits run on this clock, which tests move for their
+        // own ends (expiry, retries) while answers may be on their way: out
+        // of reach of any such step. A test of the limits sets its own.
         const HttpBackendOptions defaults;
         if (options.receiveTimeout == defaults.receiveTimeout) {
-            options.receiveTimeout = std::chrono::milliseconds(test::kWaitMs);
+            options.receiveTimeout = std::chrono::hours(24);
         }
         if (options.connectTimeout == defaults.connectTimeout) {
-            options.connectTimeout = std::chrono::milliseconds(test::kWaitMs);
+            options.connectTimeout = std::chrono::hours(24);
         }
         api = HttpBackendApi::create(std::move(callbacks), reporter, *store, options);
     }

@@ -143,6 +143,7 @@ std::unique_ptr<HttpBackendApi> HttpBackendApi::create(
     std::unique_ptr<HttpBackendApi> api(new HttpBackendApi());
     api->m_network = std::make_unique<NetworkThread>();
     api->m_clock = options.clock ? options.clock : &SystemClock::instance();
+    base.clock = api->m_clock;
     api->m_plain = std::make_unique<HttpClient>(base, *api->m_network);
     api->m_authorised = std::make_unique<HttpClient>(base, *api->m_network);
     api->m_auth = std::make_shared<AuthInterceptor>(store, *api->m_plain, reporter, std::move(callbacks), *api->m_clock);

@@ -23,7 +23,7 @@ struct HttpBackendOptions {
     // Largest answer read; the wholesale feed, which has no pages, may take
     // four times this.
     qint64 maxAnswerBytes = HttpOptions::kDefaultMaxAnswerBytes;
-    // For the tokens' expiry; the system clock when none.
+    // For the tokens' expiry and both time limits; the system clock when none.
     const Clock* clock = nullptr;
 };
 

@@ -195,6 +195,7 @@ QCoro::Task<ApiResponse> HttpClient::transmit(ApiRequest request)
     ExchangeRules rules;
     rules.connectTimeout = m_options.connectTimeout;
     rules.receiveTimeout = m_options.receiveTimeout;
+    rules.clock = m_options.clock;
     rules.maxAnswerBytes = request.maxAnswerBytes.value_or(m_options.maxAnswerBytes);
     const qint64 limit = rules.maxAnswerBytes;
     QCoro::Task<Exchange> exchanging = m_network.exchange(std::move(out), request.method, std::move(payload), rules);

@@ -19,6 +19,8 @@ struct HttpOptions {
     std::chrono::milliseconds connectTimeout{10000};
     // Longest wait for the answer to begin and between its chunks.
     std::chrono::milliseconds receiveTimeout{20000};
+    // Measures both limits; the system clock when none.
+    const Clock* clock = nullptr;
     // Largest answer body read; a longer one is cut off and refused. A full
     // page of catalog items is far smaller.
     qint64 maxAnswerBytes = kDefaultMaxAnswerBytes;

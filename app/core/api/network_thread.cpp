@@ -1,10 +1,10 @@
 #include "core/api/network_thread.h"
 
+#include "utils/clock.h"
 #include "utils/loop_thread.h"
 #include "utils/work_pool.h"
 
 #include <QNetworkAccessManager>
-#include <QTimer>
 
 namespace pos {
 
@@ -25,29 +25,37 @@ struct Run {
     bool over = false;
 };
 
+// The timers of an exchange's two limits, a child of its reply: they go
+// with the reply, never inside a call of their own.
+class ExchangeTimers final : public QObject {
+public:
+    explicit ExchangeTimers(QNetworkReply* reply) : QObject(reply) { }
+    std::unique_ptr<ClockTimer> connecting;
+    std::unique_ptr<ClockTimer> receiving;
+};
+
 void follow(QNetworkReply* r, const std::shared_ptr<Run>& run)
 {
     r->setReadBufferSize(kReadAhead);
-    auto* connectTimer = new QTimer(r);
-    auto* receiveTimer = new QTimer(r);
-    connectTimer->setSingleShot(true);
-    receiveTimer->setSingleShot(true);
     Exchange& ex = run->exchange;
     const qint64 limit = run->rules.maxAnswerBytes;
-
-    QObject::connect(connectTimer, &QTimer::timeout, r, [&ex, r] {
+    const Clock& clock = run->rules.clock ? *run->rules.clock : SystemClock::instance();
+    auto* timers = new ExchangeTimers(r);
+    timers->connecting = clock.timer(run->rules.connectTimeout, TimerMode::SingleShot, r, [&ex, r] {
         ex.timedOut = Exchange::TimedOut::Connecting;
         r->abort();
     });
-    QObject::connect(receiveTimer, &QTimer::timeout, r, [&ex, r] {
+    timers->receiving = clock.timer(run->rules.receiveTimeout, TimerMode::SingleShot, r, [&ex, r] {
         ex.timedOut = Exchange::TimedOut::Receiving;
         r->abort();
     });
+    ClockTimer* connectTimer = timers->connecting.get();
+    ClockTimer* receiveTimer = timers->receiving.get();
     // Once the request is out, only the receive limit applies; every chunk of
     // the answer restarts it.
-    const auto receiving = [connectTimer, receiveTimer, wait = run->rules.receiveTimeout] {
+    const auto receiving = [connectTimer, receiveTimer] {
         connectTimer->stop();
-        receiveTimer->start(wait);
+        receiveTimer->start();
     };
     // The answer is taken as it arrives and cut off past the limit, so an
     // oversized one is never held whole.
@@ -118,7 +126,7 @@ void follow(QNetworkReply* r, const std::shared_ptr<Run>& run)
         run->waking->wake();
     };
     QObject::connect(r, &QNetworkReply::finished, r, end);
-    connectTimer->start(run->rules.connectTimeout);
+    connectTimer->start();
     if (r->isFinished()) {
         end();
     }

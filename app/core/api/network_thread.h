@@ -20,6 +20,7 @@ class QNetworkAccessManager;
 
 namespace pos {
 
+class Clock;
 class LoopThread;
 namespace detail {
 class Waking;
@@ -31,6 +32,9 @@ struct ExchangeRules {
     std::chrono::milliseconds connectTimeout{10000};
     // Longest wait for the answer to begin and between its chunks.
     std::chrono::milliseconds receiveTimeout{20000};
+    // Measures both limits; the system clock when none. It must outlive the
+    // exchange.
+    const Clock* clock = nullptr;
     qint64 maxAnswerBytes = std::numeric_limits<qint64>::max();
     // Asked on the network's thread before each hop of a request whose
     // redirect policy is UserVerifiedRedirectPolicy; a refused hop ends the

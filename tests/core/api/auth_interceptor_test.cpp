@@ -222,11 +222,20 @@ void AuthInterceptorTest::failedRefreshHandsOnItsOwnFailure()
     BackendFixture f(options);
     const auto grant = f.signIn();
     f.backend.expireAccessTokens();
-    f.backend.setDelay("POST", "/terminal/refresh", std::chrono::milliseconds(5000));
+    f.backend.setDelay("POST", "/terminal/refresh", std::chrono::milliseconds(pos::test::kWaitMs));
 
-    auto me = settle(f.api->me());
+    PendingTask<TerminalInfo> me(f.api->me());
+    // The refresh's limit runs on the client's clock: moved on once the
+    // refresh is out, until it ends.
+    POS_TRY_COMPARE(f.backend.callCount("POST", "/terminal/refresh"), 1);
+    const auto movedOnUntilEnded = [&] {
+        f.clock.advanceMs(350);
+        return me.finished();
+    };
+    POS_TRY_VERIFY(movedOnUntilEnded());
     const auto failure = me.failure<RequestFailure>();
     QVERIFY(failure);
+    QCOMPARE(failure->kind(), RequestFailure::Kind::ReceiveTimeout);
     QVERIFY(isNetworkError(*failure));
     QCOMPARE(failure->request().path, QStringLiteral("/terminal/refresh"));
     QCOMPARE(f.revoked + f.sessionExpired, 0);

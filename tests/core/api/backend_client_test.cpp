@@ -12,6 +12,7 @@
 
 using namespace pos;
 using pos::test::BackendFixture;
+using pos::test::PendingTask;
 using pos::test::settle;
 
 namespace {
@@ -57,6 +58,7 @@ private slots:
     void answerShapes();
     void handOverKeepsOnlyReceivedTextIds();
     void errorAnswersReachTheCaller();
+    void receiveTimeoutIsANetworkError_data();
     void receiveTimeoutIsANetworkError();
     void refusedConnectionIsANetworkError();
     void redirectToAnotherOriginIsNotFollowed();
@@ -353,17 +355,40 @@ void BackendClientTest::errorAnswersReachTheCaller()
     QCOMPARE(missing.failure<RequestFailure>()->status(), 404);
 }
 
+// The limit counts the client's clock, not the wall's.
+void BackendClientTest::receiveTimeoutIsANetworkError_data()
+{
+    QTest::addColumn<bool>("moved");
+    QTest::addColumn<int>("delayMs");
+    QTest::newRow("clock not moved: a slow answer arrives") << false << 500;
+    // The answer would come only after the test's own wait, and succeed.
+    QTest::newRow("clock moved past the limit: cut off") << true << pos::test::kWaitMs;
+}
+
 void BackendClientTest::receiveTimeoutIsANetworkError()
 {
+    QFETCH(bool, moved);
+    QFETCH(int, delayMs);
     HttpBackendOptions options;
     options.receiveTimeout = std::chrono::milliseconds(200);
     BackendFixture f(options);
     f.signIn();
-    f.backend.setDelay("GET", "/terminal/me", std::chrono::milliseconds(5000));
+    f.backend.setDelay("GET", "/terminal/me", std::chrono::milliseconds(delayMs));
 
-    // The answer would come after 5 s and succeed: a receive time-out
-    // failure is the limit at work.
-    auto me = settle(f.api->me());
+    PendingTask<TerminalInfo> me(f.api->me());
+    // The limit starts on the network's thread once the request is out:
+    // the clock moves on until the exchange ends.
+    const auto movedOnUntilEnded = [&] {
+        if (moved) {
+            f.clock.advanceMs(250);
+        }
+        return me.finished();
+    };
+    POS_TRY_VERIFY(movedOnUntilEnded());
+    if (!moved) {
+        QVERIFY(!me.failed());
+        return;
+    }
     const auto failure = me.failure<RequestFailure>();
     QVERIFY(failure);
     QCOMPARE(failure->kind(), RequestFailure::Kind::ReceiveTimeout);

@@ -9,6 +9,7 @@
 #include <QTest>
 
 using namespace pos;
+using pos::test::PendingTask;
 using pos::test::settle;
 using pos::test::TillFixture;
 
@@ -16,13 +17,15 @@ namespace {
 
 const std::string kAccounts = "/terminal/customer-accounts";
 
-// A till whose backend client gives up on an answer after 300 ms.
+// A till whose backend client gives up on an answer after 300 ms on the
+// fixture's clock.
 struct KitTill : TillFixture {
     KitTill()
     {
         HttpBackendOptions options;
         options.baseUrl = QString::fromStdString(fx.backend.baseUrl());
         options.receiveTimeout = std::chrono::milliseconds(300);
+        options.clock = &fx.clock;
         container.overrideWith(backendProvider,
             std::shared_ptr<BackendApi>(HttpBackendApi::create(deviceCallbacks(container), fx.reporter, *fx.store, options)));
         fx.signIn();
@@ -153,7 +156,7 @@ private slots:
         QFETCH(bool, offline);
         KitTill till;
         if (how == "delay") {
-            till.fx.backend.setDelay("GET", kAccounts, std::chrono::milliseconds(1500));
+            till.fx.backend.setDelay("GET", kAccounts, std::chrono::milliseconds(pos::test::kWaitMs));
         } else if (how == "stopped") {
             till.fx.backend.stop();
         } else if (how == "message") {
@@ -164,7 +167,16 @@ private slots:
         } else {
             till.fx.backend.forceAnswer("GET", kAccounts, 400, Json{{"error", {{"code", "bad"}}}});
         }
-        auto read = settle(boGet(till.container, QStringLiteral("/customer-accounts")));
+        PendingTask<Json> read(boGet(till.container, QStringLiteral("/customer-accounts")));
+        // The delayed answer's limit starts once the request is out: the
+        // clock moves on until the read ends.
+        const auto movedOnUntilEnded = [&] {
+            if (how == "delay") {
+                till.fx.clock.advanceMs(350);
+            }
+            return read.finished();
+        };
+        POS_TRY_VERIFY(movedOnUntilEnded());
         QVERIFY(read.failed());
         QCOMPARE(boError(read.error(), QStringLiteral("Could not load.")), expected);
         QCOMPARE(isNetworkFailure(read.error()), offline);

@@ -10,6 +10,7 @@
 #include "support/await.h"
 #include "support/db_support.h"
 #include "support/fake_clock.h"
+#include "support/pending_task.h"
 #include "support/test_main.h"
 #include "support/till_fixture.h"
 
@@ -45,12 +46,14 @@ class LabelRequestsTest : public QObject {
     std::shared_ptr<AppDb> db() { return m_till->container.read(dbProvider); }
     std::shared_ptr<LabelReportsNotifier> reports() { return m_till->container.read(labelReportsProvider); }
 
-    // A backend client that gives up waiting after `timeout`.
+    // A backend client that gives up waiting after `timeout` on the test's
+    // clock, as the app's runs on the container's.
     void answerWithin(std::chrono::milliseconds timeout)
     {
         HttpBackendOptions options;
         options.baseUrl = QString::fromStdString(backend().baseUrl());
         options.receiveTimeout = timeout;
+        options.clock = &m_clock;
         m_till->container.overrideWith(backendProvider,
             std::shared_ptr<BackendApi>(
                 HttpBackendApi::create(deviceCallbacks(m_till->container), m_till->fx.reporter, *m_till->fx.store, options)));
@@ -283,8 +286,18 @@ private slots:
     {
         answerWithin(std::chrono::milliseconds(300));
         signIn();
-        backend().setDelay("POST", kPrinted, std::chrono::milliseconds(1200));
-        QCOMPARE(test::await(reports()->report(reportOf("lr_1", 4))), false);
+        backend().setDelay("POST", kPrinted, std::chrono::milliseconds(test::kWaitMs));
+        test::PendingTask<bool> reporting(reports()->report(reportOf("lr_1", 4)));
+        // The post's limit starts once it is out: the clock moves on until
+        // the till gives up.
+        POS_TRY_COMPARE(backend().callCount("POST", kPrinted), 1);
+        const auto movedOnUntilGivenUp = [&] {
+            m_clock.advanceMs(350);
+            return reporting.finished();
+        };
+        POS_TRY_VERIFY(movedOnUntilGivenUp());
+        QCOMPARE(reporting.value(), false);
+        backend().releaseDelayed();
         POS_TRY_COMPARE(printedOf("lr_1"), 4LL);
         backend().setDelay("POST", kPrinted, std::chrono::milliseconds(0));
         test::await(reports()->flush());
