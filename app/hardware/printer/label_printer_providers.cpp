@@ -1,5 +1,6 @@
 #include "hardware/printer/label_printer_providers.h"
 
+#include "core/providers/clock_provider.h"
 #include "hardware/log/hardware_action.h"
 #include "hardware/log/hardware_log_provider.h"
 #include "hardware/printer/label_printer_raw.h"
@@ -11,8 +12,8 @@ namespace pos {
 const Provider<LabelPrinterNotifier> labelPrinterProvider{
     "labelPrinterProvider",
     [](ProviderContainer& c) {
-        return std::make_shared<LabelPrinterNotifier>(
-            c.read(labelPrinterSetupProvider), c.read(printingGatewayProvider), c.read(hardwareLogProvider));
+        return std::make_shared<LabelPrinterNotifier>(c.read(labelPrinterSetupProvider), c.read(printingGatewayProvider),
+            c.read(hardwareLogProvider), *c.read(clockProvider));
     },
 };
 
@@ -21,36 +22,42 @@ const Provider<LabelPrinterFactory> labelPrinterFactoryProvider{
     [](ProviderContainer& c) {
         auto gateway = c.read(printingGatewayProvider);
         auto log = c.read(hardwareLogProvider);
-        return std::make_shared<LabelPrinterFactory>([gateway, log](LabelPrinterSetup setup) -> std::shared_ptr<LabelPrinter> {
-            return std::make_shared<LoggedLabelPrinter>(labelPrinterFor(setup, gateway), log, setup, hardware_action::testLabel);
-        });
+        auto clock = c.read(clockProvider);
+        return std::make_shared<LabelPrinterFactory>(
+            [gateway, log, clock](LabelPrinterSetup setup) -> std::shared_ptr<LabelPrinter> {
+                return std::make_shared<LoggedLabelPrinter>(
+                    labelPrinterFor(setup, gateway, *clock), log, setup, hardware_action::testLabel);
+            });
     },
 };
 
 const Provider<RawTransportFactory> rawTransportFactoryProvider{
     "rawTransportFactoryProvider",
-    [](ProviderContainer&) {
+    [](ProviderContainer& c) {
+        auto clock = c.read(clockProvider);
         return std::make_shared<RawTransportFactory>(
-            [](LabelPrinterSetup setup) { return RawLabelPrinter::transportFor(setup); });
+            [clock](LabelPrinterSetup setup) { return RawLabelPrinter::transportFor(setup, *clock); });
     },
 };
 
-std::shared_ptr<LabelPrinter> labelPrinterFor(
-    const LabelPrinterSetup& setup, std::shared_ptr<PrintingGateway> gateway, std::shared_ptr<PrintSpooler> spooler)
+std::shared_ptr<LabelPrinter> labelPrinterFor(const LabelPrinterSetup& setup, std::shared_ptr<PrintingGateway> gateway,
+    const Clock& clock, std::shared_ptr<PrintSpooler> spooler)
 {
     if (setup.connection == LabelConnection::system) {
         return std::make_shared<SystemLabelPrinter>(std::move(gateway), setup.printerId, setup.printerName);
     }
-    return std::make_shared<RawLabelPrinter>(setup, RawLabelPrinter::transportFor(setup, std::move(spooler)));
+    return std::make_shared<RawLabelPrinter>(setup, RawLabelPrinter::transportFor(setup, clock, std::move(spooler)));
 }
 
 LabelPrinterNotifier::LabelPrinterNotifier(std::shared_ptr<LabelPrinterSetupNotifier> setup,
-    std::shared_ptr<PrintingGateway> gateway, std::shared_ptr<HardwareLog> log, std::shared_ptr<PrintSpooler> spooler) :
+    std::shared_ptr<PrintingGateway> gateway, std::shared_ptr<HardwareLog> log, const Clock& clock,
+    std::shared_ptr<PrintSpooler> spooler) :
     StateNotifier<std::shared_ptr<LoggedLabelPrinter>>(nullptr),
     m_setup(std::move(setup)),
     m_gateway(std::move(gateway)),
     m_log(std::move(log)),
-    m_spooler(std::move(spooler))
+    m_spooler(std::move(spooler)),
+    m_clock(&clock)
 {
     connect(m_setup.get(), &Notifier::changed, this, &LabelPrinterNotifier::follow);
     follow();
@@ -62,7 +69,7 @@ void LabelPrinterNotifier::follow()
     const LabelPrinterSetup next = value ? *value : LabelPrinterSetup{};
     if (!state() || !(state()->setup() == next)) {
         setState(std::make_shared<LoggedLabelPrinter>(
-            labelPrinterFor(next, m_gateway, m_spooler), m_log, next, hardware_action::print));
+            labelPrinterFor(next, m_gateway, *m_clock, m_spooler), m_log, next, hardware_action::print));
     }
 }
 

@@ -12,13 +12,15 @@
 
 namespace pos {
 
+class Clock;
 class PrintSpooler;
 
 // The printer for a setup, not logged: the label PDF through the print
 // service for a system setup, else the printer's language through a byte
-// transport. `spooler` empty takes the platform's.
-std::shared_ptr<LabelPrinter> labelPrinterFor(
-    const LabelPrinterSetup& setup, std::shared_ptr<PrintingGateway> gateway, std::shared_ptr<PrintSpooler> spooler = {});
+// transport, whose limits are measured on `clock`. `spooler` empty takes
+// the platform's.
+std::shared_ptr<LabelPrinter> labelPrinterFor(const LabelPrinterSetup& setup, std::shared_ptr<PrintingGateway> gateway,
+    const Clock& clock, std::shared_ptr<PrintSpooler> spooler = {});
 
 // The logged printer ("print") for the stored setup: the defaults until the
 // setup has been read, a new printer whenever the setup changes.
@@ -26,7 +28,7 @@ class LabelPrinterNotifier final : public StateNotifier<std::shared_ptr<LoggedLa
     Q_OBJECT
 public:
     LabelPrinterNotifier(std::shared_ptr<LabelPrinterSetupNotifier> setup, std::shared_ptr<PrintingGateway> gateway,
-        std::shared_ptr<HardwareLog> log, std::shared_ptr<PrintSpooler> spooler = {});
+        std::shared_ptr<HardwareLog> log, const Clock& clock, std::shared_ptr<PrintSpooler> spooler = {});
 
     const std::shared_ptr<LoggedLabelPrinter>& printer() const { return state(); }
 
@@ -37,6 +39,7 @@ private:
     std::shared_ptr<PrintingGateway> m_gateway;
     std::shared_ptr<HardwareLog> m_log;
     std::shared_ptr<PrintSpooler> m_spooler;
+    const Clock* m_clock;
 };
 
 extern const Provider<LabelPrinterNotifier> labelPrinterProvider;

@@ -13,12 +13,14 @@ RawLabelPrinter::RawLabelPrinter(LabelPrinterSetup setup, std::shared_ptr<RawTra
 {
 }
 
-std::shared_ptr<RawTransport> RawLabelPrinter::transportFor(const LabelPrinterSetup& setup, std::shared_ptr<PrintSpooler> spooler)
+std::shared_ptr<RawTransport> RawLabelPrinter::transportFor(
+    const LabelPrinterSetup& setup, const Clock& clock, std::shared_ptr<PrintSpooler> spooler)
 {
     if (setup.connection == LabelConnection::queue) {
         return std::make_shared<QueueTransport>(setup.queue.trimmed(), spooler ? spooler : platformPrintSpooler());
     }
-    return std::make_shared<NetworkTransport>(setup.host.trimmed(), setup.port);
+    return std::make_shared<NetworkTransport>(
+        setup.host.trimmed(), setup.port, PrinterKind::label, NetworkTransport::Limits{}, clock);
 }
 
 PrinterDevice RawLabelPrinter::device() const { return PrinterDevice{m_setup.describe(), QStringLiteral("raw"), true}; }

@@ -8,6 +8,7 @@
 
 namespace pos {
 
+class Clock;
 class PrintSpooler;
 
 // Sends each job in the printer's own language over TCP or as a raw job of
@@ -17,8 +18,10 @@ public:
     RawLabelPrinter(LabelPrinterSetup setup, std::shared_ptr<RawTransport> transport);
 
     // A queue setup gets the queue transport (through `spooler`, the
-    // platform's when empty); any other gets TCP to host and port.
-    static std::shared_ptr<RawTransport> transportFor(const LabelPrinterSetup& setup, std::shared_ptr<PrintSpooler> spooler = {});
+    // platform's when empty); any other gets TCP to host and port, its
+    // limits measured on `clock`.
+    static std::shared_ptr<RawTransport> transportFor(
+        const LabelPrinterSetup& setup, const Clock& clock, std::shared_ptr<PrintSpooler> spooler = {});
 
     QCoro::Task<PrinterStatus> status() override;
     QCoro::Task<bool> print(LabelJob job) override;

@@ -16,6 +16,7 @@
 #include "platform/print_spooler.h"
 #include "platform/usb_printer_port.h"
 #include "platform/usb_printer_ports.h"
+#include "utils/clock.h"
 #include "utils/work_pool.h"
 
 #include <QFile>
@@ -34,8 +35,10 @@ QString joinedDetail(const QString& first, const QString& second)
 
 std::shared_ptr<RawTransport> transportFor(const ReceiptPrinterSetup& setup, ReceiptPrinter::Devices& devices)
 {
+    const Clock& clock = devices.clock ? *devices.clock : SystemClock::instance();
     if (setup.connection == ReceiptConnection::network) {
-        return std::make_shared<NetworkTransport>(setup.host.trimmed(), setup.port, PrinterKind::receipt);
+        return std::make_shared<NetworkTransport>(
+            setup.host.trimmed(), setup.port, PrinterKind::receipt, NetworkTransport::Limits{}, clock);
     }
     const QString queue = setup.queue.trimmed();
     if (UsbPrinterPort::isPath(queue)) {

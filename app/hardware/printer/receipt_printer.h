@@ -14,6 +14,7 @@
 
 namespace pos {
 
+class Clock;
 class PrintSpooler;
 class UsbPrinterPorts;
 
@@ -30,6 +31,9 @@ public:
         std::shared_ptr<PrintSpooler> spooler;
         std::shared_ptr<UsbPrinterPorts> usbPorts;
         LogoLoader logoLoader;
+        // Measures the transports' time limits and must outlive them; none
+        // takes the system clock.
+        std::shared_ptr<const Clock> clock;
     };
 
     ReceiptPrinter(ReceiptPrinterSetup setup, std::shared_ptr<PrintingGateway> gateway, std::shared_ptr<HardwareLog> log,

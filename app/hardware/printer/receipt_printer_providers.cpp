@@ -1,6 +1,7 @@
 #include "hardware/printer/receipt_printer_providers.h"
 
 #include "core/db/db_provider.h"
+#include "core/providers/clock_provider.h"
 #include "features/receipts/receipt_builder.h"
 #include "features/receipts/receipt_exception.h"
 #include "features/receipts/receipt_seller_notifier.h"
@@ -15,8 +16,11 @@ const Provider<ReceiptPrinterFactory> receiptPrinterFactoryProvider{
     [](ProviderContainer& c) {
         auto gateway = c.read(printingGatewayProvider);
         auto log = c.read(hardwareLogProvider);
-        return std::make_shared<ReceiptPrinterFactory>([gateway, log](ReceiptPrinterSetup setup) {
-            return std::make_shared<ReceiptPrinter>(std::move(setup), gateway, log);
+        auto clock = c.read(clockProvider);
+        return std::make_shared<ReceiptPrinterFactory>([gateway, log, clock](ReceiptPrinterSetup setup) {
+            ReceiptPrinter::Devices devices;
+            devices.clock = clock;
+            return std::make_shared<ReceiptPrinter>(std::move(setup), gateway, log, devices);
         });
     },
 };

@@ -7,15 +7,31 @@
 #include <QCoroIODevice>
 #include <QCoroSignal>
 #include <QTcpSocket>
+#include <functional>
 #include <memory>
 
 namespace pos {
 
 namespace {
 
+// At `limit` on `clock`, unless `done()` by then, marks `late` and drops the
+// connection, which ends any wait on the socket at once.
+std::unique_ptr<ClockTimer> dropAtLimit(
+    const Clock& clock, std::chrono::milliseconds limit, QTcpSocket& socket, bool& late, std::function<bool()> done)
+{
+    auto timer = clock.timer(limit, TimerMode::SingleShot, &socket, [&socket, &late, done = std::move(done)] {
+        if (!done()) {
+            late = true;
+            socket.abort();
+        }
+    });
+    timer->start();
+    return timer;
+}
+
 // Connects within the limit, or says why not.
 QCoro::Task<std::optional<QString>> connectSocket(
-    QTcpSocket& socket, const QString& host, int port, std::chrono::milliseconds limit)
+    QTcpSocket& socket, const QString& host, int port, std::chrono::milliseconds limit, const Clock& clock)
 {
     if (port <= 0 || port > 65535) {
         std::optional<QString> bad = QStringLiteral("Port %1 is out of range").arg(port);
@@ -24,28 +40,28 @@ QCoro::Task<std::optional<QString>> connectSocket(
     // Waits on the state rather than on "connected" alone, so a refusal
     // answers at once instead of at the limit.
     socket.connectToHost(host, quint16(port));
-    const auto deadline = std::chrono::steady_clock::now() + limit;
+    bool late = false;
+    const std::unique_ptr<ClockTimer> timer
+        = dropAtLimit(clock, limit, socket, late, [&socket] { return socket.state() == QAbstractSocket::ConnectedState; });
     std::optional<QString> why;
     while (socket.state() != QAbstractSocket::ConnectedState) {
+        if (late) {
+            why = QStringLiteral("No connection within %1 ms").arg(limit.count());
+            break;
+        }
         if (socket.state() == QAbstractSocket::UnconnectedState) {
             why = socket.errorString();
             break;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
-            why = QStringLiteral("No connection within %1 ms").arg(limit.count());
-            socket.abort();
-            break;
-        }
-        co_await qCoro(&socket, &QAbstractSocket::stateChanged, left);
+        co_await qCoro(&socket, &QAbstractSocket::stateChanged);
     }
     co_return why;
 }
 
 } // namespace
 
-NetworkTransport::NetworkTransport(QString host, int port, PrinterKind kind, Limits limits) :
-    m_host(host.trimmed()), m_port(port), m_kind(kind), m_limits(limits)
+NetworkTransport::NetworkTransport(QString host, int port, PrinterKind kind, Limits limits, const Clock& clock) :
+    m_host(host.trimmed()), m_port(port), m_kind(kind), m_limits(limits), m_clock(&clock)
 {
 }
 
@@ -54,7 +70,7 @@ QString NetworkTransport::address() const { return m_host + QLatin1Char(':') + Q
 QCoro::Task<bool> NetworkTransport::reachable()
 {
     auto socket = std::make_unique<QTcpSocket>();
-    const std::optional<QString> failure = co_await connectSocket(*socket, m_host, m_port, m_limits.connect);
+    const std::optional<QString> failure = co_await connectSocket(*socket, m_host, m_port, m_limits.connect, *m_clock);
     socket->abort();
     co_return !failure.has_value();
 }
@@ -62,7 +78,7 @@ QCoro::Task<bool> NetworkTransport::reachable()
 QCoro::Task<void> NetworkTransport::send(QByteArray bytes)
 {
     auto socket = std::make_unique<QTcpSocket>();
-    const std::optional<QString> failure = co_await connectSocket(*socket, m_host, m_port, m_limits.connect);
+    const std::optional<QString> failure = co_await connectSocket(*socket, m_host, m_port, m_limits.connect, *m_clock);
     if (failure) {
         throw NoPrinterException(QStringLiteral("The ") + printerKindWord(m_kind) + QStringLiteral(" printer at ") + address()
                 + QStringLiteral(" does not answer. Check it is switched on and on the same network as this till."),
@@ -76,26 +92,30 @@ QCoro::Task<void> NetworkTransport::send(QByteArray bytes)
     qint64 written = 0;
     QObject::connect(socket.get(), &QTcpSocket::bytesWritten, socket.get(), [&written](qint64 n) { written += n; });
     socket->write(bytes);
-    using Steady = std::chrono::steady_clock;
-    const auto flushBy = Steady::now() + m_limits.flush;
     const QString notTaken = QStringLiteral("The data was not taken within %1 ms").arg(m_limits.flush.count());
+    bool late = false;
+    std::unique_ptr<ClockTimer> timer
+        = dropAtLimit(*m_clock, m_limits.flush, *socket, late, [&written, size = bytes.size()] { return written >= size; });
     while (written < bytes.size()) {
+        if (late) {
+            problem = notTaken;
+            break;
+        }
         if (socket->state() != QAbstractSocket::ConnectedState) {
             problem = socket->errorString();
             break;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(flushBy - Steady::now());
-        if (left.count() <= 0) {
-            problem = notTaken;
-            break;
-        }
-        co_await qCoro(*socket).waitForBytesWritten(left);
+        co_await qCoro(*socket).waitForBytesWritten(std::chrono::milliseconds(-1));
     }
     if (!problem) {
         socket->disconnectFromHost();
         if (socket->state() != QAbstractSocket::UnconnectedState) {
-            const bool closed = co_await qCoro(*socket).waitForDisconnected(m_limits.close);
-            if (!closed) {
+            timer = dropAtLimit(*m_clock, m_limits.close, *socket, late,
+                [s = socket.get()] { return s->state() == QAbstractSocket::UnconnectedState; });
+            while (socket->state() != QAbstractSocket::UnconnectedState) {
+                co_await qCoro(socket.get(), &QAbstractSocket::stateChanged);
+            }
+            if (late) {
                 problem = QStringLiteral("The connection did not close within %1 ms").arg(m_limits.close.count());
             }
         }

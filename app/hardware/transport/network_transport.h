@@ -2,6 +2,7 @@
 
 #include "hardware/transport/printer_kind.h"
 #include "hardware/transport/raw_transport.h"
+#include "utils/clock.h"
 
 #include <QString>
 #include <chrono>
@@ -21,13 +22,13 @@ public:
         std::chrono::milliseconds close{5000};
     };
 
-    NetworkTransport(QString host, int port) : NetworkTransport(std::move(host), port, Limits{}) { }
-    NetworkTransport(QString host, int port, Limits limits) : NetworkTransport(std::move(host), port, PrinterKind::label, limits)
+    NetworkTransport(QString host, int port, PrinterKind kind = PrinterKind::label) :
+        NetworkTransport(std::move(host), port, kind, Limits{}, SystemClock::instance())
     {
     }
-    NetworkTransport(QString host, int port, PrinterKind kind) : NetworkTransport(std::move(host), port, kind, Limits{}) { }
-    // `kind` names the printer in the sentences for the cashier.
-    NetworkTransport(QString host, int port, PrinterKind kind, Limits limits);
+    // `kind` names the printer in the sentences for the cashier; the limits
+    // are measured on `clock`.
+    NetworkTransport(QString host, int port, PrinterKind kind, Limits limits, const Clock& clock);
 
     QCoro::Task<void> send(QByteArray bytes) override;
     QCoro::Task<bool> reachable() override;
@@ -43,6 +44,7 @@ private:
     int m_port;
     PrinterKind m_kind;
     Limits m_limits;
+    const Clock* m_clock;
 };
 
 } // namespace pos

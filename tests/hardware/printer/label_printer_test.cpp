@@ -125,8 +125,8 @@ class LabelPrinterTest : public QObject {
     LoggedLabelPrinter logged(
         const LabelPrinterSetup& setup, std::shared_ptr<PrintingGateway> gateway = {}, std::shared_ptr<PrintSpooler> spooler = {})
     {
-        return LoggedLabelPrinter(
-            labelPrinterFor(setup, gateway ? gateway : m_gateway, std::move(spooler)), m_log, setup, QStringLiteral("print"));
+        return LoggedLabelPrinter(labelPrinterFor(setup, gateway ? gateway : m_gateway, m_clock, std::move(spooler)), m_log,
+            setup, QStringLiteral("print"));
     }
 
     std::vector<HardwareEventRow> rows()
@@ -167,18 +167,18 @@ private slots:
 
     void theSetupPicksPrinterAndTransport()
     {
-        const auto system = labelPrinterFor(systemSetup("tsc", "TSC TE244"), m_gateway);
+        const auto system = labelPrinterFor(systemSetup("tsc", "TSC TE244"), m_gateway, m_clock);
         QVERIFY(dynamic_cast<SystemLabelPrinter*>(system.get()));
         QCOMPARE(static_cast<SystemLabelPrinter*>(system.get())->printerId(), QStringLiteral("tsc"));
 
-        const auto net = labelPrinterFor(networkSetup(" 10.0.0.7 ", 6101), m_gateway);
+        const auto net = labelPrinterFor(networkSetup(" 10.0.0.7 ", 6101), m_gateway, m_clock);
         const auto* tcp = dynamic_cast<const NetworkTransport*>(&dynamic_cast<RawLabelPrinter&>(*net).transport());
         QVERIFY(tcp);
         QCOMPARE(tcp->host(), QStringLiteral("10.0.0.7"));
         QCOMPARE(tcp->port(), 6101);
 
         const LabelPrinterSetup queue = LabelPrinterSetup{}.copyWith({.connection = LabelConnection::queue, .queue = "  TSC  "});
-        const auto usb = labelPrinterFor(queue, m_gateway, std::make_shared<CupsSpooler>());
+        const auto usb = labelPrinterFor(queue, m_gateway, m_clock, std::make_shared<CupsSpooler>());
         const auto* q = dynamic_cast<const QueueTransport*>(&dynamic_cast<RawLabelPrinter&>(*usb).transport());
         QVERIFY(q);
         QCOMPARE(q->queue(), QStringLiteral("TSC"));

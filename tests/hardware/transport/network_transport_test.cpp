@@ -11,12 +11,16 @@
 #include <unistd.h>
 
 #include "support/await.h"
+#include "support/fake_clock.h"
+#include "support/pending_task.h"
 #include "support/raw_port_listener.h"
 #include "support/test_main.h"
 
 using namespace pos;
 using namespace std::chrono_literals;
 using pos::test::await;
+using pos::test::FakeClock;
+using pos::test::PendingTask;
 using pos::test::RawPortListener;
 using pos::test::failureOf;
 
@@ -102,12 +106,24 @@ private slots:
         }
         QVERIFY2(fillers.back()->state() != QAbstractSocket::ConnectedState, "the accept queue never filled");
 
+        FakeClock clock;
         NetworkTransport::Limits limits;
         limits.connect = 300ms;
-        NetworkTransport transport(QStringLiteral("127.0.0.1"), port, limits);
-        const auto e = failureOf<NoPrinterException>(transport.send("x"));
-        QCOMPARE(e.detail(), QStringLiteral("Connecting to 127.0.0.1:%1: No connection within 300 ms").arg(port));
-        QVERIFY(!await(transport.reachable()));
+        NetworkTransport transport(QStringLiteral("127.0.0.1"), port, PrinterKind::label, limits, clock);
+        // The limit starts with the attempt, on the transport's clock.
+        PendingTask<void> sending(transport.send("x"));
+        clock.advanceMs(299);
+        QCoreApplication::processEvents();
+        QVERIFY(!sending.finished());
+        clock.advanceMs(1);
+        POS_TRY_VERIFY(sending.finished());
+        const auto e = sending.failure<NoPrinterException>();
+        QVERIFY(e);
+        QCOMPARE(e->detail(), QStringLiteral("Connecting to 127.0.0.1:%1: No connection within 300 ms").arg(port));
+        PendingTask<bool> probing(transport.reachable());
+        clock.advanceMs(300);
+        POS_TRY_VERIFY(probing.finished());
+        QVERIFY(!probing.value());
         ::close(fd);
     }
 
@@ -146,36 +162,62 @@ private slots:
 
         RawPortListener printer;
         printer.reads = false;
+        FakeClock clock;
         NetworkTransport::Limits limits;
+        limits.connect = 1h; // out of reach of the steps below
         limits.flush = 300ms;
-        NetworkTransport stalled(QStringLiteral("127.0.0.1"), printer.port(), kind, limits);
-        QCOMPARE(failureOf<PrintFailedException>(stalled.send(QByteArray(64 * 1024 * 1024, 'x'))).message(),
+        NetworkTransport stalled(QStringLiteral("127.0.0.1"), printer.port(), kind, limits, clock);
+        PendingTask<void> sending(stalled.send(QByteArray(64 * 1024 * 1024, 'x')));
+        // The flush limit starts once connected: the clock moves on until the send ends.
+        const auto movedOnUntilEnded = [&] {
+            clock.advanceMs(350);
+            return sending.finished();
+        };
+        POS_TRY_VERIFY(movedOnUntilEnded());
+        QVERIFY(sending.failure<PrintFailedException>());
+        QCOMPARE(sending.failure<PrintFailedException>()->message(),
             QStringLiteral("The %1 printer stopped answering while printing.").arg(word));
     }
 
+    // A dropped connection fails at once; a printer that never reads, once
+    // the transport's clock passes the flush limit.
     void aPeerThatStopsTakingDataFailsThePrint_data()
     {
         QTest::addColumn<bool>("reads");
         QTest::addColumn<qint64>("readUpTo");
-        QTest::newRow("closes half-way") << true << qint64(256 * 1024);
-        QTest::newRow("never reads") << false << qint64(-1);
+        QTest::addColumn<bool>("pastTheLimit");
+        QTest::newRow("closes half-way") << true << qint64(256 * 1024) << false;
+        QTest::newRow("never reads") << false << qint64(-1) << true;
     }
     void aPeerThatStopsTakingDataFailsThePrint()
     {
         QFETCH(bool, reads);
         QFETCH(qint64, readUpTo);
+        QFETCH(bool, pastTheLimit);
         RawPortListener printer;
         printer.reads = reads;
         printer.readUpTo = readUpTo;
         // More than the loopback buffers hold, so the peer must read.
         const QByteArray bytes(64 * 1024 * 1024, 'x');
+        FakeClock clock;
         NetworkTransport::Limits limits;
+        limits.connect = 1h; // out of reach of the steps below
         limits.flush = 1500ms;
-        NetworkTransport transport(QStringLiteral("127.0.0.1"), printer.port(), limits);
-        const auto e = failureOf<PrintFailedException>(transport.send(bytes));
-        QCOMPARE(e.message(), QStringLiteral("The label printer stopped answering while printing."));
-        QVERIFY2(e.detail().startsWith(QStringLiteral("Sending 67108864 bytes to 127.0.0.1:%1: ").arg(printer.port())),
-            qPrintable(e.detail()));
+        NetworkTransport transport(QStringLiteral("127.0.0.1"), printer.port(), PrinterKind::label, limits, clock);
+        PendingTask<void> sending(transport.send(bytes));
+        const auto movedOnUntilEnded = [&] {
+            if (pastTheLimit) {
+                clock.advanceMs(1600);
+            }
+            return sending.finished();
+        };
+        POS_TRY_VERIFY(movedOnUntilEnded());
+        const auto e = sending.failure<PrintFailedException>();
+        QVERIFY(e);
+        QCOMPARE(e->message(), QStringLiteral("The label printer stopped answering while printing."));
+        QVERIFY2(e->detail().startsWith(QStringLiteral("Sending 67108864 bytes to 127.0.0.1:%1: ").arg(printer.port())),
+            qPrintable(e->detail()));
+        QCOMPARE(e->detail().endsWith(QLatin1String(": The data was not taken within 1500 ms")), pastTheLimit);
     }
 };
 
