@@ -17,7 +17,8 @@ std::shared_ptr<RawTransport> RawLabelPrinter::transportFor(
     const LabelPrinterSetup& setup, const Clock& clock, std::shared_ptr<PrintSpooler> spooler)
 {
     if (setup.connection == LabelConnection::queue) {
-        return std::make_shared<QueueTransport>(setup.queue.trimmed(), spooler ? spooler : platformPrintSpooler());
+        return std::make_shared<QueueTransport>(setup.queue.trimmed(), spooler ? spooler : platformPrintSpooler(),
+            PrinterKind::label, QueueTransport::Limits{}, clock);
     }
     return std::make_shared<NetworkTransport>(
         setup.host.trimmed(), setup.port, PrinterKind::label, NetworkTransport::Limits{}, clock);

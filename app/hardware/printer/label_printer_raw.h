@@ -18,8 +18,8 @@ public:
     RawLabelPrinter(LabelPrinterSetup setup, std::shared_ptr<RawTransport> transport);
 
     // A queue setup gets the queue transport (through `spooler`, the
-    // platform's when empty); any other gets TCP to host and port, its
-    // limits measured on `clock`.
+    // platform's when empty); any other gets TCP to host and port. Either
+    // measures its limits on `clock`.
     static std::shared_ptr<RawTransport> transportFor(
         const LabelPrinterSetup& setup, const Clock& clock, std::shared_ptr<PrintSpooler> spooler = {});
 

@@ -42,11 +42,12 @@ std::shared_ptr<RawTransport> transportFor(const ReceiptPrinterSetup& setup, Rec
     }
     const QString queue = setup.queue.trimmed();
     if (UsbPrinterPort::isPath(queue)) {
-        return std::make_shared<UsbPortTransport>(queue, devices.usbPorts ? devices.usbPorts : platformUsbPrinterPorts());
+        return std::make_shared<UsbPortTransport>(
+            queue, devices.usbPorts ? devices.usbPorts : platformUsbPrinterPorts(), UsbPortTransport::Limits{}, clock);
     }
     // Made for a system setup too, though never used there.
     return std::make_shared<QueueTransport>(
-        queue, devices.spooler ? devices.spooler : platformPrintSpooler(), PrinterKind::receipt);
+        queue, devices.spooler ? devices.spooler : platformPrintSpooler(), PrinterKind::receipt, QueueTransport::Limits{}, clock);
 }
 
 QCoro::Task<std::optional<QByteArray>> readStoredLogo(QString path)
