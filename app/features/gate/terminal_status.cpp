@@ -32,7 +32,9 @@ struct StatusRace {
     }
 };
 
-QCoro::Task<void> askBackend(BackendApi& api, std::shared_ptr<StatusRace> race)
+// Runs on after the check when the time limit ends the wait first, so it
+// keeps the client it asks (`keep`) until its answer comes.
+QCoro::Task<void> askBackend(BackendApi& api, std::shared_ptr<BackendApi> keep, std::shared_ptr<StatusRace> race)
 {
     bool ok = false;
     try {
@@ -41,18 +43,18 @@ QCoro::Task<void> askBackend(BackendApi& api, std::shared_ptr<StatusRace> race)
     } catch (...) {
     }
     race->end(ok);
+    // Let go here: a frame nobody awaits is not always freed.
+    keep.reset();
 }
 
-} // namespace
-
-QCoro::Task<void> checkTerminalStatus(
-    BackendApi& api, DeviceController& device, const Clock& clock, std::chrono::milliseconds wait)
+QCoro::Task<void> checkStatusWith(BackendApi& api, std::shared_ptr<BackendApi> keep, DeviceController& device,
+    const Clock& clock, std::chrono::milliseconds wait)
 {
     auto race = std::make_shared<StatusRace>();
     const auto timeUp = [race] { race->end(false); };
     std::unique_ptr<ClockTimer> limit = clock.timer(wait, TimerMode::SingleShot, &race->over, timeUp);
     limit->start();
-    askBackend(api, race);
+    askBackend(api, std::move(keep), race);
     if (!race->finished) {
         co_await qCoro(&race->over, &Notifier::changed);
     }
@@ -61,13 +63,21 @@ QCoro::Task<void> checkTerminalStatus(
     }
 }
 
+} // namespace
+
+QCoro::Task<void> checkTerminalStatus(
+    BackendApi& api, DeviceController& device, const Clock& clock, std::chrono::milliseconds wait)
+{
+    co_await checkStatusWith(api, nullptr, device, clock, wait);
+}
+
 QCoro::Task<void> checkTerminalStatus(ProviderContainer& container, std::chrono::milliseconds wait)
 {
     try {
         std::shared_ptr<BackendApi> api = container.read(backendProvider);
         std::shared_ptr<DeviceController> device = container.read(deviceControllerProvider);
         std::shared_ptr<Clock> clock = container.read(clockProvider);
-        co_await checkTerminalStatus(*api, *device, *clock, wait);
+        co_await checkStatusWith(*api, api, *device, *clock, wait);
     } catch (...) {
         // Never fails: a client that cannot be made is one more failure to ignore.
     }
