@@ -47,4 +47,11 @@ QCoro::Task<std::vector<KeptOfficeWriteRow>> KeptOfficeWriteStore::keptOfficeWri
     co_return rows;
 }
 
+QCoro::Task<qint64> KeptOfficeWriteStore::keptOfficeWriteCount()
+{
+    const auto job = [](Connection& c) { return c.scalar(QStringLiteral("SELECT count(*) FROM \"kept_office_writes\""))->toInteger(); };
+    const qint64 count = co_await m_db.run(job);
+    co_return count;
+}
+
 } // namespace pos

@@ -25,6 +25,8 @@ public:
     static void forgetOfficeWriteIn(Connection& c, const QString& write, const QString& changeKey);
     // Oldest first.
     QCoro::Task<std::vector<KeptOfficeWriteRow>> keptOfficeWrites();
+    // How many are kept: what a wipe would drop.
+    QCoro::Task<qint64> keptOfficeWriteCount();
     static std::vector<KeptOfficeWriteRow> keptOfficeWritesIn(Connection& c);
 
 protected:

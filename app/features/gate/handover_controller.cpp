@@ -223,6 +223,7 @@ QCoro::Task<void> HandoverController::finish()
     // Counted right before the wipe: what is pending now never reached the office.
     const QueueReport left = co_await db.queueReport();
     const qint64 keptReturns = co_await db.keptReturnCount();
+    const qint64 keptOfficeWrites = co_await db.keptOfficeWriteCount();
     co_await store.clearDeviceSecrets();
     co_await db.wipe();
     // Last: a till stopped before this runs the handover again at start.
@@ -237,6 +238,7 @@ QCoro::Task<void> HandoverController::finish()
     end.done = true;
     end.lost = left.unsent;
     end.lostReturns = keptReturns;
+    end.lostOfficeWrites = keptOfficeWrites;
     setState(end);
 }
 

@@ -14,6 +14,7 @@ struct HandoverState {
     bool canDiscard = false;
     qint64 lost = 0; // bills dropped by the wipe
     qint64 lostReturns = 0; // returns and exchanges the office never answered, dropped by the wipe
+    qint64 lostOfficeWrites = 0; // back-office entries the office never answered, dropped by the wipe
 
     // done and lost change only at the end of a handover or at a reset.
     HandoverState copyWith(std::optional<qint64> waitingTo = std::nullopt, std::optional<bool> sendingTo = std::nullopt,

@@ -57,16 +57,21 @@ QString PairingController::failureSentence(const std::exception_ptr& failure)
     }
 }
 
-QString PairingController::lossSentence(qint64 bills, qint64 returns)
+QString PairingController::lossSentence(qint64 bills, qint64 returns, qint64 officeWrites)
 {
     QStringList parts;
-    if (bills > 0 || returns <= 0) {
+    if (bills > 0 || (returns <= 0 && officeWrites <= 0)) {
         parts << (bills == 1 ? QStringLiteral("1 bill") : QStringLiteral("%1 bills").arg(bills));
     }
     if (returns > 0) {
         parts << (returns == 1 ? QStringLiteral("1 return or exchange") : QStringLiteral("%1 returns or exchanges").arg(returns));
     }
-    const QString what = parts.join(QStringLiteral(" and "));
+    if (officeWrites > 0) {
+        parts << (officeWrites == 1 ? QStringLiteral("1 back-office entry")
+                                    : QStringLiteral("%1 back-office entries").arg(officeWrites));
+    }
+    const QString last = parts.takeLast();
+    const QString what = parts.isEmpty() ? last : parts.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
     return QStringLiteral("This code belongs to another terminal. This PC still holds %1 that the office has not "
                           "accepted; pairing with this code wipes them and they will be lost. To send them instead, "
                           "pair again with this PC's own terminal.")
@@ -90,6 +95,7 @@ QCoro::Task<void> PairingController::pair(QString code)
     std::optional<Answer> answer;
     qint64 lost = 0;
     qint64 lostReturns = 0;
+    qint64 lostOfficeWrites = 0;
     try {
         Answer a;
         a.previous = co_await m_db.getConfig();
@@ -101,6 +107,7 @@ QCoro::Task<void> PairingController::pair(QString code)
             const QueueReport queue = co_await m_db.queueReport();
             lost = queue.unsent + queue.refused;
             lostReturns = co_await m_db.keptReturnCount();
+            lostOfficeWrites = co_await m_db.keptOfficeWriteCount();
         }
         answer = std::move(a);
     } catch (...) {
@@ -112,9 +119,9 @@ QCoro::Task<void> PairingController::pair(QString code)
         fail(failure);
         co_return;
     }
-    if (lost > 0 || lostReturns > 0) {
+    if (lost > 0 || lostReturns > 0 || lostOfficeWrites > 0) {
         m_waiting = std::move(answer);
-        setState(PairingState::asking(lost, lostReturns));
+        setState(PairingState::asking(lost, lostReturns, lostOfficeWrites));
         co_return;
     }
     co_await complete(std::move(*answer));

@@ -41,7 +41,7 @@ public:
     void cancelWipe();
 
     static QString failureSentence(const std::exception_ptr& failure);
-    static QString lossSentence(qint64 bills, qint64 returns = 0);
+    static QString lossSentence(qint64 bills, qint64 returns = 0, qint64 officeWrites = 0);
 
 private:
     struct Answer {

@@ -22,6 +22,11 @@ DeviceDisabledScreen::Text DeviceDisabledScreen::textFor(const HandoverState& s)
             : QStringLiteral("%1 unsent bill(s) could not be handed over in time. Contact your admin to activate this "
                              "terminal again.")
                   .arg(s.lost);
+        if (s.lostOfficeWrites > 0) {
+            t.message.prepend(s.lostOfficeWrites == 1
+                    ? QStringLiteral("1 back-office entry never answered by the office was dropped. ")
+                    : QStringLiteral("%1 back-office entries never answered by the office were dropped. ").arg(s.lostOfficeWrites));
+        }
         if (s.lostReturns > 0) {
             t.message.prepend(
                 QStringLiteral("%1 return(s) or exchange(s) never answered by the office were dropped. ").arg(s.lostReturns));

@@ -125,7 +125,7 @@ void PairingScreen::refresh()
     m_error->setMessage(s.error);
     m_loss->setVisible(asking);
     if (asking) {
-        m_lossText->setText(PairingController::lossSentence(*s.confirmLoss, s.lossReturns));
+        m_lossText->setText(PairingController::lossSentence(*s.confirmLoss, s.lossReturns, s.lossOfficeWrites));
     }
 }
 

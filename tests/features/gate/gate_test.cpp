@@ -266,7 +266,8 @@ private slots:
     // waits on the container's clock, not the system's.
     void containerStatusCheckWaitsOnTheInjectedClock()
     {
-        ProviderContainer c;
+        auto container = std::make_unique<ProviderContainer>();
+        ProviderContainer& c = *container;
         auto api = std::make_shared<HeldStatusApi>();
         c.overrideWith(clockProvider, std::shared_ptr<Clock>(&m_till->fx->clock, [](Clock*) {}));
         c.overrideWith(secureStoreProvider, m_till->fx->sharedStore());
@@ -283,10 +284,17 @@ private slots:
         m_till->fx->clock.advanceMs(1);
         POS_TRY_VERIFY(*finished);
         test::await(std::move(task));
-        // Too late: the block stays.
-        emit api->release.changed();
-        QCOMPARE(device->reason(), std::optional(DeviceLockReason::tenantInactive));
         QCOMPARE(api->calls, 1);
+        // The late answer still finds its client, though the check and the
+        // container are gone by then.
+        std::weak_ptr<HeldStatusApi> held = api;
+        api.reset();
+        container.reset();
+        QVERIFY(!held.expired());
+        emit held.lock()->release.changed();
+        POS_TRY_VERIFY(held.expired());
+        // Too late: the block stays.
+        QCOMPARE(device->reason(), std::optional(DeviceLockReason::tenantInactive));
     }
 
     void revocationSurvivesARestart()
@@ -360,11 +368,19 @@ private slots:
         kept.createdAt = m_till->fx->clock.now();
         kept.bodyJson = QStringLiteral("{}");
         test::await(m_till->db->keepReturn(kept));
+        KeptOfficeWriteRow write;
+        write.write = QStringLiteral("POST /purchases");
+        write.method = QStringLiteral("POST");
+        write.path = QStringLiteral("/purchases");
+        write.changeKey = QStringLiteral("k-1");
+        write.bodyJson = QStringLiteral("{}");
+        QVERIFY(!test::await(m_till->db->keepOfficeWrite(write)));
         setTerminal([](fakebackend::TerminalRecord& t) { t.handoverClosed = true; });
         test::await(m_till->device->lockDevice());
         POS_TRY_VERIFY(m_till->handover->state().done);
         QCOMPARE(m_till->handover->state().lost, qint64(4));
         QCOMPARE(m_till->handover->state().lostReturns, qint64(1));
+        QCOMPARE(m_till->handover->state().lostOfficeWrites, qint64(1));
         QVERIFY(!m_till->handover->state().problem);
         QCOMPARE(m_till->pending(), qint64(0));
         QVERIFY(!m_till->hasTokens());

@@ -147,12 +147,24 @@ private slots:
         kept.bodyJson = QStringLiteral("{}");
         test::await(m_db->keepReturn(kept));
 
-        QCOMPARE(pair(QStringLiteral("OTHER-5678")), PairingState::asking(0, 1));
+        KeptOfficeWriteRow write;
+        write.write = QStringLiteral("POST /purchases");
+        write.method = QStringLiteral("POST");
+        write.path = QStringLiteral("/purchases");
+        write.changeKey = QStringLiteral("k-1");
+        write.bodyJson = QStringLiteral("{}");
+        QVERIFY(!test::await(m_db->keepOfficeWrite(write)));
+
+        QCOMPARE(pair(QStringLiteral("OTHER-5678")), PairingState::asking(0, 1, 1));
         QVERIFY(PairingController::lossSentence(0, 1).contains(QStringLiteral("holds 1 return or exchange that")));
         QVERIFY(PairingController::lossSentence(2, 3).contains(QStringLiteral("holds 2 bills and 3 returns or exchanges that")));
+        QVERIFY(PairingController::lossSentence(0, 0, 2).contains(QStringLiteral("holds 2 back-office entries that")));
+        QVERIFY(PairingController::lossSentence(2, 1, 1).contains(
+            QStringLiteral("holds 2 bills, 1 return or exchange and 1 back-office entry that")));
         test::await(m_pairing->confirmWipe());
         QCOMPARE(row()->terminalId, QString::fromLatin1(kOtherTerminal));
         QCOMPARE(test::await(m_db->keptReturnCount()), qint64(0));
+        QCOMPARE(test::await(m_db->keptOfficeWriteCount()), qint64(0));
     }
 
     // Without bills a pairing with another terminal wipes at once.

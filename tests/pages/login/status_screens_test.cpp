@@ -70,6 +70,14 @@ private slots:
             << "1 return(s) or exchange(s) never answered by the office were dropped. 2 unsent bill(s) could not be handed over "
                "in time. Contact your admin to activate this terminal again."
             << "Pair again" << true << false;
+        HandoverState entriesLost = handover(0, false, true);
+        entriesLost.lostReturns = 1;
+        entriesLost.lostOfficeWrites = 2;
+        QTest::newRow("done, lost a return and two back-office entries")
+            << entriesLost
+            << "1 return(s) or exchange(s) never answered by the office were dropped. 2 back-office entries never answered "
+               "by the office were dropped. Contact your admin to activate this terminal again."
+            << "Pair again" << true << false;
     }
     void disabledScreen()
     {
