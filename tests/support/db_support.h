@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/db/sql_database.h"
+#include "core/db/tables/kept_office_writes.h"
 #include "support/await.h"
 
 #include <QStringList>
@@ -20,6 +21,18 @@ template <class F>
 auto transactNow(SqlDatabase& db, F fn)
 {
     return await(db.transaction(fn));
+}
+
+// A new purchase order the office never answered, as the till keeps it.
+inline KeptOfficeWriteRow keptPurchaseOrderWrite()
+{
+    KeptOfficeWriteRow write;
+    write.write = QStringLiteral("POST /purchases");
+    write.method = QStringLiteral("POST");
+    write.path = QStringLiteral("/purchases");
+    write.changeKey = QStringLiteral("k-1");
+    write.bodyJson = QStringLiteral("{}");
+    return write;
 }
 
 // One text field of each row, in order: what a test compares lists by.

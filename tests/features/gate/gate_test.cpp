@@ -368,13 +368,7 @@ private slots:
         kept.createdAt = m_till->fx->clock.now();
         kept.bodyJson = QStringLiteral("{}");
         test::await(m_till->db->keepReturn(kept));
-        KeptOfficeWriteRow write;
-        write.write = QStringLiteral("POST /purchases");
-        write.method = QStringLiteral("POST");
-        write.path = QStringLiteral("/purchases");
-        write.changeKey = QStringLiteral("k-1");
-        write.bodyJson = QStringLiteral("{}");
-        QVERIFY(!test::await(m_till->db->keepOfficeWrite(write)));
+        QVERIFY(!test::await(m_till->db->keepOfficeWrite(test::keptPurchaseOrderWrite())));
         setTerminal([](fakebackend::TerminalRecord& t) { t.handoverClosed = true; });
         test::await(m_till->device->lockDevice());
         POS_TRY_VERIFY(m_till->handover->state().done);

@@ -147,13 +147,7 @@ private slots:
         kept.bodyJson = QStringLiteral("{}");
         test::await(m_db->keepReturn(kept));
 
-        KeptOfficeWriteRow write;
-        write.write = QStringLiteral("POST /purchases");
-        write.method = QStringLiteral("POST");
-        write.path = QStringLiteral("/purchases");
-        write.changeKey = QStringLiteral("k-1");
-        write.bodyJson = QStringLiteral("{}");
-        QVERIFY(!test::await(m_db->keepOfficeWrite(write)));
+        QVERIFY(!test::await(m_db->keepOfficeWrite(test::keptPurchaseOrderWrite())));
 
         QCOMPARE(pair(QStringLiteral("OTHER-5678")), PairingState::asking(0, 1, 1));
         QVERIFY(PairingController::lossSentence(0, 1).contains(QStringLiteral("holds 1 return or exchange that")));
