@@ -27,6 +27,19 @@ std::exception_ptr failure(RequestFailure::Kind kind, const QString& path, std::
     return std::make_exception_ptr(RequestFailure(kind, request, response, QStringLiteral("failed")));
 }
 
+// An answer without a body, or none at all.
+std::exception_ptr failure(RequestFailure::Kind kind, const QString& path, std::optional<int> status)
+{
+    ApiRequest request;
+    request.path = path;
+    std::optional<ApiResponse> response;
+    if (status) {
+        response.emplace();
+        response->status = *status;
+    }
+    return std::make_exception_ptr(RequestFailure(kind, request, response, QStringLiteral("failed")));
+}
+
 SyncLogRow syncTextsRow(const char* invoice, const char* status, qint64 attempts = 0)
 {
     SyncLogRow r;
@@ -46,9 +59,9 @@ private slots:
     {
         QTest::addColumn<std::exception_ptr>("error");
         QTest::addColumn<QString>("text");
-        QTest::newRow("no connection") << failure(RequestFailure::Kind::ConnectionError, "/terminal/me", {}, {})
+        QTest::newRow("no connection") << failure(RequestFailure::Kind::ConnectionError, "/terminal/me", {})
                                        << "Could not reach the server at " + kSyncTextsBase + " (no answer, or it took too long).";
-        QTest::newRow("receive time-out") << failure(RequestFailure::Kind::ReceiveTimeout, "/terminal/stock", {}, {})
+        QTest::newRow("receive time-out") << failure(RequestFailure::Kind::ReceiveTimeout, "/terminal/stock", {})
                                           << "Could not reach the server at " + kSyncTextsBase + " (no answer, or it took too long).";
         QTest::newRow("status with message")
             << failure(RequestFailure::Kind::BadResponse, "/terminal/sales", 409,
@@ -57,10 +70,10 @@ private slots:
         QTest::newRow("status with code only")
             << failure(RequestFailure::Kind::BadResponse, "/terminal/me", 403, Json{{"error", {{"code", "branch_inactive"}}}})
             << QStringLiteral("The server answered 403 for /terminal/me: branch_inactive.");
-        QTest::newRow("status without body") << failure(RequestFailure::Kind::BadResponse, "/terminal/stock", 500, {})
+        QTest::newRow("status without body") << failure(RequestFailure::Kind::BadResponse, "/terminal/stock", 500)
                                              << QStringLiteral("The server answered 500 for /terminal/stock.");
         QTest::newRow("client failure without answer")
-            << failure(RequestFailure::Kind::Other, "/terminal/x", {}, {}) << QStringLiteral("Sync failed: failed");
+            << failure(RequestFailure::Kind::Other, "/terminal/x", {}) << QStringLiteral("Sync failed: failed");
         QTest::newRow("anything else") << std::make_exception_ptr(std::runtime_error("disk full"))
                                        << QStringLiteral("Sync failed: disk full");
     }
