@@ -156,6 +156,9 @@ const std::map<QString, std::function<QWidget*()>>& componentMakers()
                 HandoverState done;
                 done.done = true;
                 done.lost = 2;
+                // The longest message: bills, returns and back-office entries dropped.
+                done.lostReturns = 1;
+                done.lostOfficeWrites = 2;
                 return new DeviceDisabledScreen(done, {}, {}, {});
             }},
         {QStringLiteral("sales-paused"),
