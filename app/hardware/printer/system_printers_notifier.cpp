@@ -1,5 +1,6 @@
 #include "hardware/printer/system_printers_notifier.h"
 
+#include "core/providers/clock_provider.h"
 #include "hardware/printer/system_printing_gateway.h"
 
 #include <QPointer>
@@ -8,8 +9,8 @@ namespace pos {
 
 const Provider<PrintingGateway> printingGatewayProvider{
     "printingGatewayProvider",
-    [](ProviderContainer&) -> std::shared_ptr<PrintingGateway> {
-        return std::make_shared<SystemPrintingGateway>(platformPrintService());
+    [](ProviderContainer& c) -> std::shared_ptr<PrintingGateway> {
+        return std::make_shared<SystemPrintingGateway>(platformPrintService(), c.read(clockProvider));
     },
 };
 

@@ -6,8 +6,9 @@
 
 namespace pos {
 
-SystemPrintingGateway::SystemPrintingGateway(std::shared_ptr<PrintService> service, PrinterDialog dialog) :
-    m_service(std::move(service)), m_dialog(std::move(dialog))
+SystemPrintingGateway::SystemPrintingGateway(
+    std::shared_ptr<PrintService> service, std::shared_ptr<const Clock> clock, PrinterDialog dialog) :
+    m_service(std::move(service)), m_clock(std::move(clock)), m_dialog(std::move(dialog))
 {
 }
 
@@ -15,16 +16,19 @@ QCoro::Task<bool> SystemPrintingGateway::canListPrinters() { co_return m_service
 
 QCoro::Task<std::vector<PrinterDevice>> SystemPrintingGateway::listPrinters()
 {
+    // Held here: the gateway may go while the call hangs.
+    const std::shared_ptr<const Clock> clock = m_clock;
     const auto listing = [service = m_service] { return service->listPrinters(); };
-    std::vector<PrinterDevice> printers = co_await WorkPool::device().run(listing);
+    std::vector<PrinterDevice> printers = co_await WorkPool::device().runWithin(listing, *clock, m_limits.list);
     co_return printers;
 }
 
 QCoro::Task<bool> SystemPrintingGateway::directPrint(PrinterDevice printer, QByteArray pdf, QPageLayout format, QString name)
 {
     const QSizeF size = format.isValid() ? format.pageSize().size(QPageSize::Millimeter) : QSizeF();
+    const std::shared_ptr<const Clock> clock = m_clock;
     const auto job = [service = m_service, printer, pdf, name, size] { return service->printPdf(printer, pdf, name, size); };
-    const bool sent = co_await WorkPool::device().run(job);
+    const bool sent = co_await WorkPool::device().runWithin(job, *clock, m_limits.print);
     co_return sent;
 }
 

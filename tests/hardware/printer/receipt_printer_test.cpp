@@ -520,7 +520,8 @@ private slots:
             QSKIP(qPrintable(QStringLiteral("No private cupsd: ") + cups.skipReason()));
         }
         qputenv("CUPS_SERVER", QStringLiteral("127.0.0.1:%1").arg(cups.port()).toLatin1());
-        auto gateway = std::make_shared<SystemPrintingGateway>(std::make_shared<CupsPrintService>(cups.host(), cups.port()));
+        auto gateway = std::make_shared<SystemPrintingGateway>(
+            std::make_shared<CupsPrintService>(cups.host(), cups.port()), std::make_shared<pos::test::FakeClock>());
         ReceiptPrinterSetup system = setupOf(ReceiptConnection::system);
         system.printerId = QStringLiteral("pos80");
         system.printerName = QStringLiteral("POS-80 Thermal");

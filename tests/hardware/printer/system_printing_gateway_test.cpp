@@ -7,6 +7,7 @@
 
 #include "support/await.h"
 #include "support/cupsd_fixture.h"
+#include "support/fake_clock.h"
 #include "support/raw_port_listener.h"
 #include "support/test_main.h"
 
@@ -37,6 +38,8 @@ public:
 class SystemPrintingGatewayTest : public QObject {
     Q_OBJECT
 
+    // Never moved: no call here reaches its limit.
+    std::shared_ptr<const Clock> m_clock = std::make_shared<pos::test::FakeClock>();
     std::unique_ptr<RawPortListener> m_printer;
     std::unique_ptr<CupsdFixture> m_cups;
     bool m_cupsUp = false;
@@ -69,7 +72,7 @@ private slots:
     void listsTheServersPrintersWithTheDefault()
     {
         needCups();
-        SystemPrintingGateway gateway(std::make_shared<CupsPrintService>(m_cups->host(), m_cups->port()));
+        SystemPrintingGateway gateway(std::make_shared<CupsPrintService>(m_cups->host(), m_cups->port()), m_clock);
         const PrinterStatus status = await(printerStatus(gateway));
         QVERIFY(status.listed);
         QVERIFY(!status.error);
@@ -86,7 +89,7 @@ private slots:
     void aDirectPrintHandsThePdfToThePrinter()
     {
         needCups();
-        SystemPrintingGateway gateway(std::make_shared<CupsPrintService>(m_cups->host(), m_cups->port()));
+        SystemPrintingGateway gateway(std::make_shared<CupsPrintService>(m_cups->host(), m_cups->port()), m_clock);
         // A raw queue passes the document on untouched, so the bytes show
         // exactly what the service was handed.
         const QByteArray pdf = QByteArray("%PDF-1.4\n%\xe2\xe3\xcf\xd3\n1 0 obj<<>>endobj\ntrailer<<>>\n%%EOF\n");
@@ -98,20 +101,20 @@ private slots:
     void anUnknownPrinterIsRefused()
     {
         needCups();
-        SystemPrintingGateway gateway(std::make_shared<CupsPrintService>(m_cups->host(), m_cups->port()));
+        SystemPrintingGateway gateway(std::make_shared<CupsPrintService>(m_cups->host(), m_cups->port()), m_clock);
         QVERIFY_THROWS_EXCEPTION(std::exception,
             await(gateway.directPrint(PrinterDevice{"Gone", "gone", false}, "%PDF-1.4", QPageLayout(), "Bill 13")));
     }
 
     void statusOfAServiceThatFailsOrCannotList()
     {
-        SystemPrintingGateway broken(std::make_shared<BrokenService>());
+        SystemPrintingGateway broken(std::make_shared<BrokenService>(), m_clock);
         const PrinterStatus failed = await(printerStatus(broken));
         QVERIFY(failed.listed && failed.printers.empty());
         QCOMPARE(failed.error, std::optional<QString>("The print service did not list printers: server gone"));
         QVERIFY(!failed.hasPrinter());
 
-        SystemPrintingGateway noList(std::make_shared<NoListService>());
+        SystemPrintingGateway noList(std::make_shared<NoListService>(), m_clock);
         const PrinterStatus unlisted = await(printerStatus(noList));
         QVERIFY(!unlisted.listed && !unlisted.error && unlisted.hasPrinter());
     }
@@ -122,7 +125,7 @@ private slots:
         m_printer->received.clear();
         std::optional<PrinterDevice> answer;
         QString askedFor;
-        SystemPrintingGateway gateway(std::make_shared<CupsPrintService>(m_cups->host(), m_cups->port()),
+        SystemPrintingGateway gateway(std::make_shared<CupsPrintService>(m_cups->host(), m_cups->port()), m_clock,
             [&answer, &askedFor](QString name) -> QCoro::Task<std::optional<PrinterDevice>> {
                 askedFor = name;
                 co_return answer;

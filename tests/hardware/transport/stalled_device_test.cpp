@@ -1,5 +1,6 @@
 #include "hardware/printer/no_printer_exception.h"
 #include "hardware/printer/print_failed_exception.h"
+#include "hardware/printer/system_printing_gateway.h"
 #include "hardware/transport/queue_transport.h"
 #include "hardware/transport/usb_port_transport.h"
 
@@ -88,6 +89,27 @@ private:
     bool m_inLookup;
 };
 
+// The computer's print service, stuck as a print server that stopped
+// answering holds its client.
+class StalledPrintService final : public PrintService {
+public:
+    explicit StalledPrintService(std::shared_ptr<Stall> stall) : m_stall(std::move(stall)) { }
+    bool canListPrinters() const override { return true; }
+    std::vector<PrinterDevice> listPrinters() const override
+    {
+        m_stall->block();
+        return {};
+    }
+    bool printPdf(const PrinterDevice&, const QByteArray&, const QString&, QSizeF) const override
+    {
+        m_stall->block();
+        return true;
+    }
+
+private:
+    std::shared_ptr<Stall> m_stall;
+};
+
 } // namespace
 
 // Device calls that never come back: each ends for the cashier at its
@@ -161,6 +183,38 @@ private slots:
         transport.reset();
         stall->release();
         POS_TRY_COMPARE(stall->left.load(), 1);
+    }
+
+    void aStalledPrintServiceFailsAtItsLimits()
+    {
+        auto stall = std::make_shared<Stall>();
+        auto clock = std::make_shared<pos::test::FakeClock>();
+        auto gateway = std::make_shared<SystemPrintingGateway>(std::make_shared<StalledPrintService>(stall), clock);
+
+        PendingTask<PrinterStatus> listing(printerStatus(*gateway));
+        POS_TRY_COMPARE(stall->entered.load(), 1);
+        clock->advanceMs(9999);
+        QCoreApplication::processEvents();
+        QVERIFY(!listing.finished());
+        clock->advanceMs(1);
+        QVERIFY(listing.wait(pos::test::kWaitMs));
+        QCOMPARE(
+            listing.value().error, std::optional<QString>("The print service did not list printers: No answer within 10000 ms"));
+
+        PendingTask<bool> printing(
+            gateway->directPrint(PrinterDevice{"Office Laser", "office", true}, "%PDF-1.4", QPageLayout(), "Bill 12"));
+        POS_TRY_COMPARE(stall->entered.load(), 2);
+        clock->advanceMs(19999);
+        QCoreApplication::processEvents();
+        QVERIFY(!printing.finished());
+        clock->advanceMs(1);
+        QVERIFY(printing.wait(pos::test::kWaitMs));
+        QVERIFY(printing.failure<TimeLimitException>());
+
+        // Both calls still hang on their own threads after the gateway has gone.
+        gateway.reset();
+        stall->release();
+        POS_TRY_COMPARE(stall->left.load(), 2);
     }
 
     // More stalled writes than the interactive pool has threads: every write
