@@ -1,6 +1,7 @@
 #include "features/backoffice/back_office_kit.h"
 
 #include "core/api/api_errors.h"
+#include "core/api/request_failure.h"
 #include "core/db/state_exception.h"
 #include "features/auth/permitted.h"
 #include "features/auth/session_controller_provider.h"
@@ -71,6 +72,41 @@ QCoro::Task<Json> boSend(ProviderContainer& ref, QByteArray method, QString path
     }
     Json result = std::move(*answer);
     co_return result;
+}
+
+QCoro::Task<void> boStep(ProviderContainer& ref, QString path, Json body)
+{
+    QCoro::Task<std::optional<Json>> sending = boWrite(ref, "POST", std::move(path), std::move(body), std::nullopt);
+    co_await std::move(sending);
+}
+
+namespace {
+
+bool mayHaveBeenDone(const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const RequestFailure& f) {
+        if (f.nothingSent()) {
+            return false;
+        }
+        const std::optional<int> status = f.status();
+        return !status || *status >= 500 || *status == 408 || *status == 425 || *status == 429;
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace
+
+StepFailure boStepFailure(const std::exception_ptr& failure, const QString& fallback)
+{
+    if (failure && mayHaveBeenDone(failure)) {
+        return StepFailure{QStringLiteral("No clear answer came from the office, so this may already be done. Look at it "
+                                          "again before trying again."),
+            true};
+    }
+    return StepFailure{boError(failure, fallback), false};
 }
 
 QString boFallback() { return QStringLiteral("The server did not accept it."); }

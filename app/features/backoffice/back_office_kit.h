@@ -49,6 +49,22 @@ QString boError(const std::exception_ptr& failure, const QString& fallback = boF
 // The failure is the offline case.
 bool isNetworkFailure(const std::exception_ptr& failure);
 
+// A state step the office checks against the record (approve, close short,
+// cancel, dismiss): POST as the signed-in cashier, without a key, since a
+// second one is refused by that check. Any success is taken as done, with
+// or without a readable answer.
+QCoro::Task<void> boStep(ProviderContainer& ref, QString path, Json body = Json::object());
+
+// A state step's failure in the cashier's words, and whether the step may
+// have been done all the same: no answer came, or a 5xx, 408, 425 or 429
+// (a 409 to a write without a key is the office's state check). Then the
+// screen reads the record again rather than show it as it was.
+struct StepFailure {
+    QString sentence;
+    bool mayBeDone = false;
+};
+StepFailure boStepFailure(const std::exception_ptr& failure, const QString& fallback = boFallback());
+
 // The task's result; any failure of it comes as a UserFacingException
 // holding boError's sentence, for a screen that shows it as it stands.
 template <typename T>

@@ -12,10 +12,7 @@
 namespace pos {
 
 KeyedBoSend::KeyedBoSend(QByteArray method, QString path, QString pressAgain) :
-    m_method(std::move(method)),
-    m_path(std::move(path)),
-    m_pressAgain(std::move(pressAgain)),
-    m_state(std::make_shared<State>())
+    m_method(std::move(method)), m_path(std::move(path)), m_pressAgain(std::move(pressAgain)), m_state(std::make_shared<State>())
 {
     m_state->key = newChangeKey();
 }
@@ -95,6 +92,14 @@ QString KeyedBoSend::unknownSentence(const QString& pressAgain) const
 
 QString KeyedBoSend::failureSentence(const std::exception_ptr& failure, const QString& fallback) const
 {
+    if (m_change) {
+        // Never held unknown, but not said to have failed when it may not have.
+        const StepFailure failed = boStepFailure(failure, fallback);
+        return failed.mayBeDone ? QStringLiteral("No clear answer came from the office, so this may already be saved. "
+                                                 "Press %1 again: it only sets the same values again.")
+                                      .arg(m_pressAgain)
+                                : failed.sentence;
+    }
     return outcomeUnknown() ? unknownSentence() : boError(failure, fallback);
 }
 

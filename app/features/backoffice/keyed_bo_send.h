@@ -41,7 +41,8 @@ public:
     KeyedBoSend& withoutCashier();
     // A change of a record rather than a booking: sent again it only sets the
     // same values, so it goes as the signed-in cashier without a key and its
-    // outcome is never held unknown; a failure is worded by boError.
+    // outcome is never held unknown; a failure is worded by boError, or as
+    // maybe saved when no clear answer came.
     KeyedBoSend& asChange();
     // Sets apart writes to the same address that are not the same (the day
     // a day close is for).

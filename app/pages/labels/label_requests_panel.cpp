@@ -104,14 +104,21 @@ QCoro::Task<bool> askToDismiss(QPointer<QWidget> context, QString sourceRef)
 QCoro::Task<std::optional<QString>> sendDismissal(ProviderContainer* container, std::shared_ptr<LabelCartNotifier> cart,
     std::shared_ptr<LabelRequestsNotifier> requests, QString requestId)
 {
+    std::optional<StepFailure> failed;
     try {
         const QString path = QStringLiteral("/label-requests/") + BackendApi::pathSegment(requestId) + QStringLiteral("/dismiss");
-        QCoro::Task<Json> sending = boSend(*container, QByteArrayLiteral("POST"), path, Json::object());
+        QCoro::Task<void> sending = boStep(*container, path);
         co_await std::move(sending);
     } catch (...) {
-        const QString sentence = boError(std::current_exception());
-        std::optional<QString> failed = sentence;
-        co_return failed;
+        failed = boStepFailure(std::current_exception());
+    }
+    if (failed) {
+        // It may be gone at the office: the list as the office has it.
+        if (failed->mayBeDone) {
+            requests->refresh();
+        }
+        std::optional<QString> sentence = failed->sentence;
+        co_return sentence;
     }
     cart->removeRequest(requestId);
     requests->refresh();

@@ -35,10 +35,17 @@ namespace pos {
 
 namespace {
 
-QCoro::Task<void> sendPurchaseStep(ProviderContainer* container, QString path, Json body)
+// None when the step was done.
+QCoro::Task<std::optional<StepFailure>> sendPurchaseStep(ProviderContainer* container, QString path, Json body)
 {
-    QCoro::Task<Json> sending = boWorded(boSend(*container, "POST", path, std::move(body)));
-    co_await std::move(sending);
+    std::optional<StepFailure> failed;
+    try {
+        QCoro::Task<void> sending = boStep(*container, std::move(path), std::move(body));
+        co_await std::move(sending);
+    } catch (...) {
+        failed = boStepFailure(std::current_exception());
+    }
+    co_return failed;
 }
 
 // One billing figure: the label over the amount.
@@ -279,8 +286,8 @@ void PurchaseActions::receive()
     if (m_stepping->isBusy()) {
         return;
     }
-    m_asking->run([ctx = dialogContext(), container = &m_container,
-                      po = m_po] { return ReceiveGoodsDialog::open(ctx, *container, po); },
+    m_asking->run(
+        [ctx = dialogContext(), container = &m_container, po = m_po] { return ReceiveGoodsDialog::open(ctx, *container, po); },
         [this](std::optional<Json> result) {
             if (result) {
                 changed();
@@ -293,9 +300,8 @@ void PurchaseActions::pay()
     if (m_stepping->isBusy()) {
         return;
     }
-    m_asking->run(
-        [ctx = dialogContext(), container = &m_container, id = detail::goodsInText(m_po, "id"), number = poNumber(),
-            bills = purchaseReceipts(m_po)] { return PayBillsDialog::open(ctx, *container, id, number, bills); },
+    m_asking->run([ctx = dialogContext(), container = &m_container, id = detail::goodsInText(m_po, "id"), number = poNumber(),
+                      bills = purchaseReceipts(m_po)] { return PayBillsDialog::open(ctx, *container, id, number, bills); },
         [this](std::optional<Json> result) {
             if (result) {
                 changed();
@@ -308,8 +314,8 @@ void PurchaseActions::returnGoods(const QString& grnId)
     if (m_stepping->isBusy()) {
         return;
     }
-    m_asking->run([ctx = dialogContext(), container = &m_container,
-                      grnId] { return ReturnGoodsDialog::open(ctx, *container, grnId); },
+    m_asking->run(
+        [ctx = dialogContext(), container = &m_container, grnId] { return ReturnGoodsDialog::open(ctx, *container, grnId); },
         [this](std::optional<Json> result) {
             if (result) {
                 changed();
@@ -322,7 +328,16 @@ void PurchaseActions::step(const QString& action, const std::optional<QString>& 
     const QString path = purchaseStepPath(detail::goodsInText(m_po, "id"), action);
     const Json body = purchaseStepBody(reason);
     m_stepping->run([container = &m_container, path, body] { return sendPurchaseStep(container, path, body); },
-        [this] { changed(); }, [this](const UserError& error) { say(error.message); });
+        [this](const std::optional<StepFailure>& failed) {
+            if (failed) {
+                say(failed->sentence);
+            }
+            // Read again unless the office surely left it as shown.
+            if (!failed || failed->mayBeDone) {
+                changed();
+            }
+        },
+        [this](const UserError& error) { say(error.message); });
 }
 
 void PurchaseActions::say(const QString& text)

@@ -106,11 +106,12 @@ QCoro::Task<StepOutcome> runSalesOrderStep(
     }
     outcome.sent = true;
     try {
-        QCoro::Task<Json> sending
-            = boSend(*container, "POST", salesorders::stepPath(row.id, action), salesorders::stepBody(action, reason));
+        QCoro::Task<void> sending
+            = boStep(*container, salesorders::stepPath(row.id, action), salesorders::stepBody(action, reason));
         co_await std::move(sending);
     } catch (...) {
-        outcome.failure = boError(std::current_exception());
+        // The order is read again either way.
+        outcome.failure = boStepFailure(std::current_exception()).sentence;
     }
     co_return outcome;
 }
@@ -168,7 +169,8 @@ SalesOrdersPage::SalesOrdersPage(ProviderContainer& container, QWidget* parent) 
         .listStackedHeight = 520,
         .detailStackedHeight = 760,
         .wideFrom = wideFrom});
-    m_statusBar = new PageStatusBar(appIcon(AppIcon::clipboard), salesorders::statusBarLabel({}, QStringLiteral("open")), 0, this);
+    m_statusBar
+        = new PageStatusBar(appIcon(AppIcon::clipboard), salesorders::statusBarLabel({}, QStringLiteral("open")), 0, this);
     followSyncState(m_statusBar, container);
 
     auto* column = bareColumn(this, 0);

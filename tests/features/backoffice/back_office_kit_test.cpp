@@ -80,8 +80,7 @@ private slots:
         // A body that names another cashier keeps its own map and key order.
         const Json typed{{"cashier_id", "usr_someone_else"}, {"name", "Sri Balaji Stores"}};
         const Json mine = typed;
-        auto sent
-            = settle(boSend(till.container, "POST", QStringLiteral("/customer-accounts"), mine, QStringLiteral("key-1")));
+        auto sent = settle(boSend(till.container, "POST", QStringLiteral("/customer-accounts"), mine, QStringLiteral("key-1")));
         QCOMPARE(sent.value().value("id", ""), std::string("ca_1"));
         QVERIFY(mine == typed);
         // A body without one gets it last.
@@ -180,6 +179,68 @@ private slots:
         QVERIFY(read.failed());
         QCOMPARE(boError(read.error(), QStringLiteral("Could not load.")), expected);
         QCOMPARE(isNetworkFailure(read.error()), offline);
+    }
+
+    // A step sent without a key: a failure that may have been done is said
+    // as such, and only the office's own answer counts as not done.
+    void stepsSayWhenTheyMayBeDone_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("expected"); // none: done
+        QTest::addColumn<bool>("mayBeDone");
+        const QString maybe = QStringLiteral(
+            "No clear answer came from the office, so this may already be done. Look at it again before trying again.");
+        QTest::newRow("done, no body") << "noBody" << QString() << false;
+        QTest::newRow("answer lost") << "lost" << maybe << true;
+        QTest::newRow("receive time-out") << "delay" << maybe << true;
+        QTest::newRow("server error") << "503" << maybe << true;
+        QTest::newRow("not now") << "429" << maybe << true;
+        QTest::newRow("state check") << "409" << QStringLiteral("The order moved on.") << false;
+        QTest::newRow("refused") << "422" << QStringLiteral("Nothing left to close.") << false;
+        QTest::newRow("no connection") << "stopped"
+                                       << QStringLiteral("This needs a connection to the server. Try again when online.")
+                                       << false;
+    }
+    void stepsSayWhenTheyMayBeDone()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, expected);
+        QFETCH(bool, mayBeDone);
+        KitTill till;
+        till.signInCashier();
+        const std::string path = "/terminal/purchases/po_1/close-short";
+        const auto refusal = [](const char* message) { return Json{{"error", {{"message", message}}}}; };
+        if (how == "noBody") {
+            till.fx.backend.forceAnswer("POST", path, 204, std::string());
+        } else if (how == "lost") {
+            till.fx.backend.loseAnswers("POST", path);
+        } else if (how == "delay") {
+            till.fx.backend.setDelay("POST", path, std::chrono::milliseconds(pos::test::kWaitMs));
+        } else if (how == "stopped") {
+            till.fx.backend.stop();
+        } else if (how == "409") {
+            till.fx.backend.forceAnswer("POST", path, 409, refusal("The order moved on."));
+        } else if (how == "422") {
+            till.fx.backend.forceAnswer("POST", path, 422, refusal("Nothing left to close."));
+        } else {
+            till.fx.backend.forceAnswer("POST", path, how.toInt(), std::string("busy"));
+        }
+        PendingTask<void> step(boStep(till.container, QStringLiteral("/purchases/po_1/close-short")));
+        const auto movedOnUntilEnded = [&] {
+            if (how == "delay") {
+                till.fx.clock.advanceMs(350);
+            }
+            return step.finished();
+        };
+        POS_TRY_VERIFY(movedOnUntilEnded());
+        if (expected.isEmpty()) {
+            QVERIFY(!step.failed());
+            return;
+        }
+        QVERIFY(step.failed());
+        const StepFailure failed = boStepFailure(step.error());
+        QCOMPARE(failed.sentence, expected);
+        QCOMPARE(failed.mayBeDone, mayBeDone);
     }
 
     void errorsOfOtherFailures()

@@ -9,9 +9,9 @@
 #include <QTest>
 
 using namespace pos;
+using pos::test::await;
 using pos::test::settle;
 using pos::test::TillFixture;
-using pos::test::await;
 
 namespace {
 
@@ -24,7 +24,10 @@ Json receiving(int quantity)
         {"lines", Json::array({Json{{"po_item_id", "po_demo_1_l1"}, {"quantity", quantity}}})}, {"additional_costs_minor", 0}};
 }
 
-std::vector<KeptOfficeWriteRow> keptOfficeWriteRows(TillFixture& till) { return await(till.container.read(dbProvider)->keptOfficeWrites()); }
+std::vector<KeptOfficeWriteRow> keptOfficeWriteRows(TillFixture& till)
+{
+    return await(till.container.read(dbProvider)->keptOfficeWrites());
+}
 
 // The body as the signed-in Asha sends it.
 Json bodyFromAsha(Json body)
@@ -193,7 +196,8 @@ private slots:
     }
 
     // A change of a record goes without a key and is never held unknown:
-    // after any failure the next press sends what the form holds then.
+    // after any failure the next press sends what the form holds then. A
+    // 5xx may have been applied, and is said so.
     void aChangeIsNeverHeldUnknown()
     {
         TillFixture till;
@@ -203,7 +207,9 @@ private slots:
         till.fx.backend.forceAnswer("PATCH", path, 503, Json::parse(R"({"error":{"message":"Try later."}})"));
         KeyedBoSend send = KeyedBoSend("PATCH", QStringLiteral("/suppliers/sup_1")).asChange();
         const auto failed = settle(send.book(till.container, Json{{"name", "A"}}, QStringLiteral("Could not save.")));
-        QCOMPARE(failed.failure<UserFacingException>().value().message(), QStringLiteral("Try later."));
+        QCOMPARE(failed.failure<UserFacingException>().value().message(),
+            QStringLiteral("No clear answer came from the office, so this may already be saved. Press Save again: it only sets "
+                           "the same values again."));
         QVERIFY(!send.outcomeUnknown());
         till.fx.backend.forceAnswer("PATCH", path, 200, Json{{"id", "sup_1"}});
         QVERIFY(settle(send.book(till.container, Json{{"name", "B"}}, QString())).value() == Json({{"id", "sup_1"}}));
@@ -284,8 +290,10 @@ private slots:
         QVERIFY(keptOfficeWriteRows(till).empty());
 
         // Another scope is another write.
-        KeyedBoSend monday = KeyedBoSend("POST", QStringLiteral("/day-close")).withoutCashier().within(QStringLiteral("2026-01-12"));
-        KeyedBoSend tuesday = KeyedBoSend("POST", QStringLiteral("/day-close")).withoutCashier().within(QStringLiteral("2026-01-13"));
+        KeyedBoSend monday
+            = KeyedBoSend("POST", QStringLiteral("/day-close")).withoutCashier().within(QStringLiteral("2026-01-12"));
+        KeyedBoSend tuesday
+            = KeyedBoSend("POST", QStringLiteral("/day-close")).withoutCashier().within(QStringLiteral("2026-01-13"));
         till.fx.backend.forceAnswer("POST", "/terminal/day-close", 503, std::string(), 2);
         QVERIFY(settle(monday.send(till.container, Json{{"day", "2026-01-12"}})).failed());
         QVERIFY(settle(tuesday.send(till.container, Json{{"day", "2026-01-13"}})).failed());

@@ -137,6 +137,25 @@ private slots:
         QVERIFY(s.window->findChild<QWidget*>(QStringLiteral("labelRequest-lr_1")));
     }
 
+    // Dismissed at the office but the answer was lost: the till says it may
+    // be done and shows the list as the office has it.
+    void aDismissalWhoseAnswerIsLostShowsTheOfficesList()
+    {
+        test::LabelsTill till;
+        seedRequests(till);
+        Shown s = openPanel(till);
+        POS_TRY_VERIFY(s.window->findChild<QWidget*>(QStringLiteral("labelRequest-lr_1")));
+        till.fx.backend.loseAnswers("POST", "/terminal/label-requests/lr_1/dismiss");
+        QTest::mouseClick(part<QToolButton>(s.card("lr_1"), QStringLiteral("labelRequestDismiss")), Qt::LeftButton);
+        POS_TRY_VERIFY(s.window->findChild<QWidget*>(QStringLiteral("dismissLabelsDialog")));
+        QWidget* dialog = s.window->findChild<QWidget*>(QStringLiteral("dismissLabelsDialog"));
+        QTest::mouseClick(part<QWidget>(dialog, QStringLiteral("appDialogPrimary")), Qt::LeftButton);
+        POS_TRY_COMPARE(test::LabelsTill::shownMessage(s.window.get()),
+            QStringLiteral(
+                "No clear answer came from the office, so this may already be done. Look at it again before trying again."));
+        POS_TRY_VERIFY(!s.window->findChild<QWidget*>(QStringLiteral("labelRequest-lr_1")));
+    }
+
     // The request leaves the backend's list and its lines the label list;
     // a hand-added line of the same product stays.
     void dismissRemovesOnlyThatRequest()

@@ -165,6 +165,23 @@ private slots:
         POS_TRY_VERIFY(!p.panel->isBusy());
         QCOMPARE(p.changes, 0);
     }
+
+    // The office closed it but its answer was lost: the till says it may be
+    // done and reads the order again, rather than show it still open.
+    void aStepWhoseAnswerIsLostIsReadAgain()
+    {
+        PurchaseTill till(kManager);
+        till.setStatus("po_demo_1", "PARTIALLY_RECEIVED");
+        Panel p(till, billedOrder("PARTIALLY_RECEIVED"));
+        till.fx.backend.loseAnswers("POST", "/terminal/purchases/po_demo_1/close-short");
+        QTest::mouseClick(p.button("po-close-short"), Qt::LeftButton);
+        QVERIFY(till.pressIn(QStringLiteral("confirmStep"), QStringLiteral("appDialogPrimary")));
+        POS_TRY_COMPARE(till.messageBar(),
+            QStringLiteral(
+                "No clear answer came from the office, so this may already be done. Look at it again before trying again."));
+        QCOMPARE(p.changes, 1);
+        QCOMPARE(till.fx.backend.requestsTo("POST", "/terminal/purchases/po_demo_1/close-short").size(), std::size_t(1));
+    }
 };
 
 POS_TEST_MAIN(PurchaseActionsTest)

@@ -108,7 +108,8 @@ private slots:
         // Another tab no longer holds the chosen order: its first row shows.
         QTest::mouseClick(till.chip(QStringLiteral("Quotations & drafts (1)")), Qt::LeftButton);
         POS_TRY_COMPARE(till.detailTitle(), QStringLiteral("QT-2026-0007"));
-        QCOMPARE(till.fx.backend.requestsTo("GET", kSalesOrdersPageList).back().queryValue("status"), std::optional<std::string>("quotes"));
+        QCOMPARE(till.fx.backend.requestsTo("GET", kSalesOrdersPageList).back().queryValue("status"),
+            std::optional<std::string>("quotes"));
     }
 
     void onlyCountedTabsShowACount()
@@ -185,15 +186,34 @@ private slots:
         QVERIFY(!till.detail()->findChild<QWidget*>(QStringLiteral("so-confirm")));
     }
 
-    // The server's reason shows, and list and order are read again.
+    // The server's reason shows, or that it may be done when its answer was
+    // lost; list and order are read again.
+    void aFailedConfirmSaysWhyAndReadsAgain_data()
+    {
+        QTest::addColumn<bool>("lost");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("refused") << false << QStringLiteral("Credit limit reached.") << QStringLiteral("QUOTATION");
+        QTest::newRow("answer lost") << true
+                                     << QStringLiteral("No clear answer came from the office, so this may already be done. Look "
+                                                       "at it again before trying again.")
+                                     << QStringLiteral("CONFIRMED");
+    }
     void aFailedConfirmSaysWhyAndReadsAgain()
     {
+        QFETCH(bool, lost);
+        QFETCH(QString, message);
+        QFETCH(QString, status);
         SalesOrdersTill till;
         till.open();
         QTest::mouseClick(till.chip(QStringLiteral("Quotations & drafts")), Qt::LeftButton);
         POS_TRY_COMPARE(till.detailTitle(), QStringLiteral("QT-2026-0007"));
-        till.fx.backend.forceAnswer("POST", "/terminal/sales-orders/so_003/confirm", 422,
-            Json::parse(R"({"error":{"message":"Credit limit reached."}})"));
+        if (lost) {
+            till.fx.backend.loseAnswers("POST", "/terminal/sales-orders/so_003/confirm");
+        } else {
+            till.fx.backend.forceAnswer("POST", "/terminal/sales-orders/so_003/confirm", 422,
+                Json::parse(R"({"error":{"message":"Credit limit reached."}})"));
+        }
         const int listReads = till.reads(kSalesOrdersPageList);
         const int detailReads = till.reads("/terminal/sales-orders/so_003");
         QTest::mouseClick(till.detail()->findChild<QWidget*>(QStringLiteral("so-confirm")), Qt::LeftButton);
@@ -204,10 +224,10 @@ private slots:
             QStringLiteral("Confirm QT-2026-0007?"));
         QTest::mouseClick(ask->findChild<QWidget*>(QStringLiteral("appDialogPrimary")), Qt::LeftButton);
         POS_TRY_VERIFY(!till.window.findChildren<MessageBar*>().isEmpty());
-        QCOMPARE(till.window.findChildren<MessageBar*>().last()->text(), QStringLiteral("Credit limit reached."));
+        QCOMPARE(till.window.findChildren<MessageBar*>().last()->text(), message);
         POS_TRY_VERIFY(till.reads(kSalesOrdersPageList) > listReads);
         POS_TRY_VERIFY(till.reads("/terminal/sales-orders/so_003") > detailReads);
-        QCOMPARE(till.status("so_003"), QStringLiteral("QUOTATION"));
+        QCOMPARE(till.status("so_003"), status);
     }
 
     // A confirmed quotation stays shown, on the tab that now holds it, and
@@ -225,7 +245,8 @@ private slots:
         QTest::mouseClick(till.detail()->findChild<QWidget*>(QStringLiteral("so-confirm")), Qt::LeftButton);
         till.pressPrimaryOf(QStringLiteral("confirmStep"));
         POS_TRY_COMPARE(till.status("so_003"), QStringLiteral("CONFIRMED"));
-        POS_TRY_VERIFY(till.chip(QStringLiteral("To hand over (3)")) && till.chip(QStringLiteral("To hand over (3)"))->isChecked());
+        POS_TRY_VERIFY(
+            till.chip(QStringLiteral("To hand over (3)")) && till.chip(QStringLiteral("To hand over (3)"))->isChecked());
         POS_TRY_COMPARE(till.titles().size(), 3);
         POS_TRY_COMPARE(till.page->shownId(), std::optional<QString>(QStringLiteral("so_003")));
         // Shown under its order number now.
@@ -289,7 +310,9 @@ private slots:
         // The backend has booked it before the till reads its answer: wait for
         // the done view, or the press lands on the still busy button.
         POS_TRY_VERIFY(till.opened(QStringLiteral("handoverDialog"))
-            && till.opened(QStringLiteral("handoverDialog"))->findChild<QAbstractButton*>(QStringLiteral("confirm-hand-over"))->text()
+            && till.opened(QStringLiteral("handoverDialog"))
+                    ->findChild<QAbstractButton*>(QStringLiteral("confirm-hand-over"))
+                    ->text()
                 == QStringLiteral("Done"));
         till.pressPrimaryOf(QStringLiteral("handoverDialog"), QStringLiteral("confirm-hand-over"));
         // Read again: handed over, it leaves the tab.

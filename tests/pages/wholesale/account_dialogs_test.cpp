@@ -167,6 +167,27 @@ private slots:
         POS_TRY_VERIFY(o.dialog->findChild<QWidget*>(QStringLiteral("save-account"))->isEnabled());
     }
 
+    // A change the office made but whose answer was lost is not said to
+    // have failed; pressed again it sets the same values.
+    void aChangeWhoseAnswerIsLostMayBeSaved()
+    {
+        WholesaleTill till;
+        auto o = openForm(till, bharat());
+        till.type(QStringLiteral("acc-legal"), QStringLiteral("Bharat Stores LLP"));
+        const std::string path = kAccounts + "/acc_bharat";
+        till.fx.backend.loseAnswers("PATCH", path);
+        press(o.dialog, QStringLiteral("save-account"));
+        POS_TRY_COMPARE(errorOf(o.dialog),
+            QStringLiteral("No clear answer came from the office, so this may already be saved. Press Save again: it only "
+                           "sets the same values again."));
+        POS_TRY_VERIFY(o.dialog->findChild<QWidget*>(QStringLiteral("save-account"))->isEnabled());
+        press(o.dialog, QStringLiteral("save-account"));
+        QVERIFY(test::await(std::move(*o.closing)));
+        const auto sent = till.sent("PATCH", path);
+        QCOMPARE(sent.size(), std::size_t(2));
+        QCOMPARE(sent[0].json(), sent[1].json());
+    }
+
     void aPaymentIsBookedOnce()
     {
         WholesaleTill till;
