@@ -16,8 +16,12 @@ bool isSafeDownloadUrl(const QUrl& url)
     return scheme == QLatin1String("https") || (scheme == QLatin1String("http") && isLoopbackHost(url));
 }
 
-DownloadClient::DownloadClient(std::chrono::milliseconds connectTimeout, std::chrono::milliseconds receiveTimeout) :
-    m_connectTimeout(connectTimeout), m_receiveTimeout(receiveTimeout), m_network(std::make_unique<NetworkThread>())
+DownloadClient::DownloadClient(
+    std::chrono::milliseconds connectTimeout, std::chrono::milliseconds receiveTimeout, const Clock& clock) :
+    m_connectTimeout(connectTimeout),
+    m_receiveTimeout(receiveTimeout),
+    m_clock(&clock),
+    m_network(std::make_unique<NetworkThread>())
 {
 }
 
@@ -36,6 +40,7 @@ QCoro::Task<QByteArray> DownloadClient::get(QUrl url, qint64 maxBytes)
     ExchangeRules rules;
     rules.connectTimeout = m_connectTimeout;
     rules.receiveTimeout = m_receiveTimeout;
+    rules.clock = m_clock;
     // Read as it arrives, so an oversized answer is cut off early rather
     // than held in memory first.
     if (maxBytes >= 0) {
@@ -49,7 +54,8 @@ QCoro::Task<QByteArray> DownloadClient::get(QUrl url, qint64 maxBytes)
             && to.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0;
         return isSafeDownloadUrl(to) && !downgrade;
     };
-    QCoro::Task<Exchange> exchanging = m_network->exchange(std::move(out), QByteArrayLiteral("GET"), std::nullopt, std::move(rules));
+    QCoro::Task<Exchange> exchanging
+        = m_network->exchange(std::move(out), QByteArrayLiteral("GET"), std::nullopt, std::move(rules));
     const Exchange ex = co_await std::move(exchanging);
 
     if (ex.refusedRedirect) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "utils/clock.h"
 
 namespace pos {
 
@@ -44,7 +45,9 @@ class DownloadClient {
 public:
     static constexpr int kMaxRedirects = 5;
 
-    DownloadClient(std::chrono::milliseconds connectTimeout, std::chrono::milliseconds receiveTimeout);
+    // Both limits run on `clock`, which must outlive the client.
+    DownloadClient(std::chrono::milliseconds connectTimeout, std::chrono::milliseconds receiveTimeout,
+        const Clock& clock = SystemClock::instance());
     ~DownloadClient();
 
     // The body; with maxBytes >= 0 the download stops as soon as more than
@@ -54,6 +57,7 @@ public:
 private:
     std::chrono::milliseconds m_connectTimeout;
     std::chrono::milliseconds m_receiveTimeout;
+    const Clock* m_clock;
     std::unique_ptr<NetworkThread> m_network;
 };
 

@@ -26,8 +26,13 @@ BrandLogoCache::BrandLogoCache(
     m_config(std::move(config)), m_dir(std::move(dir)), m_client(std::move(client))
 {
     if (!m_client) {
-        m_client = std::make_shared<DownloadClient>(std::chrono::seconds(10), std::chrono::seconds(15));
+        m_client = downloads(SystemClock::instance());
     }
+}
+
+std::shared_ptr<DownloadClient> BrandLogoCache::downloads(const Clock& clock)
+{
+    return std::make_shared<DownloadClient>(std::chrono::seconds(10), std::chrono::seconds(15), clock);
 }
 
 BrandLogoCache::~BrandLogoCache() { *m_alive = false; }

@@ -8,6 +8,8 @@
 
 namespace pos {
 
+class Clock;
+
 class DownloadClient;
 class TerminalConfigStore;
 
@@ -24,6 +26,10 @@ public:
     explicit BrandLogoCache(std::shared_ptr<TerminalConfigStore> config, std::function<QString()> dir = defaultDir,
         std::shared_ptr<DownloadClient> client = {});
     ~BrandLogoCache();
+
+    // The cache's downloads, with their limits on `clock` (which must
+    // outlive them); the system clock's when none is given.
+    static std::shared_ptr<DownloadClient> downloads(const Clock& clock);
 
     // Never fails: whatever goes wrong leaves the earlier logo in place.
     QCoro::Task<void> refresh();

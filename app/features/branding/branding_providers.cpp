@@ -1,6 +1,7 @@
 #include "features/branding/branding_providers.h"
 
 #include "core/db/db_provider.h"
+#include "core/providers/clock_provider.h"
 
 namespace pos {
 
@@ -86,7 +87,8 @@ const Provider<BrandLogoCache> brandLogoCacheProvider{
     "brandLogoCacheProvider",
     [](ProviderContainer& c) {
         std::shared_ptr<AppDb> db = c.read(dbProvider);
-        return std::make_shared<BrandLogoCache>(std::shared_ptr<TerminalConfigStore>(db, db.get()));
+        return std::make_shared<BrandLogoCache>(std::shared_ptr<TerminalConfigStore>(db, db.get()), BrandLogoCache::defaultDir,
+            BrandLogoCache::downloads(*c.read(clockProvider)));
     },
 };
 

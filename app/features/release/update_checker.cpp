@@ -20,7 +20,7 @@ UpdateChecker::UpdateChecker(
     m_db(std::move(db)), m_clock(clock), m_manifestUrl(std::move(manifestUrl)), m_client(std::move(client))
 {
     if (!m_client) {
-        m_client = std::make_shared<DownloadClient>(std::chrono::seconds(10), std::chrono::seconds(10));
+        m_client = std::make_shared<DownloadClient>(std::chrono::seconds(10), std::chrono::seconds(10), m_clock);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "features/release/update_checker.h"
 #include "support/await.h"
 #include "support/backend_fixture.h"
+#include "support/pending_task.h"
 #include "support/test_main.h"
 
 #include <QTemporaryDir>
@@ -104,6 +105,24 @@ private slots:
         QCOMPARE(kept->version, QStringLiteral("1.5.0"));
         QCOMPARE(pref("release_checked_at"), checkedAt);
         QCOMPARE(pref("release_latest"), QString::fromStdString(manifest("1.5.0")));
+    }
+
+    // A manifest that never comes ends at the download's limit on the
+    // till's clock; the release stays.
+    void aManifestThatNeverComesEndsAtItsLimit()
+    {
+        refresh();
+        clock().advanceSecs(60);
+        backend().setDelay("GET", kManifest, std::chrono::milliseconds(test::kWaitMs * 2));
+        test::PendingTask<std::optional<ReleaseInfo>> checking(m_checker->refresh(true));
+        POS_TRY_COMPARE(downloads(), 2);
+        clock().advanceMs(9999);
+        QCoreApplication::processEvents();
+        QVERIFY(!checking.finished());
+        clock().advanceMs(1);
+        QVERIFY(checking.wait());
+        QCOMPARE(checking.value()->version, QStringLiteral("1.5.0"));
+        backend().releaseDelayed();
     }
 
     // An oversized manifest, or one reached through a redirect to an address
