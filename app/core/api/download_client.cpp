@@ -54,8 +54,7 @@ QCoro::Task<QByteArray> DownloadClient::get(QUrl url, qint64 maxBytes)
             && to.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0;
         return isSafeDownloadUrl(to) && !downgrade;
     };
-    QCoro::Task<Exchange> exchanging
-        = m_network->exchange(std::move(out), QByteArrayLiteral("GET"), std::nullopt, std::move(rules));
+    QCoro::Task<Exchange> exchanging = m_network->exchange(std::move(out), QByteArrayLiteral("GET"), std::nullopt, std::move(rules));
     const Exchange ex = co_await std::move(exchanging);
 
     if (ex.refusedRedirect) {

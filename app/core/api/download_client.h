@@ -1,5 +1,7 @@
 #pragma once
 
+#include "utils/clock.h"
+
 #include <QByteArray>
 #include <QCoroTask>
 #include <QString>
@@ -8,8 +10,6 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
-
-#include "utils/clock.h"
 
 namespace pos {
 

@@ -12,7 +12,10 @@
 namespace pos {
 
 KeyedBoSend::KeyedBoSend(QByteArray method, QString path, QString pressAgain) :
-    m_method(std::move(method)), m_path(std::move(path)), m_pressAgain(std::move(pressAgain)), m_state(std::make_shared<State>())
+    m_method(std::move(method)),
+    m_path(std::move(path)),
+    m_pressAgain(std::move(pressAgain)),
+    m_state(std::make_shared<State>())
 {
     m_state->key = newChangeKey();
 }

@@ -286,8 +286,8 @@ void PurchaseActions::receive()
     if (m_stepping->isBusy()) {
         return;
     }
-    m_asking->run(
-        [ctx = dialogContext(), container = &m_container, po = m_po] { return ReceiveGoodsDialog::open(ctx, *container, po); },
+    m_asking->run([ctx = dialogContext(), container = &m_container,
+                      po = m_po] { return ReceiveGoodsDialog::open(ctx, *container, po); },
         [this](std::optional<Json> result) {
             if (result) {
                 changed();
@@ -300,8 +300,9 @@ void PurchaseActions::pay()
     if (m_stepping->isBusy()) {
         return;
     }
-    m_asking->run([ctx = dialogContext(), container = &m_container, id = detail::goodsInText(m_po, "id"), number = poNumber(),
-                      bills = purchaseReceipts(m_po)] { return PayBillsDialog::open(ctx, *container, id, number, bills); },
+    m_asking->run(
+        [ctx = dialogContext(), container = &m_container, id = detail::goodsInText(m_po, "id"), number = poNumber(),
+            bills = purchaseReceipts(m_po)] { return PayBillsDialog::open(ctx, *container, id, number, bills); },
         [this](std::optional<Json> result) {
             if (result) {
                 changed();
@@ -314,8 +315,8 @@ void PurchaseActions::returnGoods(const QString& grnId)
     if (m_stepping->isBusy()) {
         return;
     }
-    m_asking->run(
-        [ctx = dialogContext(), container = &m_container, grnId] { return ReturnGoodsDialog::open(ctx, *container, grnId); },
+    m_asking->run([ctx = dialogContext(), container = &m_container,
+                      grnId] { return ReturnGoodsDialog::open(ctx, *container, grnId); },
         [this](std::optional<Json> result) {
             if (result) {
                 changed();

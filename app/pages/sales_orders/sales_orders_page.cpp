@@ -169,8 +169,7 @@ SalesOrdersPage::SalesOrdersPage(ProviderContainer& container, QWidget* parent) 
         .listStackedHeight = 520,
         .detailStackedHeight = 760,
         .wideFrom = wideFrom});
-    m_statusBar
-        = new PageStatusBar(appIcon(AppIcon::clipboard), salesorders::statusBarLabel({}, QStringLiteral("open")), 0, this);
+    m_statusBar = new PageStatusBar(appIcon(AppIcon::clipboard), salesorders::statusBarLabel({}, QStringLiteral("open")), 0, this);
     followSyncState(m_statusBar, container);
 
     auto* column = bareColumn(this, 0);

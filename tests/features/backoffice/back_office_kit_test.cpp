@@ -80,7 +80,8 @@ private slots:
         // A body that names another cashier keeps its own map and key order.
         const Json typed{{"cashier_id", "usr_someone_else"}, {"name", "Sri Balaji Stores"}};
         const Json mine = typed;
-        auto sent = settle(boSend(till.container, "POST", QStringLiteral("/customer-accounts"), mine, QStringLiteral("key-1")));
+        auto sent
+            = settle(boSend(till.container, "POST", QStringLiteral("/customer-accounts"), mine, QStringLiteral("key-1")));
         QCOMPARE(sent.value().value("id", ""), std::string("ca_1"));
         QVERIFY(mine == typed);
         // A body without one gets it last.

@@ -24,10 +24,7 @@ Json receiving(int quantity)
         {"lines", Json::array({Json{{"po_item_id", "po_demo_1_l1"}, {"quantity", quantity}}})}, {"additional_costs_minor", 0}};
 }
 
-std::vector<KeptOfficeWriteRow> keptOfficeWriteRows(TillFixture& till)
-{
-    return await(till.container.read(dbProvider)->keptOfficeWrites());
-}
+std::vector<KeptOfficeWriteRow> keptOfficeWriteRows(TillFixture& till) { return await(till.container.read(dbProvider)->keptOfficeWrites()); }
 
 // The body as the signed-in Asha sends it.
 Json bodyFromAsha(Json body)
@@ -290,10 +287,8 @@ private slots:
         QVERIFY(keptOfficeWriteRows(till).empty());
 
         // Another scope is another write.
-        KeyedBoSend monday
-            = KeyedBoSend("POST", QStringLiteral("/day-close")).withoutCashier().within(QStringLiteral("2026-01-12"));
-        KeyedBoSend tuesday
-            = KeyedBoSend("POST", QStringLiteral("/day-close")).withoutCashier().within(QStringLiteral("2026-01-13"));
+        KeyedBoSend monday = KeyedBoSend("POST", QStringLiteral("/day-close")).withoutCashier().within(QStringLiteral("2026-01-12"));
+        KeyedBoSend tuesday = KeyedBoSend("POST", QStringLiteral("/day-close")).withoutCashier().within(QStringLiteral("2026-01-13"));
         till.fx.backend.forceAnswer("POST", "/terminal/day-close", 503, std::string(), 2);
         QVERIFY(settle(monday.send(till.container, Json{{"day", "2026-01-12"}})).failed());
         QVERIFY(settle(tuesday.send(till.container, Json{{"day", "2026-01-13"}})).failed());

@@ -108,8 +108,7 @@ private slots:
         // Another tab no longer holds the chosen order: its first row shows.
         QTest::mouseClick(till.chip(QStringLiteral("Quotations & drafts (1)")), Qt::LeftButton);
         POS_TRY_COMPARE(till.detailTitle(), QStringLiteral("QT-2026-0007"));
-        QCOMPARE(till.fx.backend.requestsTo("GET", kSalesOrdersPageList).back().queryValue("status"),
-            std::optional<std::string>("quotes"));
+        QCOMPARE(till.fx.backend.requestsTo("GET", kSalesOrdersPageList).back().queryValue("status"), std::optional<std::string>("quotes"));
     }
 
     void onlyCountedTabsShowACount()
@@ -245,8 +244,7 @@ private slots:
         QTest::mouseClick(till.detail()->findChild<QWidget*>(QStringLiteral("so-confirm")), Qt::LeftButton);
         till.pressPrimaryOf(QStringLiteral("confirmStep"));
         POS_TRY_COMPARE(till.status("so_003"), QStringLiteral("CONFIRMED"));
-        POS_TRY_VERIFY(
-            till.chip(QStringLiteral("To hand over (3)")) && till.chip(QStringLiteral("To hand over (3)"))->isChecked());
+        POS_TRY_VERIFY(till.chip(QStringLiteral("To hand over (3)")) && till.chip(QStringLiteral("To hand over (3)"))->isChecked());
         POS_TRY_COMPARE(till.titles().size(), 3);
         POS_TRY_COMPARE(till.page->shownId(), std::optional<QString>(QStringLiteral("so_003")));
         // Shown under its order number now.
@@ -310,9 +308,7 @@ private slots:
         // The backend has booked it before the till reads its answer: wait for
         // the done view, or the press lands on the still busy button.
         POS_TRY_VERIFY(till.opened(QStringLiteral("handoverDialog"))
-            && till.opened(QStringLiteral("handoverDialog"))
-                    ->findChild<QAbstractButton*>(QStringLiteral("confirm-hand-over"))
-                    ->text()
+            && till.opened(QStringLiteral("handoverDialog"))->findChild<QAbstractButton*>(QStringLiteral("confirm-hand-over"))->text()
                 == QStringLiteral("Done"));
         till.pressPrimaryOf(QStringLiteral("handoverDialog"), QStringLiteral("confirm-hand-over"));
         // Read again: handed over, it leaves the tab.
