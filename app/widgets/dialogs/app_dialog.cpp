@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
+#include <QPointer>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -183,6 +184,17 @@ void AppDialog::setError(const QString& message)
 {
     m_error->setText(message);
     m_error->setVisible(!message.isEmpty());
+    if (!message.isEmpty()) {
+        // On a low screen the line sits below the fields' scrolled part:
+        // brought into sight once the column has its new height.
+        QMetaObject::invokeMethod(
+            m_scroll, [scroll = m_scroll, error = QPointer<QLabel>(m_error)] {
+                if (error && error->isVisible()) {
+                    scroll->ensureWidgetVisible(error, 0, 0);
+                }
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 QString AppDialog::error() const { return m_error->text(); }

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
 
@@ -364,6 +365,14 @@ private slots:
             QVERIFY2(dialog->rect().contains(inDialog), name);
             QVERIFY(button->isVisible());
         }
+        // A failure's sentence below a long body is scrolled into sight.
+        dialog->setError(QStringLiteral("No clear answer came from the office, so this may already be saved."));
+        auto* error = dialog->findChild<QLabel*>(QStringLiteral("appDialogError"));
+        auto* viewport = dialog->findChild<QScrollArea*>(QStringLiteral("appDialogScroll"))->viewport();
+        const auto errorInSight = [&] {
+            return viewport->rect().contains(QRect(error->mapTo(viewport, QPoint(0, 0)), error->size()));
+        };
+        POS_TRY_VERIFY(errorInSight());
         dialog->reject();
         test::await(std::move(closing));
     }
