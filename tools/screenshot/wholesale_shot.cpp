@@ -24,6 +24,7 @@
 #include "theme/app_theme.h"
 #include "utils/clock.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCoroTimer>
 #include <QLineEdit>
@@ -180,7 +181,8 @@ QCoro::Task<int> renderWholesale(QString name, QSize size, PosBranding branding,
         window.show();
         co_await wholesaleShotPause(900);
         QWidget* shown = nullptr;
-        if (name == QLatin1String("account-form") || name == QLatin1String("account-add")
+        const bool lostSave = name == QLatin1String("account-form-lost");
+        if (name == QLatin1String("account-form") || lostSave || name == QLatin1String("account-add")
             || name == QLatin1String("record-payment")) {
             QCoro::Task<Json> reading = boGet(container, QStringLiteral("/customer-accounts/acc_lakshmi"));
             const Json account = co_await reading;
@@ -188,11 +190,19 @@ QCoro::Task<int> renderWholesale(QString name, QSize size, PosBranding branding,
             if (name == QLatin1String("record-payment")) {
                 dialog = new RecordPaymentDialog(container, account, &window);
             } else {
-                dialog = new AccountFormDialog(
-                    container, name == QLatin1String("account-form") ? std::optional<Json>(account) : std::nullopt, &window);
+                dialog = new AccountFormDialog(container,
+                    name == QLatin1String("account-add") ? std::nullopt : std::optional<Json>(account), &window);
             }
             dialog->open();
             co_await wholesaleShotPause(600);
+            if (lostSave) {
+                // The office saves the change, but its answer never arrives.
+                backend.loseAnswers("PATCH", "/terminal/customer-accounts/acc_lakshmi");
+                if (auto* save = dialog->findChild<QAbstractButton*>(QStringLiteral("save-account"))) {
+                    save->click();
+                }
+                co_await wholesaleShotPause(1500);
+            }
             shown = dialog;
         }
         co_await wholesaleShotPause(300);
@@ -215,7 +225,8 @@ QCoro::Task<int> renderWholesale(QString name, QSize size, PosBranding branding,
 
 QStringList wholesaleShotNames()
 {
-    return {QStringLiteral("business-customers"), QStringLiteral("account-form"), QStringLiteral("account-add"),
+    return {QStringLiteral("business-customers"), QStringLiteral("account-form"), QStringLiteral("account-form-lost"),
+        QStringLiteral("account-add"),
         QStringLiteral("record-payment"), QStringLiteral("wholesale-invoices"), QStringLiteral("payments-received"),
         QStringLiteral("price-lists")};
 }
