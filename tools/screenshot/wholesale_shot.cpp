@@ -190,8 +190,8 @@ QCoro::Task<int> renderWholesale(QString name, QSize size, PosBranding branding,
             if (name == QLatin1String("record-payment")) {
                 dialog = new RecordPaymentDialog(container, account, &window);
             } else {
-                dialog = new AccountFormDialog(container,
-                    name == QLatin1String("account-add") ? std::nullopt : std::optional<Json>(account), &window);
+                dialog = new AccountFormDialog(
+                    container, name == QLatin1String("account-add") ? std::nullopt : std::optional<Json>(account), &window);
             }
             dialog->open();
             co_await wholesaleShotPause(600);
@@ -226,9 +226,8 @@ QCoro::Task<int> renderWholesale(QString name, QSize size, PosBranding branding,
 QStringList wholesaleShotNames()
 {
     return {QStringLiteral("business-customers"), QStringLiteral("account-form"), QStringLiteral("account-form-lost"),
-        QStringLiteral("account-add"),
-        QStringLiteral("record-payment"), QStringLiteral("wholesale-invoices"), QStringLiteral("payments-received"),
-        QStringLiteral("price-lists")};
+        QStringLiteral("account-add"), QStringLiteral("record-payment"), QStringLiteral("wholesale-invoices"),
+        QStringLiteral("payments-received"), QStringLiteral("price-lists")};
 }
 
 int renderWholesaleShot(const QString& name, QSize size, const PosBranding& branding, const QString& output)

@@ -188,7 +188,8 @@ void AppDialog::setError(const QString& message)
         // On a low screen the line sits below the fields' scrolled part:
         // brought into sight once the column has its new height.
         QMetaObject::invokeMethod(
-            m_scroll, [scroll = m_scroll, error = QPointer<QLabel>(m_error)] {
+            m_scroll,
+            [scroll = m_scroll, error = QPointer<QLabel>(m_error)] {
                 if (error && error->isVisible()) {
                     scroll->ensureWidgetVisible(error, 0, 0);
                 }

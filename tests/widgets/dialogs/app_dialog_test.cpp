@@ -369,9 +369,8 @@ private slots:
         dialog->setError(QStringLiteral("No clear answer came from the office, so this may already be saved."));
         auto* error = dialog->findChild<QLabel*>(QStringLiteral("appDialogError"));
         auto* viewport = dialog->findChild<QScrollArea*>(QStringLiteral("appDialogScroll"))->viewport();
-        const auto errorInSight = [&] {
-            return viewport->rect().contains(QRect(error->mapTo(viewport, QPoint(0, 0)), error->size()));
-        };
+        const auto errorInSight
+            = [&] { return viewport->rect().contains(QRect(error->mapTo(viewport, QPoint(0, 0)), error->size())); };
         POS_TRY_VERIFY(errorInSight());
         dialog->reject();
         test::await(std::move(closing));
